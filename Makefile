@@ -1,0 +1,32 @@
+# The two commands of the README: `make run` and `make test`.
+.PHONY: run test bench deps native windows screenshot format clean
+
+JOBS := $(shell nproc)
+
+deps:
+	@tools/ensure-packages.sh
+
+native: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS)
+
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+run: windows
+	tools/run-program.sh $(ARGS)
+
+test: deps
+	tools/run-tests.sh
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	build/bench/bench/cofferly_bench
+
+format:
+	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,64 @@
+// Resource and control numbers. The numbers are fixed: the resources, the
+// menu, the dialogs and the stored settings all refer to them. Each kind has
+// its own prefix; each subsystem keeps its ids in its own section.
+#pragma once
+
+// ---- Application shell: menu, accelerators, main window ----
+#define IDM_MAIN 1000
+#define IDA_MAIN 1000
+#define IDC_TOOLBAR 1002
+#define IDC_ACCOUNT_LIST 5001
+#define IDC_PASSWORD 5002
+#define IDC_COMMENTS 5003
+#define IDC_USER_NAME 5004
+#define IDC_WEB_SITE 5005
+
+// ---- Pictures ----
+#define IDI_KEYS 1000 // program icon; also beside the password field
+#define IDI_SMALL 1001
+#define IDI_DOCUMENT 1002
+#define IDI_PEOPLE 2000
+#define IDI_SPEAKER 2525
+#define IDI_KEYBOARD 2540
+#define IDI_LOCK 2550
+#define IDI_SHORTCUT 2585
+#define IDI_CALENDAR 2680
+#define IDI_PRINTER 2720
+#define IDI_TRAY 2810
+#define IDI_GLOBE 2825
+#define IDI_CARD_INDEX 2870
+#define IDI_FOLDER 2880
+#define IDI_WARNING_TRIANGLE 5300
+#define IDI_QUESTION_BUBBLE 5400
+#define IDI_STOP_SIGN 5500
+#define IDB_TITLE 1000
+#define IDB_TOOLBAR 1002
+#define IDB_SIDE 1999
+
+// ---- Common UI: box controls ----
+#define IDC_BOX_ICON 100
+#define IDC_BOX_TEXT 101
+
+// ---- Strings ----
+#define IDS_PRODUCT 1000
+#define IDS_TITLE_FORMAT 1001
+#define IDS_PRODUCT_LONG 1002
+#define IDS_EXTENSION 1003
+#define IDS_FILE_FILTER 1004
+#define IDS_OPEN_CAPTION 1005
+#define IDS_SAVE_AS_CAPTION 1007
+#define IDS_NEW_CAPTION 1009
+#define IDS_PRINT_JOB 1013
+#define IDS_NEW_NAME 1017
+#define IDS_VERSION 1019
+#define IDS_DESCRIPTION 1020
+#define IDS_NOTICE 1021
+#define IDS_TIP_BASE 1000 // a toolbar button's tip is IDS_TIP_BASE + its command
+#define IDS_BAD_TIMEOUT 3007
+#define IDS_NO_ACCOUNT_NAME 3008
+#define IDS_CONFIRM_DELETE 3009
+#define IDS_BAD_RANDOM_SIZE 3010
+#define IDS_CONVERT_LEGACY 3011
+#define IDS_UNLOCK_LEGACY 3012
+#define IDS_BAD_URL 3013
+#define IDS_REPLACE_PASSWORD 3014

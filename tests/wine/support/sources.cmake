@@ -1,0 +1,3 @@
+target_sources(wine_support PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
+)

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Owns the Wine environment of one build tree: a private prefix made once,
+# an Xvfb on a free display when none is given, and one persistent
+# wineserver for the whole run.
+#   wine-session.sh start BUILD_DIR [--headless]   (--headless ignores $DISPLAY)
+#   wine-session.sh stop BUILD_DIR
+# start writes BUILD_DIR/wine-session.env, which tools/wine-run.sh reads.
+set -euo pipefail
+
+cmd=${1:?start or stop}
+build=$(cd "${2:?build directory}" && pwd)
+mode=${3:-}
+envfile=$build/wine-session.env
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+free_display() {
+    local n
+    for n in $(seq 90 199); do
+        if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+            echo ":$n"
+            return
+        fi
+    done
+    echo "no free X display" >&2
+    exit 1
+}
+
+make_prefix() {
+    [ -f "$WINEPREFIX/.cofferly-ready" ] && return
+    echo "wine-session: creating prefix $WINEPREFIX (once per build tree)"
+    rm -rf "$WINEPREFIX"
+    timeout 300 wineboot --init >/dev/null 2>&1 || true
+    timeout 300 wineserver -w || true
+    # A fresh prefix lacks Wine's own fonts, so "MS Sans Serif" and the
+    # caption buttons would fall back to other faces.
+    cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # A virtual desktop draws frames, captions and the tray, and spares the
+    # two seconds each window otherwise costs without a window manager.
+    timeout 120 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    timeout 120 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    timeout 60 wineserver -k || true
+    touch "$WINEPREFIX/.cofferly-ready"
+}
+
+case $cmd in
+start)
+    if [ -f "$envfile" ]; then
+        "$0" stop "$build" || true
+    fi
+    xpid=
+    if [ -n "${DISPLAY:-}" ] && [ "$mode" != --headless ]; then
+        display=$DISPLAY
+    else
+        display=$(free_display)
+        Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xpid=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+            sleep 0.1
+        done
+    fi
+    export DISPLAY=$display
+    make_prefix
+    wineserver -p
+    {
+        echo "export WINEPREFIX='$WINEPREFIX'"
+        echo "export WINEDEBUG='$WINEDEBUG'"
+        echo "export WINEDLLOVERRIDES='$WINEDLLOVERRIDES'"
+        echo "export WINEARCH=win64"
+        echo "export DISPLAY='$display'"
+        echo "COFFERLY_XVFB_PID='$xpid'"
+    } >"$envfile"
+    ;;
+stop)
+    xpid=
+    if [ -f "$envfile" ]; then
+        # shellcheck disable=SC1090
+        . "$envfile"
+        xpid=${COFFERLY_XVFB_PID:-}
+    fi
+    timeout 60 wineserver -k 2>/dev/null || true
+    if [ -n "$xpid" ]; then
+        kill "$xpid" 2>/dev/null || true
+        wait "$xpid" 2>/dev/null || true
+    fi
+    rm -f "$envfile"
+    ;;
+*)
+    echo "usage: $0 start|stop BUILD_DIR [--headless]" >&2
+    exit 2
+    ;;
+esac
