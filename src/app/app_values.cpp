@@ -1,0 +1,3 @@
+#include "app/app_values.h"
+
+ApplicationValues App = {GetModuleHandleA(nullptr)};
