@@ -1,0 +1,123 @@
+#include "document/cipher.h"
+#include "document/cipher_keys.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kCycleA = kCipherKeyALength + 1; // each cycle visits the terminating zero
+constexpr size_t kCycleB = kCipherKeyBLength + 1;
+constexpr size_t kCycleC = kDigestKeyTextLength + 1;
+
+// Each key text's contribution, repeated to about 1.4 KB so that the three
+// rarely wrap at once and the combining loop runs long stretches that the
+// compiler vectorises.
+constexpr size_t kRepeatA = kCycleA * 12;
+constexpr size_t kRepeatB = kCycleB * 12;
+constexpr size_t kRepeatC = kCycleC * 32;
+
+// One key text in stream order: the index of the first byte is the starting
+// value advanced once, and each later byte advances it by one more, wrapping
+// after the terminating zero. Filled over `repeat` bytes.
+void FillPattern(const unsigned char* text, size_t cycle, size_t start, unsigned char* out,
+                 size_t repeat) {
+    size_t index = start < cycle - 1 ? start + 1 : 0;
+    for (size_t k = 0; k < cycle; ++k) {
+        out[k] = text[index];
+        index = index + 1 < cycle ? index + 1 : 0;
+    }
+    for (size_t filled = cycle; filled < repeat;) {
+        size_t n = std::min(filled, repeat - filled);
+        memcpy(out + filled, out, n);
+        filled += n;
+    }
+}
+
+constexpr size_t Gcd(size_t a, size_t b) {
+    return b == 0 ? a : Gcd(b, a % b);
+}
+constexpr size_t Lcm(size_t a, size_t b) {
+    return a / Gcd(a, b) * b;
+}
+
+// The key stream repeats after this many bytes (70785 with the program's texts).
+constexpr size_t kKeyStreamPeriod = Lcm(Lcm(kCycleA, kCycleB), kCycleC);
+
+// The key stream is the OR of three periodic sequences, so one period of it
+// is combined stretch by stretch from the three repeated patterns, between
+// the points where one of them wraps; the bytes are the same as advancing
+// the three indices byte by byte.
+void BuildKeyStream(uint32_t digest, unsigned char* __restrict stream) {
+    char digestText[kDigestKeyTextLength + 1];
+    BuildDigestKeyText(digest, digestText);
+    unsigned char a[kRepeatA], b[kRepeatB], c[kRepeatC];
+    FillPattern(CipherKeyA, kCycleA, kDigestKeyTextLength, a, kRepeatA);
+    FillPattern(CipherKeyB, kCycleB, kDigestKeyTextLength / 2, b, kRepeatB);
+    FillPattern(reinterpret_cast<const unsigned char*>(digestText), kCycleC,
+                2 * kDigestKeyTextLength, c, kRepeatC);
+    size_t ia = 0, ib = 0, ic = 0;
+    for (size_t at = 0; at < kKeyStreamPeriod;) {
+        size_t n = std::min({kKeyStreamPeriod - at, kRepeatA - ia, kRepeatB - ib, kRepeatC - ic});
+        for (size_t k = 0; k < n; ++k)
+            stream[at + k] = static_cast<unsigned char>(a[ia + k] | b[ib + k] | c[ic + k]);
+        at += n;
+        ia = ia + n == kRepeatA ? 0 : ia + n;
+        ib = ib + n == kRepeatB ? 0 : ib + n;
+        ic = ic + n == kRepeatC ? 0 : ic + n;
+    }
+}
+
+void AddStream(unsigned char* __restrict data, const unsigned char* __restrict key, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        data[i] = static_cast<unsigned char>(data[i] + key[i]);
+}
+
+void SubtractStream(unsigned char* __restrict data, const unsigned char* __restrict key, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        data[i] = static_cast<unsigned char>(data[i] - key[i]);
+}
+
+} // namespace
+
+char* FormatHexBytes(const unsigned char* bytes, size_t count, char* output) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    char* out = output;
+    for (size_t i = 0; i < count; ++i) {
+        *out++ = kDigits[bytes[i] >> 4];
+        *out++ = kDigits[bytes[i] & 15];
+        *out++ = ' ';
+    }
+    *out = '\0';
+    return output;
+}
+
+void BuildDigestKeyText(uint32_t digest, char output[kDigestKeyTextLength + 1]) {
+    uint32_t keyed = digest | DigestKeyMask;
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(keyed), static_cast<unsigned char>(keyed >> 8),
+        static_cast<unsigned char>(keyed >> 16), static_cast<unsigned char>(keyed >> 24)};
+    char pairs[4 * 3 + 1];
+    FormatHexBytes(bytes, 4, pairs);
+    constexpr size_t kKept = 4 * 3 - 1; // the final blank is dropped
+    memcpy(output, pairs, kKept);
+    FormatHexBytes(reinterpret_cast<const unsigned char*>(pairs), kKept, output + kKept);
+}
+
+int RecordCipher(void* area, size_t length, uint32_t digest, CipherDirection direction) {
+    if (length == 0)
+        return 1;
+    // One period of the stream, then long add or subtract loops over the area.
+    std::unique_ptr<unsigned char[]> stream(new unsigned char[kKeyStreamPeriod]);
+    BuildKeyStream(digest, stream.get());
+    auto* data = static_cast<unsigned char*>(area);
+    for (size_t at = 0; at < length; at += kKeyStreamPeriod) {
+        size_t n = std::min(length - at, kKeyStreamPeriod);
+        if (direction == CipherDirection::Decipher)
+            AddStream(data + at, stream.get(), n);
+        else
+            SubtractStream(data + at, stream.get(), n);
+    }
+    return 1;
+}

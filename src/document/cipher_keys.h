@@ -1,0 +1,17 @@
+// The fixed data of the password digest and the record cipher.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The longest password the dialogs deliver; the digest tables cover it.
+constexpr size_t kMaxPasswordLength = 254;
+constexpr size_t kDigestWeightsASize = 2 * kMaxPasswordLength; // indexed by length + position
+constexpr size_t kDigestWeightsBSize = kMaxPasswordLength;     // indexed by position
+constexpr size_t kCipherKeyALength = 116;
+constexpr size_t kCipherKeyBLength = 120;
+constexpr uint32_t DigestKeyMask = 0x40100801u;
+
+extern const char DigestWeightsA[kDigestWeightsASize + 1];
+extern const char DigestWeightsB[kDigestWeightsBSize + 1];
+extern const unsigned char CipherKeyA[kCipherKeyALength + 1];
+extern const unsigned char CipherKeyB[kCipherKeyBLength + 1];
