@@ -1,0 +1,72 @@
+// The user's options and remembered window places, as the rest of the
+// program reads them. Loading and saving: settings/settings_io.h.
+#pragma once
+#include <cstdint>
+
+enum : unsigned { kSettingsTextSize = 256 }; // FileSpec, Header, Footer
+
+// The normal place of one window. Windows are placed by Top and Left only.
+struct WindowPosition {
+    int32_t Top;
+    int32_t Left;
+    uint32_t Height;
+    uint32_t Width;
+    uint32_t Show; // kept and written back; no window uses it
+};
+
+// One-shot requests of the Setup page; carried out and cleared when the
+// Options sheet closes with OK, never stored.
+struct ShortcutRequests {
+    int AddStartMenu;
+    int RemoveStartMenu;
+    int AddDesktop;
+    int RemoveDesktop;
+    int AddStartup;
+    int RemoveStartup;
+    WindowPosition* SheetPosition; // the working copy's OptionsSheet
+};
+
+// Print layout; margins in thousandths of an inch.
+struct PageSetup {
+    int32_t LeftMargin;
+    int32_t TopMargin;
+    int32_t RightMargin;
+    int32_t BottomMargin;
+    char Header[kSettingsTextSize];
+    char Footer[kSettingsTextSize];
+    int ShowHeader;
+    int CenterHeader;
+    int ShowFooter;
+    int CenterFooter;
+    int Landscape;                 // kept and written back; printing ignores it
+    WindowPosition* SheetPosition; // the working copy's OptionsSheet
+};
+
+struct AppSettings {
+    char FileSpec[kSettingsTextSize]; // the last document
+    ::ShortcutRequests ShortcutRequests;
+    WindowPosition MainWindow;
+    WindowPosition EditorDialog;
+    int TopMost;
+    int Show; // always show the selected account
+    int ReadOnly;
+    int Tips;
+    int Sounds;
+    uint32_t TimeOut; // seconds, 1 to 120
+    int AutoLoad;
+    int CommandLineFile; // never stored
+    int TaskTray;
+    int Gray;
+    int AutoSave;
+    int Confirm;
+    WindowPosition OptionsSheet;
+    uint32_t RandomSize; // generated password length
+    ::PageSetup PageSetup;
+};
+
+struct DialogPositions {
+    WindowPosition GetFileDialog;
+    WindowPosition PutFileDialog;
+    WindowPosition SetupDialog; // kept and written back; no window uses it
+    WindowPosition PropertyDialog;
+};

@@ -1,0 +1,8 @@
+// The font the account list is printed with.
+#pragma once
+#include <windows.h>
+
+struct PrinterFont {
+    LOGFONTA LogFont; // lfHeight holds the size in points; printing takes its magnitude
+    COLORREF Colour;
+};

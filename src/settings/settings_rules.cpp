@@ -1,0 +1,34 @@
+#include "settings/settings_rules.h"
+
+namespace {
+
+// Halves rounded down, also for a screen smaller than the window.
+int32_t FloorHalf(int64_t value) {
+    return static_cast<int32_t>(value >= 0 ? value / 2 : -((-value + 1) / 2));
+}
+
+int32_t CentredStart(int32_t first, int32_t last, int32_t size) {
+    return first + FloorHalf(static_cast<int64_t>(last) - first - size);
+}
+
+} // namespace
+
+void ClampToArea(WindowPosition& position, const ScreenArea& screen) {
+    if (position.Top < screen.top - 4)
+        position.Top = screen.top;
+    else if (position.Top > screen.bottom - 35)
+        position.Top = screen.bottom - 35;
+    if (position.Left < screen.left)
+        position.Left = screen.left;
+    else if (position.Left > screen.right - 35)
+        position.Left = screen.right - 35;
+}
+
+void SetDefaultPositions(AppSettings& settings, const ScreenArea& screen) {
+    settings.MainWindow.Height = 311;
+    settings.MainWindow.Width = 369;
+    settings.MainWindow.Top = CentredStart(screen.top, screen.bottom, 311);
+    settings.MainWindow.Left = CentredStart(screen.left, screen.right, 369);
+    settings.OptionsSheet.Top = CentredStart(screen.top, screen.bottom, 375);
+    settings.OptionsSheet.Left = CentredStart(screen.left, screen.right, 500);
+}

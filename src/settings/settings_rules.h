@@ -1,0 +1,36 @@
+// The limits and first-run places that loading applies to stored values.
+#pragma once
+#include "settings/app_settings.h"
+
+#include <cstdint>
+
+// A stored number outside [low, high] is replaced, not pulled to the limit.
+struct RangeRule {
+    uint32_t low;
+    uint32_t high;
+    uint32_t replacement;
+};
+
+// Missing TimeOut reads as 30, a bad one as 10.
+constexpr RangeRule kTimeOutRule = {1, 120, 10};
+// The General page accepts up to 46, but loading keeps only 4 to 34.
+constexpr RangeRule kRandomSizeRule = {4, 34, 8};
+
+inline uint32_t ApplyRange(uint32_t value, const RangeRule& rule) {
+    return value < rule.low || value > rule.high ? rule.replacement : value;
+}
+
+// A screen rectangle: right and bottom lie just outside it.
+struct ScreenArea {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// Pulls a remembered place back onto the screen so that at least a corner of
+// the window can be grabbed; Height, Width and Show are left alone.
+void ClampToArea(WindowPosition& position, const ScreenArea& screen);
+
+// First run: the main window and the Options sheet centred on the screen.
+void SetDefaultPositions(AppSettings& settings, const ScreenArea& screen);

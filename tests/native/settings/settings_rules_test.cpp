@@ -1,0 +1,82 @@
+#include "settings/settings_rules.h"
+
+#include <gtest/gtest.h>
+
+TEST(SettingsRules, OutOfRangeNumbersAreReplacedNotPulledToTheLimit) {
+    struct Case {
+        const RangeRule* rule;
+        uint32_t stored;
+        uint32_t loaded;
+    } cases[] = {
+        {&kTimeOutRule, 0, 10},    {&kTimeOutRule, 1, 1},           {&kTimeOutRule, 120, 120},
+        {&kTimeOutRule, 121, 10},  {&kTimeOutRule, 0xFFFFFFFF, 10}, // -1 compares as unsigned
+        {&kRandomSizeRule, 3, 8},  {&kRandomSizeRule, 4, 4},        {&kRandomSizeRule, 34, 34},
+        {&kRandomSizeRule, 35, 8}, {&kRandomSizeRule, 40, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(ApplyRange(c.stored, *c.rule), c.loaded);
+    }
+}
+
+TEST(SettingsRules, PlacesArePulledBackOntoTheScreen) {
+    const ScreenArea screen = {0, 0, 1024, 768};
+    struct Case {
+        int32_t top, left;
+        int32_t wantTop, wantLeft;
+    } cases[] = {
+        {-3, 10, -3, 10}, // within 4 pixels above the screen
+        {-4, 10, -4, 10},     {-5, 10, 0, 10},
+        {733, 989, 733, 989}, // 35 pixels still on the screen
+        {734, 990, 733, 989}, {5000, -1, 733, 0},
+        {10, -20000, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << "," << c.left);
+        WindowPosition position = {c.top, c.left, 7, 8, 9};
+        ClampToArea(position, screen);
+        EXPECT_EQ(position.Top, c.wantTop);
+        EXPECT_EQ(position.Left, c.wantLeft);
+        EXPECT_EQ(position.Height, 7u);
+        EXPECT_EQ(position.Width, 8u);
+        EXPECT_EQ(position.Show, 9u);
+    }
+}
+
+TEST(SettingsRules, ClampingFollowsAScreenThatDoesNotStartAtZero) {
+    const ScreenArea screen = {100, 50, 900, 650};
+    WindowPosition position = {47, 99, 0, 0, 0};
+    ClampToArea(position, screen);
+    EXPECT_EQ(position.Top, 47);
+    EXPECT_EQ(position.Left, 100);
+    position.Top = 45;
+    position.Left = 866;
+    ClampToArea(position, screen);
+    EXPECT_EQ(position.Top, 50);
+    EXPECT_EQ(position.Left, 865);
+}
+
+TEST(SettingsRules, AFirstRunCentresTheMainWindowAndTheOptionsSheet) {
+    AppSettings settings = {};
+    settings.OptionsSheet.Height = 200;
+    settings.OptionsSheet.Width = 350;
+    SetDefaultPositions(settings, {0, 0, 1024, 768});
+    EXPECT_EQ(settings.MainWindow.Top, (768 - 311) / 2);
+    EXPECT_EQ(settings.MainWindow.Left, (1024 - 369) / 2);
+    EXPECT_EQ(settings.MainWindow.Height, 311u);
+    EXPECT_EQ(settings.MainWindow.Width, 369u);
+    EXPECT_EQ(settings.OptionsSheet.Top, 196);
+    EXPECT_EQ(settings.OptionsSheet.Left, 262);
+    // The sheet's recorded size is its own business.
+    EXPECT_EQ(settings.OptionsSheet.Height, 200u);
+    EXPECT_EQ(settings.OptionsSheet.Width, 350u);
+}
+
+TEST(SettingsRules, HalvesRoundDownAlsoOnAScreenSmallerThanTheWindow) {
+    AppSettings settings = {};
+    SetDefaultPositions(settings, {0, 0, 640, 300});
+    EXPECT_EQ(settings.MainWindow.Top, -6); // (300 - 311) / 2 = -5.5
+    EXPECT_EQ(settings.MainWindow.Left, 135);
+    EXPECT_EQ(settings.OptionsSheet.Top, -38); // -37.5
+    EXPECT_EQ(settings.OptionsSheet.Left, 70);
+}
