@@ -1,3 +1,14 @@
 cofferly_wine_test(document
+    ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_checks_test.cpp
 )
+
+# A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
+set(COFFERLY_SMALL_DISK ${CMAKE_BINARY_DIR}/small-disk)
+add_test(NAME wine.small_disk.mount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh mount ${COFFERLY_SMALL_DISK})
+add_test(NAME wine.small_disk.umount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh umount ${COFFERLY_SMALL_DISK})
+set_tests_properties(wine.small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
+set_tests_properties(wine.small_disk.umount PROPERTIES FIXTURES_CLEANUP small_disk)
+set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
+                     ENVIRONMENT COFFERLY_FULL_DISK=${COFFERLY_SMALL_DISK})

@@ -1,0 +1,3 @@
+cofferly_win_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/account_list.cpp
+)

@@ -1,0 +1,72 @@
+// The one open document and the layout of a document file. The records and
+// the header are the same in memory and on disk.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kDocumentSignature = 0x0ABCDEF0u; // F0 DE BC 0A on disk
+constexpr uint16_t kCurrentMajorVersion = 3;
+constexpr uint16_t kCurrentMinorVersion = 5;
+constexpr uint32_t MaxRecords = 1024;
+constexpr size_t kFileNameSize = 256;
+
+struct AccountRecord {
+    char AccountName[48];
+    char LoginName[48];
+    char Password[48];
+    char WebSite[128];
+    char Comments[752];
+};
+
+// Versions 1, 2 and 3.0 to 3.4 hold these, without a web site.
+struct LegacyAccountRecord {
+    char AccountName[36];
+    char Password[36];
+    char Comments[404];
+    char LoginName[36];
+};
+
+struct DocumentHeader {
+    uint32_t Signature;
+    uint16_t MajorVersion;
+    uint16_t MinorVersion;
+    uint32_t PasswordDigest;
+    uint32_t RecordCount;
+    char ProductText[120];
+    char NoticeText[120];
+};
+
+struct AccountDocument {
+    char FileName[kFileNameSize];
+    int32_t Loaded;
+    int32_t Modified;
+    int32_t ReadOnly;
+    int32_t AutoSave;
+    void* FileHandle; // the open file during a read or write, else null
+    DocumentHeader Header;
+    int32_t SelectedIndex;
+    uint32_t RecordCount;
+    uint32_t HideTime;
+    int32_t SortOrder;
+    AccountRecord Records[MaxRecords];
+};
+
+static_assert(sizeof(AccountRecord) == 1024);
+static_assert(offsetof(AccountRecord, LoginName) == 48);
+static_assert(offsetof(AccountRecord, Password) == 96);
+static_assert(offsetof(AccountRecord, WebSite) == 144);
+static_assert(offsetof(AccountRecord, Comments) == 272);
+static_assert(sizeof(LegacyAccountRecord) == 512);
+static_assert(offsetof(LegacyAccountRecord, Password) == 36);
+static_assert(offsetof(LegacyAccountRecord, Comments) == 72);
+static_assert(offsetof(LegacyAccountRecord, LoginName) == 476);
+static_assert(sizeof(DocumentHeader) == 256);
+static_assert(offsetof(DocumentHeader, MajorVersion) == 4);
+static_assert(offsetof(DocumentHeader, MinorVersion) == 6);
+static_assert(offsetof(DocumentHeader, PasswordDigest) == 8);
+static_assert(offsetof(DocumentHeader, RecordCount) == 12);
+static_assert(offsetof(DocumentHeader, ProductText) == 16);
+static_assert(offsetof(DocumentHeader, NoticeText) == 136);
+
+// The process's one document, zero-filled at start.
+extern AccountDocument Document;

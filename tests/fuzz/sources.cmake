@@ -1,0 +1,8 @@
+add_executable(document_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/document_reader_fuzzer.cpp)
+target_link_libraries(document_reader_fuzzer PRIVATE cofferly_pure)
+target_link_options(document_reader_fuzzer PRIVATE -fsanitize=fuzzer)
+# New inputs go to the build tree; the committed seeds stay as they are.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus)
+add_test(NAME fuzz.document_reader
+         COMMAND document_reader_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
+                 ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/document_reader)

@@ -1,0 +1,94 @@
+#include "wine/document/document_fixture.h"
+
+#include "document/cipher.h"
+#include "document/document_file.h"
+#include "document/document_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+DocumentFileTest::DocumentFileTest() { memset(&Document, 0, sizeof Document); }
+
+std::string DocumentFileTest::UseFile(const std::string& name) {
+    std::string path = folder_.File(name);
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    return path;
+}
+
+AccountRecord SampleRecord(uint32_t i) {
+    AccountRecord r = {};
+    snprintf(r.AccountName, sizeof r.AccountName, "Account %u", i);
+    snprintf(r.LoginName, sizeof r.LoginName, "user%u", i);
+    snprintf(r.Password, sizeof r.Password, "pw-%u-%%s&", i);
+    snprintf(r.WebSite, sizeof r.WebSite, "https://example.test/%u", i);
+    snprintf(r.Comments, sizeof r.Comments, "Notes for %u\r\nsecond line", i);
+    return r;
+}
+
+void DocumentFileTest::Fill(uint32_t count, const char* password) {
+    Document.RecordCount = count;
+    for (uint32_t i = 0; i < count; ++i)
+        Document.Records[i] = SampleRecord(i);
+    Document.Header.PasswordDigest = PasswordDigest(password);
+}
+
+bool DocumentFileTest::Write() { return WriteDocument(nullptr, Document) == 1; }
+
+bool DocumentFileTest::Read(const char* password) {
+    ExpectPassword(password);
+    return ReadDocument(nullptr, Document, settings_) == 1;
+}
+
+void DocumentFileTest::ExpectError(std::string* text) {
+    driver_.Expect("Cofferly", [text](DialogView& box) {
+        EXPECT_TRUE(box.IsDefaultButton(IDOK)) << "not an error box";
+        *text = box.Text(101);
+        box.Press(IDOK);
+    });
+}
+
+void DocumentFileTest::ExpectQuestion(bool yes, std::string* text) {
+    driver_.Expect("Cofferly", [yes, text](DialogView& box) {
+        EXPECT_NE(box.Item(6), nullptr) << "not a question";
+        if (text)
+            *text = box.Text(101);
+        box.Press(yes ? 6 : 7);
+    });
+}
+
+void DocumentFileTest::ExpectPassword(const char* password) {
+    std::string typed = password;
+    driver_.Expect("Document Access Password", [typed](DialogView& dialog) {
+        dialog.SetText(101, typed);
+        dialog.Press(IDOK);
+    });
+}
+
+std::string FileImage(uint16_t major, uint16_t minor, const char* password,
+                      const std::vector<std::string>& records) {
+    DocumentHeader header = {};
+    header.Signature = kDocumentSignature;
+    header.MajorVersion = major;
+    header.MinorVersion = minor;
+    header.PasswordDigest = PasswordDigest(password);
+    header.RecordCount = static_cast<uint32_t>(records.size());
+    std::string area;
+    for (const std::string& r : records)
+        area += r;
+    RecordCipher(&area[0], area.size(), header.PasswordDigest, CipherDirection::Encipher);
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+}
+
+std::string LegacyRecord(const char* name, const char* password, const char* comments,
+                         const char* login) {
+    LegacyAccountRecord r = {};
+    snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
+    snprintf(r.Password, sizeof r.Password, "%s", password);
+    snprintf(r.Comments, sizeof r.Comments, "%s", comments);
+    snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string CurrentRecord(const AccountRecord& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
