@@ -13,6 +13,42 @@
 #define IDC_USER_NAME 5004
 #define IDC_WEB_SITE 5005
 
+// Commands of menu 1000, accelerator table 1000 and the toolbar.
+#define IDM_NEW 101
+#define IDM_OPEN 102
+#define IDM_PROPERTIES 103
+#define IDM_CLOSE 104
+#define IDM_SAVE 110
+#define IDM_SAVE_AS 111
+#define IDM_PAGE_SETUP 120
+#define IDM_PRINT 121
+#define IDM_PRINTER_SETUP 122
+#define IDM_FILE_PASSWORD 130
+#define IDM_OPTIONS 133
+#define IDM_SETUP 134
+#define IDM_EXIT 199
+#define IDM_COPY_PASSWORD 211
+#define IDM_DELETE_ACCOUNT 213
+#define IDM_EDIT_ACCOUNT 222
+#define IDM_ADD_ACCOUNT 223
+#define IDM_READ_ONLY 280
+#define IDM_VISIT_URL 308
+#define IDM_MINIMIZE 398
+#define IDM_TOP_MOST 399
+#define IDM_PRINTER_FONT 431
+#define IDM_SORT_ACCOUNT 501
+#define IDM_SORT_USER_NAME 502
+#define IDM_SORT_PASSWORD 503
+#define IDM_HELP_CONTENTS 901
+#define IDM_HELP_SEARCH 902
+#define IDM_HELP_ON_HELP 903
+#define IDM_WEB_SITE 997
+#define IDM_ABOUT 999
+
+// Exit confirmation controls.
+#define IDC_EXIT_QUESTION 101
+#define IDC_EXIT_CONFIRM 102
+
 // ---- Pictures ----
 #define IDI_KEYS 1000 // program icon; also beside the password field
 #define IDI_SMALL 1001
@@ -62,3 +98,7 @@
 #define IDS_UNLOCK_LEGACY 3012
 #define IDS_BAD_URL 3013
 #define IDS_REPLACE_PASSWORD 3014
+// A damaged document: more records than a document holds, or a file that
+// ends before its last record.
+#define IDS_TOO_MANY_RECORDS 3015
+#define IDS_FILE_TOO_SHORT 3016

@@ -1,0 +1,17 @@
+// Routes every WM_COMMAND of the main window to the operation that carries it
+// out, then refreshes the menu and toolbar.
+#pragma once
+#include <windows.h>
+
+struct AccountDocument;
+struct AppSettings;
+
+// commandWord: the command number in the low word, the list's notification
+// code in the high word.
+void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
+               AppSettings& settings);
+
+// The shell's own commands.
+int RequestExit(HWND window);                          // 199
+int MinimizeMainWindow(HWND window);                   // 398
+int ToggleTopMost(HWND window, AppSettings& settings); // 399

@@ -1,0 +1,28 @@
+#include "app/display_timer.h"
+
+#include "app/standins.h"
+#include "resources/resource_ids.h"
+#include "ui/message_boxes.h"
+
+namespace {
+bool running = false;
+const UINT kPeriodMs = 1000;
+} // namespace
+
+int StartDisplayTimer(HWND window) {
+    if (!SetTimer(window, HideTimerId, kPeriodMs, HideTimerProc))
+        return ErrorBox(window, IDS_PRODUCT, 60006, static_cast<int>(GetLastError()));
+    running = true;
+    return 1;
+}
+
+void StopDisplayTimer(HWND window) {
+    if (!running)
+        return;
+    KillTimer(window, HideTimerId);
+    running = false;
+}
+
+bool DisplayTimerRunning() {
+    return running;
+}

@@ -1,0 +1,155 @@
+#include "app/form_paint.h"
+
+#include "app/app_values.h"
+#include "resources/resource_ids.h"
+#include "ui/message_boxes.h"
+
+namespace {
+
+class PaintScope {
+  public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    HDC dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_;
+    HDC dc_;
+};
+
+class WindowDC {
+  public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc_)
+            ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc_; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A pen selected into a device context for one stroke, then deleted.
+class SelectedPen {
+  public:
+    SelectedPen(HDC dc, int sysColour)
+        : dc_(dc), pen_(CreatePen(PS_SOLID, 0, GetSysColor(sysColour))),
+          previous_(SelectObject(dc, pen_)) {}
+    ~SelectedPen() {
+        SelectObject(dc_, previous_);
+        DeleteObject(pen_);
+    }
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+
+  private:
+    HDC dc_;
+    HPEN pen_;
+    HGDIOBJ previous_;
+};
+
+struct FormIcon {
+    unsigned id;
+    POINT at;
+};
+
+const FormIcon kFormIcons[] = {
+    {IDI_CARD_INDEX, {15, 45}}, {IDI_PEOPLE, {15, 90}},    {IDI_KEYS, {15, 130}},
+    {IDI_GLOBE, {15, 168}},     {IDI_KEYBOARD, {15, 210}},
+};
+
+bool IsControlColourMessage(UINT message) {
+    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ||
+           message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC;
+}
+
+// The brush pattern lines up with the main window wherever the control sits.
+HBRUSH AlignedBrush(HBRUSH brush, HWND window, HDC dc) {
+    UnrealizeObject(brush);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+    return brush;
+}
+
+} // namespace
+
+void PaintForm(HWND window) {
+    PaintScope paint(window);
+    SetBkColor(paint.dc(), GetSysColor(COLOR_BTNFACE));
+    SetBkMode(paint.dc(), OPAQUE);
+
+    HWND toolbar = GetDlgItem(window, IDC_TOOLBAR);
+    if (toolbar && IsWindowVisible(toolbar)) {
+        RECT bar;
+        GetClientRect(toolbar, &bar);
+        // Drawn outside the update region so that the line is always whole.
+        WindowDC whole(window);
+        if (whole.get())
+            DrawEtchedLine(whole.get(), bar.left, bar.bottom + 2, bar.right);
+    }
+    for (const FormIcon& icon : kFormIcons)
+        Draw_Icon(paint.dc(), icon.id, icon.at);
+}
+
+void DrawEtchedLine(HDC dc, int left, int y, int right) {
+    {
+        SelectedPen shadow(dc, COLOR_BTNSHADOW);
+        MoveToEx(dc, left, y, nullptr);
+        LineTo(dc, right, y);
+    }
+    SelectedPen highlight(dc, COLOR_BTNHIGHLIGHT);
+    MoveToEx(dc, left, y + 1, nullptr);
+    LineTo(dc, right, y + 1);
+    LineTo(dc, right, y - 1);
+}
+
+int Draw_Icon(HDC dc, unsigned iconId, POINT point) {
+    // A resource icon loaded this way is shared and owned by the system, so
+    // there is nothing to destroy afterwards.
+    HICON icon = LoadIconA(App.instance, MAKEINTRESOURCEA(iconId));
+    if (!icon)
+        return NoticeBox(60014, "Draw_Icon", iconId, static_cast<int>(GetLastError()));
+    int previous = SetMapMode(dc, MM_TEXT);
+    if (!previous)
+        return NoticeBox(60016, "Draw_Icon", static_cast<int>(GetLastError()));
+    BOOL drawn = DrawIcon(dc, point.x, point.y, icon);
+    DWORD error = GetLastError();
+    SetMapMode(dc, previous);
+    if (!drawn)
+        return NoticeBox(60015, "Draw_Icon", iconId, static_cast<int>(error));
+    return 1;
+}
+
+HBRUSH CtlColorNormal(HWND window, UINT message, HDC dc) {
+    if (!IsControlColourMessage(message))
+        return nullptr;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return AlignedBrush(App.windowBrush, window, dc);
+}
+
+HBRUSH CtlColorGray(HWND window, UINT message, HDC dc) {
+    if (!IsControlColourMessage(message))
+        return nullptr;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    // Made afresh each time, so a change of the system colours shows at once.
+    if (App.buttonFaceBrush)
+        DeleteObject(App.buttonFaceBrush);
+    App.buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    return AlignedBrush(App.buttonFaceBrush, window, dc);
+}
+
+void RenewWindowBrush() {
+    if (App.windowBrush)
+        DeleteObject(App.windowBrush);
+    App.windowBrush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+}

@@ -1,0 +1,17 @@
+// Painting of the account form: the icons beside the fields, the etched line
+// under the toolbar and the colours of the list and fields.
+#pragma once
+#include <windows.h>
+
+void PaintForm(HWND window);
+// A sunken horizontal line: shadow at y, highlight at y + 1.
+void DrawEtchedLine(HDC dc, int left, int y, int right);
+// Returns 1, or 0 after a notice naming the failing call.
+int Draw_Icon(HDC dc, unsigned iconId, POINT point);
+
+// Answers WM_CTLCOLOR*: the list and fields on the window colour, or on the
+// button face of the form. Other messages get no brush.
+HBRUSH CtlColorNormal(HWND window, UINT message, HDC dc);
+HBRUSH CtlColorGray(HWND window, UINT message, HDC dc);
+// WM_SYSCOLORCHANGE: the window brush follows the new colour.
+void RenewWindowBrush();

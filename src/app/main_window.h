@@ -1,0 +1,15 @@
+// The main window: its class, its procedure and its closing step.
+#pragma once
+#include <windows.h>
+
+struct AccountDocument;
+struct AppSettings;
+
+extern const char kMainWindowClass[]; // "CofferlyAppClass"
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Closes the document (offering to save it), stops the timer, remembers the
+// document and the window's place, removes the tray icon and posts the quit
+// message. Returns 0, changing nothing, when the user keeps the document.
+int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings);

@@ -1,0 +1,48 @@
+#include "app/menu_update.h"
+
+#include "app/menu_state.h"
+#include "app/toolbar.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/app_settings.h"
+
+namespace {
+
+MenuSnapshot TakeSnapshot(HWND window, const AccountDocument& document,
+                          const AppSettings& settings) {
+    MenuSnapshot s;
+    s.loaded = document.Loaded != 0;
+    s.modified = document.Modified != 0;
+    s.readOnly = document.ReadOnly != 0;
+    s.recordCount = document.RecordCount;
+    s.sortOrder = document.SortOrder;
+    s.topMost = settings.TopMost != 0;
+    int list = static_cast<int>(SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_GETCURSEL, 0, 0));
+    unsigned usable = document.RecordCount < MaxRecords ? document.RecordCount : MaxRecords;
+    int record = SelectedRecordIndex(list, usable);
+    if (record >= 0) {
+        const AccountRecord& account = document.Records[record];
+        s.selected = true;
+        s.selectedHasPassword = account.Password[0] != '\0';
+        s.selectedHasWebSite = account.WebSite[0] != '\0';
+    }
+    return s;
+}
+
+} // namespace
+
+void UpdateMenus(HWND window, const AccountDocument& document, const AppSettings& settings) {
+    MenuStates states = ComputeMenuStates(TakeSnapshot(window, document, settings));
+    HMENU menu = GetMenu(window);
+    HWND toolbar = GetDlgItem(window, IDC_TOOLBAR);
+    for (const CommandState& state : states) {
+        if (menu) {
+            EnableMenuItem(menu, state.command,
+                           MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+            CheckMenuItem(menu, state.command,
+                          MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+        }
+        if (toolbar && state.onToolbar)
+            SetButtonState(toolbar, state.command, state.enabled);
+    }
+}

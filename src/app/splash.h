@@ -1,0 +1,25 @@
+// The splash box shown during start-up and as the About box.
+#pragma once
+#include <windows.h>
+
+// The box's window; none while the box is closed.
+extern HWND SplashWindow;
+
+// Closes the box if it is open; every dialog and box calls it first.
+void CloseSplash();
+// Destroys the box's window, if any, and forgets it.
+void DestroySplash();
+
+// Measures the picture, registers the box's class and shows the box for the
+// time of start-up. Returns 1, or 0 after a message.
+int RegisterSplash(HINSTANCE instance);
+// Opens the box centred on the desktop, or brings an open box forward.
+// Returns 1, or 0 after a message.
+int ShowSplash();
+LRESULT CALLBACK SplashWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sets picture to 0, 0, width, height of the bitmap. Returns 1, or 0 after a
+// notice naming the failing call.
+int PicSize(unsigned bitmapId, RECT* picture);
+// Draws the bitmap at its natural size with its top-left corner at point.
+int DrawPicture(HDC dc, unsigned bitmapId, POINT point);

@@ -1,0 +1,155 @@
+#include "app/startup.h"
+
+#include "app/app_values.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/menu_update.h"
+#include "app/splash.h"
+#include "app/standins.h"
+#include "app/taskbar_rule.h"
+#include "document/account_document.h"
+#include "document/file_paths.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "settings/settings_root.h"
+#include "ui/message_boxes.h"
+#include "ui/text_ops.h"
+
+#include <commctrl.h>
+
+namespace {
+const int kExplorerPage = 2;
+
+void ReleaseGlobal(HGLOBAL& block) {
+    if (block)
+        GlobalFree(block);
+    block = nullptr;
+}
+
+bool FileFound(const char* path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+} // namespace
+
+bool BringRunningInstanceForward() {
+    HWND running = FindWindowA(kMainWindowClass, nullptr);
+    if (!running)
+        return false;
+    ShowWindow(running, SW_SHOWNORMAL); // also brings it back from the tray
+    SetForegroundWindow(running);
+    WarningBeep();
+    return true;
+}
+
+int InitApplication(HINSTANCE instance) {
+    InitCommonControls();
+    App.instance = instance;
+    DWORD length = GetModuleFileNameA(nullptr, App.modulePath, 255);
+    App.modulePath[length < 255 ? length : 255] = '\0';
+    CharLowerA(App.modulePath);
+    std::string help = PathStripExtension(App.modulePath) + ".hlp";
+    BoundedCopy(App.helpPath, sizeof App.helpPath, help.c_str());
+    App.buttonFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    App.windowBrush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    GetClientRect(GetDesktopWindow(), &App.desktop);
+    App.printer = PRINTDLGA{};
+    if (!FileFound(App.helpPath))
+        App.helpPath[0] = '\0';
+    return 1;
+}
+
+int RegisterMainWindowClass() {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = App.instance;
+    wc.hIcon = LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_KEYS));
+    wc.hIconSm = static_cast<HICON>(LoadImageA(App.instance, MAKEINTRESOURCEA(IDI_SMALL),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDM_MAIN);
+    wc.lpszClassName = kMainWindowClass;
+    if (!RegisterClassExA(&wc))
+        return NoticeBox(60003, kMainWindowClass, static_cast<int>(GetLastError()));
+    return 1;
+}
+
+int InitInstance(AppSettings& settings) {
+    SetSettingsRoot(kDefaultSettingsRoot);
+    LoadSettings(settings);
+    App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
+    if (!App.accelerators)
+        return NoticeBox(60002, static_cast<int>(GetLastError()));
+    if (!RegisterSplash(App.instance))
+        return 0;
+    return RegisterMainWindowClass();
+}
+
+int ParseCommandLine(const char* commandLine, AppSettings& settings) {
+    CommandLineRequest request = InterpretCommandLine(commandLine);
+    switch (request.kind) {
+    case CommandLineKind::Empty: return 1;
+    case CommandLineKind::Setup:
+        settings.ShortcutRequests.AddStartMenu = 1;
+        // No owner: the main window does not exist yet.
+        ShowOptions(nullptr, Document, settings, kExplorerPage);
+        return 1;
+    case CommandLineKind::Document:
+        BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
+        settings.CommandLineFile = 1;
+        return 1;
+    case CommandLineKind::Refused:
+        BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
+        return NoticeBox(60100, settings.FileSpec);
+    }
+    return 0;
+}
+
+HWND CreateMainWindow(int showState, AppSettings& settings) {
+    OuterSize size =
+        MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
+                            GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
+    HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
+                                  "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  settings.MainWindow.Left, settings.MainWindow.Top, size.width,
+                                  size.height, nullptr, nullptr, App.instance, &settings);
+    if (!window) {
+        DWORD error = GetLastError();
+        // A refused creation has already posted the quit message; left in
+        // the queue it would end the notice box before the user saw it.
+        MSG quit;
+        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        NoticeBox(60004, "Cofferly", static_cast<int>(error));
+        return nullptr;
+    }
+    ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);
+    UpdateWindow(window);
+    UpdateMenus(window, Document, settings);
+    SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    return window;
+}
+
+int RunMessageLoop() {
+    MSG message = {};
+    // 0 is the quit message and -1 an error: both end the loop.
+    while (GetMessageA(&message, nullptr, 0, 0) == 1) {
+        if (!TranslateAcceleratorA(App.mainWindow, App.accelerators, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return message.message == WM_QUIT ? static_cast<int>(message.wParam) : 0;
+}
+
+int ExitApplication() {
+    ReleaseGlobal(App.printer.hDevMode);
+    ReleaseGlobal(App.printer.hDevNames);
+    return 1;
+}

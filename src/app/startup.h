@@ -1,0 +1,24 @@
+// Start-up and shut-down around the message loop.
+#pragma once
+#include <windows.h>
+
+struct AppSettings;
+
+// When the program already runs, brings that window forward, beeps and
+// returns true: this start then ends.
+bool BringRunningInstanceForward();
+// Fills the application-wide values. Always succeeds.
+int InitApplication(HINSTANCE instance);
+// Settings, accelerators, the splash box and the main window class. Returns
+// 1, or 0 after the failing step's message.
+int InitInstance(AppSettings& settings);
+// Class CofferlyAppClass. Returns 1, or 0 after message 60003.
+int RegisterMainWindowClass();
+// Empty, the setup switch, or one complete document path. Returns 0 to stop.
+int ParseCommandLine(const char* commandLine, AppSettings& settings);
+// Creates and shows the main window; none after message 60004.
+HWND CreateMainWindow(int showState, AppSettings& settings);
+// Offers every message to the accelerators first. Returns the quit code.
+int RunMessageLoop();
+// Releases what InitApplication allocated. Returns 1.
+int ExitApplication();

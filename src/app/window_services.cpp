@@ -1,0 +1,60 @@
+#include "app/window_services.h"
+
+#include "app/app_values.h"
+#include "app/taskbar_rule.h"
+#include "settings/app_settings.h"
+
+#include <shellapi.h>
+
+void SetTopMost(HWND window, int on) {
+    if (!window)
+        return;
+    SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+int CenterWindow(HWND window) {
+    RECT desktop = App.desktop;
+    if (IsRectEmpty(&desktop))
+        GetClientRect(GetDesktopWindow(), &desktop);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    int x = ((desktop.right - desktop.left) - (outer.right - outer.left)) / 2;
+    int y = ((desktop.bottom - desktop.top) - (outer.bottom - outer.top)) / 2;
+    SetWindowPos(window, HWND_NOTOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    return 1;
+}
+
+int StorePlacement(HWND window, WindowPosition& position) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    const RECT& normal = placement.rcNormalPosition;
+    Placement stored = PlacementFromRect(normal.left, normal.top, normal.right, normal.bottom);
+
+    RECT bar;
+    int side = TaskbarEdge(nullptr, &bar);
+    if (side != kTaskbarUnknown) {
+        APPBARDATA state = {};
+        state.cbSize = sizeof state;
+        bool autoHide = (SHAppBarMessage(ABM_GETSTATE, &state) & ABS_AUTOHIDE) != 0;
+        stored =
+            CorrectForTaskbar(stored, side, bar.right - bar.left, bar.bottom - bar.top, autoHide);
+    }
+    position.Top = stored.top;
+    position.Left = stored.left;
+    position.Height = stored.height;
+    position.Width = stored.width;
+    return side != kTaskbarUnknown;
+}
+
+int TaskbarEdge(HWND window, RECT* rect) {
+    APPBARDATA bar = {};
+    bar.cbSize = sizeof bar;
+    bar.hWnd = window;
+    if (!SHAppBarMessage(ABM_GETTASKBARPOS, &bar))
+        return kTaskbarUnknown;
+    if (rect)
+        *rect = bar.rc;
+    return TaskbarSideOf(bar.rc.left, bar.rc.top, bar.rc.right, bar.rc.bottom);
+}

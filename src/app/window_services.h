@@ -1,0 +1,22 @@
+// Small window services shared by the main window, the dialogs and the boxes.
+#pragma once
+#include <windows.h>
+
+// Makes the window topmost or not, without moving, sizing or activating it;
+// does nothing without a window.
+void SetTopMost(HWND window, int on);
+
+// Centres the window by its outer size on the desktop kept at start-up (the
+// desktop window's client area when none was kept), shows it and places it
+// behind the topmost windows. Returns 1.
+int CenterWindow(HWND window);
+
+struct WindowPosition;
+
+// Records the window's normal position in Top, Left, Height and Width, in
+// screen coordinates. Returns 0, keeping the uncorrected values, when the
+// taskbar's position cannot be had.
+int StorePlacement(HWND window, WindowPosition& position);
+// The taskbar's edge: 0 left, 1 top, 2 right, 3 bottom, -1 when the shell
+// cannot say. Copies the taskbar's rectangle into rect when one is given.
+int TaskbarEdge(HWND window, RECT* rect);

@@ -1,0 +1,152 @@
+#include "shell_fixture.h"
+
+#include "app/app_values.h"
+#include "app/menu_update.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "ui/message_boxes.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Start-up's one-time steps, without the settings in the registry.
+class ShellEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        InitApplication(GetModuleHandleA(nullptr));
+        App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
+        ASSERT_TRUE(App.accelerators);
+        ASSERT_TRUE(RegisterSplash(App.instance));
+        CloseSplash();
+        ASSERT_TRUE(RegisterMainWindowClass());
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+void TestDefaults(AppSettings& s) {
+    std::memset(&s, 0, sizeof s);
+    s.MainWindow = {60, 40, 0, 0, 1};
+    s.Tips = 1;
+    s.TimeOut = 30;
+    s.Confirm = 1;
+    s.RandomSize = 8;
+}
+
+CommandLog* activeLog = nullptr;
+
+} // namespace
+
+void Pump(unsigned ms) {
+    DWORD start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < ms);
+}
+
+bool TakeQuit() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+std::string WindowText(HWND window) {
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+CommandLog::CommandLog(HWND window) : window_(window) {
+    activeLog = this;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+}
+
+CommandLog::~CommandLog() {
+    UnhookWindowsHookEx(hook_);
+    activeLog = nullptr;
+}
+
+LRESULT CALLBACK CommandLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && activeLog && sent->hwnd == activeLog->window_ &&
+        sent->message == WM_COMMAND)
+        activeLog->commands_.push_back(LOWORD(sent->wParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void MainWindowTest::SetUp() {
+    TestDefaults(LiveSettings);
+    SetBeepSwitch(0);
+    std::memset(&Document, 0, sizeof Document);
+}
+
+void MainWindowTest::TearDown() {
+    Destroy();
+    CloseSplash();
+}
+
+HWND MainWindowTest::Create(int showState) {
+    window_ = CreateMainWindow(showState, LiveSettings);
+    EXPECT_TRUE(window_);
+    EXPECT_EQ(App.mainWindow, window_);
+    return window_;
+}
+
+void MainWindowTest::Destroy() {
+    if (window_ && IsWindow(window_)) {
+        DestroyWindow(window_);
+        EXPECT_TRUE(TakeQuit());
+    }
+    window_ = nullptr;
+}
+
+void MainWindowTest::LoadAccounts(const std::vector<AccountRecord>& records, int selection) {
+    Document.Loaded = 1;
+    Document.RecordCount = static_cast<uint32_t>(records.size());
+    HWND list = Item(IDC_ACCOUNT_LIST);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
+    for (size_t i = 0; i < records.size(); ++i) {
+        Document.Records[i] = records[i];
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(records[i].AccountName));
+    }
+    EnableWindow(list, TRUE);
+    Select(selection);
+}
+
+void MainWindowTest::Select(int entry) {
+    SendMessageA(Item(IDC_ACCOUNT_LIST), CB_SETCURSEL, entry, 0);
+    UpdateMenus(window_, Document, LiveSettings);
+}
+
+UINT MainWindowTest::MenuState(unsigned command) const {
+    return GetMenuState(GetMenu(window_), command, MF_BYCOMMAND);
+}
+
+LRESULT MainWindowTest::ButtonState(unsigned command) const {
+    return SendMessageA(Item(IDC_TOOLBAR), TB_GETSTATE, command, 0);
+}
+
+AccountRecord Account(const char* name, const char* login, const char* password, const char* site) {
+    AccountRecord r = {};
+    snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
+    snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
+    snprintf(r.Password, sizeof r.Password, "%s", password);
+    snprintf(r.WebSite, sizeof r.WebSite, "%s", site);
+    return r;
+}

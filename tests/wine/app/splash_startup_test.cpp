@@ -1,0 +1,135 @@
+#include "shell_fixture.h"
+
+#include "app/app_values.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "ui/strings.h"
+#include "wine/support/dialog_driver.h"
+
+#include <string>
+
+namespace {
+
+int CountSplashWindows() {
+    int count = 0;
+    for (HWND w = FindWindowExA(nullptr, nullptr, MAKEINTATOM(500), nullptr); w;
+         w = FindWindowExA(nullptr, w, MAKEINTATOM(500), nullptr))
+        ++count;
+    return count;
+}
+
+std::string ProgramPath() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string tests(path);
+    return tests.substr(0, tests.rfind('\\')) + "\\..\\cofferly.exe";
+}
+
+// Whether a lies above b in the z-order.
+bool Above(HWND a, HWND b) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == a)
+            return true;
+        if (w == b)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
+    LiveSettings.TopMost = 1;
+    Create();
+    ASSERT_TRUE(ShowSplash());
+    ASSERT_TRUE(ShowSplash());
+    EXPECT_EQ(CountSplashWindows(), 1);
+    RECT r;
+    GetWindowRect(SplashWindow, &r);
+    EXPECT_EQ(r.right - r.left, 449);
+    EXPECT_EQ(r.bottom - r.top, 180);
+    EXPECT_EQ(r.left, (App.desktop.right - 449) / 2);
+    EXPECT_EQ(r.top, (App.desktop.bottom - 180) / 2);
+    EXPECT_TRUE(GetWindowLongA(SplashWindow, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(Above(SplashWindow, window_)) << "above an Always on Top main window";
+    EXPECT_EQ(WindowText(SplashWindow), "Splash");
+
+    SendMessageA(SplashWindow, WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    ASSERT_TRUE(SplashWindow) << "a right click leaves it";
+    SendMessageA(SplashWindow, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(SplashWindow, nullptr);
+    EXPECT_EQ(CountSplashWindows(), 0);
+
+    ShowSplash();
+    SendMessageA(SplashWindow, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(SplashWindow, nullptr);
+}
+
+TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
+    ShowSplash();
+    Pump(100);
+    HDC dc = GetDC(SplashWindow);
+    // The picture's right half is light grey; the form's background is not
+    // that exact colour under Wine's theme.
+    EXPECT_EQ(GetPixel(dc, 440, 5), RGB(192, 192, 192));
+    ReleaseDC(SplashWindow, dc);
+    RECT picture;
+    ASSERT_TRUE(PicSize(IDB_TITLE, &picture));
+    EXPECT_EQ(picture.right, 449);
+    EXPECT_EQ(picture.bottom, 180);
+}
+
+TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
+    EXPECT_EQ(ParseCommandLine("", LiveSettings), 1);
+    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+
+    EXPECT_EQ(ParseCommandLine("\"C:\\My Files\\Home Accounts.cfy\"", LiveSettings), 1);
+    EXPECT_STREQ(LiveSettings.FileSpec, "C:\\My Files\\Home Accounts.cfy");
+    EXPECT_EQ(LiveSettings.CommandLineFile, 1);
+
+    LiveSettings.CommandLineFile = 0;
+    DialogDriver driver;
+    driver.Expect("Error", [](DialogView& box) {
+        EXPECT_EQ(box.Text(IDC_BOX_TEXT), "Cmd: Accounts.cfy\r\rPlease specify the complete "
+                                          "drive, path\rand file name on the command line");
+        box.Press(IDOK);
+    });
+    EXPECT_EQ(ParseCommandLine("Accounts.cfy", LiveSettings), 0);
+    driver.Finish();
+    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+}
+
+TEST_F(MainWindowTest, CommandLineSetupSwitchRequestsTheStartMenuShortcut) {
+    EXPECT_EQ(ParseCommandLine("-SETUP", LiveSettings), 1);
+    EXPECT_EQ(LiveSettings.ShortcutRequests.AddStartMenu, 1);
+    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+}
+
+TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
+    Create();
+    ShowWindow(window_, SW_HIDE);
+    std::string command = "\"" + ProgramPath() + "\" C:\\other.cfy";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process))
+        << GetLastError();
+    // The second instance shows our window, which needs our messages pumped.
+    DWORD start = GetTickCount();
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) !=
+               WAIT_OBJECT_0 &&
+           GetTickCount() - start < 20000)
+        Pump(0);
+    DWORD exitCode = 99;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 0u);
+    Pump(50);
+    EXPECT_TRUE(IsWindowVisible(window_));
+    EXPECT_FALSE(Document.Loaded) << "the second start's path is ignored";
+}
