@@ -169,12 +169,17 @@ DWORD ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings&
 } // namespace
 
 int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
-    const char* path = document.FileName;
-    if (!FileExists(path))
-        return ErrorBox(mainWindow, kTitle, kNotFound, path);
-    int32_t digest = AskAccessPassword(mainWindow);
-    if (digest == -1)
+    if (!FileExists(document.FileName))
+        return ErrorBox(mainWindow, kTitle, kNotFound, document.FileName);
+    int64_t digest = AskAccessPassword(mainWindow);
+    if (digest == kPasswordCancelled)
         return 0;
+    return ReadDocumentWithDigest(mainWindow, document, settings, static_cast<uint32_t>(digest));
+}
+
+int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                           uint32_t digest) {
+    const char* path = document.FileName;
     int readOnly;
     DWORD access = ChooseReadAccess(mainWindow, document, settings, &readOnly);
     if (!access)
@@ -193,7 +198,7 @@ int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& 
     DWORD got;
     if (!ReadExactly(file.Get(), &header, sizeof header, &got))
         return ErrorBox(mainWindow, kTitle, kHeaderReadFailed, path, GetLastError());
-    switch (CheckHeader(header, static_cast<uint32_t>(digest))) {
+    switch (CheckHeader(header, digest)) {
     case HeaderCheck::BadSignature: return ErrorBox(mainWindow, kTitle, kBadSignature, path, "Cofferly");
     case HeaderCheck::WrongPassword: return ErrorBox(mainWindow, kTitle, kWrongPassword, path);
     case HeaderCheck::TooManyRecords:

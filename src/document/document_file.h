@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 struct AccountDocument;
 struct AppSettings;
 
@@ -9,6 +11,10 @@ struct AppSettings;
 // Reports every failure itself; a failed read leaves the document that was
 // open before exactly as it was.
 int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+
+// The same after the prompt, with the digest of the password given.
+int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                           uint32_t digest);
 
 // Writes the whole document to FileName with the digest its header holds.
 // The file is replaced in one step only once the new content is on disk and
