@@ -1,0 +1,61 @@
+// The plainest box, captioned "Error": used where no owner or title is at
+// hand, and for failures of the message machinery itself.
+#include "ui/message_boxes.h"
+
+#include "app/app_values.h"
+#include "resources/resource_ids.h"
+#include "ui/box_dialog.h"
+#include "ui/box_text.h"
+#include "ui/strings.h"
+#include "ui/text_ops.h"
+
+namespace {
+
+BOOL InitNotice(HWND dialog, const char* text) {
+    InitBox(dialog, IDI_STOP_SIGN, "Error", text);
+    return TRUE; // the dialog manager focuses OK
+}
+
+BOOL NoticeCommand(HWND dialog, int command) {
+    switch (command) {
+    case IDOK: EndDialog(dialog, 1); return TRUE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK NoticeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return InitNotice(dialog, reinterpret_cast<const char*>(lParam));
+    case WM_COMMAND: return NoticeCommand(dialog, LOWORD(wParam));
+    }
+    return FALSE;
+}
+
+// The text is finished: it is shown, never used as a format again.
+int ShowNotice(char* text) {
+    BreakAfterCall(text);
+    HWND owner = IsWindow(App.mainWindow) ? App.mainWindow : nullptr;
+    RunBox(owner, 1, NoticeDialogProc, text);
+    return 0;
+}
+
+} // namespace
+
+int NoticeBoxText(const char* format, ...) {
+    char text[kBoxTextSize];
+    va_list arguments;
+    va_start(arguments, format);
+    BoundedFormatV(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return ShowNotice(text);
+}
+
+int NoticeBox(unsigned textNumber, ...) {
+    char text[kBoxTextSize];
+    va_list arguments;
+    va_start(arguments, textNumber);
+    int fetched = FormatBoxText(text, textNumber, arguments);
+    va_end(arguments);
+    return fetched ? ShowNotice(text) : 0;
+}

@@ -1,0 +1,16 @@
+cofferly_pure_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/message_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/box_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_template.cpp
+)
+cofferly_win_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/strings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/template_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/box_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/notice_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/question_box.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/warning_beep.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_text.cpp
+)

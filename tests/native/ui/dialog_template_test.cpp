@@ -1,0 +1,237 @@
+#include "ui/dialog_template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads a classic template back the way the dialog manager does, checking
+// on the way that every text is widened ASCII and every item is aligned.
+class TemplateReader {
+  public:
+    explicit TemplateReader(const std::vector<unsigned char>& block) : block_(block) {}
+
+    uint16_t Word() {
+        uint16_t value = uint16_t(block_.at(at_) | block_.at(at_ + 1) << 8);
+        at_ += 2;
+        return value;
+    }
+    uint32_t Dword() {
+        uint32_t low = Word();
+        return low | uint32_t(Word()) << 16;
+    }
+    std::string Text() {
+        std::string text;
+        for (uint16_t unit; (unit = Word()) != 0;) {
+            EXPECT_LT(unit, 0x80) << "at " << at_;
+            text += char(unit);
+        }
+        return text;
+    }
+    size_t AlignToItem() {
+        for (; at_ % 4; ++at_)
+            EXPECT_EQ(block_.at(at_), 0) << "padding at " << at_;
+        return at_;
+    }
+    size_t Position() const { return at_; }
+
+  private:
+    const std::vector<unsigned char>& block_;
+    size_t at_ = 0;
+};
+
+struct ItemRead {
+    size_t offset;
+    uint32_t style, extendedStyle;
+    int16_t x, y, width, height;
+    uint16_t id, classOrdinal;
+    std::string title;
+};
+
+struct TemplateRead {
+    uint32_t style, extendedStyle;
+    uint16_t count;
+    int16_t x, y, width, height;
+    std::string caption;
+    uint16_t pointSize = 0;
+    std::string face;
+    std::vector<ItemRead> items;
+    size_t end;
+};
+
+TemplateRead ReadTemplate(const std::vector<unsigned char>& block) {
+    TemplateReader in(block);
+    TemplateRead t;
+    t.style = in.Dword();
+    t.extendedStyle = in.Dword();
+    t.count = in.Word();
+    t.x = int16_t(in.Word());
+    t.y = int16_t(in.Word());
+    t.width = int16_t(in.Word());
+    t.height = int16_t(in.Word());
+    EXPECT_EQ(in.Word(), 0) << "menu";
+    EXPECT_EQ(in.Word(), 0) << "class";
+    t.caption = in.Text();
+    if (t.style & TemplateStyle::SetFont) {
+        t.pointSize = in.Word();
+        t.face = in.Text();
+    }
+    for (unsigned i = 0; i < t.count; ++i) {
+        ItemRead item;
+        item.offset = in.AlignToItem();
+        item.style = in.Dword();
+        item.extendedStyle = in.Dword();
+        item.x = int16_t(in.Word());
+        item.y = int16_t(in.Word());
+        item.width = int16_t(in.Word());
+        item.height = int16_t(in.Word());
+        item.id = in.Word();
+        EXPECT_EQ(in.Word(), 0xFFFF) << "class ordinal marker";
+        item.classOrdinal = in.Word();
+        item.title = in.Text();
+        EXPECT_EQ(in.Word(), 0) << "creation data";
+        t.items.push_back(item);
+    }
+    t.end = in.Position();
+    return t;
+}
+
+} // namespace
+
+TEST(WideCopy, WidensEveryCharacterAndCountsTheTerminator) {
+    unsigned char out[12] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
+                             0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_EQ(WideCopy(out, "#27"), 4u);
+    const unsigned char expected[] = {'#', 0, '2', 0, '7', 0, 0, 0, 0xAA};
+    EXPECT_EQ(std::vector<unsigned char>(out, out + 9),
+              std::vector<unsigned char>(expected, expected + 9));
+    EXPECT_EQ(WideCopy(out, ""), 1u);
+}
+
+TEST(AlignDword, RoundsUpToMultiplesOfFour) {
+    const uintptr_t cases[][2] = {{0, 0}, {1, 4}, {3, 4}, {4, 4}, {5, 8}, {162, 164}, {1561, 1564}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AlignDword(c[0]), c[1]) << c[0];
+}
+
+TEST(BoxTemplate, LaysOutHeaderIconTextAndButtonsByCount) {
+    struct Button {
+        uint16_t id;
+        int16_t x;
+        uint32_t style;
+        const char* title;
+    };
+    struct Case {
+        int buttons;
+        size_t size;
+        std::vector<size_t> offsets;
+        std::vector<Button> row;
+    } cases[] = {
+        {0, 158, {72, 100, 128}, {{1, 91, 0x50010001, "OK"}}},
+        {1, 158, {72, 100, 128}, {{1, 91, 0x50010001, "OK"}}},
+        {2, 196, {72, 100, 128, 164}, {{6, 69, 0x50010001, "&Yes"}, {7, 115, 0x50010000, "&No"}}},
+        {3,
+         236,
+         {72, 100, 128, 164, 196},
+         {{6, 46, 0x50010001, "&Yes"},
+          {7, 92, 0x50010000, "&No"},
+          {2, 138, 0x50010000, "&Cancel"}}},
+        {7,
+         236,
+         {72, 100, 128, 164, 196},
+         {{6, 46, 0x50010001, "&Yes"},
+          {7, 92, 0x50010000, "&No"},
+          {2, 138, 0x50010000, "&Cancel"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        std::vector<unsigned char> block(kBoxTemplateBlock, 0);
+        ASSERT_EQ(WriteBoxTemplate(block.data(), block.size(), c.buttons), c.size);
+        TemplateRead t = ReadTemplate(block);
+        EXPECT_EQ(t.end, c.size);
+        for (size_t i = c.size; i < block.size(); ++i)
+            ASSERT_EQ(block[i], 0) << "beyond the template at " << i;
+
+        EXPECT_EQ(t.style, 0x90C800C2u);
+        EXPECT_EQ(t.extendedStyle, 0u);
+        EXPECT_EQ(t.count, 2 + c.row.size());
+        EXPECT_EQ(std::vector<int>({t.x, t.y, t.width, t.height}),
+                  std::vector<int>({90, 70, 220, 85}));
+        EXPECT_EQ(t.caption, "DialogTmp");
+        EXPECT_EQ(t.pointSize, 8);
+        EXPECT_EQ(t.face, "MS Sans Serif");
+
+        ASSERT_EQ(t.items.size(), c.offsets.size());
+        for (size_t i = 0; i < t.items.size(); ++i) {
+            EXPECT_EQ(t.items[i].offset, c.offsets[i]) << "item " << i;
+            EXPECT_EQ(t.items[i].extendedStyle, 0u) << "item " << i;
+        }
+        const ItemRead& icon = t.items[0];
+        EXPECT_EQ(icon.style, 0x50000003u);
+        EXPECT_EQ(
+            std::vector<int>({icon.id, icon.classOrdinal, icon.x, icon.y, icon.width, icon.height}),
+            std::vector<int>({100, 0x82, 8, 9, 18, 20}));
+        EXPECT_EQ(icon.title, " ");
+        const ItemRead& text = t.items[1];
+        EXPECT_EQ(text.style, 0x50000080u);
+        EXPECT_EQ(
+            std::vector<int>({text.id, text.classOrdinal, text.x, text.y, text.width, text.height}),
+            std::vector<int>({101, 0x82, 37, 8, 175, 56}));
+        EXPECT_EQ(text.title, " ");
+        for (size_t b = 0; b < c.row.size(); ++b) {
+            SCOPED_TRACE(c.row[b].title);
+            const ItemRead& button = t.items[2 + b];
+            EXPECT_EQ(button.id, c.row[b].id);
+            EXPECT_EQ(button.classOrdinal, 0x80);
+            EXPECT_EQ(button.style, c.row[b].style);
+            EXPECT_EQ(std::vector<int>({button.x, button.y, button.width, button.height}),
+                      std::vector<int>({c.row[b].x, 65, 36, 14}));
+            EXPECT_EQ(button.title, c.row[b].title);
+        }
+    }
+}
+
+TEST(DialogTemplate, WritesAnyHeaderAndItemsAndRefusesWhatDoesNotFit) {
+    using namespace TemplateStyle;
+    DialogHeader header = {
+        Popup | Visible | Caption | ModalFrame | SetFont, 0x00000088, 0, 0, 320, 172, "Printing"};
+    DialogItem items[] = {
+        {Child | Visible | StaticBitmap, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
+        {Child | Visible | TabStop | Border, 150, 20, 160, 12, 111, kEditClass, nullptr,
+         0x00000200},
+        {Child | Visible, -1, -2, 25, 8, kUnaddressed, kStaticClass, "&Header"},
+    };
+    std::vector<unsigned char> block(kTemplateBlock, 0);
+    size_t size = WriteDialogTemplate(block.data(), block.size(), header, items, 3);
+    ASSERT_GT(size, 0u);
+    TemplateRead t = ReadTemplate(block);
+    EXPECT_EQ(t.end, size);
+    EXPECT_EQ(t.extendedStyle, 0x88u);
+    EXPECT_EQ(t.count, 3);
+    EXPECT_EQ(t.caption, "Printing");
+    ASSERT_EQ(t.items.size(), 3u);
+    EXPECT_EQ(t.items[0].id, 0xFFFF);
+    EXPECT_EQ(t.items[0].title, "#1999");
+    EXPECT_EQ(t.items[1].classOrdinal, 0x81);
+    EXPECT_EQ(t.items[1].title, "");
+    EXPECT_EQ(t.items[1].extendedStyle, 0x200u);
+    EXPECT_EQ(t.items[2].x, -1);
+    EXPECT_EQ(t.items[2].y, -2);
+
+    // Without DS_SETFONT the header carries no font fields.
+    DialogHeader plain = {Popup | Visible, 0, 1, 2, 3, 4, "x"};
+    std::vector<unsigned char> small(64, 0);
+    EXPECT_EQ(WriteDialogTemplate(small.data(), small.size(), plain, nullptr, 0), 26u);
+
+    // A block one byte short of the template is refused, never overrun.
+    for (size_t capacity : {size - 1, size_t(10), size_t(0)}) {
+        std::vector<unsigned char> tight(capacity + 16, 0xEE);
+        EXPECT_EQ(WriteDialogTemplate(tight.data(), capacity, header, items, 3), 0u) << capacity;
+        for (size_t i = capacity; i < tight.size(); ++i)
+            ASSERT_EQ(tight[i], 0xEE) << capacity << " overran at " << i;
+    }
+    std::vector<unsigned char> box(157, 0);
+    EXPECT_EQ(WriteBoxTemplate(box.data(), box.size(), 1), 0u);
+}

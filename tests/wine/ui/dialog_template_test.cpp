@@ -1,0 +1,153 @@
+#include "ui/dialog_text.h"
+#include "ui/template_block.h"
+#include "wine/support/dialog_driver.h"
+#include "wine/ui/box_watch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+INT_PTR CALLBACK EndOnAnyCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+INT_PTR CALLBACK Modeless(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+} // namespace
+
+// The platform reads the box template as written: every control where the
+// template puts it, with its number and title.
+TEST(DialogTmp, BuildsABoxThePlatformRunsAsLaidOut) {
+    struct Control {
+        int id;
+        int x, y, width, height;
+        const char* title;
+    };
+    const Control icon = {100, 8, 9, 18, 20, ""}, text = {101, 37, 8, 175, 56, " "};
+    const struct {
+        int buttons;
+        std::vector<Control> row;
+    } cases[] = {
+        {1, {{1, 91, 65, 36, 14, "OK"}}},
+        {2, {{6, 69, 65, 36, 14, "&Yes"}, {7, 115, 65, 36, 14, "&No"}}},
+        {3,
+         {{6, 46, 65, 36, 14, "&Yes"},
+          {7, 92, 65, 36, 14, "&No"},
+          {2, 138, 65, 36, 14, "&Cancel"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        TemplateBlock block = DialogTmp(c.buttons);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(GlobalSize(GlobalHandle(block.Bytes())), kBoxTemplateBlock);
+        DialogDriver driver;
+        driver.Expect("DialogTmp", [&](DialogView& box) {
+            RECT client;
+            GetClientRect(box.Handle(), &client);
+            RECT whole = box.DialogUnitsToPixels(0, 0, 220, 85);
+            EXPECT_EQ(client.right, whole.right - whole.left);
+            EXPECT_EQ(client.bottom, whole.bottom - whole.top);
+            std::vector<Control> controls = {icon, text};
+            controls.insert(controls.end(), c.row.begin(), c.row.end());
+            int found = 0;
+            for (HWND child = GetWindow(box.Handle(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
+                ++found;
+            EXPECT_EQ(found, int(controls.size()));
+            for (const Control& control : controls) {
+                SCOPED_TRACE(control.id);
+                ASSERT_TRUE(box.Item(control.id));
+                if (control.id != 100) {
+                    EXPECT_EQ(box.Text(control.id), control.title);
+                }
+                EXPECT_TRUE(SameRect(
+                    box.ItemRect(control.id),
+                    box.DialogUnitsToPixels(control.x, control.y, control.width, control.height)));
+            }
+            box.Press(c.row.back().id);
+        });
+        INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), block.Template(),
+                                                 nullptr, EndOnAnyCommand, 0);
+        driver.Finish();
+        EXPECT_EQ(result, c.row.back().id);
+    }
+}
+
+TEST(TemplateBlock, IsFreedWhenItsOwnerEnds) {
+    HGLOBAL handle;
+    {
+        TemplateBlock block = DialogTmp(1);
+        ASSERT_TRUE(block);
+        handle = GlobalHandle(block.Bytes());
+        EXPECT_EQ(GlobalFlags(handle) & GMEM_LOCKCOUNT, 1u);
+        TemplateBlock moved = std::move(block);
+        EXPECT_FALSE(block);
+        EXPECT_TRUE(moved);
+    }
+    EXPECT_EQ(GlobalFlags(handle), UINT(GMEM_INVALID_HANDLE));
+}
+
+// A template of the general builder with an edit control, run modeless so
+// that the text helpers can be seen at work.
+class DialogTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        using namespace TemplateStyle;
+        const DialogHeader header = {Popup | Visible | Caption | SetFont, 0, 0, 0, 200, 60, "Text"};
+        const DialogItem items[] = {
+            {Child | Visible, 5, 5, 100, 8, 104, kStaticClass, "label"},
+            {Child | Visible | Border | TabStop, 5, 20, 150, 12, 111, kEditClass, nullptr},
+            {Child | Visible | TabStop, 5, 40, 40, 14, 1, kButtonClass, "OK"},
+        };
+        block = BuildDialogTemplate(header, items, 3);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(GlobalSize(GlobalHandle(block.Bytes())), kTemplateBlock);
+        dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), block.Template(), nullptr,
+                                            Modeless, 0);
+        ASSERT_TRUE(dialog);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    TemplateBlock block;
+    HWND dialog = nullptr;
+};
+
+TEST_F(DialogTextTest, FormatsIntoControlsAndTheCaptionCutAt255) {
+    DialogView view(dialog);
+    SetDlgItemFormat(dialog, 104, "%s %d%%", "label", 50);
+    EXPECT_EQ(view.Text(104), "label 50%");
+    SetWindowFormat(dialog, " Exit %s", "Cofferly");
+    EXPECT_EQ(view.Caption(), " Exit Cofferly");
+
+    std::string text = Letters(300);
+    SetDlgItemFormat(dialog, 104, "%s", text.c_str());
+    EXPECT_EQ(view.Text(104), text.substr(0, 255));
+    SetWindowFormat(dialog, "%s", text.c_str());
+    EXPECT_EQ(view.Caption(), text.substr(0, 255));
+}
+
+TEST_F(DialogTextTest, FocusDlgItemSelectsTheFieldAndFocusesIt) {
+    DialogView view(dialog);
+    FocusDlgItem(dialog, 111, "0.25");
+    EXPECT_EQ(view.Text(111), "0.25");
+    EXPECT_EQ(view.FocusId(), 111);
+    DWORD start = 9, end = 9;
+    SendDlgItemMessageA(dialog, 111, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
+
+    SetFocus(view.Item(1));
+    FocusDlgItem(dialog, 111, nullptr);
+    EXPECT_EQ(view.Text(111), "0.25");
+    EXPECT_EQ(view.FocusId(), 111);
+}

@@ -1,0 +1,88 @@
+#include "ui/message_boxes.h"
+#include "wine/support/dialog_driver.h"
+#include "wine/ui/box_watch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HWND MakeOwner() {
+    return CreateWindowExA(0, "STATIC", "Owner", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST(ErrorBox, ShowsTheNumberedTitleAndTextAboveItsOwner) {
+    HWND owner = MakeOwner();
+    ASSERT_TRUE(owner);
+    DialogDriver driver;
+    auto box = Watch(driver, "Cofferly");
+    EXPECT_EQ(ErrorBox(owner, 1000, 60027, "C:\\100%s sure.cfy", 32), 0);
+    driver.Finish();
+    DestroyWindow(owner);
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->text,
+              "File: C:\\100%s sure.cfy\r\rError detected opening this disk file\r\rCode 32");
+    EXPECT_EQ(box->owner, owner);
+    EXPECT_TRUE(box->centred);
+    EXPECT_TRUE(box->topMost);
+    EXPECT_TRUE(box->noPrefix);
+    EXPECT_TRUE(box->okIsDefault);
+    EXPECT_EQ(box->focus, IDOK);
+}
+
+TEST(ErrorBox, TakesItsCaptionAndFormatAsTexts) {
+    DialogDriver driver;
+    auto box = Watch(driver, "Page Setup Error");
+    EXPECT_EQ(ErrorBoxText(nullptr, "Page Setup Error", "Margin %d & %s", 3, "%n&&"), 0);
+    driver.Finish();
+    EXPECT_EQ(box->text, "Margin 3 & %n&&");
+    EXPECT_EQ(box->owner, nullptr);
+}
+
+TEST(ErrorBox, KeepsATextOf1023CharactersWholeAndCutsALongerOne) {
+    for (size_t length : {1023u, 1024u}) {
+        DialogDriver driver;
+        auto box = Watch(driver, "Cofferly");
+        std::string text = Letters(length);
+        ErrorBox(nullptr, 1000, 60021, text.c_str());
+        driver.Finish();
+        EXPECT_EQ(box->text, ("File: " + text + "\r\rFile not found.").substr(0, 1023)) << length;
+    }
+}
+
+TEST(ErrorBox, EveryWayOfClosingItReturnsZero) {
+    const std::pair<const char*, DialogDriver::Step> answers[] = {
+        {"OK", PressOk},
+        {"Esc", [](DialogView& box) { box.Key(VK_ESCAPE); }},
+        {"close box", [](DialogView& box) { box.CloseBox(); }},
+    };
+    for (const auto& answer : answers) {
+        DialogDriver driver;
+        auto box = Watch(driver, "Setup", answer.second);
+        EXPECT_EQ(ErrorBoxText(nullptr, "Setup", "closed by %s", answer.first), 0);
+        driver.Finish();
+        EXPECT_TRUE(box->seen) << answer.first;
+    }
+}
+
+TEST(ErrorBox, AnUnknownNumberShowsOnlyTheNotice) {
+    const unsigned numbers[][2] = {{5, 60020}, {1000, 5}};
+    for (const auto& pair : numbers) {
+        DialogDriver driver(1500);
+        auto notice = Watch(driver, "Error");
+        EXPECT_EQ(ErrorBox(nullptr, pair[0], pair[1], "x"), 0);
+        driver.Finish();
+        EXPECT_TRUE(notice->seen) << pair[0] << " " << pair[1];
+        EXPECT_EQ(notice->text.find("GetString(LoadString)"), 0u) << notice->text;
+    }
+}
+
+TEST(ErrorBox, ShowsTheWarningTriangle) {
+    DialogDriver driver;
+    auto box = Watch(driver, "Cofferly");
+    ErrorBox(nullptr, 1000, 60020);
+    driver.Finish();
+    EXPECT_TRUE(box->icon);
+}

@@ -1,0 +1,11 @@
+cofferly_wine_test(ui
+    ${CMAKE_CURRENT_LIST_DIR}/box_watch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_strings.rc
+    ${CMAKE_CURRENT_LIST_DIR}/strings_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/notice_box_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_box_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/question_box_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_template_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_driver_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
+)
