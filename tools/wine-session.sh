@@ -64,7 +64,7 @@ start)
     fi
     export DISPLAY=$display
     make_prefix
-    wineserver -p
+    wineserver -p >/dev/null 2>&1 </dev/null
     {
         echo "export WINEPREFIX='$WINEPREFIX'"
         echo "export WINEDEBUG='$WINEDEBUG'"

@@ -8,6 +8,7 @@
 #include "app/standins.h"
 #include "app/taskbar_rule.h"
 #include "document/account_document.h"
+#include "document/file_checks.h"
 #include "document/file_paths.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
@@ -26,14 +27,6 @@ void ReleaseGlobal(HGLOBAL& block) {
     block = nullptr;
 }
 
-bool FileFound(const char* path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
-}
 } // namespace
 
 bool BringRunningInstanceForward() {
@@ -58,7 +51,7 @@ int InitApplication(HINSTANCE instance) {
     App.windowBrush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     GetClientRect(GetDesktopWindow(), &App.desktop);
     App.printer = PRINTDLGA{};
-    if (!FileFound(App.helpPath))
+    if (!FileExists(App.helpPath))
         App.helpPath[0] = '\0';
     return 1;
 }

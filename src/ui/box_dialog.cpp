@@ -40,3 +40,11 @@ void InitBox(HWND dialog, int icon, const char* caption, const char* text) {
     SetTopMost(dialog, 1);
     SetDlgItemTextA(dialog, IDC_BOX_TEXT, text);
 }
+
+BOOL OkBoxCommand(HWND dialog, int command) {
+    switch (command) {
+    case IDOK: EndDialog(dialog, 1); return TRUE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    }
+    return FALSE;
+}

@@ -17,3 +17,6 @@ INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const char* text);
 
 // Icon into control 100, centred, caption, topmost, text into control 101.
 void InitBox(HWND dialog, int icon, const char* caption, const char* text);
+
+// OK ends a one-button box with 1; Cancel (Esc or the close box) with 0.
+BOOL OkBoxCommand(HWND dialog, int command);

@@ -17,18 +17,10 @@ BOOL InitError(HWND dialog, const char* text) {
     return TRUE; // the dialog manager focuses OK
 }
 
-BOOL ErrorCommand(HWND dialog, int command) {
-    switch (command) {
-    case IDOK: EndDialog(dialog, 1); return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    }
-    return FALSE;
-}
-
 INT_PTR CALLBACK ErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return InitError(dialog, reinterpret_cast<const char*>(lParam));
-    case WM_COMMAND: return ErrorCommand(dialog, LOWORD(wParam));
+    case WM_COMMAND: return OkBoxCommand(dialog, LOWORD(wParam));
     }
     return FALSE;
 }

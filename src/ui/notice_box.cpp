@@ -16,18 +16,10 @@ BOOL InitNotice(HWND dialog, const char* text) {
     return TRUE; // the dialog manager focuses OK
 }
 
-BOOL NoticeCommand(HWND dialog, int command) {
-    switch (command) {
-    case IDOK: EndDialog(dialog, 1); return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    }
-    return FALSE;
-}
-
 INT_PTR CALLBACK NoticeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return InitNotice(dialog, reinterpret_cast<const char*>(lParam));
-    case WM_COMMAND: return NoticeCommand(dialog, LOWORD(wParam));
+    case WM_COMMAND: return OkBoxCommand(dialog, LOWORD(wParam));
     }
     return FALSE;
 }
