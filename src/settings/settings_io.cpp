@@ -7,8 +7,6 @@
 #include "settings/shell_registration.h"
 #include "ui/message_boxes.h"
 
-#include <cstdio>
-
 AppSettings LiveSettings;
 PrinterFont LivePrinterFont;
 DialogPositions LiveDialogPositions;
@@ -17,14 +15,28 @@ namespace {
 
 const char kOptions[] = "Options";
 const char kPageSetup[] = "Options\\PageSetup";
-const char kMainWindowKey[] = "DeskTop\\Window";
-const char kOptionsSheetKey[] = "DeskTop\\Options";
-const char kEditorKey[] = "DeskTop\\Editor";
-const char kGetFileKey[] = "DeskTop\\GetFile";
-const char kPutFileKey[] = "DeskTop\\PutFile";
-const char kSetupKey[] = "DeskTop\\Setup";
-const char kPropertyKey[] = "DeskTop\\Property";
 const char kPrinterFontKey[] = "Font\\Printer";
+
+// Each remembered place with its key, in the order of loading and saving.
+template <class Record> struct PlaceKey {
+    const char* key;
+    WindowPosition Record::*place;
+};
+const PlaceKey<AppSettings> kSettingsPlaces[] = {
+    {"DeskTop\\Window", &AppSettings::MainWindow},
+    {"DeskTop\\Options", &AppSettings::OptionsSheet},
+    {"DeskTop\\Editor", &AppSettings::EditorDialog},
+};
+const PlaceKey<DialogPositions> kDialogPlaces[] = {
+    {"DeskTop\\GetFile", &DialogPositions::GetFileDialog},
+    {"DeskTop\\PutFile", &DialogPositions::PutFileDialog},
+    {"DeskTop\\Setup", &DialogPositions::SetupDialog},
+    {"DeskTop\\Property", &DialogPositions::PropertyDialog},
+};
+
+ScreenArea DesktopArea() {
+    return {App.desktop.left, App.desktop.top, App.desktop.right, App.desktop.bottom};
+}
 
 const char* PageSetupKey(const char* key) {
     return key && *key ? key : kPageSetup;
@@ -37,8 +49,7 @@ BYTE ReadByte(const char* name, BYTE defaultValue) {
 } // namespace
 
 void ClampToScreen(WindowPosition& position) {
-    ScreenArea screen = {App.desktop.left, App.desktop.top, App.desktop.right, App.desktop.bottom};
-    ClampToArea(position, screen);
+    ClampToArea(position, DesktopArea());
 }
 
 void LoadWindowPosition(const char* key, WindowPosition& position) {
@@ -145,16 +156,11 @@ int LoadSettings(AppSettings& settings) {
 
     LoadPageSetup(kPageSetup, settings.PageSetup);
 
-    LoadWindowPosition(kMainWindowKey, settings.MainWindow);
-    LoadWindowPosition(kOptionsSheetKey, settings.OptionsSheet);
-    LoadWindowPosition(kEditorKey, settings.EditorDialog);
-
+    for (const auto& p : kSettingsPlaces)
+        LoadWindowPosition(p.key, settings.*p.place);
     LoadPrinterFont(LivePrinterFont);
-
-    LoadWindowPosition(kGetFileKey, LiveDialogPositions.GetFileDialog);
-    LoadWindowPosition(kPutFileKey, LiveDialogPositions.PutFileDialog);
-    LoadWindowPosition(kSetupKey, LiveDialogPositions.SetupDialog);
-    LoadWindowPosition(kPropertyKey, LiveDialogPositions.PropertyDialog);
+    for (const auto& p : kDialogPlaces)
+        LoadWindowPosition(p.key, LiveDialogPositions.*p.place);
 
     SetBeepSwitch(settings.Sounds);
 
@@ -162,9 +168,7 @@ int LoadSettings(AppSettings& settings) {
     settings.TimeOut = ApplyRange(settings.TimeOut, kTimeOutRule);
 
     if (firstRun) {
-        ScreenArea screen = {App.desktop.left, App.desktop.top, App.desktop.right,
-                             App.desktop.bottom};
-        SetDefaultPositions(settings, screen);
+        SetDefaultPositions(settings, DesktopArea());
         SaveSettings(settings);
     }
     return 1;
@@ -190,15 +194,10 @@ int SaveSettings(const AppSettings& settings) {
 
     SavePageSetup(kPageSetup, settings.PageSetup);
 
-    SaveWindowPosition(kMainWindowKey, settings.MainWindow);
-    SaveWindowPosition(kOptionsSheetKey, settings.OptionsSheet);
-    SaveWindowPosition(kEditorKey, settings.EditorDialog);
-
+    for (const auto& p : kSettingsPlaces)
+        SaveWindowPosition(p.key, settings.*p.place);
     SavePrinterFont(LivePrinterFont);
-
-    SaveWindowPosition(kGetFileKey, LiveDialogPositions.GetFileDialog);
-    SaveWindowPosition(kPutFileKey, LiveDialogPositions.PutFileDialog);
-    SaveWindowPosition(kSetupKey, LiveDialogPositions.SetupDialog);
-    SaveWindowPosition(kPropertyKey, LiveDialogPositions.PropertyDialog);
+    for (const auto& p : kDialogPlaces)
+        SaveWindowPosition(p.key, LiveDialogPositions.*p.place);
     return 1;
 }

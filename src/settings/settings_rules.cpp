@@ -2,13 +2,11 @@
 
 namespace {
 
-// Halves rounded down, also for a screen smaller than the window.
-int32_t FloorHalf(int64_t value) {
-    return static_cast<int32_t>(value >= 0 ? value / 2 : -((-value + 1) / 2));
-}
-
+// Half the room the screen leaves beside the window, rounded down, also for a
+// screen smaller than the window.
 int32_t CentredStart(int32_t first, int32_t last, int32_t size) {
-    return first + FloorHalf(static_cast<int64_t>(last) - first - size);
+    int64_t room = static_cast<int64_t>(last) - first - size;
+    return static_cast<int32_t>(room >= 0 ? room / 2 : -((-room + 1) / 2));
 }
 
 } // namespace

@@ -32,5 +32,6 @@ struct ScreenArea {
 // the window can be grabbed; Height, Width and Show are left alone.
 void ClampToArea(WindowPosition& position, const ScreenArea& screen);
 
-// First run: the main window and the Options sheet centred on the screen.
+// First run: the main window and the Options sheet centred by the screen's
+// size, halves rounded down.
 void SetDefaultPositions(AppSettings& settings, const ScreenArea& screen);

@@ -6,14 +6,12 @@
 
 namespace {
 
-class RootRestorer : public ::testing::Test {
+class SettingsRootTest : public ::testing::Test {
   protected:
-    ~RootRestorer() override { SetSettingsRoot(kDefaultSettingsRoot); }
+    ~SettingsRootTest() override { SetSettingsRoot(kDefaultSettingsRoot); }
 };
 
 } // namespace
-
-using SettingsRootTest = RootRestorer;
 
 TEST_F(SettingsRootTest, StartsAtTheProductKeyAndJoinsRelativePathsWithABackslash) {
     EXPECT_STREQ(SettingsRoot, "Software\\Orvane\\Cofferly for Windows 95/NT");

@@ -1,6 +1,7 @@
 #include "settings_fixture.h"
 
 #include "app/app_values.h"
+#include "settings/registry_key.h"
 #include "settings/settings_root.h"
 
 #include <cstdio>
@@ -25,18 +26,16 @@ DWORD RawValue::Dword() const {
 
 RawValue QueryRaw(HKEY root, const std::string& key, const char* name) {
     RawValue raw = {false, REG_NONE, {}};
-    HKEY handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
-        return raw;
+    RegistryKey handle;
     DWORD size = 0;
-    if (RegQueryValueExA(handle, name, nullptr, &raw.type, nullptr, &size) == ERROR_SUCCESS) {
-        raw.bytes.resize(size);
-        raw.found =
-            RegQueryValueExA(handle, name, nullptr, &raw.type,
-                             reinterpret_cast<BYTE*>(&raw.bytes[0]), &size) == ERROR_SUCCESS;
-        raw.bytes.resize(size);
-    }
-    RegCloseKey(handle);
+    if (!handle.Open(root, key.c_str(), KEY_QUERY_VALUE) ||
+        RegQueryValueExA(handle.Handle(), name, nullptr, &raw.type, nullptr, &size) !=
+            ERROR_SUCCESS)
+        return raw;
+    raw.bytes.resize(size);
+    raw.found = RegQueryValueExA(handle.Handle(), name, nullptr, &raw.type,
+                                 reinterpret_cast<BYTE*>(&raw.bytes[0]), &size) == ERROR_SUCCESS;
+    raw.bytes.resize(size);
     return raw;
 }
 
@@ -45,14 +44,12 @@ RawValue QueryStored(const std::string& key, const char* name) {
 }
 
 void StoreRaw(const std::string& key, const char* name, DWORD type, const std::string& bytes) {
-    HKEY handle;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Full(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &handle, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+    RegistryKey handle;
+    ASSERT_TRUE(handle.Create(HKEY_CURRENT_USER, Full(key).c_str()));
+    EXPECT_EQ(RegSetValueExA(handle.Handle(), name, 0, type,
+                             reinterpret_cast<const BYTE*>(bytes.data()),
                              static_cast<DWORD>(bytes.size())),
               ERROR_SUCCESS);
-    RegCloseKey(handle);
 }
 
 void StoreDword(const std::string& key, const char* name, DWORD value) {
@@ -61,14 +58,11 @@ void StoreDword(const std::string& key, const char* name, DWORD value) {
 }
 
 DWORD ValueCount(const std::string& key) {
-    HKEY handle;
+    RegistryKey handle;
     DWORD count = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, Full(key).c_str(), 0, KEY_QUERY_VALUE, &handle) ==
-        ERROR_SUCCESS) {
-        RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                         nullptr, nullptr, nullptr, nullptr);
-        RegCloseKey(handle);
-    }
+    if (handle.Open(HKEY_CURRENT_USER, Full(key).c_str(), KEY_QUERY_VALUE))
+        RegQueryInfoKeyA(handle.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &count, nullptr, nullptr, nullptr, nullptr);
     return count;
 }
 
@@ -99,7 +93,6 @@ SettingsTest::SettingsTest() {
 
 SettingsTest::~SettingsTest() {
     RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, kTestParent); // refused while other tests use it
     SetSettingsRoot(savedRoot_);
     snprintf(App.modulePath, sizeof App.modulePath, "%s", savedModulePath_);

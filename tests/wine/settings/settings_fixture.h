@@ -14,7 +14,6 @@ struct RawValue {
     DWORD type;
     std::string bytes;
 
-    std::string Text() const { return bytes.empty() ? bytes : std::string(bytes.c_str()); }
     DWORD Dword() const;
 };
 

@@ -1,3 +1,4 @@
+#include "resources/resource_ids.h"
 #include "settings/registration_texts.h"
 #include "settings/settings_io.h"
 #include "settings/shell_registration.h"
@@ -7,6 +8,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,13 @@ std::string Folder(const std::string& path) {
     return path.substr(0, path.rfind('\\'));
 }
 
+BOOL CALLBACK CollectIconId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<ULONG_PTR>*>(ids)->push_back(
+            reinterpret_cast<ULONG_PTR>(name));
+    return TRUE;
+}
+
 } // namespace
 
 TEST_F(ShellRegistration, SavingRegistersTheDocumentTypeWithItsIconAndCommands) {
@@ -47,6 +56,16 @@ TEST_F(ShellRegistration, SavingRegistersTheDocumentTypeWithItsIconAndCommands) 
     DWORD length = GetShortPathNameA(program.c_str(), shortPath, sizeof shortPath);
     ASSERT_GT(length, 0u) << "the program must be built beside the tests";
     EXPECT_EQ(ProfileText("Extensions", "cfy"), std::string(shortPath) + " ^.cfy");
+}
+
+TEST_F(ShellRegistration, TheIconNumberNamesTheDocumentIcon) {
+    // The shell counts a program's icons from 0 in resource order; the tests
+    // carry the program's resources.
+    std::vector<ULONG_PTR> icons;
+    EnumResourceNamesA(GetModuleHandleA(nullptr), RT_GROUP_ICON, CollectIconId,
+                       reinterpret_cast<LONG_PTR>(&icons));
+    ASSERT_GT(icons.size(), static_cast<size_t>(kDocumentIconNumber));
+    EXPECT_EQ(icons[kDocumentIconNumber], static_cast<ULONG_PTR>(IDI_DOCUMENT));
 }
 
 TEST_F(ShellRegistration, TheShellFindsTheProgramForADocument) {
