@@ -9,6 +9,23 @@
 #include "ui/template_block.h"
 #include "ui/text_ops.h"
 
+namespace {
+
+BOOL InitOkBox(HWND dialog, const BoxMessage* message) {
+    InitBox(dialog, *message);
+    return TRUE; // the dialog manager focuses OK
+}
+
+BOOL OkBoxCommand(HWND dialog, int command) {
+    switch (command) {
+    case IDOK: EndDialog(dialog, 1); return TRUE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
 int FormatBoxText(char* text, unsigned number, va_list arguments) {
     char format[kStringBufferSize];
     if (!GetString(format, number))
@@ -17,7 +34,14 @@ int FormatBoxText(char* text, unsigned number, va_list arguments) {
     return 1;
 }
 
-INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const char* text) {
+int FormatNumberedBox(char* title, char* text, unsigned titleNumber, unsigned textNumber,
+                      va_list arguments) {
+    int haveTitle = GetString(title, titleNumber);
+    int haveText = FormatBoxText(text, textNumber, arguments);
+    return haveTitle && haveText;
+}
+
+INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const BoxMessage& message) {
     CloseSplash();
     if (BeepSwitch())
         WarningBeep();
@@ -25,26 +49,26 @@ INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const char* text) {
     if (!block)
         return 0;
     INT_PTR result = DialogBoxIndirectParamA(App.instance, block.Template(), owner, procedure,
-                                             reinterpret_cast<LPARAM>(text));
+                                             reinterpret_cast<LPARAM>(&message));
     block.Release();
     if (owner)
         UpdateWindow(owner);
     return result;
 }
 
-void InitBox(HWND dialog, int icon, const char* caption, const char* text) {
-    HICON picture = LoadIconA(App.instance, MAKEINTRESOURCEA(icon));
+void InitBox(HWND dialog, const BoxMessage& message) {
+    HICON picture = LoadIconA(App.instance, MAKEINTRESOURCEA(message.icon));
     SendDlgItemMessageA(dialog, IDC_BOX_ICON, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
     CenterWindow(dialog);
-    SetWindowTextA(dialog, caption);
+    SetWindowTextA(dialog, message.caption);
     SetTopMost(dialog, 1);
-    SetDlgItemTextA(dialog, IDC_BOX_TEXT, text);
+    SetDlgItemTextA(dialog, IDC_BOX_TEXT, message.text);
 }
 
-BOOL OkBoxCommand(HWND dialog, int command) {
-    switch (command) {
-    case IDOK: EndDialog(dialog, 1); return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+INT_PTR CALLBACK OkBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return InitOkBox(dialog, reinterpret_cast<const BoxMessage*>(lParam));
+    case WM_COMMAND: return OkBoxCommand(dialog, LOWORD(wParam));
     }
     return FALSE;
 }

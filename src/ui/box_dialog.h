@@ -1,22 +1,35 @@
-// What the notice, error and question boxes share: the steps around the
-// modal dialog and its initialisation. Internal to the boxes.
+// What the notice, error and question boxes share: fetching their texts, the
+// steps around the modal dialog and its initialisation. Internal to the boxes.
 #pragma once
 #include <windows.h>
 
 #include <cstdarg>
 
+// What one box shows; handed to its dialog through the dialog parameter.
+struct BoxMessage {
+    int icon;
+    const char* caption;
+    const char* text; // finished: shown as it is, never used as a format
+};
+
 // Fetches the text of number and formats it with the arguments into text
 // (kBoxTextSize characters). Returns 0 when the text cannot be fetched.
 int FormatBoxText(char* text, unsigned number, va_list arguments);
+// The same, after fetching the title of titleNumber into title
+// (kStringBufferSize characters). Both are fetched even when one is missing;
+// returns 0 when either cannot be.
+int FormatNumberedBox(char* title, char* text, unsigned titleNumber, unsigned textNumber,
+                      va_list arguments);
 
 // Closes the splash box, beeps when the beep switch is on, runs the box
-// template with the given buttons modally with the text as its parameter,
-// frees the template and repaints the owner. Returns the dialog's result,
-// or 0 when the template cannot be built.
-INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const char* text);
+// template with the given buttons modally, frees the template and repaints
+// the owner. Returns the dialog's result, or 0 when the template cannot be
+// built.
+INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const BoxMessage& message);
 
 // Icon into control 100, centred, caption, topmost, text into control 101.
-void InitBox(HWND dialog, int icon, const char* caption, const char* text);
+void InitBox(HWND dialog, const BoxMessage& message);
 
-// OK ends a one-button box with 1; Cancel (Esc or the close box) with 0.
-BOOL OkBoxCommand(HWND dialog, int command);
+// The dialog of the one-button boxes: OK ends it with 1; Cancel (Esc or the
+// close box) with 0.
+INT_PTR CALLBACK OkBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

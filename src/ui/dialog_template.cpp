@@ -49,7 +49,7 @@ class TemplateWriter {
 void WriteItem(TemplateWriter& out, const DialogItem& item) {
     out.Align();
     out.Dword(item.style);
-    out.Dword(item.extendedStyle);
+    out.Dword(0); // items never carry an extended style
     out.Word(static_cast<uint16_t>(item.x));
     out.Word(static_cast<uint16_t>(item.y));
     out.Word(static_cast<uint16_t>(item.width));

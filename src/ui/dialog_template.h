@@ -53,7 +53,6 @@ struct DialogItem {
     uint16_t id;
     uint16_t classOrdinal; // kButtonClass, kEditClass or kStaticClass
     const char* title;     // nullptr for none; "#1999" names a picture resource
-    uint32_t extendedStyle = 0;
 };
 
 // Widens text character by character into 16-bit little-endian units at

@@ -12,22 +12,9 @@ namespace {
 // Caption of the next error box; only the dialog's initialisation reads it.
 char ErrorBoxTitle[kStringBufferSize];
 
-BOOL InitError(HWND dialog, const char* text) {
-    InitBox(dialog, IDI_WARNING_TRIANGLE, ErrorBoxTitle, text);
-    return TRUE; // the dialog manager focuses OK
-}
-
-INT_PTR CALLBACK ErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: return InitError(dialog, reinterpret_cast<const char*>(lParam));
-    case WM_COMMAND: return OkBoxCommand(dialog, LOWORD(wParam));
-    }
-    return FALSE;
-}
-
 int ShowError(HWND owner, const char* title, const char* text) {
     BoundedCopy(ErrorBoxTitle, sizeof ErrorBoxTitle, title);
-    RunBox(owner, 1, ErrorDialogProc, text);
+    RunBox(owner, 1, OkBoxProc, {IDI_WARNING_TRIANGLE, ErrorBoxTitle, text});
     return 0;
 }
 
@@ -45,12 +32,10 @@ int ErrorBoxText(HWND owner, const char* title, const char* format, ...) {
 int ErrorBox(HWND owner, unsigned titleNumber, unsigned textNumber, ...) {
     CloseSplash();
     char title[kStringBufferSize];
-    if (!GetString(title, titleNumber))
-        return 0;
     char text[kBoxTextSize];
     va_list arguments;
     va_start(arguments, textNumber);
-    int fetched = FormatBoxText(text, textNumber, arguments);
+    int fetched = FormatNumberedBox(title, text, titleNumber, textNumber, arguments);
     va_end(arguments);
     return fetched ? ShowError(owner, title, text) : 0;
 }

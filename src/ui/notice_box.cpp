@@ -11,24 +11,11 @@
 
 namespace {
 
-BOOL InitNotice(HWND dialog, const char* text) {
-    InitBox(dialog, IDI_STOP_SIGN, "Error", text);
-    return TRUE; // the dialog manager focuses OK
-}
-
-INT_PTR CALLBACK NoticeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: return InitNotice(dialog, reinterpret_cast<const char*>(lParam));
-    case WM_COMMAND: return OkBoxCommand(dialog, LOWORD(wParam));
-    }
-    return FALSE;
-}
-
 // The text is finished: it is shown, never used as a format again.
 int ShowNotice(char* text) {
     BreakAfterCall(text);
     HWND owner = IsWindow(App.mainWindow) ? App.mainWindow : nullptr;
-    RunBox(owner, 1, NoticeDialogProc, text);
+    RunBox(owner, 1, OkBoxProc, {IDI_STOP_SIGN, "Error", text});
     return 0;
 }
 

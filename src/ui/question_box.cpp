@@ -2,7 +2,6 @@
 // answering No.
 #include "ui/message_boxes.h"
 
-#include "app/splash.h"
 #include "resources/resource_ids.h"
 #include "ui/box_dialog.h"
 #include "ui/strings.h"
@@ -10,17 +9,16 @@
 
 namespace {
 
-enum { kYes = IDYES, kNo = IDNO };
-
 // Caption and default button of the next question box; only the dialog's
 // initialisation reads them.
 char QuestionBoxTitle[kStringBufferSize];
 int QuestionDefault;
 
-BOOL InitQuestion(HWND dialog, const char* text) {
-    InitBox(dialog, IDI_QUESTION_BUBBLE, QuestionBoxTitle, text);
-    int defaultButton = QuestionDefault ? kYes : kNo;
-    int otherButton = QuestionDefault ? kNo : kYes;
+BOOL InitQuestion(HWND dialog, const BoxMessage* message) {
+    InitBox(dialog, *message);
+    // The template makes Yes the default; the question default may move it.
+    int defaultButton = QuestionDefault ? IDYES : IDNO;
+    int otherButton = QuestionDefault ? IDNO : IDYES;
     SendDlgItemMessageA(dialog, defaultButton, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     SendDlgItemMessageA(dialog, otherButton, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     SetFocus(GetDlgItem(dialog, defaultButton));
@@ -29,8 +27,8 @@ BOOL InitQuestion(HWND dialog, const char* text) {
 
 BOOL QuestionCommand(HWND dialog, int command) {
     switch (command) {
-    case kYes: EndDialog(dialog, kYes); return TRUE;
-    case kNo:
+    case IDYES: EndDialog(dialog, IDYES); return TRUE;
+    case IDNO:
     case IDCANCEL: EndDialog(dialog, 0); return TRUE;
     }
     return FALSE;
@@ -38,7 +36,7 @@ BOOL QuestionCommand(HWND dialog, int command) {
 
 INT_PTR CALLBACK QuestionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: return InitQuestion(dialog, reinterpret_cast<const char*>(lParam));
+    case WM_INITDIALOG: return InitQuestion(dialog, reinterpret_cast<const BoxMessage*>(lParam));
     case WM_COMMAND: return QuestionCommand(dialog, LOWORD(wParam));
     }
     return FALSE;
@@ -47,7 +45,9 @@ INT_PTR CALLBACK QuestionDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 int AskQuestion(HWND owner, int defaultYes, const char* title, const char* text) {
     QuestionDefault = defaultYes ? 1 : 0;
     BoundedCopy(QuestionBoxTitle, sizeof QuestionBoxTitle, title);
-    return RunBox(owner, 2, QuestionDialogProc, text) == kYes ? 1 : 0;
+    INT_PTR answer =
+        RunBox(owner, 2, QuestionDialogProc, {IDI_QUESTION_BUBBLE, QuestionBoxTitle, text});
+    return answer == IDYES ? 1 : 0;
 }
 
 } // namespace
@@ -62,14 +62,11 @@ int QuestionBoxText(HWND owner, int defaultYes, const char* title, const char* f
 }
 
 int QuestionBox(HWND owner, int defaultYes, unsigned titleNumber, unsigned textNumber, ...) {
-    CloseSplash();
     char title[kStringBufferSize];
-    if (!GetString(title, titleNumber))
-        return 0;
     char text[kBoxTextSize];
     va_list arguments;
     va_start(arguments, textNumber);
-    int fetched = FormatBoxText(text, textNumber, arguments);
+    int fetched = FormatNumberedBox(title, text, titleNumber, textNumber, arguments);
     va_end(arguments);
     return fetched ? AskQuestion(owner, defaultYes, title, text) : 0;
 }

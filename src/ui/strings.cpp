@@ -14,7 +14,6 @@ enum : int { kLoadStringSize = 255 };
 int GetString(char* buffer, unsigned number) {
     if (const char* row = MessageTableText(number))
         return int(BoundedCopy(buffer, kStringBufferSize, row));
-    buffer[0] = '\0';
     int length = LoadStringA(App.instance, number, buffer, kLoadStringSize);
     if (length >= 1)
         return length;

@@ -8,6 +8,7 @@ TemplateBlock& TemplateBlock::operator=(TemplateBlock&& other) noexcept {
         bytes_ = other.bytes_;
         size_ = other.size_;
         other.bytes_ = nullptr;
+        other.size_ = 0;
     }
     return *this;
 }

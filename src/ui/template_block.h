@@ -12,6 +12,7 @@ class TemplateBlock {
     ~TemplateBlock() { Release(); }
     TemplateBlock(TemplateBlock&& other) noexcept : bytes_(other.bytes_), size_(other.size_) {
         other.bytes_ = nullptr;
+        other.size_ = 0;
     }
     TemplateBlock& operator=(TemplateBlock&& other) noexcept;
     TemplateBlock(const TemplateBlock&) = delete;

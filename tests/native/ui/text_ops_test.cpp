@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -40,7 +41,7 @@ TEST(StripChar, RemovesOrReplacesEveryOccurrence) {
     };
     for (const Case& c : cases) {
         char text[64];
-        std::strcpy(text, c.text);
+        std::snprintf(text, sizeof text, "%s", c.text);
         StripChar(text, c.character, c.replacement);
         EXPECT_STREQ(text, c.result) << c.text;
     }

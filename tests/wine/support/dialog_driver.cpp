@@ -120,8 +120,8 @@ void DialogView::Close() const {
     PostMessageA(window_, WM_CLOSE, 0, 0);
 }
 
-bool DialogView::HasIcon(int id) const {
-    return SendDlgItemMessageA(window_, id, STM_GETICON, 0, 0) != 0;
+HICON DialogView::Icon(int id) const {
+    return reinterpret_cast<HICON>(SendDlgItemMessageA(window_, id, STM_GETICON, 0, 0));
 }
 
 bool DialogView::IsDefaultButton(int id) const {

@@ -44,7 +44,8 @@ class DialogView {
     void CloseBox() const;
     void Close() const;
 
-    bool HasIcon(int id) const; // a static control holds an icon (STM_GETICON)
+    HICON Icon(int id) const; // the icon a static control holds (STM_GETICON)
+    bool HasIcon(int id) const { return Icon(id) != nullptr; }
     bool IsDefaultButton(int id) const;
     LONG Style(int id) const;
     bool IsTopMost() const;

@@ -2,13 +2,15 @@
 
 #include "resources/resource_ids.h"
 
+#include <gtest/gtest.h>
+
 std::shared_ptr<SeenBox> Watch(DialogDriver& driver, const std::string& caption,
                                DialogDriver::Step answer) {
     auto seen = std::make_shared<SeenBox>();
     driver.Expect(caption, [seen, answer](DialogView& box) {
         seen->seen = true;
         seen->text = box.Text(IDC_BOX_TEXT);
-        seen->icon = box.HasIcon(IDC_BOX_ICON);
+        seen->icon = box.Icon(IDC_BOX_ICON);
         seen->topMost = box.IsTopMost();
         seen->noPrefix = (box.Style(IDC_BOX_TEXT) & SS_NOPREFIX) != 0;
         seen->owner = box.Owner();
@@ -31,4 +33,19 @@ std::string Letters(size_t count) {
     for (size_t i = 0; i < count; ++i)
         text += char('a' + i % 26);
     return text;
+}
+
+PlainWindow::PlainWindow(const char* title)
+    : window_(CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr,
+                              nullptr, nullptr, nullptr)) {
+    EXPECT_TRUE(window_) << title;
+}
+
+PlainWindow::~PlainWindow() {
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+}
+
+HICON ProgramIcon(int id) {
+    return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
 }

@@ -7,8 +7,8 @@
 
 struct SeenBox {
     bool seen = false;
-    std::string text; // control 101
-    bool icon = false;
+    std::string text;     // control 101
+    HICON icon = nullptr; // control 100
     bool topMost = false;
     bool centred = false;
     bool noPrefix = false; // the text control shows "&" as typed
@@ -18,6 +18,23 @@ struct SeenBox {
     bool noIsDefault = false;
     bool okIsDefault = false;
 };
+
+// A plain top-level window standing in for an owner, the main window or the
+// splash box; destroyed with the test unless something else destroyed it.
+class PlainWindow {
+  public:
+    explicit PlainWindow(const char* title);
+    ~PlainWindow();
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+    HWND Handle() const { return window_; }
+
+  private:
+    HWND window_;
+};
+
+// The shared handle of one of the program's icons, as the boxes load it.
+HICON ProgramIcon(int id);
 
 inline void PressOk(DialogView& box) {
     box.Press(IDOK);

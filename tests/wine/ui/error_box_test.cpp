@@ -1,30 +1,23 @@
+#include "app/app_values.h"
+#include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-HWND MakeOwner() {
-    return CreateWindowExA(0, "STATIC", "Owner", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr,
-                           nullptr, nullptr, nullptr);
-}
-
-} // namespace
+#include <functional>
 
 TEST(ErrorBox, ShowsTheNumberedTitleAndTextAboveItsOwner) {
-    HWND owner = MakeOwner();
-    ASSERT_TRUE(owner);
+    PlainWindow owner("Owner");
     DialogDriver driver;
     auto box = Watch(driver, "Cofferly");
-    EXPECT_EQ(ErrorBox(owner, 1000, 60027, "C:\\100%s sure.cfy", 32), 0);
+    EXPECT_EQ(ErrorBox(owner.Handle(), 1000, 60027, "C:\\100%s sure.cfy", 32), 0);
     driver.Finish();
-    DestroyWindow(owner);
     ASSERT_TRUE(box->seen);
     EXPECT_EQ(box->text,
               "File: C:\\100%s sure.cfy\r\rError detected opening this disk file\r\rCode 32");
-    EXPECT_EQ(box->owner, owner);
+    EXPECT_EQ(box->owner, owner.Handle());
     EXPECT_TRUE(box->centred);
     EXPECT_TRUE(box->topMost);
     EXPECT_TRUE(box->noPrefix);
@@ -39,10 +32,18 @@ TEST(ErrorBox, TakesItsCaptionAndFormatAsTexts) {
     driver.Finish();
     EXPECT_EQ(box->text, "Margin 3 & %n&&");
     EXPECT_EQ(box->owner, nullptr);
+
+    // Only the notice box puts a call on a line of its own.
+    DialogDriver next;
+    auto plain = Watch(next, "Setup");
+    ErrorBoxText(nullptr, "Setup", "%s", "Link(IPersistFile): not saved");
+    next.Finish();
+    EXPECT_EQ(plain->text, "Link(IPersistFile): not saved");
 }
 
 TEST(ErrorBox, KeepsATextOf1023CharactersWholeAndCutsALongerOne) {
-    for (size_t length : {1023u, 1024u}) {
+    // "File: " and "\r\rFile not found." around the name make 1023 and 1024.
+    for (size_t length : {1000u, 1001u}) {
         DialogDriver driver;
         auto box = Watch(driver, "Cofferly");
         std::string text = Letters(length);
@@ -84,5 +85,34 @@ TEST(ErrorBox, ShowsTheWarningTriangle) {
     auto box = Watch(driver, "Cofferly");
     ErrorBox(nullptr, 1000, 60020);
     driver.Finish();
-    EXPECT_TRUE(box->icon);
+    EXPECT_EQ(box->icon, ProgramIcon(IDI_WARNING_TRIANGLE));
+}
+
+// Whatever a box covered is drawn again before the call returns: the area is
+// made invalid while the box is open, and the modal loop ends before it
+// could paint it.
+TEST(Boxes, RepaintTheirOwnerBeforeReturning) {
+    PlainWindow owner("Owner");
+    App.mainWindow = owner.Handle();
+    const struct {
+        const char* name;
+        const char* caption;
+        std::function<void()> show;
+    } boxes[] = {
+        {"error", "Cofferly", [&] { ErrorBox(owner.Handle(), 1000, 60020); }},
+        {"question", "Cofferly", [&] { QuestionBox(owner.Handle(), 1, 1000, 60109); }},
+        {"notice", "Error", [] { NoticeBoxText("owned by the main window"); }},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.name);
+        DialogDriver driver;
+        driver.Expect(box.caption, [&](DialogView& open) {
+            InvalidateRect(owner.Handle(), nullptr, TRUE);
+            open.Press(open.Item(IDOK) ? IDOK : IDNO);
+        });
+        box.show();
+        driver.Finish();
+        EXPECT_FALSE(GetUpdateRect(owner.Handle(), nullptr, FALSE));
+    }
+    App.mainWindow = nullptr;
 }

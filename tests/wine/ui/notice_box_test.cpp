@@ -1,5 +1,6 @@
 #include "app/app_values.h"
 #include "app/splash.h"
+#include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
@@ -10,10 +11,14 @@
 
 namespace {
 
-// A plain top-level window standing in for the main window or the splash.
-HWND MakeWindow(const char* title) {
-    return CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, nullptr,
-                           nullptr, nullptr, nullptr);
+// Shows a notice and returns the window that owned it.
+HWND NoticeOwner(const char* text) {
+    DialogDriver driver;
+    auto box = Watch(driver, "Error");
+    NoticeBoxText("%s", text);
+    driver.Finish();
+    EXPECT_TRUE(box->seen) << text;
+    return box->owner;
 }
 
 } // namespace
@@ -90,37 +95,20 @@ TEST(NoticeBox, EveryWayOfClosingItReturnsZero) {
 }
 
 TEST(NoticeBox, IsOwnedByTheMainWindowWhenThereIsOne) {
-    HWND main = MakeWindow("Main");
-    ASSERT_TRUE(main);
-    App.mainWindow = main;
     {
-        DialogDriver driver;
-        auto box = Watch(driver, "Error");
-        NoticeBoxText("owned");
-        driver.Finish();
-        EXPECT_EQ(box->owner, main);
+        PlainWindow main("Main");
+        App.mainWindow = main.Handle();
+        EXPECT_EQ(NoticeOwner("owned"), main.Handle());
     }
-    DestroyWindow(main);
     // A main window that is gone is no owner.
-    {
-        DialogDriver driver;
-        auto box = Watch(driver, "Error");
-        NoticeBoxText("stale");
-        driver.Finish();
-        EXPECT_TRUE(box->seen);
-        EXPECT_EQ(box->owner, nullptr);
-    }
+    EXPECT_EQ(NoticeOwner("stale"), nullptr);
     App.mainWindow = nullptr;
-    DialogDriver driver;
-    auto box = Watch(driver, "Error");
-    NoticeBoxText("unowned");
-    driver.Finish();
-    EXPECT_EQ(box->owner, nullptr);
+    EXPECT_EQ(NoticeOwner("unowned"), nullptr);
 }
 
 TEST(NoticeBox, ClosesTheSplashBoxFirst) {
-    HWND splash = MakeWindow("Splash");
-    ASSERT_TRUE(splash);
+    PlainWindow standIn("Splash");
+    HWND splash = standIn.Handle();
     SplashWindow = splash;
     DialogDriver driver;
     bool splashGone = false;
@@ -139,5 +127,5 @@ TEST(NoticeBox, ShowsTheStopSign) {
     auto box = Watch(driver, "Error");
     NoticeBoxText("icon");
     driver.Finish();
-    EXPECT_TRUE(box->icon);
+    EXPECT_EQ(box->icon, ProgramIcon(IDI_STOP_SIGN));
 }

@@ -1,3 +1,4 @@
+#include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
@@ -37,18 +38,15 @@ TEST(QuestionBox, AnswersByButtonKeyAndCloseBox) {
 }
 
 TEST(QuestionBox, ShowsTheNumberedTitleAndTextAboveItsOwner) {
-    HWND owner = CreateWindowExA(0, "STATIC", "Owner", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50,
-                                 nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(owner);
+    PlainWindow owner("Owner");
     DialogDriver driver;
     auto box = Watch(driver, "Cofferly", [](DialogView& box) { box.Press(IDYES); });
-    EXPECT_EQ(QuestionBox(owner, 1, 1000, 3013, "www.example.com/%s&x"), 1);
+    EXPECT_EQ(QuestionBox(owner.Handle(), 1, 1000, 3013, "www.example.com/%s&x"), 1);
     driver.Finish();
-    DestroyWindow(owner);
     ASSERT_TRUE(box->seen);
     EXPECT_EQ(box->text, "\rURL: 'www.example.com/%s&x'\r\rThis may not be a vaild web site URL "
                          "address.\rWould you like to attempt to visit it anyway?");
-    EXPECT_EQ(box->owner, owner);
+    EXPECT_EQ(box->owner, owner.Handle());
     EXPECT_TRUE(box->centred);
     EXPECT_TRUE(box->topMost);
     EXPECT_TRUE(box->noPrefix);
@@ -81,5 +79,5 @@ TEST(QuestionBox, ShowsTheQuestionBubble) {
     auto box = Watch(driver, "Icon", [](DialogView& box) { box.Press(IDNO); });
     QuestionBoxText(nullptr, 1, "Icon", "?");
     driver.Finish();
-    EXPECT_TRUE(box->icon);
+    EXPECT_EQ(box->icon, ProgramIcon(IDI_QUESTION_BUBBLE));
 }
