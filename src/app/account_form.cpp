@@ -2,12 +2,11 @@
 
 #include "app/app_values.h"
 #include "app/display_timer.h"
-#include "app/standins.h"
-#include "document/document_file.h"
 #include "app/title.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
+#include "document/document_file.h"
 #include "document/file_checks.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"

@@ -1,15 +1,34 @@
+#include "accounts/account_list.h"
 #include "app/standins.h"
 #include "app/title.h"
 #include "document/account_document.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
+#include "ui/message_boxes.h"
 
 #include <cstring>
-#include <initializer_list>
+
+namespace {
+
+// Changes are never dropped without the user's word: AutoSave saves them,
+// otherwise the user is asked (Yes saves, No drops). A read-only document
+// is never saved. Returns 0 when a save failed and the document stays open.
+int SaveIfModified(HWND mainWindow, AccountDocument& document) {
+    if (!document.Loaded || document.ReadOnly || !document.Modified)
+        return 1;
+    if (!document.AutoSave &&
+        !QuestionBoxText(mainWindow, 1, "File Modified",
+                         "File: '%s'\r\rThis document has been modified or edited.\r"
+                         "Do you want to save the changes before closing?",
+                         document.FileName))
+        return 1;
+    return WriteDocument(mainWindow, document);
+}
+
+} // namespace
 
 int CloseDocument(HWND mainWindow, AccountDocument& document) {
-    if (document.Loaded && document.Modified && !document.ReadOnly && document.AutoSave &&
-        !WriteDocument(mainWindow, document))
+    if (!SaveIfModified(mainWindow, document))
         return 0;
     std::memset(document.Records, 0, sizeof document.Records);
     document.FileHandle = nullptr;
@@ -23,8 +42,7 @@ int CloseDocument(HWND mainWindow, AccountDocument& document) {
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     SendMessageA(list, CB_SETCURSEL, 0, 0);
     EnableWindow(list, FALSE);
-    for (int field : {IDC_USER_NAME, IDC_PASSWORD, IDC_WEB_SITE, IDC_COMMENTS})
-        SetDlgItemTextA(mainWindow, field, "");
+    ShowAccount(mainWindow, nullptr);
     UpdateTitle(mainWindow, document);
     return 1;
 }

@@ -11,34 +11,60 @@
 
 namespace {
 
-using CommandHandler = int (*)(HWND window, WPARAM commandWord, AccountDocument& document,
-                               AppSettings& settings);
+struct Command {
+    HWND window;
+    WPARAM word; // the list's notification code in the high word
+    AccountDocument& document;
+    AppSettings& settings;
+};
+
+// Each handler hands one command to the operation that carries it out.
+int Close(const Command& c) {
+    return CloseDocument(c.window, c.document);
+}
+int Save(const Command& c) {
+    return WriteDocument(c.window, c.document);
+}
+int PageSetup(const Command& c) {
+    return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
+}
+int Options(const Command& c) {
+    return ShowOptions(c.window, c.document, c.settings, kGeneralPage);
+}
+int Setup(const Command& c) {
+    return ShowOptions(c.window, c.document, c.settings, kExplorerPage);
+}
+int Exit(const Command& c) {
+    return RequestExit(c.window);
+}
+int Minimize(const Command& c) {
+    return MinimizeMainWindow(c.window);
+}
+int TopMost(const Command& c) {
+    return ToggleTopMost(c.window, c.settings);
+}
+int About(const Command&) {
+    return ShowSplash();
+}
 
 struct CommandRoute {
     unsigned command;
-    CommandHandler handler;
+    int (*handler)(const Command&);
 };
 
 // One row per command; the menu state already keeps unusable commands from
 // arriving, so no row checks anything. Commands whose operations are not in
 // the program yet have no row and fall through to DefWindowProcA:
 // 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
-// SaveDocumentAs, 120/133/134 ShowOptions on pages 1/0/2, 121 PrintDocument,
-// 122 PrinterSetup, 130 ChangeFilePassword, 211 CopyPassword, 213
-// DeleteAccount, 222 EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly,
-// 308 VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
+// SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
+// ChangeFilePassword, 211 CopyPassword, 213 DeleteAccount, 222
+// EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly, 308
+// VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
 // SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001 AccountSelChange.
 const CommandRoute kRoutes[] = {
-    {IDM_CLOSE,
-     [](HWND w, WPARAM, AccountDocument& d, AppSettings&) { return CloseDocument(w, d); }},
-    {IDM_SAVE,
-     [](HWND w, WPARAM, AccountDocument& d, AppSettings&) { return WriteDocument(w, d); }},
-    {IDM_EXIT, [](HWND w, WPARAM, AccountDocument&, AppSettings&) { return RequestExit(w); }},
-    {IDM_MINIMIZE,
-     [](HWND w, WPARAM, AccountDocument&, AppSettings&) { return MinimizeMainWindow(w); }},
-    {IDM_TOP_MOST,
-     [](HWND w, WPARAM, AccountDocument&, AppSettings& s) { return ToggleTopMost(w, s); }},
-    {IDM_ABOUT, [](HWND, WPARAM, AccountDocument&, AppSettings&) { return ShowSplash(); }},
+    {IDM_CLOSE, Close},       {IDM_SAVE, Save},        {IDM_PAGE_SETUP, PageSetup},
+    {IDM_OPTIONS, Options},   {IDM_SETUP, Setup},      {IDM_EXIT, Exit},
+    {IDM_MINIMIZE, Minimize}, {IDM_TOP_MOST, TopMost}, {IDM_ABOUT, About},
 };
 
 const CommandRoute* FindRoute(unsigned command) {
@@ -54,7 +80,7 @@ const CommandRoute* FindRoute(unsigned command) {
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
                AppSettings& settings) {
     if (const CommandRoute* route = FindRoute(LOWORD(commandWord)))
-        route->handler(window, commandWord, document, settings);
+        route->handler(Command{window, commandWord, document, settings});
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));
     // Exit may have destroyed the window.

@@ -4,9 +4,9 @@
 #include "app/splash.h"
 #include "app/window_services.h"
 #include "resources/resource_ids.h"
-#include "ui/template_block.h"
 #include "ui/dialog_text.h"
 #include "ui/strings.h"
+#include "ui/template_block.h"
 
 namespace {
 

@@ -1,58 +1,21 @@
 #include "app/form_paint.h"
 
 #include "app/app_values.h"
+#include "app/gdi_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 
 namespace {
 
-class PaintScope {
-  public:
-    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    HDC dc() const { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_;
-    HDC dc_;
-};
-
-class WindowDC {
-  public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc_)
-            ReleaseDC(window_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const { return dc_; }
-
-  private:
-    HWND window_;
-    HDC dc_;
-};
-
-// A pen selected into a device context for one stroke, then deleted.
+// A solid pen of one system colour selected for one stroke, then deleted.
 class SelectedPen {
   public:
     SelectedPen(HDC dc, int sysColour)
-        : dc_(dc), pen_(CreatePen(PS_SOLID, 0, GetSysColor(sysColour))),
-          previous_(SelectObject(dc, pen_)) {}
-    ~SelectedPen() {
-        SelectObject(dc_, previous_);
-        DeleteObject(pen_);
-    }
-    SelectedPen(const SelectedPen&) = delete;
-    SelectedPen& operator=(const SelectedPen&) = delete;
+        : pen_(CreatePen(PS_SOLID, 0, GetSysColor(sysColour))), selected_(dc, pen_.get()) {}
 
   private:
-    HDC dc_;
-    HPEN pen_;
-    HGDIOBJ previous_;
+    GdiObject<HPEN> pen_;
+    Selection selected_;
 };
 
 struct FormIcon {
@@ -83,8 +46,8 @@ HBRUSH AlignedBrush(HBRUSH brush, HWND window, HDC dc) {
 
 void PaintForm(HWND window) {
     PaintScope paint(window);
-    SetBkColor(paint.dc(), GetSysColor(COLOR_BTNFACE));
-    SetBkMode(paint.dc(), OPAQUE);
+    SetBkColor(paint.get(), GetSysColor(COLOR_BTNFACE));
+    SetBkMode(paint.get(), OPAQUE);
 
     HWND toolbar = GetDlgItem(window, IDC_TOOLBAR);
     if (toolbar && IsWindowVisible(toolbar)) {
@@ -96,7 +59,7 @@ void PaintForm(HWND window) {
             DrawEtchedLine(whole.get(), bar.left, bar.bottom + 2, bar.right);
     }
     for (const FormIcon& icon : kFormIcons)
-        Draw_Icon(paint.dc(), icon.id, icon.at);
+        Draw_Icon(paint.get(), icon.id, icon.at);
 }
 
 void DrawEtchedLine(HDC dc, int left, int y, int right) {

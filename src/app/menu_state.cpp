@@ -1,10 +1,7 @@
 #include "app/menu_state.h"
 
+#include "document/account_document.h"
 #include "resources/resource_ids.h"
-
-namespace {
-const unsigned kMaxRecords = 1024;
-}
 
 MenuStates ComputeMenuStates(const MenuSnapshot& s) {
     const bool loaded = s.loaded;
@@ -27,7 +24,7 @@ MenuStates ComputeMenuStates(const MenuSnapshot& s) {
         {IDM_EXIT, true, false, false},
         // Copying and visiting only read the account, so read-only does not matter.
         {IDM_COPY_PASSWORD, loaded && s.selected && s.selectedHasPassword, false, true},
-        {IDM_ADD_ACCOUNT, writable && s.recordCount < kMaxRecords, false, true},
+        {IDM_ADD_ACCOUNT, writable && s.recordCount < MaxRecords, false, true},
         {IDM_EDIT_ACCOUNT, editSelected, false, true},
         {IDM_DELETE_ACCOUNT, editSelected, false, true},
         {IDM_READ_ONLY, loaded, loaded && s.readOnly, false},

@@ -14,18 +14,16 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/form_paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_update.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/title.cpp
     ${CMAKE_CURRENT_LIST_DIR}/toolbar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tray_icon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_services.cpp
 )
 # Stand-ins for operations of parts not in the program yet (app/standins.h).
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/close_document_standin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hide_timer_standin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/show_options_standin.cpp
-)
-cofferly_win_sources(
-    ${CMAKE_CURRENT_LIST_DIR}/window_services.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
 )

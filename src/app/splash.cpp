@@ -1,6 +1,7 @@
 #include "app/splash.h"
 
 #include "app/app_values.h"
+#include "app/gdi_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 
@@ -24,80 +25,17 @@ const char* const kSplashClass = MAKEINTATOM(kSplashClassAtom);
 SIZE picture = {0, 0};
 RECT splashClient = {0, 0, 0, 0};
 
-class Bitmap {
-  public:
-    explicit Bitmap(unsigned id) : bitmap_(LoadBitmapA(App.instance, MAKEINTRESOURCEA(id))) {}
-    ~Bitmap() {
-        if (bitmap_)
-            DeleteObject(bitmap_);
-    }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    HBITMAP get() const { return bitmap_; }
-
-  private:
-    HBITMAP bitmap_;
-};
-
-class MemoryDC {
-  public:
-    explicit MemoryDC(HDC compatible) : dc_(CreateCompatibleDC(compatible)) {}
-    ~MemoryDC() {
-        if (dc_)
-            DeleteDC(dc_);
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    HDC get() const { return dc_; }
-
-  private:
-    HDC dc_;
-};
-
-class ScreenDC {
-  public:
-    ScreenDC() : dc_(GetDC(nullptr)) {}
-    ~ScreenDC() {
-        if (dc_)
-            ReleaseDC(nullptr, dc_);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC get() const { return dc_; }
-
-  private:
-    HDC dc_;
-};
-
-// Keeps a bitmap selected into a memory context until the scope ends.
-class Selection {
-  public:
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~Selection() {
-        if (previous_)
-            SelectObject(dc_, previous_);
-    }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    explicit operator bool() const { return previous_ != nullptr; }
-
-  private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
 int LastError() {
     return static_cast<int>(GetLastError());
 }
 
 // The steps PicSize and DrawPicture share: the bitmap selected into a memory
-// context with the target's mapping mode, and its description.
-int WithPicture(const char* name, unsigned id, HDC target,
-                int (*use)(HDC memory, const BITMAP& bitmap, void* context), void* context) {
-    Bitmap bitmap(id);
+// context with the target's mapping mode, and its description, handed to use.
+template <typename Use> int WithPicture(const char* name, unsigned id, HDC target, Use use) {
+    GdiObject<HBITMAP> bitmap(LoadBitmapA(App.instance, MAKEINTRESOURCEA(id)));
     if (!bitmap.get())
         return NoticeBox(60010, name, id, LastError());
-    MemoryDC memory(target);
+    MemoryDC memory(CreateCompatibleDC(target));
     if (!memory.get())
         return NoticeBox(60011, name, LastError());
     Selection selected(memory.get(), bitmap.get());
@@ -107,49 +45,36 @@ int WithPicture(const char* name, unsigned id, HDC target,
     BITMAP description;
     if (!GetObjectA(bitmap.get(), sizeof description, &description))
         return NoticeBox(60013, name, id, LastError());
-    return use(memory.get(), description, context);
+    return use(memory.get(), description);
 }
 
 LRESULT OnSplashPaint(HWND window) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    DrawPicture(dc, IDB_TITLE, POINT{splashClient.left, splashClient.top});
-    EndPaint(window, &paint);
+    PaintScope paint(window);
+    DrawPicture(paint.get(), IDB_TITLE, POINT{splashClient.left, splashClient.top});
     return 0;
 }
 
 } // namespace
 
 int PicSize(unsigned bitmapId, RECT* rect) {
-    ScreenDC screen;
+    WindowDC screen(nullptr);
     if (!screen.get())
         return NoticeBox(60009, "PicSize", LastError());
-    return WithPicture(
-        "PicSize", bitmapId, screen.get(),
-        [](HDC, const BITMAP& bitmap, void* out) {
-            *static_cast<RECT*>(out) = RECT{0, 0, bitmap.bmWidth, bitmap.bmHeight};
-            return 1;
-        },
-        rect);
+    return WithPicture("PicSize", bitmapId, screen.get(), [rect](HDC, const BITMAP& bitmap) {
+        *rect = RECT{0, 0, bitmap.bmWidth, bitmap.bmHeight};
+        return 1;
+    });
 }
 
 int DrawPicture(HDC dc, unsigned bitmapId, POINT point) {
-    struct Target {
-        HDC dc;
-        POINT at;
-    } target = {dc, point};
-    return WithPicture(
-        "DrawPicture", bitmapId, dc,
-        [](HDC memory, const BITMAP& bitmap, void* context) {
-            const Target& t = *static_cast<Target*>(context);
-            POINT size = {bitmap.bmWidth, bitmap.bmHeight};
-            DPtoLP(t.dc, &size, 1);
-            POINT origin = {0, 0};
-            DPtoLP(memory, &origin, 1);
-            BitBlt(t.dc, t.at.x, t.at.y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
-            return 1;
-        },
-        &target);
+    return WithPicture("DrawPicture", bitmapId, dc, [dc, point](HDC memory, const BITMAP& bitmap) {
+        POINT size = {bitmap.bmWidth, bitmap.bmHeight};
+        DPtoLP(dc, &size, 1);
+        POINT origin = {0, 0};
+        DPtoLP(memory, &origin, 1);
+        BitBlt(dc, point.x, point.y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
+        return 1;
+    });
 }
 
 int RegisterSplash(HINSTANCE instance) {

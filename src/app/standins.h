@@ -7,11 +7,14 @@
 struct AccountDocument;
 struct AppSettings;
 
-// File commands: closes the open document. The stand-in saves a modified
-// document only when AutoSave is on and never asks.
+// File commands: closes the open document. The stand-in saves a modified,
+// writable document when AutoSave is on, else asks Yes (save) or No (drop);
+// it returns 0, keeping the document open, only when the save fails.
 int CloseDocument(HWND mainWindow, AccountDocument& document);
 
-// Options sheet: the stand-in shows nothing and reports a cancel.
+// Options sheet, opened on one of its pages: the stand-in shows nothing and
+// reports a cancel.
+enum OptionsPage : int { kGeneralPage = 0, kPrintingPage = 1, kExplorerPage = 2 };
 int ShowOptions(HWND owner, AccountDocument& document, AppSettings& settings, int startPage);
 
 // Display timer: hides the shown account once its time has passed.

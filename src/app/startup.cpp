@@ -19,7 +19,6 @@
 #include <commctrl.h>
 
 namespace {
-const int kExplorerPage = 2;
 
 void ReleaseGlobal(HGLOBAL& block) {
     if (block)

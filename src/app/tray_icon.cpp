@@ -1,6 +1,7 @@
 #include "app/tray_icon.h"
 
 #include "app/app_values.h"
+#include "app/gdi_handles.h"
 #include "app/window_services.h"
 #include "resources/resource_ids.h"
 
@@ -9,23 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-class SmallIcon {
-  public:
-    SmallIcon()
-        : icon_(static_cast<HICON>(LoadImageA(App.instance, MAKEINTRESOURCEA(IDI_SMALL), IMAGE_ICON,
-                                              16, 16, LR_DEFAULTCOLOR))) {}
-    ~SmallIcon() {
-        if (icon_)
-            DestroyIcon(icon_);
-    }
-    SmallIcon(const SmallIcon&) = delete;
-    SmallIcon& operator=(const SmallIcon&) = delete;
-    HICON get() const { return icon_; }
-
-  private:
-    HICON icon_;
-};
 
 NOTIFYICONDATAA IconRecord(HWND window) {
     NOTIFYICONDATAA data = {};
@@ -38,7 +22,8 @@ NOTIFYICONDATAA IconRecord(HWND window) {
 }
 
 int SendIcon(DWORD action, HWND window, const char* tip) {
-    SmallIcon icon;
+    OwnedIcon icon(static_cast<HICON>(LoadImageA(App.instance, MAKEINTRESOURCEA(IDI_SMALL),
+                                                 IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
     NOTIFYICONDATAA data = IconRecord(window);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAYNOTIFY;

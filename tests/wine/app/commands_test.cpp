@@ -5,12 +5,16 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "document/account_document.h"
+#include "document/file_checks.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "wine/support/dialog_driver.h"
+#include "wine/support/temp_folder.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -76,6 +80,50 @@ TEST_F(MainWindowTest, ShellCommandsActThroughDoCommand) {
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());
+}
+
+TEST_F(MainWindowTest, CloseNeverDropsChangesWithoutAsking) {
+    Create();
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        int autoSave;
+        int readOnly;
+        int answer; // 0: no question expected
+        bool saved;
+    } cases[] = {
+        {"asked, No drops the changes", 0, 0, IDNO, false},
+        {"asked, Yes saves them", 0, 0, IDYES, true},
+        {"AutoSave saves without asking", 1, 0, 0, true},
+        {"a read-only document is never saved", 0, 1, 0, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder.File("doc" + std::to_string(++number) + ".cfy");
+        Document.Loaded = 1;
+        Document.Modified = 1;
+        Document.AutoSave = c.autoSave;
+        Document.ReadOnly = c.readOnly;
+        Document.RecordCount = 1;
+        Document.Records[0] = Account("Bank", "me", "secret", "");
+        snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+
+        DialogDriver driver;
+        if (c.answer) {
+            driver.Expect("File Modified", [&](DialogView& box) {
+                EXPECT_EQ(box.Text(IDC_BOX_TEXT),
+                          "File: '" + path +
+                              "'\r\rThis document has been modified or edited.\r"
+                              "Do you want to save the changes before closing?");
+                box.Press(c.answer);
+            });
+        }
+        SendMessageA(window_, WM_COMMAND, IDM_CLOSE, 0);
+        driver.Finish();
+        EXPECT_FALSE(Document.Loaded);
+        EXPECT_EQ(FileExists(path.c_str()), c.saved);
+    }
 }
 
 TEST_F(MainWindowTest, AcceleratorsReachOnlyUsableCommands) {

@@ -93,6 +93,48 @@ TEST_F(MainWindowTest, OpensAtTheRememberedCornerWithTheFixedForm) {
     }
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(SendMessageA(Item(IDC_TOOLBAR), TB_BUTTONCOUNT, 0, 0), 21);
+
+    // The entries' commands in order, 0 for a separator; the buttons take the
+    // strip's 13 images one after the other.
+    const int commands[] = {0, 101, 0,   102, 110, 0, 121, 103, 0,   211, 308,
+                            0, 223, 222, 0,   213, 0, 133, 0,   901, 999};
+    int image = 0;
+    for (int i = 0; i < 21; ++i) {
+        SCOPED_TRACE(testing::Message() << "toolbar entry " << i);
+        TBBUTTON button = {};
+        ASSERT_TRUE(
+            SendMessageA(Item(IDC_TOOLBAR), TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button)));
+        EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) != 0, commands[i] == 0);
+        if (commands[i]) {
+            EXPECT_EQ(button.idCommand, commands[i]);
+            EXPECT_EQ(button.iBitmap, image++);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, PaintsTheEtchedLineAndTheFieldIcons) {
+    Create();
+    Pump(100);
+    RECT bar;
+    GetClientRect(Item(IDC_TOOLBAR), &bar);
+    HDC dc = GetDC(window_);
+    int x = (bar.left + bar.right) / 2;
+    EXPECT_EQ(GetPixel(dc, x, bar.bottom + 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, x, bar.bottom + 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    // Each icon's square holds more than the form's background.
+    for (POINT at :
+         {POINT{15, 45}, POINT{15, 90}, POINT{15, 130}, POINT{15, 168}, POINT{15, 210}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        int painted = 0;
+        for (int dy = 0; dy < 32; ++dy) {
+            for (int dx = 0; dx < 32; ++dx)
+                painted += GetPixel(dc, at.x + dx, at.y + dy) != GetSysColor(COLOR_BTNFACE);
+        }
+        EXPECT_GT(painted, 50);
+    }
+    EXPECT_EQ(GetPixel(dc, 5, 60), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(window_, dc);
 }
 
 TEST_F(MainWindowTest, ShowStateIsKeptExceptMaximised) {

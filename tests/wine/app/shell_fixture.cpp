@@ -109,6 +109,9 @@ HWND MainWindowTest::Create(int showState) {
 
 void MainWindowTest::Destroy() {
     if (window_ && IsWindow(window_)) {
+        // Changes a test left behind are dropped without the save question,
+        // which would otherwise wait for an answer nobody gives.
+        Document.Modified = 0;
         DestroyWindow(window_);
         EXPECT_TRUE(TakeQuit());
     }

@@ -39,7 +39,8 @@ class MainWindowTest : public ::testing::Test {
 
     // Creates the window (CreateMainWindow) with the current LiveSettings.
     HWND Create(int showState = SW_SHOWNORMAL);
-    // Destroys it if it is still there and takes the quit message it posts.
+    // Destroys it if it is still there, dropping unsaved changes, and takes
+    // the quit message it posts.
     void Destroy();
 
     // A loaded document with these accounts, listed as the document code
