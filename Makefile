@@ -20,10 +20,20 @@ run: windows
 test: deps
 	tools/run-tests.sh
 
+WINDOWS_BENCH := cofferly minimal_window startup_timer read_document_bench
+
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/bench/cofferly_bench
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target $(WINDOWS_BENCH)
+	tools/bench-startup.sh
+
+screenshot: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target cofferly startup_timer
+	tools/screenshot.sh
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

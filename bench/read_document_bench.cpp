@@ -1,0 +1,146 @@
+// Times reading a full 1024-account document into a real main window, the
+// refill of its account list included, and the refill on its own:
+//
+//   read_document_bench [RUNS]
+//
+// The document is written once with the program's own writer; every read
+// then goes through the same path as opening a file after the password
+// prompt. Messages are pumped between reads, outside the timing, so that
+// each read meets a list that has been drawn as the user would see it.
+#include "accounts/account_list.h"
+#include "app/app_values.h"
+#include "app/startup.h"
+#include "document/account_document.h"
+#include "document/cipher.h"
+#include "document/document_file.h"
+#include "settings/settings_io.h"
+#include "ui/message_boxes.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void FillAccounts(AccountDocument& document) {
+    document.RecordCount = MaxRecords;
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        AccountRecord& r = document.Records[i];
+        snprintf(r.AccountName, sizeof r.AccountName, "Account %04u at an example shop", i);
+        snprintf(r.LoginName, sizeof r.LoginName, "user.%04u@example.org", i);
+        snprintf(r.Password, sizeof r.Password, "pw-%08x-%04u", i * 2654435761u, i);
+        snprintf(r.WebSite, sizeof r.WebSite, "https://www.example.org/accounts/%04u/login", i);
+        std::memset(r.Comments, 'c', sizeof r.Comments - 1);
+    }
+}
+
+struct Summary {
+    double median;
+    double p95;
+    double max;
+};
+
+Summary Summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values[n * 95 / 100], values.back()};
+}
+
+std::string TempDocumentPath() {
+    char folder[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder)
+        snprintf(folder, sizeof folder, "C:\\");
+    return std::string(folder) + "cofferly read bench.cfy";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    InitApplication(GetModuleHandleA(nullptr));
+    if (!RegisterMainWindowClass())
+        return 1;
+    SetBeepSwitch(0);
+    std::memset(&LiveSettings, 0, sizeof LiveSettings);
+    LiveSettings.MainWindow = {60, 40, 0, 0, 1};
+    LiveSettings.TimeOut = 30;
+    LiveSettings.RandomSize = 8;
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    if (!window)
+        return 1;
+    PumpMessages();
+
+    const std::string path = TempDocumentPath();
+    const uint32_t digest = PasswordDigest("bench password");
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    Document.Header.PasswordDigest = digest;
+    FillAccounts(Document);
+    if (!WriteDocument(window, Document)) {
+        fprintf(stderr, "read_document_bench: cannot write %s\n", path.c_str());
+        return 1;
+    }
+
+    std::vector<double> reads;
+    std::vector<double> refills;
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        int read = ReadDocumentWithDigest(window, Document, LiveSettings, digest);
+        reads.push_back(Now() - start);
+        if (!read || Document.RecordCount != MaxRecords) {
+            fprintf(stderr, "read_document_bench: read %d failed\n", i);
+            return 1;
+        }
+        PumpMessages();
+    }
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        RefillAccountList(window, Document);
+        refills.push_back(Now() - start);
+        PumpMessages();
+    }
+    const LRESULT entries = SendDlgItemMessageA(window, 5001, CB_GETCOUNT, 0, 0);
+
+    Summary read = Summarise(reads);
+    Summary refill = Summarise(refills);
+    printf("1024-account document, %d runs each, list of %ld entries\n", runs,
+           static_cast<long>(entries));
+    printf("read with list refill: median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", read.median,
+           read.p95, read.max);
+    printf("list refill alone:     median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", refill.median,
+           refill.p95, refill.max);
+    printf("file, check, decipher: median %6.2f ms (difference)\n", read.median - refill.median);
+    printf("MEDIAN read %.3f\nMAX read %.3f\n", read.median, read.max);
+
+    DestroyWindow(window);
+    DeleteFileA(path.c_str());
+    std::string backup =
+        path.substr(0, path.rfind('\\') + 1) + "Backup of " + path.substr(path.rfind('\\') + 1);
+    DeleteFileA(backup.c_str());
+    return entries == MaxRecords + 1 ? 0 : 1;
+}

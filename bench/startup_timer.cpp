@@ -1,0 +1,263 @@
+// Times whole-process start-up of window programs, from CreateProcess to the
+// moment the main window is on the screen and painted:
+//
+//   startup_timer time RUNS CLASS EXE [CLASS EXE ...]
+//       starts each program once untimed (first-run work, cold caches), then
+//       RUNS times each, the programs taking turns, and prints the medians.
+//   startup_timer wait CLASS TIMEOUT_MS
+//       waits for a shown, painted window of CLASS and prints its screen
+//       rectangle as "left top right bottom".
+//
+// "Painted" is polled rather than taken from WaitForInputIdle alone: a program
+// may sit idle in a modal loop or behind a splash box long before its main
+// window is drawn, and a window may be painted while its program still has
+// messages to handle. So a start counts as done at the first poll where the
+// window of CLASS belonging to the new process is visible and not minimised,
+// neither it nor any visible child has an update region left, and the
+// process has gone idle waiting for input.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const DWORD kStartTimeoutMs = 20000;
+const DWORD kExitTimeoutMs = 5000;
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Keeps this thread's own window answering while it waits.
+void PumpFor(DWORD ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+// Under Wine the desktop process ends with the last window and starts again
+// with the next one; a window of our own keeps it running between starts,
+// as a real desktop always is.
+HWND HoldDesktop() {
+    return CreateWindowExA(WS_EX_TOOLWINDOW, "Static", "startup_timer", WS_POPUP, 0, 0, 1, 1,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+    ~Handle() {
+        if (handle_)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+struct Search {
+    const char* className;
+    DWORD processId; // 0 for any process
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<Search*>(context);
+    char name[256];
+    if (!GetClassNameA(window, name, sizeof name) || lstrcmpiA(name, search->className) != 0)
+        return TRUE;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (search->processId && owner != search->processId)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindProgramWindow(const char* className, DWORD processId) {
+    Search search = {className, processId, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK CheckChildPainted(HWND child, LPARAM context) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(context) = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool ShownAndPainted(HWND window) {
+    if (!IsWindowVisible(window) || IsIconic(window) || GetUpdateRect(window, nullptr, FALSE))
+        return false;
+    bool painted = true;
+    EnumChildWindows(window, CheckChildPainted, reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
+// Polls until the window is shown and painted and its process idle, or the
+// timeout passes (none then).
+HWND WaitUntilPainted(const char* className, DWORD processId, HANDLE process, DWORD timeoutMs,
+                      double* visibleAt) {
+    const DWORD start = GetTickCount();
+    *visibleAt = 0;
+    while (GetTickCount() - start < timeoutMs) {
+        HWND window = FindProgramWindow(className, processId);
+        if (window && IsWindowVisible(window) && *visibleAt == 0)
+            *visibleAt = Now();
+        if (window && ShownAndPainted(window) && WaitForInputIdle(process, 0) == 0)
+            return window;
+        if (process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+            return nullptr; // it ended without ever showing the window
+        PumpFor(1);
+    }
+    return nullptr;
+}
+
+struct Target {
+    std::string className;
+    std::string path;
+    std::vector<double> painted;
+    std::vector<double> visible;
+};
+
+void EndProgram(HWND window, HANDLE process) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process, kExitTimeoutMs) != WAIT_OBJECT_0) {
+        fprintf(stderr, "startup_timer: no exit after WM_CLOSE; terminating\n");
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, kExitTimeoutMs);
+    }
+}
+
+// One start; false when the window never came.
+bool TimeOneStart(Target& target, bool record) {
+    std::string command = "\"" + target.path + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    const double begin = Now();
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        fprintf(stderr, "startup_timer: cannot start %s (error %lu)\n", target.path.c_str(),
+                GetLastError());
+        return false;
+    }
+    Handle process(info.hProcess);
+    Handle thread(info.hThread);
+    double visibleAt;
+    HWND window = WaitUntilPainted(target.className.c_str(), info.dwProcessId, info.hProcess,
+                                   kStartTimeoutMs, &visibleAt);
+    const double end = Now();
+    if (!window) {
+        fprintf(stderr, "startup_timer: %s showed no painted %s window\n", target.path.c_str(),
+                target.className.c_str());
+        TerminateProcess(info.hProcess, 1);
+        WaitForSingleObject(info.hProcess, kExitTimeoutMs);
+        return false;
+    }
+    if (record) {
+        target.painted.push_back(end - begin);
+        target.visible.push_back(visibleAt - begin);
+    }
+    EndProgram(window, info.hProcess);
+    // Let the ended process's windows and the server settle before the next.
+    PumpFor(100);
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int TimeStarts(int runs, std::vector<Target>& targets) {
+    HWND holder = HoldDesktop();
+    for (Target& target : targets) {
+        if (!TimeOneStart(target, false))
+            return 1;
+    }
+    for (int round = 0; round < runs; ++round) {
+        // Alternating the order keeps a drift in the machine's speed from
+        // favouring one program.
+        for (size_t i = 0; i < targets.size(); ++i) {
+            Target& target = targets[round % 2 ? targets.size() - 1 - i : i];
+            if (!TimeOneStart(target, true))
+                return 1;
+        }
+    }
+    for (const Target& target : targets) {
+        const auto range = std::minmax_element(target.painted.begin(), target.painted.end());
+        printf("%-20s painted: median %7.1f ms  min %7.1f  max %7.1f   shown: median %7.1f ms"
+               "   (%d runs)\n",
+               target.className.c_str(), Median(target.painted), *range.first, *range.second,
+               Median(target.visible), runs);
+        printf("MEDIAN %s %.2f\n", target.className.c_str(), Median(target.painted));
+    }
+    DestroyWindow(holder);
+    return 0;
+}
+
+int WaitForWindow(const char* className, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    HWND window = nullptr;
+    while (!window && GetTickCount() - start < timeoutMs) {
+        window = FindProgramWindow(className, 0);
+        if (!window)
+            Sleep(10);
+    }
+    if (!window)
+        return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+    double visibleAt;
+    const DWORD used = GetTickCount() - start;
+    window = WaitUntilPainted(className, processId, process.Get(),
+                              used < timeoutMs ? timeoutMs - used : 0, &visibleAt);
+    if (!window)
+        return 1;
+    RECT r;
+    GetWindowRect(window, &r);
+    printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
+int Usage() {
+    fprintf(stderr, "usage: startup_timer time RUNS CLASS EXE [CLASS EXE ...]\n"
+                    "       startup_timer wait CLASS TIMEOUT_MS\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "wait")
+        return WaitForWindow(argv[2], static_cast<DWORD>(strtoul(argv[3], nullptr, 10)));
+    if (argc < 5 || std::string(argv[1]) != "time" || (argc - 3) % 2 != 0)
+        return Usage();
+    int runs = atoi(argv[2]);
+    if (runs < 1)
+        return Usage();
+    std::vector<Target> targets;
+    for (int i = 3; i + 1 < argc; i += 2)
+        targets.push_back(Target{argv[i], argv[i + 1], {}, {}});
+    return TimeStarts(runs, targets);
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Renews docs/main-window.png: the main window as it opens with no document,
+# taken in a private headless Wine session and cut to the window's frame.
+#   tools/screenshot.sh [BUILD_DIR] [OUTPUT_PNG]
+# The program's settings are set so that it opens no document and asks
+# nothing on closing; what was there before is put back at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows}
+output=${2:-docs/main-window.png}
+for exe in cofferly.exe bench/startup_timer.exe; do
+    if [ ! -f "$build/$exe" ]; then
+        echo "screenshot: $build/$exe is missing; build the windows preset first" >&2
+        exit 1
+    fi
+done
+
+winpath() { printf 'Z:%s' "$(realpath "$1" | sed 's#/#\\#g')"; }
+wine_() { timeout -k 5 120 wine "$@"; }
+
+root='HKCU\Software\Orvane\Cofferly for Windows 95/NT'
+saved=$build/screenshot-saved-settings.reg
+raw=$build/screenshot-root.png
+program=
+finish() {
+    if [ -n "$program" ]; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+    fi
+    if [ -f "$build/wine-session.env" ]; then
+        wine_ reg delete "$root" /f >/dev/null 2>&1 || true
+        if [ -f "$saved" ]; then
+            wine_ reg import "$(winpath "$saved")" >/dev/null 2>&1 || true
+            rm -f "$saved"
+        fi
+    fi
+    rm -f "$raw"
+    tools/wine-session.sh stop "$build"
+}
+trap finish EXIT
+tools/wine-session.sh start "$build" --headless
+# shellcheck disable=SC1091
+. "$build/wine-session.env"
+
+rm -f "$saved"
+if wine_ reg query "$root" >/dev/null 2>&1; then
+    wine_ reg export "$root" "$(winpath "$saved")" /y >/dev/null
+fi
+wine_ reg add "$root\\Options" /v AutoLoad /t REG_DWORD /d 0 /f >/dev/null
+wine_ reg add "$root\\Options" /v Confirm /t REG_DWORD /d 0 /f >/dev/null
+wine_ reg add "$root\\Options" /v TopMost /t REG_DWORD /d 0 /f >/dev/null
+
+timeout -k 5 60 wine "$build/cofferly.exe" >/dev/null 2>&1 &
+program=$!
+# left top right bottom of the shown, painted window, in desktop coordinates
+rect=$(wine_ "$build/bench/startup_timer.exe" wait CofferlyAppClass 20000 | tr -d '\r')
+read -r left top right bottom <<<"$rect"
+# The Wine desktop is one X window; the program's window sits inside it.
+geometry=$(xwininfo -display "$DISPLAY" -root -tree | grep -i 'wine desktop' | head -1 |
+    grep -o '[0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*' | head -1)
+offset_x=$(sed 's/.*x[0-9]*+\(-*[0-9]*\)+.*/\1/' <<<"$geometry")
+offset_y=$(sed 's/.*+\(-*[0-9]*\)$/\1/' <<<"$geometry")
+import -display "$DISPLAY" -window root "$raw"
+mkdir -p "$(dirname "$output")"
+convert "$raw" -crop "$((right - left))x$((bottom - top))+$((left + offset_x))+$((top + offset_y))" \
+    +repage -strip -define png:compression-level=9 "$output"
+echo "screenshot: $output ($((right - left))x$((bottom - top)), $(stat -c %s "$output") bytes)"
