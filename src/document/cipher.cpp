@@ -49,7 +49,7 @@ constexpr size_t kKeyStreamPeriod = Lcm(Lcm(kCycleA, kCycleB), kCycleC);
 // is combined stretch by stretch from the three repeated patterns, between
 // the points where one of them wraps; the bytes are the same as advancing
 // the three indices byte by byte.
-void BuildKeyStream(uint32_t digest, unsigned char* __restrict stream) {
+inline void BuildKeyStream(uint32_t digest, unsigned char* __restrict stream) {
     char digestText[kDigestKeyTextLength + 1];
     BuildDigestKeyText(digest, digestText);
     unsigned char a[kRepeatA], b[kRepeatB], c[kRepeatC];
@@ -69,14 +69,38 @@ void BuildKeyStream(uint32_t digest, unsigned char* __restrict stream) {
     }
 }
 
-void AddStream(unsigned char* __restrict data, const unsigned char* __restrict key, size_t n) {
+template <CipherDirection direction>
+inline void ApplyStream(unsigned char* __restrict data, const unsigned char* __restrict key,
+                        size_t n) {
     for (size_t i = 0; i < n; ++i)
-        data[i] = static_cast<unsigned char>(data[i] + key[i]);
+        data[i] = static_cast<unsigned char>(
+            direction == CipherDirection::Decipher ? data[i] + key[i] : data[i] - key[i]);
 }
 
-void SubtractStream(unsigned char* __restrict data, const unsigned char* __restrict key, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        data[i] = static_cast<unsigned char>(data[i] - key[i]);
+// One period of the stream, then long add or subtract loops over the area.
+template <CipherDirection direction>
+inline void CipherArea(unsigned char* data, size_t length, uint32_t digest) {
+    std::unique_ptr<unsigned char[]> stream(new unsigned char[kKeyStreamPeriod]);
+    BuildKeyStream(digest, stream.get());
+    for (size_t at = 0; at < length; at += kKeyStreamPeriod)
+        ApplyStream<direction>(data + at, stream.get(), std::min(length - at, kKeyStreamPeriod));
+}
+
+// The same compiled for the wider vectors of processors that have them; the
+// baseline build may only assume SSE2.
+template <CipherDirection direction>
+__attribute__((target("avx2"))) void CipherAreaWide(unsigned char* data, size_t length,
+                                                    uint32_t digest) {
+    CipherArea<direction>(data, length, digest);
+}
+
+template <CipherDirection direction>
+void CipherAreaBest(unsigned char* data, size_t length, uint32_t digest) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        CipherAreaWide<direction>(data, length, digest);
+    else
+        CipherArea<direction>(data, length, digest);
 }
 
 } // namespace
@@ -108,16 +132,10 @@ void BuildDigestKeyText(uint32_t digest, char output[kDigestKeyTextLength + 1]) 
 int RecordCipher(void* area, size_t length, uint32_t digest, CipherDirection direction) {
     if (length == 0)
         return 1;
-    // One period of the stream, then long add or subtract loops over the area.
-    std::unique_ptr<unsigned char[]> stream(new unsigned char[kKeyStreamPeriod]);
-    BuildKeyStream(digest, stream.get());
     auto* data = static_cast<unsigned char*>(area);
-    for (size_t at = 0; at < length; at += kKeyStreamPeriod) {
-        size_t n = std::min(length - at, kKeyStreamPeriod);
-        if (direction == CipherDirection::Decipher)
-            AddStream(data + at, stream.get(), n);
-        else
-            SubtractStream(data + at, stream.get(), n);
-    }
+    if (direction == CipherDirection::Decipher)
+        CipherAreaBest<CipherDirection::Decipher>(data, length, digest);
+    else
+        CipherAreaBest<CipherDirection::Encipher>(data, length, digest);
     return 1;
 }
