@@ -18,33 +18,17 @@ for exe in cofferly.exe bench/minimal_window.exe bench/startup_timer.exe bench/r
     fi
 done
 
-# A Unix path as the Z: drive path Wine maps it to.
-winpath() { printf 'Z:%s' "$(realpath "$1" | sed 's#/#\\#g')"; }
-wine_() { timeout -k 5 120 wine "$@"; }
-
-root='HKCU\Software\Orvane\Cofferly for Windows 95/NT'
-saved=$build/bench-saved-settings.reg
+# shellcheck source=tools/program-settings.sh
+. tools/program-settings.sh
 restore() {
-    if [ -f "$build/wine-session.env" ]; then
-        wine_ reg delete "$root" /f >/dev/null 2>&1 || true
-        if [ -f "$saved" ]; then
-            wine_ reg import "$(winpath "$saved")" >/dev/null 2>&1 || true
-            rm -f "$saved"
-        fi
-    fi
+    restore_program_settings
     tools/wine-session.sh stop "$build"
 }
 trap restore EXIT
 tools/wine-session.sh start "$build" --headless
 # shellcheck disable=SC1091
 . "$build/wine-session.env"
-
-rm -f "$saved"
-if wine_ reg query "$root" >/dev/null 2>&1; then
-    wine_ reg export "$root" "$(winpath "$saved")" /y >/dev/null
-fi
-wine_ reg add "$root\\Options" /v AutoLoad /t REG_DWORD /d 0 /f >/dev/null
-wine_ reg add "$root\\Options" /v Confirm /t REG_DWORD /d 0 /f >/dev/null
+quiet_program_settings
 
 echo "Start-up, CreateProcess to painted main window ($runs runs each, after one warm-up start):"
 out=$build/bench-startup.txt

@@ -15,11 +15,8 @@ for exe in cofferly.exe bench/startup_timer.exe; do
     fi
 done
 
-winpath() { printf 'Z:%s' "$(realpath "$1" | sed 's#/#\\#g')"; }
-wine_() { timeout -k 5 120 wine "$@"; }
-
-root='HKCU\Software\Orvane\Cofferly for Windows 95/NT'
-saved=$build/screenshot-saved-settings.reg
+# shellcheck source=tools/program-settings.sh
+. tools/program-settings.sh
 raw=$build/screenshot-root.png
 program=
 finish() {
@@ -27,13 +24,7 @@ finish() {
         kill "$program" 2>/dev/null || true
         wait "$program" 2>/dev/null || true
     fi
-    if [ -f "$build/wine-session.env" ]; then
-        wine_ reg delete "$root" /f >/dev/null 2>&1 || true
-        if [ -f "$saved" ]; then
-            wine_ reg import "$(winpath "$saved")" >/dev/null 2>&1 || true
-            rm -f "$saved"
-        fi
-    fi
+    restore_program_settings
     rm -f "$raw"
     tools/wine-session.sh stop "$build"
 }
@@ -41,14 +32,7 @@ trap finish EXIT
 tools/wine-session.sh start "$build" --headless
 # shellcheck disable=SC1091
 . "$build/wine-session.env"
-
-rm -f "$saved"
-if wine_ reg query "$root" >/dev/null 2>&1; then
-    wine_ reg export "$root" "$(winpath "$saved")" /y >/dev/null
-fi
-wine_ reg add "$root\\Options" /v AutoLoad /t REG_DWORD /d 0 /f >/dev/null
-wine_ reg add "$root\\Options" /v Confirm /t REG_DWORD /d 0 /f >/dev/null
-wine_ reg add "$root\\Options" /v TopMost /t REG_DWORD /d 0 /f >/dev/null
+quiet_program_settings TopMost 0
 
 timeout -k 5 60 wine "$build/cofferly.exe" >/dev/null 2>&1 &
 program=$!
