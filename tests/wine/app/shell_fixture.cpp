@@ -153,3 +153,30 @@ AccountRecord Account(const char* name, const char* login, const char* password,
     snprintf(r.WebSite, sizeof r.WebSite, "%s", site);
     return r;
 }
+
+bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode) {
+    *exitCode = 99;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        ADD_FAILURE() << "cannot start " << command << ": error " << GetLastError();
+        return false;
+    }
+    DWORD start = GetTickCount();
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) !=
+               WAIT_OBJECT_0 &&
+           GetTickCount() - start < timeoutMs)
+        Pump(0);
+    bool ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    if (ended) {
+        GetExitCodeProcess(process.hProcess, exitCode);
+    } else {
+        ADD_FAILURE() << "did not end: " << command;
+        TerminateProcess(process.hProcess, 99);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended;
+}

@@ -16,6 +16,12 @@ void Pump(unsigned ms);
 bool TakeQuit();
 std::string WindowText(HWND window);
 
+// Starts the command line and pumps this thread's messages until it ends,
+// since what it starts may talk to our windows. Returns false (after a test
+// failure) when it cannot start or has not ended within timeoutMs, when it
+// is terminated; *exitCode is its exit code.
+bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode);
+
 // Records the WM_COMMAND numbers that reach one window while it lives.
 class CommandLog {
   public:

@@ -93,28 +93,8 @@ DWORD RunStart(const std::string& arguments, bool wait) {
     GetSystemDirectoryA(system, sizeof system);
     std::string command =
         "\"" + std::string(system) + "\\start.exe\" " + (wait ? "/wait " : "") + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        ADD_FAILURE() << "start.exe: error " << GetLastError();
-        return 99;
-    }
-    DWORD start = GetTickCount();
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) !=
-               WAIT_OBJECT_0 &&
-           GetTickCount() - start < 20000)
-        Pump(0);
-    DWORD exitCode = 99;
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        ADD_FAILURE() << "start.exe did not end: " << command;
-        TerminateProcess(process.hProcess, 99);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    DWORD exitCode;
+    RunPumping(command, 20000, &exitCode);
     return wait ? exitCode : ~0u;
 }
 
@@ -157,7 +137,8 @@ class StartedPrograms {
         DWORD start = GetTickCount();
         while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT && GetTickCount() - start < 5000) {
             HWND question = GetForegroundWindow();
-            if (question && ProcessOf(question) == id && WindowText(question) == " Exit Cofferly")
+            if (question && ProcessOf(question) == id &&
+                WindowText(question) == " Exit Cofferly for Windows 95/NT")
                 PostMessageA(question, WM_COMMAND, IDOK, 0);
             Pump(0);
         }

@@ -112,22 +112,9 @@ TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
     Create();
     ShowWindow(window_, SW_HIDE);
     std::string command = "\"" + ProgramPath() + "\" C:\\other.cfy";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process))
-        << GetLastError();
     // The second instance shows our window, which needs our messages pumped.
-    DWORD start = GetTickCount();
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) !=
-               WAIT_OBJECT_0 &&
-           GetTickCount() - start < 20000)
-        Pump(0);
-    DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    DWORD exitCode;
+    ASSERT_TRUE(RunPumping(command, 20000, &exitCode));
     EXPECT_EQ(exitCode, 0u);
     Pump(50);
     EXPECT_TRUE(IsWindowVisible(window_));
