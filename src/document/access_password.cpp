@@ -12,7 +12,8 @@ namespace {
 enum : uint16_t { kIconControl = 100, kPasswordEdit = 101 };
 constexpr uint16_t kNoId = kUnaddressed;
 constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
-constexpr uint32_t kPasswordStyle = kControl | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
+constexpr uint32_t kPasswordStyle =
+    kControl | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
 constexpr uint32_t kLabel = kControl | SS_LEFT;
 constexpr uint32_t kDialogStyle =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -29,9 +30,9 @@ const DialogItem kAskItems[] = {
 };
 
 void InitPasswordDialog(HWND dialog) {
-    SendDlgItemMessageA(dialog, kIconControl, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT))),
-                        0);
+    SendDlgItemMessageA(
+        dialog, kIconControl, STM_SETICON,
+        reinterpret_cast<WPARAM>(LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT))), 0);
     SendDlgItemMessageA(dialog, kPasswordEdit, EM_LIMITTEXT, 255, 0);
     SetDlgItemTextA(dialog, kPasswordEdit, "");
     SetTopMost(dialog, 1);

@@ -120,7 +120,9 @@ class EncipheredRecords {
     size_t length_;
 };
 
-bool Rewind(HANDLE file) { return SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0; }
+bool Rewind(HANDLE file) {
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0;
+}
 
 // ReadFile that counts a short read as a failure (end of file).
 bool ReadExactly(HANDLE file, void* into, DWORD size, DWORD* got) {
@@ -158,8 +160,7 @@ DWORD ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings&
         return GENERIC_READ;
     if (FileWritable(document.FileName))
         return GENERIC_READ | GENERIC_WRITE;
-    if (settings.ReadOnly ||
-        QuestionBox(owner, 1, kTitle, kOpenReadOnly, document.FileName)) {
+    if (settings.ReadOnly || QuestionBox(owner, 1, kTitle, kOpenReadOnly, document.FileName)) {
         *readOnly = 1;
         return GENERIC_READ;
     }
@@ -199,7 +200,8 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     if (!ReadExactly(file.Get(), &header, sizeof header, &got))
         return ErrorBox(mainWindow, kTitle, kHeaderReadFailed, path, GetLastError());
     switch (CheckHeader(header, digest)) {
-    case HeaderCheck::BadSignature: return ErrorBox(mainWindow, kTitle, kBadSignature, path, "Cofferly");
+    case HeaderCheck::BadSignature:
+        return ErrorBox(mainWindow, kTitle, kBadSignature, path, "Cofferly");
     case HeaderCheck::WrongPassword: return ErrorBox(mainWindow, kTitle, kWrongPassword, path);
     case HeaderCheck::TooManyRecords:
         return ErrorBox(mainWindow, kTitle, IDS_TOO_MANY_RECORDS, path, header.RecordCount,

@@ -16,7 +16,9 @@ template <size_t From, size_t To> void CopyText(char (&to)[To], const char (&fro
     memset(to + length, 0, To - length);
 }
 
-template <size_t N> void Terminate(char (&field)[N]) { field[N - 1] = '\0'; }
+template <size_t N> void Terminate(char (&field)[N]) {
+    field[N - 1] = '\0';
+}
 
 void CopyHeaderText(char (&field)[120], const char* text) {
     // Only the text and its zero: the bytes after it keep what they held.

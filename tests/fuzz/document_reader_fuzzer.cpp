@@ -20,12 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (size < ExpectedFileSize(header))
         return 0;
-    std::vector<unsigned char> area(data + sizeof header,
-                                    data + sizeof header + (ExpectedFileSize(header) - sizeof header));
+    std::vector<unsigned char> area(
+        data + sizeof header, data + sizeof header + (ExpectedFileSize(header) - sizeof header));
     DecodeRecordArea(header, area.data(), records);
     for (uint32_t i = 0; i < header.RecordCount; ++i) {
         const AccountRecord& r = records[i];
-        if (strlen(r.AccountName) >= sizeof r.AccountName || strlen(r.Comments) >= sizeof r.Comments)
+        if (strlen(r.AccountName) >= sizeof r.AccountName ||
+            strlen(r.Comments) >= sizeof r.Comments)
             __builtin_trap();
     }
     return 0;

@@ -21,9 +21,9 @@ TEST(DocumentFormat, RecordSizeFollowsTheVersion) {
         uint32_t bytes;
         bool legacy;
     } cases[] = {
-        {1, 0, 512, true},     {2, 0, 512, true},     {2, 9, 512, true},
-        {3, 0, 512, true},     {3, 4, 512, true},     {3, 5, 1024, false},
-        {3, 9, 1024, false},   {4, 0, 1024, false},   {0, 0, 1024, false},
+        {1, 0, 512, true},        {2, 0, 512, true},        {2, 9, 512, true},
+        {3, 0, 512, true},        {3, 4, 512, true},        {3, 5, 1024, false},
+        {3, 9, 1024, false},      {4, 0, 1024, false},      {0, 0, 1024, false},
         {0xFFFF, 0, 1024, false}, {3, 0xFFFF, 1024, false},
     };
     for (const Case& c : cases) {

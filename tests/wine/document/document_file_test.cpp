@@ -38,7 +38,8 @@ TEST_F(DocumentFileTest, WritesHeaderAndEncipheredRecordsByteForByte) {
     EXPECT_STREQ(&bytes[136], kNoticeText);
 
     std::string area = bytes.substr(256);
-    EXPECT_NE(memcmp(area.data(), Document.Records, area.size()), 0) << "records stored in the clear";
+    EXPECT_NE(memcmp(area.data(), Document.Records, area.size()), 0)
+        << "records stored in the clear";
     RecordCipher(&area[0], area.size(), digest, CipherDirection::Decipher);
     EXPECT_EQ(memcmp(area.data(), Document.Records, area.size()), 0);
     EXPECT_EQ(Document.Loaded, 1);
@@ -85,7 +86,8 @@ TEST_F(DocumentFileTest, BackupHoldsThePreviousContentFromTheSecondSaveOn) {
     std::string backup = folder_.File("Backup of kept.cfy");
     Fill(4);
     ASSERT_TRUE(Write());
-    EXPECT_EQ(GetFileAttributesA(backup.c_str()), INVALID_FILE_ATTRIBUTES) << "backup on first save";
+    EXPECT_EQ(GetFileAttributesA(backup.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "backup on first save";
     std::string first = ReadWholeFile(path);
 
     Document.RecordCount = 2;
@@ -112,7 +114,8 @@ TEST_F(DocumentFileTest, AReadOnlyFileGetsNoBackupAndIsNotReplaced) {
     ExpectError(&text);
     EXPECT_FALSE(Write());
     driver_.Finish();
-    EXPECT_EQ(text.rfind("File: " + path + "\r\rError detected opening this disk file", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("File: " + path + "\r\rError detected opening this disk file", 0), 0u)
+        << text;
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(GetFileAttributesA(folder_.File("Backup of locked.cfy").c_str()),
               INVALID_FILE_ATTRIBUTES);
@@ -140,9 +143,9 @@ TEST_F(DocumentFileTest, LegacyFilesConvertOnRequest) {
         SCOPED_TRACE(testing::Message() << major << "." << minor);
         std::string path = UseFile("old.cfy");
         std::string full(36, 'N'); // fills its field without a zero
-        std::string image = FileImage(major, minor, "old",
-                                      {LegacyRecord("Mail", "m41l", "inbox\r\nnotes", "me"),
-                                       LegacyRecord("", "", "", "")});
+        std::string image = FileImage(
+            major, minor, "old",
+            {LegacyRecord("Mail", "m41l", "inbox\r\nnotes", "me"), LegacyRecord("", "", "", "")});
         memcpy(&image[256 + 512], full.data(), 36);
         RecordCipher(&image[256], image.size() - 256, PasswordDigest("old"),
                      CipherDirection::Decipher);
@@ -208,7 +211,8 @@ TEST_F(DocumentFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage) {
         std::string image;
         std::string message;
     };
-    std::string good = FileImage(3, 5, "pw", {CurrentRecord(SampleRecord(1)), CurrentRecord(SampleRecord(2))});
+    std::string good =
+        FileImage(3, 5, "pw", {CurrentRecord(SampleRecord(1)), CurrentRecord(SampleRecord(2))});
     std::string badSignature = good;
     badSignature[0] = 'X';
     std::string tooMany = good.substr(0, 256);
@@ -260,7 +264,8 @@ TEST_F(DocumentFileTest, AWrongPasswordIsRefusedBeforeAnyRecordIsRead) {
     ExpectError(&text);
     EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
     driver_.Finish();
-    EXPECT_EQ(text, "File: " + path + "\r\rInvalid document access password.\r\rFile Access Denied!");
+    EXPECT_EQ(text,
+              "File: " + path + "\r\rInvalid document access password.\r\rFile Access Denied!");
     EXPECT_EQ(Document.RecordCount, 1u);
     EXPECT_TRUE(SameRecords(Document.Records, before.data(), 1));
 }
@@ -300,7 +305,8 @@ TEST_F(DocumentFileTest, AFileHeldOpenElsewhereCannotBeOpened) {
     EXPECT_FALSE(Write());
     driver_.Finish();
     CloseHandle(other);
-    const std::string expected = "File: " + path + "\r\rError detected opening this disk file\r\rCode 32";
+    const std::string expected =
+        "File: " + path + "\r\rError detected opening this disk file\r\rCode 32";
     EXPECT_EQ(readText, expected);
     EXPECT_EQ(writeText, expected);
 }
@@ -340,8 +346,11 @@ TEST_F(DocumentFileTest, AWriteProtectedFileOpensReadOnlyOnRequest) {
 // A tmpfs of a few pages, mounted by the test run and reached as Z:.
 TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
     const char* mount = getenv("COFFERLY_FULL_DISK");
-    if (!mount || !*mount || GetFileAttributesA((std::string("Z:") + mount + "/.small-disk").c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "no small disk to fill: " << (mount && *mount ? mount : "COFFERLY_FULL_DISK unset")
+    if (!mount || !*mount ||
+        GetFileAttributesA((std::string("Z:") + mount + "/.small-disk").c_str()) ==
+            INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no small disk to fill: "
+                     << (mount && *mount ? mount : "COFFERLY_FULL_DISK unset")
                      << " (mounting a tmpfs needs root)";
     std::string folder = std::string("Z:") + mount;
     for (char& c : folder)

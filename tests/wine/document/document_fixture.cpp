@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-DocumentFileTest::DocumentFileTest() { memset(&Document, 0, sizeof Document); }
+DocumentFileTest::DocumentFileTest() {
+    memset(&Document, 0, sizeof Document);
+}
 
 std::string DocumentFileTest::UseFile(const std::string& name) {
     std::string path = folder_.File(name);
@@ -32,7 +34,9 @@ void DocumentFileTest::Fill(uint32_t count, const char* password) {
     Document.Header.PasswordDigest = PasswordDigest(password);
 }
 
-bool DocumentFileTest::Write() { return WriteDocument(nullptr, Document) == 1; }
+bool DocumentFileTest::Write() {
+    return WriteDocument(nullptr, Document) == 1;
+}
 
 bool DocumentFileTest::Read(const char* password) {
     ExpectPassword(password);
