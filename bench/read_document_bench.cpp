@@ -16,6 +16,8 @@
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
 
+#include "milliseconds.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -26,17 +28,6 @@
 #include <vector>
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PumpMessages() {
     MSG message;

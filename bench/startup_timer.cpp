@@ -15,6 +15,8 @@
 // window of CLASS belonging to the new process is visible and not minimised,
 // neither it nor any visible child has an update region left, and the
 // process has gone idle waiting for input.
+#include "milliseconds.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -27,17 +29,6 @@ namespace {
 
 const DWORD kStartTimeoutMs = 20000;
 const DWORD kExitTimeoutMs = 5000;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Keeps this thread's own window answering while it waits.
 void PumpFor(DWORD ms) {

@@ -143,15 +143,11 @@ TEST_F(DocumentFileTest, LegacyFilesConvertOnRequest) {
         SCOPED_TRACE(testing::Message() << major << "." << minor);
         std::string path = UseFile("old.cfy");
         std::string full(36, 'N'); // fills its field without a zero
-        std::string image = FileImage(
-            major, minor, "old",
-            {LegacyRecord("Mail", "m41l", "inbox\r\nnotes", "me"), LegacyRecord("", "", "", "")});
-        memcpy(&image[256 + 512], full.data(), 36);
-        RecordCipher(&image[256], image.size() - 256, PasswordDigest("old"),
-                     CipherDirection::Decipher);
-        memcpy(&image[256 + 512], full.data(), 36);
-        RecordCipher(&image[256], image.size() - 256, PasswordDigest("old"),
-                     CipherDirection::Encipher);
+        std::string unterminated = LegacyRecord("", "", "", "");
+        unterminated.replace(0, full.size(), full);
+        std::string image =
+            FileImage(major, minor, "old",
+                      {LegacyRecord("Mail", "m41l", "inbox\r\nnotes", "me"), unterminated});
         ASSERT_TRUE(WriteWholeFile(path, image));
 
         std::string question;
