@@ -8,13 +8,13 @@
 // prompt. Messages are pumped between reads, outside the timing, so that
 // each read meets a list that has been drawn as the user would see it.
 #include "accounts/account_list.h"
-#include "app/app_values.h"
 #include "app/startup.h"
 #include "document/account_document.h"
 #include "document/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
+#include "win/app_values.h"
 
 #include "milliseconds.h"
 

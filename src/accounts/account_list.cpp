@@ -1,6 +1,5 @@
 #include "accounts/account_list.h"
 
-#include "app/title.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 
@@ -29,5 +28,12 @@ void RefillAccountList(HWND mainWindow, const AccountDocument& document) {
         InvalidateRect(list, nullptr, TRUE);
     }
     ShowAccount(mainWindow, nullptr);
-    UpdateTitle(mainWindow, document);
+}
+
+void EmptyAccountList(HWND mainWindow) {
+    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+    EnableWindow(list, FALSE);
+    ShowAccount(mainWindow, nullptr);
 }

@@ -1,20 +1,9 @@
 #include "app/account_form.h"
 
-#include "app/app_values.h"
-#include "app/display_timer.h"
-#include "app/title.h"
-#include "app/toolbar.h"
-#include "app/tray_icon.h"
-#include "document/account_document.h"
-#include "document/document_file.h"
-#include "document/file_checks.h"
 #include "resources/resource_ids.h"
-#include "settings/app_settings.h"
-#include "settings/settings_io.h"
 #include "ui/message_boxes.h"
-#include "ui/text_ops.h"
-
-#include <cstring>
+#include "ui/message_table.h"
+#include "win/app_values.h"
 
 namespace {
 
@@ -64,28 +53,11 @@ HWND CreateControl(HWND window, const FormControl& c) {
 
 } // namespace
 
-int CreateForm(HWND window, const CREATESTRUCTA* creation, AccountDocument& document) {
-    AppSettings* passed = creation ? static_cast<AppSettings*>(creation->lpCreateParams) : nullptr;
-    AppSettings& settings = passed ? *passed : LiveSettings;
-
-    SetTitle(window, IDS_PRODUCT);
-    if (settings.TaskTray)
-        TrayIconAdd(window, "Cofferly");
-    if (!CreateToolBar(window))
-        return 0;
-
-    std::memset(&document, 0, sizeof document);
-    BoundedCopy(document.FileName, sizeof document.FileName, settings.FileSpec);
-
+int CreateForm(HWND window) {
     for (const FormControl& c : kControls) {
         if (!CreateControl(window, c))
-            return ErrorBox(window, IDS_PRODUCT, 60005, c.id, static_cast<int>(GetLastError()));
+            return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, c.id,
+                            static_cast<int>(GetLastError()));
     }
-    if (!StartDisplayTimer(window))
-        return 0;
-
-    // A remembered file that has gone is passed over without a word.
-    if ((settings.CommandLineFile || settings.AutoLoad) && FileExists(document.FileName))
-        ReadDocument(window, document, settings);
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 #include <cctype>
 #include <cstring>
@@ -25,9 +25,14 @@ CommandLineRequest InterpretCommandLine(const char* text) {
         return {CommandLineKind::Setup, {}};
 
     // The whole line is one path: blanks belong to it, no switches follow.
+    std::string whole(text);
+    StripChar(whole.data(), '"');
+    whole.resize(std::strlen(whole.c_str()));
+    // A path that does not fit would be cut, and the cut name may be another
+    // file that a later save would overwrite: refused, not shortened.
+    const bool fits = whole.size() <= kMaxPath;
     char path[kMaxPath + 1];
-    BoundedCopy(path, sizeof path, text);
-    StripChar(path, '"');
-    bool complete = std::strchr(path, '\\') && std::strchr(path, ':');
+    BoundedCopy(path, sizeof path, whole.c_str());
+    bool complete = fits && std::strchr(path, '\\') && std::strchr(path, ':');
     return {complete ? CommandLineKind::Document : CommandLineKind::Refused, path};
 }

@@ -2,12 +2,13 @@
 
 #include "app/menu_update.h"
 #include "app/splash.h"
-#include "app/standins.h"
-#include "app/window_services.h"
 #include "document/account_document.h"
 #include "document/document_file.h"
+#include "document/file_commands.h"
+#include "options/options_sheet.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "win/window_services.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Close(const Command& c) {
     return CloseDocument(c.window, c.document);
 }
 int Save(const Command& c) {
-    return WriteDocument(c.window, c.document);
+    return SaveDocument(c.window, c.document);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);

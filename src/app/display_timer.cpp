@@ -1,8 +1,9 @@
 #include "app/display_timer.h"
 
-#include "app/standins.h"
+#include "accounts/account_list.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
 
 namespace {
 bool running = false;
@@ -11,7 +12,7 @@ const UINT kPeriodMs = 1000;
 
 int StartDisplayTimer(HWND window) {
     if (!SetTimer(window, HideTimerId, kPeriodMs, HideTimerProc))
-        return ErrorBox(window, IDS_PRODUCT, 60006, static_cast<int>(GetLastError()));
+        return ErrorBox(window, IDS_PRODUCT, kMsgTimerFailed, static_cast<int>(GetLastError()));
     running = true;
     return 1;
 }

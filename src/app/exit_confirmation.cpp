@@ -1,14 +1,19 @@
 #include "app/exit_confirmation.h"
 
-#include "app/app_values.h"
 #include "app/splash.h"
-#include "app/window_services.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog_text.h"
 #include "ui/strings.h"
 #include "ui/template_block.h"
+#include "win/app_values.h"
+#include "win/window_services.h"
 
 namespace {
+
+// The template's texts are formats, filled in when the dialog starts.
+#define EXIT_CAPTION " Exit %s"
+#define EXIT_QUESTION "You are about to exit %s.\rAre you sure you want to quit %s at this time?"
+#define EXIT_CONFIRM "&Always Confirm %s Exits"
 
 struct ExitDialogData {
     int* confirm;
@@ -23,15 +28,15 @@ TemplateBlock BuildExitTemplate() {
                            0,
                            230,
                            76,
-                           " Exit %s"};
+                           EXIT_CAPTION};
     const DialogItem items[] = {
         {child | StaticIcon, 9, 8, 18, 20, kUnaddressed, kStaticClass, "#1000"},
         {child | SS_LEFT | StaticNoPrefix, 37, 10, 190, 16, IDC_EXIT_QUESTION, kStaticClass,
-         "You are about to exit %s.\rAre you sure you want to quit %s at this time?"},
+         EXIT_QUESTION},
         {child | TabStop | DefPushButton, 58, 54, 40, 14, IDOK, kButtonClass, "&Yes"},
         {child | TabStop | PushButton, 130, 54, 40, 14, IDCANCEL, kButtonClass, "&No"},
         {child | TabStop | BS_AUTOCHECKBOX, 50, 35, 135, 8, IDC_EXIT_CONFIRM, kButtonClass,
-         "&Always Confirm %s Exits"},
+         EXIT_CONFIRM},
     };
     return BuildDialogTemplate(header, items, sizeof items / sizeof items[0]);
 }
@@ -43,15 +48,10 @@ INT_PTR OnInitDialog(HWND dialog, ExitDialogData* data) {
     GetString(product, IDS_PRODUCT);
     GetString(productLong, IDS_PRODUCT_LONG);
 
-    // The template's texts are the formats.
-    char format[kStringBufferSize];
-    GetWindowTextA(dialog, format, sizeof format);
-    SetWindowFormat(dialog, format, productLong);
-    GetDlgItemTextA(dialog, IDC_EXIT_QUESTION, format, sizeof format);
-    SetDlgItemFormat(dialog, IDC_EXIT_QUESTION, format, productLong, product);
+    SetWindowFormat(dialog, EXIT_CAPTION, productLong);
+    SetDlgItemFormat(dialog, IDC_EXIT_QUESTION, EXIT_QUESTION, productLong, product);
     if (data->confirm) {
-        GetDlgItemTextA(dialog, IDC_EXIT_CONFIRM, format, sizeof format);
-        SetDlgItemFormat(dialog, IDC_EXIT_CONFIRM, format, product);
+        SetDlgItemFormat(dialog, IDC_EXIT_CONFIRM, EXIT_CONFIRM, product);
         CheckDlgButton(dialog, IDC_EXIT_CONFIRM, *data->confirm ? BST_CHECKED : BST_UNCHECKED);
     } else {
         ShowWindow(GetDlgItem(dialog, IDC_EXIT_CONFIRM), SW_HIDE);

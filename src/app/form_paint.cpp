@@ -1,9 +1,10 @@
 #include "app/form_paint.h"
 
-#include "app/app_values.h"
-#include "app/gdi_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "win/app_values.h"
+#include "win/handles.h"
 
 namespace {
 
@@ -74,20 +75,63 @@ void DrawEtchedLine(HDC dc, int left, int y, int right) {
     LineTo(dc, right, y - 1);
 }
 
-int Draw_Icon(HDC dc, unsigned iconId, POINT point) {
-    // A resource icon loaded this way is shared and owned by the system, so
-    // there is nothing to destroy afterwards.
+namespace {
+
+// The form's icons are loaded once; one that cannot be loaded is reported
+// once, not at every repaint.
+struct LoadedIcon {
+    unsigned id;
+    HICON icon;
+    bool reported;
+};
+LoadedIcon loadedIcons[16];
+size_t loadedCount = 0;
+
+LoadedIcon* FindLoaded(unsigned iconId) {
+    for (size_t i = 0; i < loadedCount; ++i) {
+        if (loadedIcons[i].id == iconId)
+            return &loadedIcons[i];
+    }
+    if (loadedCount == sizeof loadedIcons / sizeof loadedIcons[0])
+        return nullptr;
+    loadedIcons[loadedCount] = {iconId, nullptr, false};
+    return &loadedIcons[loadedCount++];
+}
+
+// A resource icon loaded this way is shared and owned by the system, so
+// there is nothing to destroy afterwards.
+HICON LoadFormIcon(unsigned iconId) {
+    LoadedIcon* entry = FindLoaded(iconId);
+    if (entry && entry->icon)
+        return entry->icon;
     HICON icon = LoadIconA(App.instance, MAKEINTRESOURCEA(iconId));
+    if (!icon) {
+        DWORD error = GetLastError();
+        if (!entry || !entry->reported)
+            NoticeBox(kMsgIconLoadFailed, "Draw_Icon", iconId, static_cast<int>(error));
+        if (entry)
+            entry->reported = true;
+        return nullptr;
+    }
+    if (entry)
+        entry->icon = icon;
+    return icon;
+}
+
+} // namespace
+
+int Draw_Icon(HDC dc, unsigned iconId, POINT point) {
+    HICON icon = LoadFormIcon(iconId);
     if (!icon)
-        return NoticeBox(60014, "Draw_Icon", iconId, static_cast<int>(GetLastError()));
+        return 0;
     int previous = SetMapMode(dc, MM_TEXT);
     if (!previous)
-        return NoticeBox(60016, "Draw_Icon", static_cast<int>(GetLastError()));
+        return NoticeBox(kMsgMapModeFailed, "Draw_Icon", static_cast<int>(GetLastError()));
     BOOL drawn = DrawIcon(dc, point.x, point.y, icon);
     DWORD error = GetLastError();
     SetMapMode(dc, previous);
     if (!drawn)
-        return NoticeBox(60015, "Draw_Icon", iconId, static_cast<int>(error));
+        return NoticeBox(kMsgIconDrawFailed, "Draw_Icon", iconId, static_cast<int>(error));
     return 1;
 }
 

@@ -1,3 +1,4 @@
+#include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "settings/settings_io.h"
@@ -12,7 +13,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showSta
         return 0;
     CloseSplash();
     int exitCode = RunMessageLoop();
-    SaveSettings(LiveSettings);
+    SaveSettingsOnce();
     ExitApplication();
     return exitCode;
 }

@@ -1,44 +1,88 @@
 #include "app/main_window.h"
 
+#include "accounts/account_list.h"
 #include "app/account_form.h"
-#include "app/app_values.h"
 #include "app/commands.h"
 #include "app/display_timer.h"
 #include "app/exit_confirmation.h"
 #include "app/form_paint.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
-#include "app/standins.h"
+#include "app/title.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
-#include "app/window_services.h"
 #include "document/account_document.h"
+#include "document/document_events.h"
+#include "document/document_file.h"
+#include "document/file_commands.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
-#include "ui/text_ops.h"
+#include "ui/command_state_hook.h"
+#include "win/app_values.h"
+#include "win/file_checks.h"
+#include "win/text_ops.h"
+#include "win/window_services.h"
 
 const char kMainWindowClass[] = "CofferlyAppClass";
 
 namespace {
 
-// The record handed over at creation; the program's own settings otherwise.
-AppSettings& SettingsOf(HWND window) {
-    auto* settings = reinterpret_cast<AppSettings*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return settings ? *settings : LiveSettings;
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
 }
 
-LRESULT OnCreate(HWND window, const CREATESTRUCTA* creation) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    App.mainWindow = window;
-    if (CreateForm(window, creation, Document))
+AppSettings& Settings() {
+    return LiveSettings;
+}
+
+// The document reports what changed; the list and the title follow it here.
+void FollowDocument(HWND window, const AccountDocument& document, DocumentChange change) {
+    switch (change) {
+    case DocumentChange::Opened: RefillAccountList(window, document); break;
+    case DocumentChange::Closed: EmptyAccountList(window); break;
+    case DocumentChange::Saved: break;
+    }
+    UpdateTitle(window, document);
+}
+
+void RefreshMenus(HWND window) {
+    UpdateMenus(window, Document, Settings());
+}
+
+// The cleared document named after the last one, read again when asked for.
+void OpenStartDocument(HWND window, AccountDocument& document, const AppSettings& settings) {
+    SecureZeroMemory(&document, sizeof document);
+    BoundedCopy(document.FileName, sizeof document.FileName, settings.FileSpec);
+    // A remembered file that has gone is passed over without a word.
+    if ((settings.CommandLineFile || settings.AutoLoad) && FileExists(document.FileName))
+        ReadDocument(window, document, settings);
+}
+
+int CreateMainWindowParts(HWND window, AppSettings& settings) {
+    SetTitle(window, IDS_PRODUCT);
+    if (settings.TaskTray)
+        TrayIconAdd(window, "Cofferly");
+    if (!CreateToolBar(window) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
-    CloseMainWindow(window, Document, SettingsOf(window));
+    OpenStartDocument(window, Document, settings);
+    return 1;
+}
+
+LRESULT OnCreate(HWND window) {
+    App.mainWindow = window;
+    TaskbarCreatedMessage();
+    SetDocumentChangedHook(FollowDocument);
+    SetCommandStateHook(RefreshMenus);
+    if (CreateMainWindowParts(window, Settings()))
+        return 0;
+    CloseMainWindow(window, Document, Settings());
     App.mainWindow = nullptr;
     return -1;
 }
 
 LRESULT OnDestroy(HWND window) {
-    CloseMainWindow(window, Document, SettingsOf(window));
+    CloseMainWindow(window, Document, Settings());
     if (App.mainWindow == window)
         App.mainWindow = nullptr;
     return 0;
@@ -47,36 +91,54 @@ LRESULT OnDestroy(HWND window) {
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_RESTORED)
         ShowWindow(window, SW_SHOWNORMAL);
-    else if (kind == SIZE_MINIMIZED && SettingsOf(window).TaskTray)
+    else if (kind == SIZE_MINIMIZED && Settings().TaskTray)
         ShowWindow(window, SW_HIDE); // only the tray icon is left
     return 0;
 }
 
 LRESULT OnSetFocus(HWND window) {
-    SetTopMost(window, SettingsOf(window).TopMost);
+    SetTopMost(window, Settings().TopMost);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     return 0;
 }
 
 LRESULT OnClose(HWND window) {
-    if (ConfirmExit(window, &SettingsOf(window).Confirm) && CloseDocument(window, Document))
+    if (ConfirmExit(window, &Settings().Confirm) && CloseDocument(window, Document))
         DestroyWindow(window);
     return 0;
 }
 
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
-    if ((command & 0xFFF0) == SC_CLOSE && SettingsOf(window).TaskTray) {
+    if ((command & 0xFFF0) == SC_CLOSE && Settings().TaskTray) {
         ShowWindow(window, SW_HIDE);
         return 0;
     }
     return DefWindowProcA(window, WM_SYSCOMMAND, command, lParam);
 }
 
+// Windows may end the process as soon as the session-end message returns,
+// before the loop sees the quit message: the settings are saved here then.
+LRESULT OnEndSession(BOOL ending) {
+    if (ending)
+        SaveSettingsOnce();
+    return 0;
+}
+
+// A restarted shell has forgotten the tray icon.
+LRESULT OnTaskbarCreated(HWND window) {
+    if (Settings().TaskTray) {
+        char title[kTrayTipLength + 1] = "";
+        GetWindowTextA(window, title, sizeof title);
+        TrayIconAdd(window, title);
+    }
+    return 0;
+}
+
 LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
     if (GetDlgCtrlID(control) == -1)
         return 0; // captions keep the default colours
-    HBRUSH brush = SettingsOf(window).Gray ? CtlColorGray(window, message, dc)
-                                           : CtlColorNormal(window, message, dc);
+    HBRUSH brush =
+        Settings().Gray ? CtlColorGray(window, message, dc) : CtlColorNormal(window, message, dc);
     return reinterpret_cast<LRESULT>(brush);
 }
 
@@ -84,32 +146,42 @@ LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: return OnCreate(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
+    case WM_CREATE: return OnCreate(window);
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: return OnSize(window, wParam);
     case WM_SETFOCUS: return OnSetFocus(window);
     case WM_PAINT: PaintForm(window); return 0;
     case WM_CLOSE: return OnClose(window);
-    case WM_QUERYENDSESSION: return CloseMainWindow(window, Document, SettingsOf(window));
+    case WM_QUERYENDSESSION: return CloseMainWindow(window, Document, Settings());
+    case WM_ENDSESSION: return OnEndSession(static_cast<BOOL>(wParam));
     case WM_SYSCOLORCHANGE: RenewWindowBrush(); return 0;
-    case WM_NOTIFY:
-        ToolTipText(reinterpret_cast<NMHDR*>(lParam), SettingsOf(window).Tips);
-        return 0;
+    case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), Settings().Tips); return 0;
     case WM_COMMAND:
-        DoCommand(window, wParam, reinterpret_cast<HWND>(lParam), Document, SettingsOf(window));
+        DoCommand(window, wParam, reinterpret_cast<HWND>(lParam), Document, Settings());
         return 0;
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
-    case WM_INITMENU: UpdateMenus(window, Document, SettingsOf(window)); return 0;
+    case WM_INITMENU: UpdateMenus(window, Document, Settings()); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(window, message, reinterpret_cast<HDC>(wParam),
                           reinterpret_cast<HWND>(lParam));
     case WM_TRAYNOTIFY:
-        TrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam), SettingsOf(window).TopMost);
+        TrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam), Settings().TopMost);
         return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        if (message == TaskbarCreatedMessage() && message != 0)
+            return OnTaskbarCreated(window);
+        return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+int SaveSettingsOnce() {
+    static bool saved = false;
+    if (saved)
+        return 1;
+    saved = true;
+    return SaveSettings(LiveSettings);
 }
 
 int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings) {

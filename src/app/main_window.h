@@ -13,3 +13,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // document and the window's place, removes the tray icon and posts the quit
 // message. Returns 0, changing nothing, when the user keeps the document.
 int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings);
+
+// The settings saved at the end of the run: after the loop, or already when
+// the session ends; whichever comes first saves, the other has nothing to do.
+int SaveSettingsOnce();

@@ -2,12 +2,10 @@ set(COFFERLY_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_state.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/taskbar_rule.cpp
     ${CMAKE_CURRENT_LIST_DIR}/title_text.cpp
 )
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/account_form.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app_values.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_timer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_confirmation.cpp
@@ -19,11 +17,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/title.cpp
     ${CMAKE_CURRENT_LIST_DIR}/toolbar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tray_icon.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_services.cpp
 )
-# Stand-ins for operations of parts not in the program yet (app/standins.h).
 cofferly_win_sources(
-    ${CMAKE_CURRENT_LIST_DIR}/close_document_standin.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/hide_timer_standin.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/show_options_standin.cpp
 )

@@ -1,16 +1,12 @@
 #include "app/splash.h"
 
-#include "app/app_values.h"
-#include "app/gdi_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "win/app_values.h"
+#include "win/handles.h"
 
 HWND SplashWindow = nullptr;
-
-void CloseSplash() {
-    if (SplashWindow)
-        DestroySplash();
-}
 
 void DestroySplash() {
     if (SplashWindow)
@@ -34,17 +30,17 @@ int LastError() {
 template <typename Use> int WithPicture(const char* name, unsigned id, HDC target, Use use) {
     GdiObject<HBITMAP> bitmap(LoadBitmapA(App.instance, MAKEINTRESOURCEA(id)));
     if (!bitmap.get())
-        return NoticeBox(60010, name, id, LastError());
+        return NoticeBox(kMsgBitmapLoadFailed, name, id, LastError());
     MemoryDC memory(CreateCompatibleDC(target));
     if (!memory.get())
-        return NoticeBox(60011, name, LastError());
+        return NoticeBox(kMsgCompatibleDCFailed, name, LastError());
     Selection selected(memory.get(), bitmap.get());
     if (!selected)
-        return NoticeBox(60012, name, id, LastError());
+        return NoticeBox(kMsgBitmapSelectFailed, name, id, LastError());
     SetMapMode(memory.get(), GetMapMode(target));
     BITMAP description;
     if (!GetObjectA(bitmap.get(), sizeof description, &description))
-        return NoticeBox(60013, name, id, LastError());
+        return NoticeBox(kMsgBitmapObjectFailed, name, id, LastError());
     return use(memory.get(), description);
 }
 
@@ -59,7 +55,7 @@ LRESULT OnSplashPaint(HWND window) {
 int PicSize(unsigned bitmapId, RECT* rect) {
     WindowDC screen(nullptr);
     if (!screen.get())
-        return NoticeBox(60009, "PicSize", LastError());
+        return NoticeBox(kMsgScreenDCFailed, "PicSize", LastError());
     return WithPicture("PicSize", bitmapId, screen.get(), [rect](HDC, const BITMAP& bitmap) {
         *rect = RECT{0, 0, bitmap.bmWidth, bitmap.bmHeight};
         return 1;
@@ -78,6 +74,7 @@ int DrawPicture(HDC dc, unsigned bitmapId, POINT point) {
 }
 
 int RegisterSplash(HINSTANCE instance) {
+    SetCloseSplashHook(DestroySplash);
     RECT measured;
     if (!PicSize(IDB_TITLE, &measured))
         return 0;
@@ -92,7 +89,7 @@ int RegisterSplash(HINSTANCE instance) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kSplashClass;
     if (!RegisterClassExA(&wc))
-        return NoticeBox(60003, "SplashBox", LastError());
+        return NoticeBox(kMsgWindowClassFailed, "SplashBox", LastError());
     return ShowSplash();
 }
 
@@ -108,7 +105,7 @@ int ShowSplash() {
         CreateWindowExA(WS_EX_TOPMOST, kSplashClass, "Splash", WS_POPUP | WS_VISIBLE, x, y,
                         picture.cx, picture.cy, nullptr, nullptr, App.instance, nullptr);
     if (!SplashWindow)
-        return NoticeBox(60004, "Splash", LastError());
+        return NoticeBox(kMsgMainWindowFailed, "Splash", LastError());
     ShowWindow(SplashWindow, SW_SHOWNORMAL);
     UpdateWindow(SplashWindow);
     return 1;

@@ -2,12 +2,13 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/splash_hook.h"
+
 // The box's window; none while the box is closed.
 extern HWND SplashWindow;
 
-// Closes the box if it is open; every dialog and box calls it first.
-void CloseSplash();
-// Destroys the box's window, if any, and forgets it.
+// Destroys the box's window, if any, and forgets it. Registering the box
+// installs it as the hook that every dialog and box runs first.
 void DestroySplash();
 
 // Measures the picture, registers the box's class and shows the box for the

@@ -1,20 +1,21 @@
 #include "app/startup.h"
 
-#include "app/app_values.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
-#include "app/standins.h"
-#include "app/taskbar_rule.h"
 #include "document/account_document.h"
-#include "document/file_checks.h"
-#include "document/file_paths.h"
+#include "options/options_sheet.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
 #include "ui/message_boxes.h"
-#include "ui/text_ops.h"
+#include "ui/message_table.h"
+#include "win/app_values.h"
+#include "win/file_checks.h"
+#include "win/file_paths.h"
+#include "win/placement_rules.h"
+#include "win/text_ops.h"
 
 #include <commctrl.h>
 
@@ -69,7 +70,7 @@ int RegisterMainWindowClass() {
     wc.lpszMenuName = MAKEINTRESOURCEA(IDM_MAIN);
     wc.lpszClassName = kMainWindowClass;
     if (!RegisterClassExA(&wc))
-        return NoticeBox(60003, kMainWindowClass, static_cast<int>(GetLastError()));
+        return NoticeBox(kMsgWindowClassFailed, kMainWindowClass, static_cast<int>(GetLastError()));
     return 1;
 }
 
@@ -78,7 +79,7 @@ int InitInstance(AppSettings& settings) {
     LoadSettings(settings);
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     if (!App.accelerators)
-        return NoticeBox(60002, static_cast<int>(GetLastError()));
+        return NoticeBox(kMsgAcceleratorsFailed, static_cast<int>(GetLastError()));
     if (!RegisterSplash(App.instance))
         return 0;
     return RegisterMainWindowClass();
@@ -99,7 +100,7 @@ int ParseCommandLine(const char* commandLine, AppSettings& settings) {
         return 1;
     case CommandLineKind::Refused:
         BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
-        return NoticeBox(60100, settings.FileSpec);
+        return NoticeBox(kMsgCommandLineRefused, settings.FileSpec);
     }
     return 0;
 }
@@ -118,7 +119,7 @@ HWND CreateMainWindow(int showState, AppSettings& settings) {
         // the queue it would end the notice box before the user saw it.
         MSG quit;
         PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        NoticeBox(60004, "Cofferly", static_cast<int>(error));
+        NoticeBox(kMsgMainWindowFailed, "Cofferly", static_cast<int>(error));
         return nullptr;
     }
     ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);

@@ -6,7 +6,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/strings.h"
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 #include <cstdarg>
 

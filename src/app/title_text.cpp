@@ -1,7 +1,7 @@
 #include "app/title_text.h"
 
-#include "document/file_paths.h"
-#include "ui/text_ops.h"
+#include "win/file_paths.h"
+#include "win/text_ops.h"
 
 std::string DocumentTitleName(const std::string& fileName, const char* extension) {
     std::string name = PathFileName(fileName);

@@ -1,9 +1,10 @@
 #include "app/toolbar.h"
 
-#include "app/app_values.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
 #include "ui/strings.h"
+#include "win/app_values.h"
 
 #include <commctrl.h>
 
@@ -59,7 +60,8 @@ int CreateToolBar(HWND window) {
         kImageCount, App.instance, IDB_TOOLBAR, buttons, sizeof buttons / sizeof buttons[0], 0, 0,
         kImageSize, kImageSize, sizeof(TBBUTTON));
     if (!toolbar)
-        return ErrorBox(window, IDS_PRODUCT, 60005, IDC_TOOLBAR, static_cast<int>(GetLastError()));
+        return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, IDC_TOOLBAR,
+                        static_cast<int>(GetLastError()));
     return 1;
 }
 

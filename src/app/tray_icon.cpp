@@ -1,9 +1,9 @@
 #include "app/tray_icon.h"
 
-#include "app/app_values.h"
-#include "app/gdi_handles.h"
-#include "app/window_services.h"
 #include "resources/resource_ids.h"
+#include "win/app_values.h"
+#include "win/handles.h"
+#include "win/window_services.h"
 
 #include <shellapi.h>
 

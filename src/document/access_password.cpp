@@ -1,11 +1,11 @@
 #include "document/access_password.h"
 
-#include "app/app_values.h"
-#include "app/splash.h"
-#include "app/window_services.h"
 #include "document/cipher.h"
 #include "resources/resource_ids.h"
+#include "ui/splash_hook.h"
 #include "ui/template_block.h"
+#include "win/app_values.h"
+#include "win/window_services.h"
 
 namespace {
 

@@ -1,16 +1,19 @@
 #include "document/document_file.h"
 
-#include "accounts/account_list.h"
-#include "app/title.h"
 #include "document/access_password.h"
 #include "document/account_document.h"
 #include "document/cipher.h"
+#include "document/document_events.h"
 #include "document/document_format.h"
-#include "document/file_checks.h"
-#include "document/file_paths.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "win/file_checks.h"
+#include "win/file_paths.h"
+#include "win/handles.h"
+
+#include "win/text_ops.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,28 +25,6 @@ namespace {
 
 constexpr unsigned kTitle = IDS_PRODUCT;
 
-// Message numbers of the reader and the writer.
-enum : unsigned {
-    kNoMemory = 60008,
-    kNotFound = 60021,
-    kOpenReadOnly = 60024,
-    kOpenFailed = 60027,
-    kRewindFailed = 60030,
-    kSeekFailed = 60031,
-    kHeaderReadFailed = 60032,
-    kVerifyReadFailed = 60033,
-    kRecordReadFailed = 60034,
-    kHeaderWriteFailed = 60036,
-    kVerifyFailed = 60037,
-    kRecordWriteFailed = 60038,
-    kFlushFailed = 60040,
-    kEndOfFileFailed = 60041,
-    kCloseFailed = 60042,
-    kBadSignature = 60043,
-    kRenameFailed = 60098,
-    kWrongPassword = 60103,
-};
-
 class WaitCursor {
   public:
     WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
@@ -53,71 +34,6 @@ class WaitCursor {
 
   private:
     HCURSOR previous_;
-};
-
-class FileHandle {
-  public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (*this)
-            CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    // Closes now and reports whether the close succeeded.
-    bool Close() {
-        HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(handle) != 0;
-    }
-
-  private:
-    HANDLE handle_;
-};
-
-// A zero-filled movable global block, locked while it lives.
-class GlobalBuffer {
-  public:
-    explicit GlobalBuffer(size_t size)
-        : handle_(size ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr),
-          bytes_(handle_ ? static_cast<unsigned char*>(GlobalLock(handle_)) : nullptr) {}
-    ~GlobalBuffer() {
-        if (handle_) {
-            if (bytes_)
-                GlobalUnlock(handle_);
-            GlobalFree(handle_);
-        }
-    }
-    GlobalBuffer(const GlobalBuffer&) = delete;
-    GlobalBuffer& operator=(const GlobalBuffer&) = delete;
-    unsigned char* Bytes() const { return bytes_; }
-
-  private:
-    HGLOBAL handle_;
-    unsigned char* bytes_;
-};
-
-// Holds the record table enciphered while the writer needs it so and makes
-// it plain text again on every way out.
-class EncipheredRecords {
-  public:
-    EncipheredRecords(AccountDocument& document, size_t length)
-        : document_(document), length_(length) {
-        RecordCipher(document_.Records, length_, document_.Header.PasswordDigest,
-                     CipherDirection::Encipher);
-    }
-    ~EncipheredRecords() {
-        RecordCipher(document_.Records, length_, document_.Header.PasswordDigest,
-                     CipherDirection::Decipher);
-    }
-    EncipheredRecords(const EncipheredRecords&) = delete;
-    EncipheredRecords& operator=(const EncipheredRecords&) = delete;
-
-  private:
-    AccountDocument& document_;
-    size_t length_;
 };
 
 bool Rewind(HANDLE file) {
@@ -160,7 +76,8 @@ DWORD ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings&
         return GENERIC_READ;
     if (FileWritable(document.FileName))
         return GENERIC_READ | GENERIC_WRITE;
-    if (settings.ReadOnly || QuestionBox(owner, 1, kTitle, kOpenReadOnly, document.FileName)) {
+    if (settings.ReadOnly ||
+        QuestionBox(owner, 1, kTitle, kMsgOpenReadOnlyQuestion, document.FileName)) {
         *readOnly = 1;
         return GENERIC_READ;
     }
@@ -171,7 +88,7 @@ DWORD ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings&
 
 int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
     if (!FileExists(document.FileName))
-        return ErrorBox(mainWindow, kTitle, kNotFound, document.FileName);
+        return ErrorBox(mainWindow, kTitle, kMsgFileNotFound, document.FileName);
     int64_t digest = AskAccessPassword(mainWindow);
     if (digest == kPasswordCancelled)
         return 0;
@@ -193,16 +110,22 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     FileHandle file(
         CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        return ErrorBox(mainWindow, kTitle, kOpenFailed, path, GetLastError());
+        return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
     if (!Rewind(file.Get()))
-        return ErrorBox(mainWindow, kTitle, kRewindFailed, path, GetLastError());
-    DWORD got;
-    if (!ReadExactly(file.Get(), &header, sizeof header, &got))
-        return ErrorBox(mainWindow, kTitle, kHeaderReadFailed, path, GetLastError());
+        return ErrorBox(mainWindow, kTitle, kMsgFileRewindFailed, path, GetLastError());
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), &header, sizeof header, &got, nullptr))
+        return ErrorBox(mainWindow, kTitle, kMsgHeaderReadFailed, path, GetLastError());
+    // Whatever its size, a file that does not start with the signature is
+    // not a document; only a short one that does is a damaged header.
+    if (got < sizeof header.Signature || header.Signature != kDocumentSignature)
+        return ErrorBox(mainWindow, kTitle, kMsgBadSignature, path, "Cofferly");
+    if (got != sizeof header)
+        return ErrorBox(mainWindow, kTitle, kMsgHeaderReadFailed, path, ERROR_HANDLE_EOF);
     switch (CheckHeader(header, digest)) {
     case HeaderCheck::BadSignature:
-        return ErrorBox(mainWindow, kTitle, kBadSignature, path, "Cofferly");
-    case HeaderCheck::WrongPassword: return ErrorBox(mainWindow, kTitle, kWrongPassword, path);
+        return ErrorBox(mainWindow, kTitle, kMsgBadSignature, path, "Cofferly");
+    case HeaderCheck::WrongPassword: return ErrorBox(mainWindow, kTitle, kMsgWrongPassword, path);
     case HeaderCheck::TooManyRecords:
         return ErrorBox(mainWindow, kTitle, IDS_TOO_MANY_RECORDS, path, header.RecordCount,
                         MaxRecords);
@@ -224,16 +147,17 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
                         static_cast<unsigned>(fileSize.QuadPart), static_cast<unsigned>(expected));
 
     const DWORD areaSize = header.RecordCount * recordSize.bytes;
-    GlobalBuffer staging(areaSize);
-    if (areaSize && !staging.Bytes())
-        return ErrorBox(mainWindow, kTitle, kNoMemory, "Temporary Buffer", areaSize);
+    // Deciphered in place, so wiped before it is freed.
+    GlobalBlock staging = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    if (areaSize && !staging)
+        return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
     if (areaSize && !ReadExactly(file.Get(), staging.Bytes(), areaSize, &got)) {
         DWORD code = GetLastError();
-        return ErrorBox(mainWindow, kTitle, kRecordReadFailed, path,
+        return ErrorBox(mainWindow, kTitle, kMsgRecordReadFailed, path,
                         FailedRecord(got, recordSize.bytes), code);
     }
     if (!file.Close())
-        return ErrorBox(mainWindow, kTitle, kCloseFailed, path, GetLastError());
+        return ErrorBox(mainWindow, kTitle, kMsgFileCloseFailed, path, GetLastError());
 
     // Success: take the staged document over.
     const uint32_t previousCount = document.RecordCount;
@@ -250,7 +174,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     document.Modified = recordSize.legacy ? 1 : 0;
     document.ReadOnly = readOnly;
     document.AutoSave = settings.AutoSave;
-    RefillAccountList(mainWindow, document);
+    NotifyDocumentChanged(mainWindow, document, DocumentChange::Opened);
     return 1;
 }
 
@@ -292,50 +216,93 @@ class TemporaryFile {
     char path_[MAX_PATH];
 };
 
+// The bytes of one write: the header and the enciphered copy of the records.
+// The records in memory stay plain text throughout; the copy is wiped when
+// the write ends.
+struct WriteImage {
+    const DocumentHeader& header;
+    const unsigned char* area;
+    DWORD areaSize;
+};
+
 // Reads the written file back and compares it with what was meant.
-int VerifyWritten(HWND owner, const char* path, HANDLE file, const AccountDocument& document,
-                  DWORD areaSize) {
+int VerifyWritten(HWND owner, const char* path, HANDLE file, const WriteImage& image) {
     if (!Rewind(file))
-        return ErrorBox(owner, kTitle, kRewindFailed, path, GetLastError());
-    const DWORD total = sizeof(DocumentHeader) + areaSize;
-    GlobalBuffer readBack(total);
-    if (!readBack.Bytes())
-        return ErrorBox(owner, kTitle, kNoMemory, "Temporary Buffer", total);
+        return ErrorBox(owner, kTitle, kMsgFileRewindFailed, path, GetLastError());
+    const DWORD total = sizeof(DocumentHeader) + image.areaSize;
+    GlobalBlock readBack = GlobalBlock::Allocate(total, GlobalBlock::Contents::Secret);
+    if (!readBack)
+        return ErrorBox(owner, kTitle, kMsgNoMemory, "Temporary Buffer", total);
     DWORD got;
     if (!ReadExactly(file, readBack.Bytes(), total, &got))
-        return ErrorBox(owner, kTitle, kVerifyReadFailed, path, GetLastError());
-    if (memcmp(readBack.Bytes(), &document.Header, sizeof(DocumentHeader)) != 0 ||
-        memcmp(readBack.Bytes() + sizeof(DocumentHeader), document.Records, areaSize) != 0)
-        return ErrorBox(owner, kTitle, kVerifyFailed, path, ERROR_WRITE_FAULT);
+        return ErrorBox(owner, kTitle, kMsgDataReadFailed, path, GetLastError());
+    if (memcmp(readBack.Bytes(), &image.header, sizeof(DocumentHeader)) != 0 ||
+        memcmp(readBack.Bytes() + sizeof(DocumentHeader), image.area, image.areaSize) != 0)
+        return ErrorBox(owner, kTitle, kMsgDataWriteFailed, path, ERROR_WRITE_FAULT);
     return 1;
 }
 
-int WriteContent(HWND owner, const char* path, HANDLE file, AccountDocument& document) {
+int WriteContent(HWND owner, const char* path, HANDLE file, const WriteImage& image) {
     if (!Rewind(file))
-        return ErrorBox(owner, kTitle, kRewindFailed, path, GetLastError());
+        return ErrorBox(owner, kTitle, kMsgFileRewindFailed, path, GetLastError());
     DWORD put;
-    if (!WriteExactly(file, &document.Header, sizeof(DocumentHeader), &put))
-        return ErrorBox(owner, kTitle, kHeaderWriteFailed, path, GetLastError());
-    const DWORD areaSize = document.RecordCount * sizeof(AccountRecord);
-    EncipheredRecords enciphered(document, areaSize);
-    if (areaSize && !WriteExactly(file, document.Records, areaSize, &put)) {
+    if (!WriteExactly(file, &image.header, sizeof(DocumentHeader), &put))
+        return ErrorBox(owner, kTitle, kMsgHeaderWriteFailed, path, GetLastError());
+    if (image.areaSize && !WriteExactly(file, image.area, image.areaSize, &put)) {
         DWORD code = GetLastError();
-        return ErrorBox(owner, kTitle, kRecordWriteFailed, path,
+        return ErrorBox(owner, kTitle, kMsgRecordWriteFailed, path,
                         FailedRecord(put, sizeof(AccountRecord)), code);
     }
     if (!FlushFileBuffers(file))
-        return ErrorBox(owner, kTitle, kFlushFailed, path, GetLastError());
-    const DWORD end = sizeof(DocumentHeader) + areaSize;
+        return ErrorBox(owner, kTitle, kMsgFlushFailed, path, GetLastError());
+    const DWORD end = sizeof(DocumentHeader) + image.areaSize;
     if (SetFilePointer(file, static_cast<LONG>(end), nullptr, FILE_BEGIN) != end)
-        return ErrorBox(owner, kTitle, kSeekFailed, path, end, GetLastError());
+        return ErrorBox(owner, kTitle, kMsgFileSeekFailed, path, end, GetLastError());
     if (!SetEndOfFile(file))
-        return ErrorBox(owner, kTitle, kEndOfFileFailed, path, end, GetLastError());
-    return VerifyWritten(owner, path, file, document, areaSize);
+        return ErrorBox(owner, kTitle, kMsgEndOfFileFailed, path, end, GetLastError());
+    return VerifyWritten(owner, path, file, image);
 }
+
+// ReplaceFileA keeps the document's attributes and security; where it is
+// refused (or there is nothing to replace) the temporary file is moved.
+int ReplaceDocumentFile(HWND owner, const char* temporary, const char* path, bool replacing) {
+    const char* step = "MoveFileEx";
+    if (replacing) {
+        if (ReplaceFileA(path, temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+            return 1;
+    }
+    if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DWORD code = GetLastError();
+    char name[MAX_PATH + 32];
+    BoundedFormat(name, sizeof name, "%s (%s)", path, replacing ? "ReplaceFile, MoveFileEx" : step);
+    return ErrorBox(owner, kTitle, kMsgRenameFailed, temporary, name, code);
+}
+
+// True while a write runs: a box of that write runs a message loop, from
+// which another save (log-off, the tray icon) could otherwise start.
+bool writing = false;
+
+class WriteInProgress {
+  public:
+    WriteInProgress() { writing = true; }
+    ~WriteInProgress() { writing = false; }
+    WriteInProgress(const WriteInProgress&) = delete;
+    WriteInProgress& operator=(const WriteInProgress&) = delete;
+};
 
 } // namespace
 
+bool DocumentWriteRunning() {
+    return writing;
+}
+
 int WriteDocument(HWND mainWindow, AccountDocument& document) {
+    if (writing) {
+        WarningBeep();
+        return 0;
+    }
+    WriteInProgress guard;
     const char* path = document.FileName;
     WaitCursor wait;
     BackupDocument(path);
@@ -343,37 +310,53 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
 
     // A file marked read-only is not replaced.
     if (FileExists(path) && !FileWritable(path))
-        return ErrorBox(mainWindow, kTitle, kOpenFailed, path, ERROR_ACCESS_DENIED);
+        return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, ERROR_ACCESS_DENIED);
     // Held without sharing until it is replaced, so no other program has it
     // open while it is written.
     FileHandle existing(
         CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!existing && GetLastError() != ERROR_FILE_NOT_FOUND)
-        return ErrorBox(mainWindow, kTitle, kOpenFailed, path, GetLastError());
+        return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
+
+    const DWORD areaSize = document.RecordCount * sizeof(AccountRecord);
+    GlobalBlock area = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    if (areaSize && !area)
+        return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
+    if (areaSize) {
+        memcpy(area.Bytes(), document.Records, areaSize);
+        RecordCipher(area.Bytes(), areaSize, document.Header.PasswordDigest,
+                     CipherDirection::Encipher);
+    }
+    const WriteImage image{document.Header, area.Bytes(), areaSize};
 
     TemporaryFile temporary(path);
     if (!temporary)
-        return ErrorBox(mainWindow, kTitle, kOpenFailed, path, GetLastError());
+        return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
     {
         FileHandle file(CreateFileA(temporary.Path(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)
-            return ErrorBox(mainWindow, kTitle, kOpenFailed, path, GetLastError());
-        if (!WriteContent(mainWindow, path, file.Get(), document))
+            return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
+        if (!WriteContent(mainWindow, path, file.Get(), image))
             return 0;
         if (!file.Close())
-            return ErrorBox(mainWindow, kTitle, kCloseFailed, path, GetLastError());
+            return ErrorBox(mainWindow, kTitle, kMsgFileCloseFailed, path, GetLastError());
     }
+    const bool replacing = static_cast<bool>(existing);
+    const DWORD attributes = replacing ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     if (existing)
         existing.Close();
-    if (!MoveFileExA(temporary.Path(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ErrorBox(mainWindow, kTitle, kRenameFailed, temporary.Path(), path, GetLastError());
+    if (!ReplaceDocumentFile(mainWindow, temporary.Path(), path, replacing))
+        return 0;
     temporary.Keep();
+    // Wine's ReplaceFileA (and the move) leave the new file's attributes.
+    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesA(path) != attributes)
+        SetFileAttributesA(path, attributes);
 
     document.FileHandle = nullptr;
     document.Modified = 0;
     document.Loaded = 1;
     document.ReadOnly = 0;
-    UpdateTitle(mainWindow, document);
+    NotifyDocumentChanged(mainWindow, document, DocumentChange::Saved);
     return 1;
 }

@@ -18,8 +18,11 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 
 // Writes the whole document to FileName with the digest its header holds.
 // The file is replaced in one step only once the new content is on disk and
-// read back intact, so a failure leaves it as it was.
+// read back intact, so a failure leaves it as it was. The records in memory
+// are never enciphered. A write asked for while another runs (from the
+// message loop of one of its boxes) is refused with a beep.
 int WriteDocument(HWND mainWindow, AccountDocument& document);
+bool DocumentWriteRunning();
 
 // Copies the file to "Backup of <name>" beside it, when it exists and is not
 // marked read-only.

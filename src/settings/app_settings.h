@@ -1,18 +1,11 @@
 // The user's options and remembered window places, as the rest of the
 // program reads them. Loading and saving: settings/settings_io.h.
 #pragma once
+#include "win/window_position.h"
+
 #include <cstdint>
 
 enum : unsigned { kSettingsTextSize = 256 }; // FileSpec, Header, Footer
-
-// The normal place of one window. Windows are placed by Top and Left only.
-struct WindowPosition {
-    int32_t Top;
-    int32_t Left;
-    uint32_t Height;
-    uint32_t Width;
-    uint32_t Show; // kept and written back; no window uses it
-};
 
 // One-shot requests of the Setup page; carried out and cleared when the
 // Options sheet closes with OK, never stored.

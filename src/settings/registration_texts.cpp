@@ -1,6 +1,6 @@
 #include "settings/registration_texts.h"
 
-#include "document/file_paths.h"
+#include "win/file_paths.h"
 
 const char kProductText[] = "Cofferly for Windows 95/NT";
 const char kVersionText[] = "v3.5";

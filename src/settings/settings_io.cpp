@@ -1,11 +1,14 @@
 #include "settings/settings_io.h"
 
-#include "app/app_values.h"
 #include "settings/registration_texts.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
 #include "settings/shell_registration.h"
 #include "ui/message_boxes.h"
+#include "win/app_values.h"
+
+#include <cstddef>
+#include <cstring>
 
 AppSettings LiveSettings;
 PrinterFont LivePrinterFont;
@@ -34,16 +37,153 @@ const PlaceKey<DialogPositions> kDialogPlaces[] = {
     {"DeskTop\\Property", &DialogPositions::PropertyDialog},
 };
 
+// One stored value of a record: where it lives in the record, how it is
+// stored and what a missing one reads as. The rows of a table are in the
+// order of loading; saveRank gives the order of saving where it differs.
+enum class ValueKind { Text, Flag, Number, Byte };
+struct ValueRow {
+    const char* name;
+    ValueKind kind;
+    size_t offset;
+    size_t size; // of the member: the text buffer, or 4 or 1 bytes
+    int32_t defaultNumber;
+    const char* defaultText;
+    int saveRank;
+};
+
+#define TEXT_ROW(Record, member, name, text, rank)                                                 \
+    { name, ValueKind::Text, offsetof(Record, member), sizeof(Record::member), 0, text, rank }
+#define VALUE_ROW(Record, kind, member, name, value, rank)                                         \
+    {                                                                                              \
+        name, ValueKind::kind, offsetof(Record, member), sizeof(Record::member), value, nullptr,   \
+            rank                                                                                   \
+    }
+
+const ValueRow kOptionRows[] = {
+    TEXT_ROW(AppSettings, FileSpec, "FileSpec", "", 0),
+    VALUE_ROW(AppSettings, Flag, TopMost, "TopMost", 0, 11),
+    VALUE_ROW(AppSettings, Flag, Sounds, "Sounds", 1, 9),
+    VALUE_ROW(AppSettings, Flag, ReadOnly, "ReadOnly", 0, 10),
+    VALUE_ROW(AppSettings, Number, TimeOut, "TimeOut", 30, 1),
+    VALUE_ROW(AppSettings, Number, RandomSize, "RandomSize", 8, 2),
+    VALUE_ROW(AppSettings, Flag, Show, "Show", 0, 3),
+    VALUE_ROW(AppSettings, Flag, Tips, "Tips", 1, 4),
+    VALUE_ROW(AppSettings, Flag, TaskTray, "TaskTray", 0, 5),
+    VALUE_ROW(AppSettings, Flag, Gray, "Gray", 0, 6),
+    VALUE_ROW(AppSettings, Flag, AutoLoad, "AutoLoad", 0, 7),
+    VALUE_ROW(AppSettings, Flag, AutoSave, "AutoSave", 0, 8),
+    VALUE_ROW(AppSettings, Flag, Confirm, "Confirm", 1, 12),
+};
+
+const ValueRow kPageSetupRows[] = {
+    VALUE_ROW(PageSetup, Number, TopMargin, "TopMargin", 750, 0),
+    VALUE_ROW(PageSetup, Number, BottomMargin, "BottomMargin", 750, 0),
+    VALUE_ROW(PageSetup, Number, LeftMargin, "LeftMargin", 500, 0),
+    VALUE_ROW(PageSetup, Number, RightMargin, "RightMargin", 500, 0),
+    VALUE_ROW(PageSetup, Flag, ShowHeader, "ShowHeader", 1, 0),
+    VALUE_ROW(PageSetup, Flag, CenterHeader, "CenterHeader", 1, 0),
+    VALUE_ROW(PageSetup, Flag, ShowFooter, "ShowFooter", 1, 0),
+    VALUE_ROW(PageSetup, Flag, CenterFooter, "CenterFooter", 1, 0),
+    VALUE_ROW(PageSetup, Flag, Landscape, "Landscape", 0, 0),
+    TEXT_ROW(PageSetup, Header, "Header", "File: $F - $D - $T", 0),
+    TEXT_ROW(PageSetup, Footer, "Footer", "- Page $P -", 0),
+};
+
+const ValueRow kPrinterFontRows[] = {
+    TEXT_ROW(PrinterFont, LogFont.lfFaceName, "FaceName", "MS Sans Serif", 0),
+    VALUE_ROW(PrinterFont, Number, LogFont.lfHeight, "Height", -10, 0),
+    VALUE_ROW(PrinterFont, Number, LogFont.lfWidth, "Width", 0, 0),
+    VALUE_ROW(PrinterFont, Number, LogFont.lfEscapement, "Escapement", 0, 0),
+    VALUE_ROW(PrinterFont, Number, LogFont.lfOrientation, "Orientation", 0, 0),
+    VALUE_ROW(PrinterFont, Number, LogFont.lfWeight, "Weight", 400, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfItalic, "Italic", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfUnderline, "Underline", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfStrikeOut, "StrikeOut", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfCharSet, "CharSet", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfOutPrecision, "OutPrecision", 1, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfClipPrecision, "ClipPrecision", 2, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfQuality, "Quality", 1, 0),
+    VALUE_ROW(PrinterFont, Byte, LogFont.lfPitchAndFamily, "PitchFamily", 34, 0),
+    VALUE_ROW(PrinterFont, Number, Colour, "Colour", 0, 0),
+};
+
+const ValueRow kPlaceRows[] = {
+    VALUE_ROW(WindowPosition, Number, Top, "Top", 35, 0),
+    VALUE_ROW(WindowPosition, Number, Left, "Left", 35, 0),
+    VALUE_ROW(WindowPosition, Number, Width, "Width", 350, 0),
+    VALUE_ROW(WindowPosition, Number, Height, "Height", 200, 0),
+    VALUE_ROW(WindowPosition, Number, Show, "Show", 1, 0),
+};
+
+#undef TEXT_ROW
+#undef VALUE_ROW
+
+template <size_t N> constexpr size_t RowCount(const ValueRow (&)[N]) {
+    return N;
+}
+
+void LoadRow(const char* key, const ValueRow& row, unsigned char* record) {
+    unsigned char* at = record + row.offset;
+    int32_t number = 0;
+    switch (row.kind) {
+    case ValueKind::Text:
+        ReadText(key, row.name, row.defaultText, reinterpret_cast<char*>(at),
+                 static_cast<unsigned>(row.size));
+        return;
+    case ValueKind::Flag: number = ReadFlag(key, row.name, row.defaultNumber); break;
+    case ValueKind::Number: number = ReadNumber(key, row.name, row.defaultNumber); break;
+    case ValueKind::Byte: number = ReadNumber(key, row.name, row.defaultNumber) & 0xFF; break;
+    }
+    if (row.size == 1)
+        *at = static_cast<unsigned char>(number);
+    else
+        memcpy(at, &number, sizeof number);
+}
+
+void SaveRow(const char* key, const ValueRow& row, const unsigned char* record) {
+    const unsigned char* at = record + row.offset;
+    int32_t number = 0;
+    if (row.kind == ValueKind::Text) {
+        WriteText(key, row.name, reinterpret_cast<const char*>(at));
+        return;
+    }
+    if (row.size == 1)
+        number = *at;
+    else
+        memcpy(&number, at, sizeof number);
+    if (row.kind == ValueKind::Flag)
+        WriteFlag(key, row.name, number);
+    else
+        WriteNumber(key, row.name, number);
+}
+
+template <class Record>
+void LoadRows(const char* key, const ValueRow* rows, size_t count, Record& record) {
+    for (size_t i = 0; i < count; ++i)
+        LoadRow(key, rows[i], reinterpret_cast<unsigned char*>(&record));
+}
+
+template <class Record>
+void SaveRows(const char* key, const ValueRow* rows, size_t count, const Record& record) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    // Rows of equal rank keep their table order.
+    int highest = 0;
+    for (size_t i = 0; i < count; ++i)
+        highest = rows[i].saveRank > highest ? rows[i].saveRank : highest;
+    for (int rank = 0; rank <= highest; ++rank) {
+        for (size_t i = 0; i < count; ++i) {
+            if (rows[i].saveRank == rank)
+                SaveRow(key, rows[i], bytes);
+        }
+    }
+}
+
 ScreenArea DesktopArea() {
     return {App.desktop.left, App.desktop.top, App.desktop.right, App.desktop.bottom};
 }
 
 const char* PageSetupKey(const char* key) {
     return key && *key ? key : kPageSetup;
-}
-
-BYTE ReadByte(const char* name, BYTE defaultValue) {
-    return static_cast<BYTE>(ReadNumber(kPrinterFontKey, name, defaultValue) & 0xFF);
 }
 
 } // namespace
@@ -53,106 +193,34 @@ void ClampToScreen(WindowPosition& position) {
 }
 
 void LoadWindowPosition(const char* key, WindowPosition& position) {
-    position.Top = ReadNumber(key, "Top", 35);
-    position.Left = ReadNumber(key, "Left", 35);
-    position.Width = static_cast<uint32_t>(ReadNumber(key, "Width", 350));
-    position.Height = static_cast<uint32_t>(ReadNumber(key, "Height", 200));
-    position.Show = static_cast<uint32_t>(ReadNumber(key, "Show", 1));
+    LoadRows(key, kPlaceRows, RowCount(kPlaceRows), position);
     ClampToScreen(position);
 }
 
 void SaveWindowPosition(const char* key, const WindowPosition& position) {
-    WriteNumber(key, "Top", position.Top);
-    WriteNumber(key, "Left", position.Left);
-    WriteNumber(key, "Width", static_cast<int32_t>(position.Width));
-    WriteNumber(key, "Height", static_cast<int32_t>(position.Height));
-    WriteNumber(key, "Show", static_cast<int32_t>(position.Show));
+    SaveRows(key, kPlaceRows, RowCount(kPlaceRows), position);
 }
 
 void LoadPageSetup(const char* key, PageSetup& setup) {
-    key = PageSetupKey(key);
-    setup.TopMargin = ReadNumber(key, "TopMargin", 750);
-    setup.BottomMargin = ReadNumber(key, "BottomMargin", 750);
-    setup.LeftMargin = ReadNumber(key, "LeftMargin", 500);
-    setup.RightMargin = ReadNumber(key, "RightMargin", 500);
-    setup.ShowHeader = ReadFlag(key, "ShowHeader", 1);
-    setup.CenterHeader = ReadFlag(key, "CenterHeader", 1);
-    setup.ShowFooter = ReadFlag(key, "ShowFooter", 1);
-    setup.CenterFooter = ReadFlag(key, "CenterFooter", 1);
-    setup.Landscape = ReadFlag(key, "Landscape", 0);
-    ReadText(key, "Header", "File: $F - $D - $T", setup.Header, sizeof setup.Header);
-    ReadText(key, "Footer", "- Page $P -", setup.Footer, sizeof setup.Footer);
+    LoadRows(PageSetupKey(key), kPageSetupRows, RowCount(kPageSetupRows), setup);
 }
 
 void SavePageSetup(const char* key, const PageSetup& setup) {
-    key = PageSetupKey(key);
-    WriteNumber(key, "TopMargin", setup.TopMargin);
-    WriteNumber(key, "BottomMargin", setup.BottomMargin);
-    WriteNumber(key, "LeftMargin", setup.LeftMargin);
-    WriteNumber(key, "RightMargin", setup.RightMargin);
-    WriteFlag(key, "ShowHeader", setup.ShowHeader);
-    WriteFlag(key, "CenterHeader", setup.CenterHeader);
-    WriteFlag(key, "ShowFooter", setup.ShowFooter);
-    WriteFlag(key, "CenterFooter", setup.CenterFooter);
-    WriteFlag(key, "Landscape", setup.Landscape);
-    WriteText(key, "Header", setup.Header);
-    WriteText(key, "Footer", setup.Footer);
+    SaveRows(PageSetupKey(key), kPageSetupRows, RowCount(kPageSetupRows), setup);
 }
 
 void LoadPrinterFont(PrinterFont& font) {
-    LOGFONTA& f = font.LogFont;
-    ReadText(kPrinterFontKey, "FaceName", "MS Sans Serif", f.lfFaceName, sizeof f.lfFaceName);
-    f.lfHeight = ReadNumber(kPrinterFontKey, "Height", -10);
-    f.lfWidth = ReadNumber(kPrinterFontKey, "Width", 0);
-    f.lfEscapement = ReadNumber(kPrinterFontKey, "Escapement", 0);
-    f.lfOrientation = ReadNumber(kPrinterFontKey, "Orientation", 0);
-    f.lfWeight = ReadNumber(kPrinterFontKey, "Weight", 400);
-    f.lfItalic = ReadByte("Italic", 0);
-    f.lfUnderline = ReadByte("Underline", 0);
-    f.lfStrikeOut = ReadByte("StrikeOut", 0);
-    f.lfCharSet = ReadByte("CharSet", 0);
-    f.lfOutPrecision = ReadByte("OutPrecision", 1);
-    f.lfClipPrecision = ReadByte("ClipPrecision", 2);
-    f.lfQuality = ReadByte("Quality", 1);
-    f.lfPitchAndFamily = ReadByte("PitchFamily", 34);
-    font.Colour = static_cast<COLORREF>(ReadNumber(kPrinterFontKey, "Colour", 0));
+    LoadRows(kPrinterFontKey, kPrinterFontRows, RowCount(kPrinterFontRows), font);
 }
 
 void SavePrinterFont(const PrinterFont& font) {
-    const LOGFONTA& f = font.LogFont;
-    WriteText(kPrinterFontKey, "FaceName", f.lfFaceName);
-    WriteNumber(kPrinterFontKey, "Height", f.lfHeight);
-    WriteNumber(kPrinterFontKey, "Width", f.lfWidth);
-    WriteNumber(kPrinterFontKey, "Escapement", f.lfEscapement);
-    WriteNumber(kPrinterFontKey, "Orientation", f.lfOrientation);
-    WriteNumber(kPrinterFontKey, "Weight", f.lfWeight);
-    WriteNumber(kPrinterFontKey, "Italic", f.lfItalic);
-    WriteNumber(kPrinterFontKey, "Underline", f.lfUnderline);
-    WriteNumber(kPrinterFontKey, "StrikeOut", f.lfStrikeOut);
-    WriteNumber(kPrinterFontKey, "CharSet", f.lfCharSet);
-    WriteNumber(kPrinterFontKey, "OutPrecision", f.lfOutPrecision);
-    WriteNumber(kPrinterFontKey, "ClipPrecision", f.lfClipPrecision);
-    WriteNumber(kPrinterFontKey, "Quality", f.lfQuality);
-    WriteNumber(kPrinterFontKey, "PitchFamily", f.lfPitchAndFamily);
-    WriteNumber(kPrinterFontKey, "Colour", static_cast<int32_t>(font.Colour));
+    SaveRows(kPrinterFontKey, kPrinterFontRows, RowCount(kPrinterFontRows), font);
 }
 
 int LoadSettings(AppSettings& settings) {
     bool firstRun = !SettingsExist();
 
-    ReadText(kOptions, "FileSpec", "", settings.FileSpec, sizeof settings.FileSpec);
-    settings.TopMost = ReadFlag(kOptions, "TopMost", 0);
-    settings.Sounds = ReadFlag(kOptions, "Sounds", 1);
-    settings.ReadOnly = ReadFlag(kOptions, "ReadOnly", 0);
-    settings.TimeOut = static_cast<uint32_t>(ReadNumber(kOptions, "TimeOut", 30));
-    settings.RandomSize = static_cast<uint32_t>(ReadNumber(kOptions, "RandomSize", 8));
-    settings.Show = ReadFlag(kOptions, "Show", 0);
-    settings.Tips = ReadFlag(kOptions, "Tips", 1);
-    settings.TaskTray = ReadFlag(kOptions, "TaskTray", 0);
-    settings.Gray = ReadFlag(kOptions, "Gray", 0);
-    settings.AutoLoad = ReadFlag(kOptions, "AutoLoad", 0);
-    settings.AutoSave = ReadFlag(kOptions, "AutoSave", 0);
-    settings.Confirm = ReadFlag(kOptions, "Confirm", 1);
+    LoadRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
     LoadPageSetup(kPageSetup, settings.PageSetup);
 
@@ -178,19 +246,7 @@ int SaveSettings(const AppSettings& settings) {
     RegisterProductInfo(kProductText, kVersionText);
     RegisterDocumentType(kDocumentExtension, kDocumentTypeName, kDocumentIconNumber, true);
 
-    WriteText(kOptions, "FileSpec", settings.FileSpec);
-    WriteNumber(kOptions, "TimeOut", static_cast<int32_t>(settings.TimeOut));
-    WriteNumber(kOptions, "RandomSize", static_cast<int32_t>(settings.RandomSize));
-    WriteFlag(kOptions, "Show", settings.Show);
-    WriteFlag(kOptions, "Tips", settings.Tips);
-    WriteFlag(kOptions, "TaskTray", settings.TaskTray);
-    WriteFlag(kOptions, "Gray", settings.Gray);
-    WriteFlag(kOptions, "AutoLoad", settings.AutoLoad);
-    WriteFlag(kOptions, "AutoSave", settings.AutoSave);
-    WriteFlag(kOptions, "Sounds", settings.Sounds);
-    WriteFlag(kOptions, "ReadOnly", settings.ReadOnly);
-    WriteFlag(kOptions, "TopMost", settings.TopMost);
-    WriteFlag(kOptions, "Confirm", settings.Confirm);
+    SaveRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
     SavePageSetup(kPageSetup, settings.PageSetup);
 

@@ -1,8 +1,8 @@
 #include "settings/settings_store.h"
 
-#include "settings/registry_key.h"
 #include "settings/settings_root.h"
 #include "settings/stored_values.h"
+#include "win/handles.h"
 
 #include <cstdio>
 
@@ -33,11 +33,12 @@ int32_t ReadNumber(const char* relative, const char* name, int32_t defaultValue)
         return defaultValue;
     DWORD value = 0;
     DWORD size = sizeof value;
-    LONG result = RegQueryValueExA(key.Handle(), name, nullptr, nullptr,
+    DWORD type = REG_NONE;
+    LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
                                    reinterpret_cast<BYTE*>(&value), &size);
     key.Close();
-    // A value shorter than 4 bytes is no number either.
-    if (result != ERROR_SUCCESS || size != sizeof value)
+    // A text of four bytes, or a value shorter than 4 bytes, is no number.
+    if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
         return defaultValue;
     return static_cast<int32_t>(value);
 }
@@ -63,10 +64,13 @@ int ReadText(const char* relative, const char* name, const char* defaultText, ch
     RegistryKey key;
     if (OpenForQuery(key, relative)) {
         DWORD received = size;
-        LONG result = RegQueryValueExA(key.Handle(), name, nullptr, nullptr,
+        DWORD type = REG_NONE;
+        LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
                                        reinterpret_cast<BYTE*>(buffer), &received);
         key.Close();
-        if (result == ERROR_SUCCESS && FinishReceivedText(buffer, size, received))
+        // A number where a text belongs is no text.
+        const bool number = type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN || type == REG_QWORD;
+        if (result == ERROR_SUCCESS && !number && FinishReceivedText(buffer, size, received))
             return 1;
     }
     snprintf(buffer, size, "%s", defaultText);

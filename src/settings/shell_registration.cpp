@@ -1,9 +1,9 @@
 #include "settings/shell_registration.h"
 
-#include "app/app_values.h"
 #include "settings/registration_texts.h"
-#include "settings/registry_key.h"
 #include "settings/settings_store.h"
+#include "win/app_values.h"
+#include "win/handles.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "ui/box_dialog.h"
 
-#include "app/app_values.h"
-#include "app/splash.h"
-#include "app/window_services.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/splash_hook.h"
 #include "ui/strings.h"
 #include "ui/template_block.h"
-#include "ui/text_ops.h"
+#include "win/app_values.h"
+#include "win/text_ops.h"
+#include "win/window_services.h"
 
 namespace {
 

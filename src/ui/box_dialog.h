@@ -9,7 +9,8 @@
 struct BoxMessage {
     int icon;
     const char* caption;
-    const char* text; // finished: shown as it is, never used as a format
+    const char* text;  // finished: shown as it is, never used as a format
+    int defaultButton; // the question box's default, IDYES or IDNO
 };
 
 // Fetches the text of number and formats it with the arguments into text

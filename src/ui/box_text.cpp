@@ -1,6 +1,6 @@
 #include "ui/box_text.h"
 
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 int BreakAfterCall(char* text) {
     int at = FindSubString(text, "): ");

@@ -1,7 +1,7 @@
 #include "ui/dialog_text.h"
 
 #include "ui/strings.h"
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 void SetDlgItemFormat(HWND dialog, int control, const char* format, ...) {
     char text[kStringBufferSize];

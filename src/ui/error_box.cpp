@@ -1,20 +1,16 @@
 // The error box: a warning triangle, the caller's caption and one OK button.
 #include "ui/message_boxes.h"
 
-#include "app/splash.h"
 #include "resources/resource_ids.h"
 #include "ui/box_dialog.h"
+#include "ui/splash_hook.h"
 #include "ui/strings.h"
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 namespace {
 
-// Caption of the next error box; only the dialog's initialisation reads it.
-char ErrorBoxTitle[kStringBufferSize];
-
 int ShowError(HWND owner, const char* title, const char* text) {
-    BoundedCopy(ErrorBoxTitle, sizeof ErrorBoxTitle, title);
-    RunBox(owner, 1, OkBoxProc, {IDI_WARNING_TRIANGLE, ErrorBoxTitle, text});
+    RunBox(owner, 1, OkBoxProc, {IDI_WARNING_TRIANGLE, title, text, IDOK});
     return 0;
 }
 

@@ -2,12 +2,12 @@
 // hand, and for failures of the message machinery itself.
 #include "ui/message_boxes.h"
 
-#include "app/app_values.h"
 #include "resources/resource_ids.h"
 #include "ui/box_dialog.h"
 #include "ui/box_text.h"
 #include "ui/strings.h"
-#include "ui/text_ops.h"
+#include "win/app_values.h"
+#include "win/text_ops.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 int ShowNotice(char* text) {
     BreakAfterCall(text);
     HWND owner = IsWindow(App.mainWindow) ? App.mainWindow : nullptr;
-    RunBox(owner, 1, OkBoxProc, {IDI_STOP_SIGN, "Error", text});
+    RunBox(owner, 1, OkBoxProc, {IDI_STOP_SIGN, "Error", text, IDOK});
     return 0;
 }
 

@@ -5,20 +5,15 @@
 #include "resources/resource_ids.h"
 #include "ui/box_dialog.h"
 #include "ui/strings.h"
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 namespace {
-
-// Caption and default button of the next question box; only the dialog's
-// initialisation reads them.
-char QuestionBoxTitle[kStringBufferSize];
-int QuestionDefault;
 
 BOOL InitQuestion(HWND dialog, const BoxMessage* message) {
     InitBox(dialog, *message);
     // The template makes Yes the default; the question default may move it.
-    int defaultButton = QuestionDefault ? IDYES : IDNO;
-    int otherButton = QuestionDefault ? IDNO : IDYES;
+    int defaultButton = message->defaultButton;
+    int otherButton = defaultButton == IDYES ? IDNO : IDYES;
     SendDlgItemMessageA(dialog, defaultButton, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     SendDlgItemMessageA(dialog, otherButton, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     SetFocus(GetDlgItem(dialog, defaultButton));
@@ -43,10 +38,8 @@ INT_PTR CALLBACK QuestionDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 int AskQuestion(HWND owner, int defaultYes, const char* title, const char* text) {
-    QuestionDefault = defaultYes ? 1 : 0;
-    BoundedCopy(QuestionBoxTitle, sizeof QuestionBoxTitle, title);
-    INT_PTR answer =
-        RunBox(owner, 2, QuestionDialogProc, {IDI_QUESTION_BUBBLE, QuestionBoxTitle, text});
+    INT_PTR answer = RunBox(owner, 2, QuestionDialogProc,
+                            {IDI_QUESTION_BUBBLE, title, text, defaultYes ? IDYES : IDNO});
     return answer == IDYES ? 1 : 0;
 }
 

@@ -1,6 +1,5 @@
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/message_table.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp
     ${CMAKE_CURRENT_LIST_DIR}/box_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_template.cpp
 )
@@ -13,4 +12,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/question_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/warning_beep.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/splash_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_state_hook.cpp
 )

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "app/app_values.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
-#include "ui/text_ops.h"
+#include "win/app_values.h"
+#include "win/text_ops.h"
 
 // LoadStringA is told one character less than the buffer holds, so at most
 // 254 characters arrive.

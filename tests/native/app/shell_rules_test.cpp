@@ -1,6 +1,6 @@
 #include "app/command_line.h"
-#include "app/taskbar_rule.h"
 #include "app/title_text.h"
+#include "win/placement_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST(CommandLine, TellsEmptySetupDocumentAndRefusedApart) {
         {"\\Data\\Accounts.cfy", CommandLineKind::Refused, "\\Data\\Accounts.cfy"},
         {"C:Accounts.cfy", CommandLineKind::Refused, "C:Accounts.cfy"},
         {"\"\"", CommandLineKind::Refused, ""},
-        {longPath.c_str(), CommandLineKind::Document, longPath.substr(0, 255)},
+        // Cut, the name could be another file: refused, shown cut.
+        {longPath.c_str(), CommandLineKind::Refused, longPath.substr(0, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(none)");
@@ -60,11 +61,14 @@ TEST(CommandLine, TellsEmptySetupDocumentAndRefusedApart) {
     }
 }
 
-TEST(CommandLine, CutsBeforeStrippingQuotes) {
-    // 255 characters are copied first; the quotes then come out of the copy.
-    std::string text = "\"C:\\" + std::string(260, 'y') + "\"";
-    CommandLineRequest r = InterpretCommandLine(text.c_str());
-    EXPECT_EQ(r.path, "C:\\" + std::string(251, 'y'));
+TEST(CommandLine, MeasuresThePathWithoutItsQuotes) {
+    const std::string longest = "C:\\" + std::string(252, 'y');
+    CommandLineRequest quoted = InterpretCommandLine(("\"" + longest + "\"").c_str());
+    EXPECT_EQ(quoted.kind, CommandLineKind::Document);
+    EXPECT_EQ(quoted.path, longest);
+    CommandLineRequest over = InterpretCommandLine(("\"" + longest + "z\"").c_str());
+    EXPECT_EQ(over.kind, CommandLineKind::Refused);
+    EXPECT_EQ(over.path, longest);
 }
 
 TEST(Taskbar, SideFollowsShapeAndPosition) {

@@ -1,5 +1,4 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/message_table_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/text_ops_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_template_test.cpp
 )

@@ -1,13 +1,13 @@
 #include "shell_fixture.h"
 
-#include "app/app_values.h"
 #include "app/commands.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "document/account_document.h"
-#include "document/file_checks.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "win/app_values.h"
+#include "win/file_checks.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/temp_folder.h"
 

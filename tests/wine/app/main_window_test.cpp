@@ -1,6 +1,5 @@
 #include "shell_fixture.h"
 
-#include "app/app_values.h"
 #include "app/display_timer.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
@@ -9,6 +8,7 @@
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "win/app_values.h"
 #include "wine/support/temp_folder.h"
 
 #include <commctrl.h>

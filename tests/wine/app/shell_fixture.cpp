@@ -1,6 +1,5 @@
 #include "shell_fixture.h"
 
-#include "app/app_values.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "app/startup.h"
@@ -8,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
+#include "win/app_values.h"
 
 #include <commctrl.h>
 

@@ -8,12 +8,12 @@
 // pointing at the build's cofferly.exe, as any run of the program leaves it.
 #include "shell_fixture.h"
 
-#include "app/app_values.h"
 #include "document/account_document.h"
 #include "document/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
+#include "win/app_values.h"
 #include "wine/support/temp_folder.h"
 
 #include <tlhelp32.h>

@@ -5,4 +5,5 @@ cofferly_wine_test(app
     ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash_startup_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_open_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shell_mends_test.cpp
 )

@@ -1,12 +1,12 @@
 #include "shell_fixture.h"
 
-#include "app/app_values.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/strings.h"
+#include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
 
 #include <string>

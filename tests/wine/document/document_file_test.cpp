@@ -1,6 +1,7 @@
 #include "document/cipher.h"
 #include "document/document_file.h"
 #include "document/document_format.h"
+#include "document/file_commands.h"
 #include "wine/document/document_fixture.h"
 
 #include <windows.h>
@@ -217,7 +218,11 @@ TEST_F(DocumentFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage) {
     Case cases[] = {
         {"wrong signature", badSignature,
          "\r\rInvalid file header signature detected. This\rdocument was not created by Cofferly"},
-        {"tiny file", "short", "\r\rError detected reading header from this disk file\r\rCode 38"},
+        // Whatever its size, a file without the signature is not a document.
+        {"tiny file", "short",
+         "\r\rInvalid file header signature detected. This\rdocument was not created by Cofferly"},
+        {"signature, then cut", good.substr(0, 100),
+         "\r\rError detected reading header from this disk file\r\rCode 38"},
         {"too many records", tooMany, "\r\rThis document is damaged"},
         {"cut short", good.substr(0, 256 + 1024 + 10), "\r\rThis document is damaged"},
     };
@@ -379,10 +384,21 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
     Document.Modified = 1;
     auto plain = Snapshot();
     std::string text;
-    ExpectError(&text);
+    // While the box is open, the timer and the menus read the records, and
+    // a save can start from the box's message loop (log-off, the tray).
+    bool plainInsideBox = false;
+    int secondSave = -1;
+    driver_.Expect("Cofferly", [&](DialogView& box) {
+        text = box.Text(101);
+        plainInsideBox = SameRecords(Document.Records, plain.data(), 40);
+        secondSave = WriteDocument(nullptr, Document);
+        box.Press(IDOK);
+    });
     EXPECT_FALSE(Write());
     driver_.Finish();
     DeleteFileA(filler.c_str());
+    EXPECT_TRUE(plainInsideBox) << "the records were enciphered while the box was open";
+    EXPECT_EQ(secondSave, 0) << "a save started inside the failing one was not refused";
 
     EXPECT_NE(text.find("Code 112"), std::string::npos) << text;
     EXPECT_EQ(ReadWholeFile(path), before);
@@ -395,4 +411,79 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
         FindClose(search);
     DeleteFileA(path.c_str());
     DeleteFileA((folder + "Backup of full.cfy").c_str());
+}
+
+TEST_F(DocumentFileTest, SavingKeepsTheFileAttributes) {
+    std::string path = UseFile("kept.cfy");
+    Fill(2);
+    ASSERT_TRUE(Write());
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    Document.Modified = 1;
+    ASSERT_TRUE(Write());
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << "the replace dropped the attributes";
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+namespace {
+
+// The marker is kept scrambled, so that the search finds no copy of its own.
+const unsigned char kScramble = 0x5A;
+
+std::string ScrambledMarker() {
+    std::string marker = "zq7-unique-secret-comment-4711";
+    for (char& c : marker)
+        c = static_cast<char>(c ^ kScramble);
+    return marker;
+}
+
+// Counts the places in the process's writable memory that hold the text.
+int CountInWritableMemory(const std::string& scrambled) {
+    int found = 0;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    auto* at = static_cast<unsigned char*>(system.lpMinimumApplicationAddress);
+    MEMORY_BASIC_INFORMATION region;
+    while (at < system.lpMaximumApplicationAddress &&
+           VirtualQuery(at, &region, sizeof region) == sizeof region) {
+        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE;
+        if (region.State == MEM_COMMIT && (region.Protect & writable) &&
+            !(region.Protect & PAGE_GUARD)) {
+            auto* bytes = static_cast<const unsigned char*>(region.BaseAddress);
+            for (size_t i = 0; i + scrambled.size() <= region.RegionSize; ++i) {
+                size_t k = 0;
+                while (k < scrambled.size() &&
+                       (bytes[i + k] ^ kScramble) == static_cast<unsigned char>(scrambled[k]))
+                    ++k;
+                if (k == scrambled.size())
+                    ++found;
+            }
+        }
+        at = static_cast<unsigned char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return found;
+}
+
+void PutMarker(char* field, const std::string& scrambled) {
+    for (size_t i = 0; i < scrambled.size(); ++i)
+        field[i] = static_cast<char>(scrambled[i] ^ kScramble);
+    field[scrambled.size()] = '\0';
+}
+
+} // namespace
+
+TEST_F(DocumentFileTest, NoBufferKeepsADecipheredRecordAfterWriteReadAndClose) {
+    const std::string scrambled = ScrambledMarker();
+    UseFile("secret.cfy");
+    Fill(3);
+    PutMarker(Document.Records[1].Comments, scrambled);
+    ASSERT_TRUE(Write());
+    SecureZeroMemory(Document.Records, sizeof Document.Records);
+    EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "the write left a plain copy";
+
+    ASSERT_TRUE(Read("pass"));
+    driver_.Finish();
+    EXPECT_EQ(CountInWritableMemory(scrambled), 1) << "only the open document holds it";
+    ASSERT_TRUE(CloseDocument(nullptr, Document));
+    EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "a freed buffer kept the record";
 }

@@ -1,8 +1,8 @@
 #include "settings_fixture.h"
 
-#include "app/app_values.h"
-#include "settings/registry_key.h"
 #include "settings/settings_root.h"
+#include "win/app_values.h"
+#include "win/handles.h"
 
 #include <cstdio>
 #include <cstring>

@@ -51,6 +51,17 @@ TEST_F(SettingsStore, NumbersRoundTripBitForBitAndOnlyFourByteValuesCount) {
     EXPECT_EQ(ReadNumber("Options", "Short", 43), 43);
 }
 
+TEST_F(SettingsStore, ValuesOfTheWrongKindReadAsTheDefault) {
+    StoreRaw("Options", "TimeOut", REG_SZ, std::string("abc\0", 4)); // four bytes, a text
+    EXPECT_EQ(ReadNumber("Options", "TimeOut", 30), 30);
+    StoreRaw("Options", "Gray", REG_BINARY, std::string("\x01\0\0\0", 4));
+    EXPECT_EQ(ReadFlag("Options", "Gray", 0), 0);
+    StoreDword("Options", "FileSpec", 0x00434241); // "ABC" as a number
+    char text[32] = "junk";
+    ReadText("Options", "FileSpec", "none", text, sizeof text);
+    EXPECT_STREQ(text, "none");
+}
+
 TEST_F(SettingsStore, TextsAreStoredWithTheirTerminatorAndOnlyReadWhenTheyFit) {
     WriteText("Font\\Printer", "FaceName", "MS Sans Serif");
     RawValue raw = QueryStored("Font\\Printer", "FaceName");

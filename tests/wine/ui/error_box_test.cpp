@@ -1,6 +1,6 @@
-#include "app/app_values.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
 

@@ -1,7 +1,7 @@
-#include "app/app_values.h"
-#include "app/splash.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/splash_hook.h"
+#include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
 
@@ -106,10 +106,16 @@ TEST(NoticeBox, IsOwnedByTheMainWindowWhenThereIsOne) {
     EXPECT_EQ(NoticeOwner("unowned"), nullptr);
 }
 
+HWND splashStandIn = nullptr;
+
 TEST(NoticeBox, ClosesTheSplashBoxFirst) {
     PlainWindow standIn("Splash");
     HWND splash = standIn.Handle();
-    SplashWindow = splash;
+    splashStandIn = splash;
+    SetCloseSplashHook([] {
+        DestroyWindow(splashStandIn);
+        splashStandIn = nullptr;
+    });
     DialogDriver driver;
     bool splashGone = false;
     driver.Expect("Error", [&](DialogView& box) {
@@ -118,8 +124,9 @@ TEST(NoticeBox, ClosesTheSplashBoxFirst) {
     });
     NoticeBoxText("after the splash");
     driver.Finish();
+    SetCloseSplashHook(nullptr);
     EXPECT_TRUE(splashGone);
-    EXPECT_EQ(SplashWindow, nullptr);
+    EXPECT_EQ(splashStandIn, nullptr);
 }
 
 TEST(NoticeBox, ShowsTheStopSign) {

@@ -1,9 +1,8 @@
 #include "accounts/account_list.h"
-#include "app/menu_update.h"
-#include "app/standins.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "ui/command_state_hook.h"
 
 void CALLBACK HideTimerProc(HWND window, UINT, UINT_PTR, DWORD tickTime) {
     AccountDocument& document = Document;
@@ -13,5 +12,5 @@ void CALLBACK HideTimerProc(HWND window, UINT, UINT_PTR, DWORD tickTime) {
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 0, 0);
     ShowAccount(window, nullptr);
     document.HideTime = 0;
-    UpdateMenus(window, document, LiveSettings);
+    RefreshCommandState(window);
 }

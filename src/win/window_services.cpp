@@ -1,8 +1,8 @@
-#include "app/window_services.h"
+#include "win/window_services.h"
 
-#include "app/app_values.h"
-#include "app/taskbar_rule.h"
-#include "settings/app_settings.h"
+#include "win/app_values.h"
+#include "win/placement_rules.h"
+#include "win/window_position.h"
 
 #include <shellapi.h>
 

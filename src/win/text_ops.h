@@ -18,7 +18,8 @@ void StripChar(char* text, char character, char replacement = '\0');
 // Returns the length of the text kept.
 size_t BoundedFormat(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-size_t BoundedFormatV(char* buffer, size_t size, const char* format, va_list arguments);
+size_t BoundedFormatV(char* buffer, size_t size, const char* format, va_list arguments)
+    __attribute__((format(printf, 3, 0)));
 
 // Copies text as it is (never as a format) under the same rules.
 size_t BoundedCopy(char* buffer, size_t size, const char* text);

@@ -1,4 +1,4 @@
-#include "app/taskbar_rule.h"
+#include "win/placement_rules.h"
 
 int TaskbarSideOf(int left, int top, int right, int bottom) {
     if (bottom - top > right - left)

@@ -1,9 +1,7 @@
-#include "accounts/account_list.h"
-#include "app/standins.h"
-#include "app/title.h"
 #include "document/account_document.h"
+#include "document/document_events.h"
 #include "document/document_file.h"
-#include "resources/resource_ids.h"
+#include "document/file_commands.h"
 #include "ui/message_boxes.h"
 
 #include <cstring>
@@ -30,7 +28,7 @@ int SaveIfModified(HWND mainWindow, AccountDocument& document) {
 int CloseDocument(HWND mainWindow, AccountDocument& document) {
     if (!SaveIfModified(mainWindow, document))
         return 0;
-    std::memset(document.Records, 0, sizeof document.Records);
+    SecureZeroMemory(document.Records, sizeof document.Records);
     document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = 0;
@@ -38,11 +36,6 @@ int CloseDocument(HWND mainWindow, AccountDocument& document) {
     document.Modified = 0;
     document.ReadOnly = 0;
     document.SortOrder = 0;
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    SendMessageA(list, CB_SETCURSEL, 0, 0);
-    EnableWindow(list, FALSE);
-    ShowAccount(mainWindow, nullptr);
-    UpdateTitle(mainWindow, document);
+    NotifyDocumentChanged(mainWindow, document, DocumentChange::Closed);
     return 1;
 }

@@ -1,4 +1,4 @@
-#include "document/file_checks.h"
+#include "win/file_checks.h"
 #include "wine/support/temp_folder.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 #include <cstdio>
 #include <cstring>

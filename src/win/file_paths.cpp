@@ -1,4 +1,4 @@
-#include "document/file_paths.h"
+#include "win/file_paths.h"
 
 std::string PathFolder(const std::string& path) {
     size_t slash = path.rfind('\\');

@@ -1,4 +1,4 @@
-#include "document/file_paths.h"
+#include "win/file_paths.h"
 
 #include <gtest/gtest.h>
 

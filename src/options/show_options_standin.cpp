@@ -1,4 +1,4 @@
-#include "app/standins.h"
+#include "options/options_sheet.h"
 
 int ShowOptions(HWND, AccountDocument&, AppSettings&, int) {
     return 0;

@@ -1,5 +1,5 @@
 #include "ui/box_text.h"
-#include "ui/text_ops.h"
+#include "win/text_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "app/app_values.h"
-
-ApplicationValues App = {GetModuleHandleA(nullptr)};

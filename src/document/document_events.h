@@ -1,0 +1,19 @@
+// The document tells the window above it what changed, through one hook that
+// the main window installs; the document code itself knows no window.
+#pragma once
+#include <windows.h>
+
+struct AccountDocument;
+
+enum class DocumentChange {
+    Opened, // read or new: the list is refilled, then the title renewed
+    Closed, // the list emptied and disabled, then the title renewed
+    Saved,  // name or state changed: the title renewed
+};
+
+using DocumentChangedHook = void (*)(HWND mainWindow, const AccountDocument& document,
+                                     DocumentChange change);
+
+void SetDocumentChangedHook(DocumentChangedHook hook);
+// Runs the installed hook; nothing before one is installed.
+void NotifyDocumentChanged(HWND mainWindow, const AccountDocument& document, DocumentChange change);

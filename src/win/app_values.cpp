@@ -1,0 +1,7 @@
+#include "win/app_values.h"
+
+ApplicationValues App = [] {
+    ApplicationValues values = {};
+    values.instance = GetModuleHandleA(nullptr);
+    return values;
+}();

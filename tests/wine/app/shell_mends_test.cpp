@@ -1,0 +1,90 @@
+// Faults a review found in the shell, each kept from coming back.
+#include "app/form_paint.h"
+#include "app/tray_icon.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "settings/settings_root.h"
+#include "settings/settings_store.h"
+#include "shell_fixture.h"
+#include "wine/support/dialog_driver.h"
+#include "wine/support/temp_folder.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+namespace {
+
+bool TrayIconPresent(HWND window) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_TIP;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SaveWithoutADocumentLeavesTheLastFileAlone) {
+    TempFolder folder;
+    const std::string path = folder.File("last.cfy");
+    ASSERT_TRUE(WriteWholeFile(path, "the previous document"));
+    Create();
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    Document.Loaded = 0;
+    SendMessageA(window_, WM_COMMAND, IDM_SAVE, 0);
+    EXPECT_EQ(ReadWholeFile(path), "the previous document");
+
+    Document.Loaded = 1;
+    Document.ReadOnly = 1;
+    Document.Modified = 1;
+    SendMessageA(window_, WM_COMMAND, IDM_SAVE, 0);
+    EXPECT_EQ(ReadWholeFile(path), "the previous document");
+    Document.ReadOnly = 0;
+}
+
+TEST_F(MainWindowTest, ARestartedShellGetsTheTrayIconBack) {
+    LiveSettings.TaskTray = 1;
+    Create();
+    ShowWindow(window_, SW_HIDE);
+    TrayIconDelete(window_); // what a shell that went away leaves behind
+    if (TrayIconPresent(window_))
+        GTEST_SKIP() << "this shell answers for icons it does not have";
+    SendMessageA(window_, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(TrayIconPresent(window_));
+}
+
+TEST_F(MainWindowTest, AMissingIconIsReportedOnceNotAtEveryRepaint) {
+    Create();
+    HDC dc = GetDC(window_);
+    DialogDriver driver;
+    int boxes = 0;
+    driver.Expect("Error", [&](DialogView& box) {
+        ++boxes;
+        box.Press(IDOK);
+    });
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
+    driver.Finish();
+    // A second box would have no step: the driver's watchdog would fail.
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
+    ReleaseDC(window_, dc);
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheSessionEnds) {
+    SetSettingsRoot("Software\\CofferlyTests\\SessionEnd");
+    Create();
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", "C:\\ended\\session.cfy");
+    LiveSettings.Confirm = 0;
+    EXPECT_TRUE(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0));
+    SendMessageA(window_, WM_ENDSESSION, TRUE, 0);
+    TakeQuit();
+    // The process may end here, before the message loop returns.
+    char stored[256] = "";
+    ReadText("Options", "FileSpec", "", stored, sizeof stored);
+    EXPECT_STREQ(stored, "C:\\ended\\session.cfy");
+    SetSettingsRoot(kDefaultSettingsRoot);
+}

@@ -1,0 +1,3 @@
+cofferly_wine_test(win
+    ${CMAKE_CURRENT_LIST_DIR}/file_checks_test.cpp
+)
