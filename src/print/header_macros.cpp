@@ -10,6 +10,8 @@
 
 size_t ExpandMacros(char* output, size_t outputSize, const char* text, const char* fileName,
                     int pageNumber, const std::tm& now, const RegionalSettings& settings) {
+    if (!text)
+        text = "";
     if (!fileName)
         fileName = "";
     TextBuilder line(output, outputSize);
