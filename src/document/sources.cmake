@@ -1,7 +1,9 @@
 cofferly_pure_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/calendar_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cipher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cipher_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_property_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_digest.cpp
 )
 # The cipher is the one hot loop; -O3 lets the compiler vectorise it.
