@@ -38,16 +38,13 @@ HWND CreateControl(HWND window, const FormControl& c) {
         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), App.instance, nullptr);
     if (!control)
         return nullptr;
+    // The window is not shown yet: its first paint draws the new font.
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_VAR_FONT)),
-                 TRUE);
-    if (c.id == kCaptionId) {
-        // Captions draw in the disabled text colour.
+                 FALSE);
+    // Captions draw in the disabled text colour; the list waits for a
+    // document (a new list is empty already).
+    if (c.id == kCaptionId || c.id == IDC_ACCOUNT_LIST)
         EnableWindow(control, FALSE);
-    } else if (c.id == IDC_ACCOUNT_LIST) {
-        SendMessageA(control, CB_RESETCONTENT, 0, 0);
-        EnableWindow(control, FALSE);
-        SendMessageA(control, CB_SETCURSEL, 0, 0);
-    }
     return control;
 }
 

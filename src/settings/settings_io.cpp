@@ -159,6 +159,7 @@ void SaveRow(const char* key, const ValueRow& row, const unsigned char* record) 
 
 template <class Record>
 void LoadRows(const char* key, const ValueRow* rows, size_t count, Record& record) {
+    SettingsKeyBatch open(key, SettingsKeyBatch::Access::Read);
     for (size_t i = 0; i < count; ++i)
         LoadRow(key, rows[i], reinterpret_cast<unsigned char*>(&record));
 }
@@ -166,6 +167,7 @@ void LoadRows(const char* key, const ValueRow* rows, size_t count, Record& recor
 template <class Record>
 void SaveRows(const char* key, const ValueRow* rows, size_t count, const Record& record) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    SettingsKeyBatch open(key, SettingsKeyBatch::Access::Write);
     // Rows of equal rank keep their table order.
     int highest = 0;
     for (size_t i = 0; i < count; ++i)

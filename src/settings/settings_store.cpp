@@ -5,6 +5,7 @@
 #include "win/handles.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,25 +19,72 @@ bool OpenForWrite(RegistryKey& key, const char* relative) {
     return SettingsKeyPath(path, relative) && key.Create(HKEY_CURRENT_USER, path);
 }
 
-void WriteDword(const char* relative, const char* name, DWORD value) {
+// The key a batch holds open; values of other keys open their own.
+struct OpenBatch {
+    bool active = false;
+    bool forWrite = false;
+    char relative[kSettingsPathSize] = "";
     RegistryKey key;
-    if (OpenForWrite(key, relative))
+};
+OpenBatch batch;
+
+// The key of one value: the batch's, or one opened for this value alone.
+class ValueKey {
+  public:
+    ValueKey(const char* relative, bool forWrite) {
+        if (batch.active && batch.forWrite == forWrite && strcmp(batch.relative, relative) == 0) {
+            handle_ = batch.key.Handle();
+            return;
+        }
+        if (forWrite ? OpenForWrite(own_, relative) : OpenForQuery(own_, relative))
+            handle_ = own_.Handle();
+    }
+    HKEY Handle() const { return handle_; }
+
+  private:
+    RegistryKey own_;
+    HKEY handle_ = nullptr;
+};
+
+void WriteDword(const char* relative, const char* name, DWORD value) {
+    ValueKey key(relative, true);
+    if (key.Handle())
         RegSetValueExA(key.Handle(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value);
 }
 
 } // namespace
 
+SettingsKeyBatch::SettingsKeyBatch(const char* relative, Access access) {
+    if (batch.active || strlen(relative) >= sizeof batch.relative)
+        return; // an inner batch or an unfitting key reads value by value
+    active_ = true;
+    batch.active = true;
+    batch.forWrite = access == Access::Write;
+    snprintf(batch.relative, sizeof batch.relative, "%s", relative);
+    if (batch.forWrite)
+        OpenForWrite(batch.key, relative);
+    else
+        OpenForQuery(batch.key, relative);
+}
+
+SettingsKeyBatch::~SettingsKeyBatch() {
+    if (!active_)
+        return;
+    batch.key.Close();
+    batch.active = false;
+    batch.relative[0] = '\0';
+}
+
 int32_t ReadNumber(const char* relative, const char* name, int32_t defaultValue) {
-    RegistryKey key;
-    if (!OpenForQuery(key, relative))
+    ValueKey key(relative, false);
+    if (!key.Handle())
         return defaultValue;
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = REG_NONE;
     LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
                                    reinterpret_cast<BYTE*>(&value), &size);
-    key.Close();
     // A text of four bytes, or a value shorter than 4 bytes, is no number.
     if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
         return defaultValue;
@@ -61,13 +109,12 @@ int ReadText(const char* relative, const char* name, const char* defaultText, ch
              unsigned size) {
     if (size == 0)
         return 1;
-    RegistryKey key;
-    if (OpenForQuery(key, relative)) {
+    ValueKey key(relative, false);
+    if (key.Handle()) {
         DWORD received = size;
         DWORD type = REG_NONE;
         LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
                                        reinterpret_cast<BYTE*>(buffer), &received);
-        key.Close();
         // A number where a text belongs is no text.
         const bool number = type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN || type == REG_QWORD;
         if (result == ERROR_SUCCESS && !number && FinishReceivedText(buffer, size, received))
@@ -78,8 +125,8 @@ int ReadText(const char* relative, const char* name, const char* defaultText, ch
 }
 
 int WriteText(const char* relative, const char* name, const char* text) {
-    RegistryKey key;
-    if (OpenForWrite(key, relative))
+    ValueKey key(relative, true);
+    if (key.Handle())
         SetTextValue(key.Handle(), name, text);
     return 1;
 }
