@@ -14,14 +14,6 @@ namespace {
 const char kExitCaption[] = " Exit Cofferly for Windows 95/NT";
 
 // The shell knows our icon when it lets us change it.
-bool TrayIconExists(HWND window) {
-    NOTIFYICONDATAA data = {};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = window;
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_TIP;
-    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
 
 void Tray(HWND window, UINT mouse) {
     SendMessageA(window, WM_TRAYNOTIFY, kTrayIconId, mouse);

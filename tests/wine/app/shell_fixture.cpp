@@ -3,6 +3,7 @@
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "app/tray_icon.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
@@ -10,6 +11,7 @@
 #include "win/app_values.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -179,4 +181,13 @@ bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return ended;
+}
+
+bool TrayIconExists(HWND window) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_TIP;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }

@@ -15,6 +15,8 @@ void Pump(unsigned ms);
 // Removes a pending quit message; true when there was one.
 bool TakeQuit();
 std::string WindowText(HWND window);
+// Whether the shell holds the main window's tray icon.
+bool TrayIconExists(HWND window);
 
 // Starts the command line and pumps this thread's messages until it ends,
 // since what it starts may talk to our windows. Returns false (after a test

@@ -14,19 +14,6 @@
 
 #include <cstdio>
 
-namespace {
-
-bool TrayIconPresent(HWND window) {
-    NOTIFYICONDATAA data = {};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = window;
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_TIP;
-    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
-
-} // namespace
-
 TEST_F(MainWindowTest, SaveWithoutADocumentLeavesTheLastFileAlone) {
     TempFolder folder;
     const std::string path = folder.File("last.cfy");
@@ -50,10 +37,10 @@ TEST_F(MainWindowTest, ARestartedShellGetsTheTrayIconBack) {
     Create();
     ShowWindow(window_, SW_HIDE);
     TrayIconDelete(window_); // what a shell that went away leaves behind
-    if (TrayIconPresent(window_))
+    if (TrayIconExists(window_))
         GTEST_SKIP() << "this shell answers for icons it does not have";
     SendMessageA(window_, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    EXPECT_TRUE(TrayIconPresent(window_));
+    EXPECT_TRUE(TrayIconExists(window_));
 }
 
 TEST_F(MainWindowTest, AMissingIconIsReportedOnceNotAtEveryRepaint) {
