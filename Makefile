@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test bench deps native windows screenshot format clean
+.PHONY: run test bench deps native windows screenshot format clean fuzz mutation
 
 JOBS := $(shell nproc)
 
@@ -34,6 +34,13 @@ screenshot: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS) --target cofferly startup_timer
 	tools/screenshot.sh
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	tools/fuzz.sh $(FUZZ_SECONDS)
+
+mutation: deps
+	tools/mutate.py --report build/mutation-report.txt
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -11,6 +11,7 @@ struct BoxMessage {
     const char* caption;
     const char* text;  // finished: shown as it is, never used as a format
     int defaultButton; // the question box's default, IDYES or IDNO
+    unsigned number;   // the message number, 0 for a text given as such
 };
 
 // Fetches the text of number and formats it with the arguments into text

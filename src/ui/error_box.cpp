@@ -9,8 +9,8 @@
 
 namespace {
 
-int ShowError(HWND owner, const char* title, const char* text) {
-    RunBox(owner, 1, OkBoxProc, {IDI_WARNING_TRIANGLE, title, text, IDOK});
+int ShowError(HWND owner, const char* title, const char* text, unsigned number) {
+    RunBox(owner, 1, OkBoxProc, {IDI_WARNING_TRIANGLE, title, text, IDOK, number});
     return 0;
 }
 
@@ -22,7 +22,7 @@ int ErrorBoxText(HWND owner, const char* title, const char* format, ...) {
     va_start(arguments, format);
     BoundedFormatV(text, sizeof text, format, arguments);
     va_end(arguments);
-    return ShowError(owner, title, text);
+    return ShowError(owner, title, text, 0);
 }
 
 int ErrorBox(HWND owner, unsigned titleNumber, unsigned textNumber, ...) {
@@ -33,5 +33,5 @@ int ErrorBox(HWND owner, unsigned titleNumber, unsigned textNumber, ...) {
     va_start(arguments, textNumber);
     int fetched = FormatNumberedBox(title, text, titleNumber, textNumber, arguments);
     va_end(arguments);
-    return fetched ? ShowError(owner, title, text) : 0;
+    return fetched ? ShowError(owner, title, text, textNumber) : 0;
 }

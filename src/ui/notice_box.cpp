@@ -12,10 +12,10 @@
 namespace {
 
 // The text is finished: it is shown, never used as a format again.
-int ShowNotice(char* text) {
+int ShowNotice(char* text, unsigned number) {
     BreakAfterCall(text);
     HWND owner = IsWindow(App.mainWindow) ? App.mainWindow : nullptr;
-    RunBox(owner, 1, OkBoxProc, {IDI_STOP_SIGN, "Error", text, IDOK});
+    RunBox(owner, 1, OkBoxProc, {IDI_STOP_SIGN, "Error", text, IDOK, number});
     return 0;
 }
 
@@ -27,7 +27,7 @@ int NoticeBoxText(const char* format, ...) {
     va_start(arguments, format);
     BoundedFormatV(text, sizeof text, format, arguments);
     va_end(arguments);
-    return ShowNotice(text);
+    return ShowNotice(text, 0);
 }
 
 int NoticeBox(unsigned textNumber, ...) {
@@ -36,5 +36,5 @@ int NoticeBox(unsigned textNumber, ...) {
     va_start(arguments, textNumber);
     int fetched = FormatBoxText(text, textNumber, arguments);
     va_end(arguments);
-    return fetched ? ShowNotice(text) : 0;
+    return fetched ? ShowNotice(text, textNumber) : 0;
 }

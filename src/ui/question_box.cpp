@@ -37,9 +37,9 @@ INT_PTR CALLBACK QuestionDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     return FALSE;
 }
 
-int AskQuestion(HWND owner, int defaultYes, const char* title, const char* text) {
+int AskQuestion(HWND owner, int defaultYes, const char* title, const char* text, unsigned number) {
     INT_PTR answer = RunBox(owner, 2, QuestionDialogProc,
-                            {IDI_QUESTION_BUBBLE, title, text, defaultYes ? IDYES : IDNO});
+                            {IDI_QUESTION_BUBBLE, title, text, defaultYes ? IDYES : IDNO, number});
     return answer == IDYES ? 1 : 0;
 }
 
@@ -51,7 +51,7 @@ int QuestionBoxText(HWND owner, int defaultYes, const char* title, const char* f
     va_start(arguments, format);
     BoundedFormatV(text, sizeof text, format, arguments);
     va_end(arguments);
-    return AskQuestion(owner, defaultYes, title, text);
+    return AskQuestion(owner, defaultYes, title, text, 0);
 }
 
 int QuestionBox(HWND owner, int defaultYes, unsigned titleNumber, unsigned textNumber, ...) {
@@ -61,5 +61,5 @@ int QuestionBox(HWND owner, int defaultYes, unsigned titleNumber, unsigned textN
     va_start(arguments, textNumber);
     int fetched = FormatNumberedBox(title, text, titleNumber, textNumber, arguments);
     va_end(arguments);
-    return fetched ? AskQuestion(owner, defaultYes, title, text) : 0;
+    return fetched ? AskQuestion(owner, defaultYes, title, text, textNumber) : 0;
 }

@@ -13,5 +13,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/warning_beep.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/box_answer_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_state_hook.cpp
 )

@@ -7,8 +7,8 @@ add_test(NAME fuzz.document_reader
          COMMAND document_reader_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
                  ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/document_reader)
 
-# Pure text shaping of the printed page; each keeps its own new inputs.
-foreach(target header_macros margin_text)
+# The other pure parsers; each keeps its own new inputs.
+foreach(target header_macros margin_text command_line)
     add_executable(${target}_fuzzer ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzzer.cpp)
     target_link_libraries(${target}_fuzzer PRIVATE cofferly_pure)
     target_link_options(${target}_fuzzer PRIVATE -fsanitize=fuzzer)

@@ -3,3 +3,9 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/document_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_property_texts_test.cpp
 )
+cofferly_native_tests(${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp)
+target_compile_definitions(native_tests PRIVATE COFFERLY_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden")
+# Rewrites the golden files; run only when the format is meant to change.
+add_executable(make_golden EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/golden/make_golden.cpp)
+target_link_libraries(make_golden PRIVATE cofferly_pure)
+target_include_directories(make_golden PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -1,0 +1,80 @@
+// The accounts and passwords the committed golden documents hold. They are
+// made by formula, so that the test and the generator agree without a list.
+#pragma once
+#include "document/account_document.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+// Golden documents: tests/golden/<name>.cfy, all under this password.
+constexpr const char* kGoldenPassword = "Golden Key 1";
+// More records than the key stream's period (70785 bytes) holds.
+constexpr uint32_t kGoldenCurrentCount = 72;
+constexpr uint32_t kGoldenLegacyCount = 5;
+
+struct LegacyVersion {
+    const char* name;
+    uint16_t major;
+    uint16_t minor;
+};
+constexpr LegacyVersion kGoldenLegacyVersions[] = {
+    {"legacy-1.0", 1, 0}, {"legacy-2.0", 2, 0}, {"legacy-3.0", 3, 0},
+    {"legacy-3.4", 3, 4},
+};
+
+// A text of `length` characters that differs from record to record and field
+// to field, bytes 0x20 to 0xFE.
+inline std::string GoldenText(uint32_t record, uint32_t field, size_t length) {
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(0x20 + (record * 31 + field * 7 + i * 13) % 0xDF);
+    return text;
+}
+
+// Field lengths vary up to the field's width less one; some are empty.
+inline size_t GoldenLength(uint32_t record, uint32_t field, size_t width) {
+    return (record * 17 + field * 5) % width;
+}
+
+inline void CopyGolden(char* field, size_t width, const std::string& text) {
+    std::memset(field, 0, width);
+    std::memcpy(field, text.data(), text.size() < width ? text.size() : width - 1);
+}
+
+inline AccountRecord GoldenRecord(uint32_t i) {
+    AccountRecord r = {};
+    CopyGolden(r.AccountName, sizeof r.AccountName,
+               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.AccountName)));
+    CopyGolden(r.LoginName, sizeof r.LoginName,
+               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.LoginName)));
+    CopyGolden(r.Password, sizeof r.Password,
+               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.Password)));
+    CopyGolden(r.WebSite, sizeof r.WebSite,
+               GoldenText(i, 3, GoldenLength(i, 3, sizeof r.WebSite)));
+    CopyGolden(r.Comments, sizeof r.Comments,
+               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.Comments)));
+    return r;
+}
+
+inline LegacyAccountRecord GoldenLegacyRecord(uint32_t i) {
+    LegacyAccountRecord r = {};
+    CopyGolden(r.AccountName, sizeof r.AccountName,
+               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.AccountName)));
+    CopyGolden(r.Password, sizeof r.Password,
+               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.Password)));
+    CopyGolden(r.Comments, sizeof r.Comments,
+               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.Comments)));
+    CopyGolden(r.LoginName, sizeof r.LoginName,
+               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.LoginName)));
+    return r;
+}
+
+// Passwords of every length 1 to 254: together they reach every entry of
+// both digest weight tables that a digest can read.
+inline std::string GoldenDigestText(size_t length) {
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(0x21 + (length * 11 + i * 29) % 0xDE);
+    return text;
+}

@@ -1,0 +1,91 @@
+// The committed golden documents and digests are the file format: every
+// existing document depends on the key tables, the weights and the layout
+// they pin. They were written once; a change that alters them fails here.
+#include "document/cipher.h"
+#include "document/document_format.h"
+#include "native/document/golden_accounts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> ReadGolden(const std::string& name) {
+    std::ifstream in(std::string(COFFERLY_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<AccountRecord> Decode(std::vector<unsigned char> file) {
+    DocumentHeader header;
+    std::memcpy(&header, file.data(), sizeof header);
+    EXPECT_EQ(CheckHeader(header, PasswordDigest(kGoldenPassword)), HeaderCheck::Ok);
+    EXPECT_EQ(file.size(), ExpectedFileSize(header));
+    std::vector<AccountRecord> records(header.RecordCount);
+    DecodeRecordArea(header, file.data() + sizeof header, records.data());
+    return records;
+}
+
+} // namespace
+
+TEST(GoldenFiles, TheCurrentDocumentDecodesToItsAccountsAndIsWrittenTheSame) {
+    const std::vector<unsigned char> file = ReadGolden("current-3.5.cfy");
+    ASSERT_EQ(file.size(), 256u + kGoldenCurrentCount * 1024u);
+    ASSERT_GT(kGoldenCurrentCount * 1024u, 70785u) << "every key position is used";
+    std::vector<AccountRecord> records = Decode(file);
+    for (uint32_t i = 0; i < kGoldenCurrentCount; ++i) {
+        AccountRecord expected = GoldenRecord(i);
+        EXPECT_EQ(std::memcmp(&records[i], &expected, sizeof expected), 0) << "record " << i;
+    }
+    // Enciphering the same accounts gives the same bytes.
+    std::vector<unsigned char> area(records.size() * sizeof(AccountRecord));
+    std::memcpy(area.data(), records.data(), area.size());
+    RecordCipher(area.data(), area.size(), PasswordDigest(kGoldenPassword),
+                 CipherDirection::Encipher);
+    EXPECT_TRUE(std::equal(area.begin(), area.end(), file.begin() + 256));
+    DocumentHeader built = {};
+    std::memcpy(&built, file.data(), sizeof built);
+    DocumentHeader again = built;
+    BuildHeader(again, kGoldenCurrentCount);
+    EXPECT_EQ(std::memcmp(&again, &built, sizeof built), 0) << "the header fields moved";
+}
+
+TEST(GoldenFiles, EveryLegacyVersionConvertsToItsAccounts) {
+    for (const LegacyVersion& v : kGoldenLegacyVersions) {
+        SCOPED_TRACE(v.name);
+        std::vector<unsigned char> file = ReadGolden(std::string(v.name) + ".cfy");
+        ASSERT_EQ(file.size(), 256u + kGoldenLegacyCount * 512u);
+        std::vector<AccountRecord> records = Decode(file);
+        for (uint32_t i = 0; i < kGoldenLegacyCount; ++i) {
+            LegacyAccountRecord legacy = GoldenLegacyRecord(i);
+            EXPECT_STREQ(records[i].AccountName, legacy.AccountName);
+            EXPECT_STREQ(records[i].LoginName, legacy.LoginName);
+            EXPECT_STREQ(records[i].Password, legacy.Password);
+            EXPECT_STREQ(records[i].Comments, legacy.Comments);
+            EXPECT_STREQ(records[i].WebSite, "");
+        }
+    }
+}
+
+TEST(GoldenFiles, DigestsOfEveryPasswordLengthStayTheSame) {
+    std::ifstream in(std::string(COFFERLY_GOLDEN_DIR) + "/digests.txt");
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        size_t length = 0;
+        std::string hex;
+        fields >> length >> hex;
+        EXPECT_EQ(PasswordDigest(GoldenDigestText(length).c_str()),
+                  static_cast<uint32_t>(std::stoul(hex, nullptr, 16)))
+            << "length " << length;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 254);
+}
