@@ -4,6 +4,7 @@
 #include "document/account_document.h"
 #include "document/cipher.h"
 #include "document/document_events.h"
+#include "document/document_file_calls.h"
 #include "document/document_format.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
@@ -43,7 +44,7 @@ bool Rewind(HANDLE file) {
 // ReadFile that counts a short read as a failure (end of file).
 bool ReadExactly(HANDLE file, void* into, DWORD size, DWORD* got) {
     *got = 0;
-    if (!ReadFile(file, into, size, got, nullptr))
+    if (!FileCalls().read(file, into, size, got))
         return false;
     if (*got != size) {
         SetLastError(ERROR_HANDLE_EOF);
@@ -54,7 +55,7 @@ bool ReadExactly(HANDLE file, void* into, DWORD size, DWORD* got) {
 
 bool WriteExactly(HANDLE file, const void* from, DWORD size, DWORD* put) {
     *put = 0;
-    if (!WriteFile(file, from, size, put, nullptr))
+    if (!FileCalls().write(file, from, size, put))
         return false;
     if (*put != size) {
         SetLastError(ERROR_DISK_FULL);
@@ -186,7 +187,7 @@ void BackupDocument(const char* path) {
                           PathFileName(path).c_str());
     if (length < 0 || static_cast<size_t>(length) >= sizeof backup)
         return; // a cut name would copy the document somewhere else
-    CopyFileA(path, backup, FALSE);
+    FileCalls().copy(path, backup);
 }
 
 namespace {
@@ -204,7 +205,7 @@ class TemporaryFile {
     }
     ~TemporaryFile() {
         if (path_[0])
-            DeleteFileA(path_);
+            FileCalls().remove(path_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -253,7 +254,7 @@ int WriteContent(HWND owner, const char* path, HANDLE file, const WriteImage& im
         return ErrorBox(owner, kTitle, kMsgRecordWriteFailed, path,
                         FailedRecord(put, sizeof(AccountRecord)), code);
     }
-    if (!FlushFileBuffers(file))
+    if (!FileCalls().flush(file))
         return ErrorBox(owner, kTitle, kMsgFlushFailed, path, GetLastError());
     const DWORD end = sizeof(DocumentHeader) + image.areaSize;
     if (SetFilePointer(file, static_cast<LONG>(end), nullptr, FILE_BEGIN) != end)
@@ -268,10 +269,10 @@ int WriteContent(HWND owner, const char* path, HANDLE file, const WriteImage& im
 int ReplaceDocumentFile(HWND owner, const char* temporary, const char* path, bool replacing) {
     const char* step = "MoveFileEx";
     if (replacing) {
-        if (ReplaceFileA(path, temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+        if (FileCalls().replace(path, temporary))
             return 1;
     }
-    if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (FileCalls().move(temporary, path))
         return 1;
     DWORD code = GetLastError();
     char name[MAX_PATH + 32];
@@ -313,8 +314,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, ERROR_ACCESS_DENIED);
     // Held without sharing until it is replaced, so no other program has it
     // open while it is written.
-    FileHandle existing(
-        CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle existing(FileCalls().create(path, GENERIC_READ, OPEN_EXISTING));
     if (!existing && GetLastError() != ERROR_FILE_NOT_FOUND)
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
 
@@ -333,8 +333,8 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
     if (!temporary)
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
     {
-        FileHandle file(CreateFileA(temporary.Path(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle file(
+            FileCalls().create(temporary.Path(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
         if (!file)
             return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
         if (!WriteContent(mainWindow, path, file.Get(), image))

@@ -13,5 +13,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/close_document_standin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_file_calls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
 )

@@ -1,0 +1,232 @@
+// Every way a save can fail, through the write's file-call seam: the
+// previous file stays byte-identical, the records in memory stay plain and
+// unchanged, the document stays changed, exactly one message is shown, no
+// temporary file is left, and the next save succeeds.
+#include "document/document_file.h"
+#include "document/document_file_calls.h"
+#include "ui/box_answer_hook.h"
+#include "ui/message_table.h"
+#include "wine/document/document_fixture.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Step { None, Write, CreateTemporary, Flush, ReadShort, ReadDifferent, Replace, Backup };
+
+struct Fault {
+    Step step = Step::None;
+    uint64_t atByte = 0; // Write: the bytes that reach the disk before it fills
+    uint64_t written = 0;
+} fault;
+
+std::vector<unsigned> shown;
+
+INT_PTR Answer(const BoxShown& box) {
+    shown.push_back(box.number);
+    return box.buttons == 2 ? IDYES : 1;
+}
+
+const DocumentFileCalls& Real() {
+    return PlatformFileCalls();
+}
+
+HANDLE FailingCreate(const char* path, DWORD access, DWORD disposition) {
+    if (fault.step == Step::CreateTemporary && disposition == CREATE_ALWAYS) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return Real().create(path, access, disposition);
+}
+
+BOOL FailingWrite(HANDLE file, const void* bytes, DWORD size, DWORD* written) {
+    if (fault.step == Step::Write && fault.written + size > fault.atByte) {
+        DWORD part = static_cast<DWORD>(fault.atByte - fault.written);
+        DWORD put = 0;
+        if (part)
+            Real().write(file, bytes, part, &put);
+        fault.written += put;
+        *written = put;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    BOOL ok = Real().write(file, bytes, size, written);
+    fault.written += *written;
+    return ok;
+}
+
+BOOL FailingFlush(HANDLE file) {
+    if (fault.step == Step::Flush) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return Real().flush(file);
+}
+
+BOOL FailingRead(HANDLE file, void* bytes, DWORD size, DWORD* got) {
+    BOOL ok = Real().read(file, bytes, size, got);
+    if (ok && fault.step == Step::ReadShort && *got)
+        --*got;
+    if (ok && fault.step == Step::ReadDifferent && *got)
+        static_cast<unsigned char*>(bytes)[*got - 1] ^= 0x01;
+    return ok;
+}
+
+BOOL FailingReplace(const char* replaced, const char* replacement) {
+    if (fault.step == Step::Replace) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return Real().replace(replaced, replacement);
+}
+
+BOOL FailingMove(const char* from, const char* to) {
+    if (fault.step == Step::Replace) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return Real().move(from, to);
+}
+
+BOOL FailingCopy(const char* from, const char* to) {
+    if (fault.step == Step::Backup) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return Real().copy(from, to);
+}
+
+BOOL Remove(const char* path) {
+    return Real().remove(path);
+}
+
+const DocumentFileCalls kFailing = {FailingCreate,  FailingWrite, FailingFlush, FailingRead,
+                                    FailingReplace, FailingMove,  FailingCopy,  Remove};
+
+class WriteFailures : public DocumentFileTest {
+  protected:
+    WriteFailures() {
+        SetBoxAnswerHook(Answer);
+        SetDocumentFileCalls(&kFailing);
+    }
+    ~WriteFailures() override {
+        SetDocumentFileCalls(nullptr);
+        SetBoxAnswerHook(nullptr);
+    }
+
+    // Gives every record new texts, so that each save has something to say.
+    void Change(uint32_t round) {
+        for (uint32_t i = 0; i < Document.RecordCount; ++i)
+            snprintf(Document.Records[i].Comments, sizeof Document.Records[i].Comments,
+                     "round %u, record %u", round, i);
+        Document.Modified = 1;
+    }
+
+    bool TemporaryLeft() const {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(folder_.File("*.tmp").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    }
+
+    // One failed save, then one that succeeds; an empty text when all held.
+    std::string FailAndRecover(Step step, uint64_t atByte, unsigned expectedMessage,
+                               uint32_t round) {
+        Change(round);
+        const std::string before = ReadWholeFile(path_);
+        const auto plain = std::make_unique<AccountRecord[]>(Document.RecordCount);
+        memcpy(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord));
+        fault = Fault{step, atByte, 0};
+        shown.clear();
+        const int saved = WriteDocument(nullptr, Document);
+        fault = Fault{};
+        if (saved)
+            return "the failed save reported success";
+        if (shown.size() != 1 || shown[0] != expectedMessage)
+            return std::to_string(shown.size()) + " messages, the first " +
+                   (shown.empty() ? std::string("none") : std::to_string(shown[0]));
+        if (ReadWholeFile(path_) != before)
+            return "the previous file changed";
+        if (memcmp(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord)))
+            return "the records in memory changed";
+        if (!Document.Modified)
+            return "the document no longer counts as changed";
+        if (TemporaryLeft())
+            return "a temporary file was left behind";
+        shown.clear();
+        if (!WriteDocument(nullptr, Document) || !shown.empty())
+            return "the next save failed";
+        return "";
+    }
+
+    std::string path_;
+};
+
+} // namespace
+
+TEST_F(WriteFailures, EveryCutPointAndEveryFailingStepLeavesTheDocumentIntact) {
+    path_ = UseFile("matrix.cfy");
+    Fill(1024);
+    ASSERT_TRUE(WriteDocument(nullptr, Document));
+
+    struct Case {
+        std::string what;
+        Step step;
+        uint64_t atByte;
+        unsigned message;
+    };
+    std::vector<Case> cases;
+    for (uint64_t at : {0u, 1u, 100u, 255u})
+        cases.push_back(
+            {"header cut at " + std::to_string(at), Step::Write, at, kMsgHeaderWriteFailed});
+    for (uint64_t k = 0; k <= 1024; ++k) {
+        const uint64_t at = 256 + k * 1024;
+        // The full length is no cut: the whole file reached the disk.
+        if (k < 1024)
+            cases.push_back(
+                {"record boundary " + std::to_string(k), Step::Write, at, kMsgRecordWriteFailed});
+    }
+    for (uint64_t at : {256u + 1u, 256u + 513u, 256u + 700u * 1024u + 1023u})
+        cases.push_back(
+            {"inside a record at " + std::to_string(at), Step::Write, at, kMsgRecordWriteFailed});
+    cases.push_back({"temporary file not created", Step::CreateTemporary, 0, kMsgFileOpenFailed});
+    cases.push_back({"flush", Step::Flush, 0, kMsgFlushFailed});
+    cases.push_back({"read back short", Step::ReadShort, 0, kMsgDataReadFailed});
+    cases.push_back({"read back different", Step::ReadDifferent, 0, kMsgDataWriteFailed});
+    cases.push_back({"replace refused", Step::Replace, 0, kMsgRenameFailed});
+
+    size_t intact = 0;
+    uint32_t round = 0;
+    for (const Case& c : cases) {
+        std::string fault = FailAndRecover(c.step, c.atByte, c.message, ++round);
+        if (fault.empty())
+            ++intact;
+        else
+            ADD_FAILURE() << c.what << ": " << fault;
+    }
+    printf("%zu of %zu write failures left the document intact\n", intact, cases.size());
+    RecordProperty("write_failures",
+                   std::to_string(intact) + " of " + std::to_string(cases.size()));
+}
+
+// The backup is a courtesy copy: a refused copy does not stop the save.
+TEST_F(WriteFailures, ARefusedBackupCopyStillSavesWithoutAMessage) {
+    path_ = UseFile("backup.cfy");
+    Fill(3);
+    ASSERT_TRUE(WriteDocument(nullptr, Document));
+    Change(1);
+    fault = Fault{Step::Backup, 0, 0};
+    shown.clear();
+    EXPECT_TRUE(WriteDocument(nullptr, Document));
+    fault = Fault{};
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_FALSE(TemporaryLeft());
+}
