@@ -126,3 +126,16 @@ TEST(SplitIconLocation, FileAndIndexBetweenCommas) {
     int index;
     EXPECT_EQ(SplitIconLocation("C:\\long.dll,1", small, sizeof small, &index), 0);
 }
+
+TEST(FormatCalendarTime, AMonthOutOfRangeNamesNoWeekdayAndReadsNothingOutside) {
+    char text[64];
+    FormatCalendarTime(CalendarTime{2024, 13, 1, 9, 5, 0}, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind(", ", 0), 0u) << text;
+}
+
+TEST(SplitIconLocation, ReadsAnIndexWithTheDigitZero) {
+    char file[64];
+    int index = -1;
+    ASSERT_EQ(SplitIconLocation("C:\\x.dll,10", file, sizeof file, &index), 1);
+    EXPECT_EQ(index, 10);
+}

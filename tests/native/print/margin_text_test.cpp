@@ -97,3 +97,9 @@ TEST(FormatMargin, ShownTextReadsBackAsTheSameMargin) {
         EXPECT_EQ(read, margin) << text;
     }
 }
+
+TEST(ParseMarginText, ReadsAnExponentOfSeveralDigits) {
+    int32_t margin = -1;
+    EXPECT_EQ(ParseMarginText("0.000000000001e12", &margin), 1);
+    EXPECT_EQ(margin, 1000);
+}

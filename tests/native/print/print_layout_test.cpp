@@ -158,3 +158,16 @@ TEST(PrintLayout, PageBreaksAfterEveryFullPage) {
     ColumnsOnLine(layout, next.Line, columns);
     ExpectRect(columns[0], 300, 450, 1260, 550);
 }
+
+TEST(PrintLayout, DegenerateFontsAndPagesGiveNoLinesRatherThanOne) {
+    PrintLayout layout;
+    // Margins that meet: no body, even for a line one pixel high.
+    EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{1, 0, 10}, Margins(4000, 3300, 4000, 3300),
+                                 layout),
+              LayoutCheck::NoRoomForLine);
+    EXPECT_EQ(layout.LinesPerPage, 0);
+    // A font without an average width gives none, not a guessed one.
+    EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{100, 0, 0}, kDefaultMargins, layout),
+              LayoutCheck::Ok);
+    EXPECT_EQ(layout.CharWidth, 0);
+}

@@ -83,3 +83,14 @@ TEST(BreakAfterCall, OnlyTheFirstCallMarkerBecomesALineBreak) {
         EXPECT_EQ(text, c.shown) << c.text;
     }
 }
+
+TEST(BoundedText, AnEmptyBufferTakesNothingAndAnUnconvertibleTextLeavesItEmpty) {
+    char none[1] = {'z'};
+    EXPECT_EQ(BoundedFormat(none, 0, "%s", "abc"), 0u);
+    EXPECT_EQ(BoundedCopy(none, 0, "abc"), 0u);
+    EXPECT_EQ(none[0], 'z');
+    char text[8] = "old";
+    const wchar_t unpaired[] = {0xD800, 0};
+    EXPECT_EQ(BoundedFormat(text, sizeof text, "%ls", unpaired), 0u);
+    EXPECT_STREQ(text, "");
+}
