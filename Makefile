@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test bench deps native windows screenshot format clean
+.PHONY: run test bench deps native windows screenshot guide format clean
 
 JOBS := $(shell nproc)
 
@@ -34,6 +34,10 @@ screenshot: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS) --target cofferly startup_timer
 	tools/screenshot.sh
+
+# docs/user-guide.md from the help topics in docs/help (commit the result).
+guide:
+	python3 -B tools/help/make_help.py docs/help --guide docs/user-guide.md
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
