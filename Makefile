@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test bench deps native windows screenshot format clean fuzz mutation
+.PHONY: run test bench deps native windows screenshot guide format clean fuzz mutation
 
 JOBS := $(shell nproc)
 
@@ -41,6 +41,10 @@ fuzz: deps
 
 mutation: deps
 	tools/mutate.py --report build/mutation-report.txt
+
+# docs/user-guide.md from the help topics in docs/help (commit the result).
+guide:
+	python3 -B tools/help/make_help.py docs/help --guide docs/user-guide.md
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
