@@ -184,6 +184,18 @@ class HelpViewerTest : public ::testing::Test {
         return SendInput(2, clicks, sizeof(INPUT)) == 2;
     }
 
+    // A synthetic click can be lost while the viewer is still settling
+    // (seen in full test runs): try it again, a double-click time apart.
+    bool FollowLink(const std::string& link, const std::string& title) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!ClickText(link))
+                return false;
+            if (WaitUntil([&] { return ShownTitle() == title; }, 3000))
+                return true;
+        }
+        return false;
+    }
+
     static HWND owner_;
     static std::string path_;
 };
@@ -222,8 +234,7 @@ TEST_F(ProgramHelp, ContentsOpensTheContentsTopic) {
 TEST_F(ProgramHelp, ALinkJumpsToItsTopic) {
     ExpectTopic(HELP_CONTEXT, 300, "The account editor");
     ExpectTopic(HELP_FINDER, 0, "Contents");
-    ASSERT_TRUE(ClickText("Working with accounts"));
-    EXPECT_TRUE(WaitUntil([] { return ShownTitle() == "Working with accounts"; })) << ShownTitle();
+    EXPECT_TRUE(FollowLink("Working with accounts", "Working with accounts")) << ShownTitle();
 }
 
 TEST_F(ProgramHelp, TheIndexListsTheKeywordsAndJumpsToTheirTopics) {
@@ -247,11 +258,9 @@ TEST_F(LargeHelp, ContextNumbersReachTopicsInEveryBlock) {
 
 TEST_F(LargeHelp, LinksFollowTheContextTreeAcrossItsLeaves) {
     ExpectTopic(HELP_CONTEXT, 1300, "Topic number 300");
-    ASSERT_TRUE(ClickText("the next topic"));
-    EXPECT_TRUE(WaitUntil([] { return ShownTitle() == "Topic number 1"; })) << ShownTitle();
+    EXPECT_TRUE(FollowLink("the next topic", "Topic number 1")) << ShownTitle();
     ExpectTopic(HELP_CONTEXT, 1123, "Topic number 123");
-    ASSERT_TRUE(ClickText("the next topic"));
-    EXPECT_TRUE(WaitUntil([] { return ShownTitle() == "Topic number 124"; })) << ShownTitle();
+    EXPECT_TRUE(FollowLink("the next topic", "Topic number 124")) << ShownTitle();
 }
 
 TEST_F(LargeHelp, TheIndexWalksEveryKeywordLeaf) {

@@ -1,0 +1,82 @@
+// The damaged-file corpus of the reader's Wine tests, through the pure
+// reading steps (here also under ASan and UBSan): every image is refused by
+// the header and size checks or decodes to terminated texts, never reading
+// past what it holds.
+#include "document/cipher.h"
+#include "document/document_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
+    DocumentHeader header = {};
+    BuildHeader(header, count);
+    header.MajorVersion = major;
+    header.MinorVersion = minor;
+    header.PasswordDigest = PasswordDigest("pw");
+    const size_t size = RecordSizeForVersion(header).bytes;
+    std::string area(count * size, '\0');
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<char>(i % 97 == 0 ? 0 : 'a' + i % 26);
+    RecordCipher(area.data(), area.size(), header.PasswordDigest, CipherDirection::Encipher);
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+}
+
+// True when the image is refused, or decodes within its bytes to texts that
+// end inside their fields.
+bool ReadsCleanly(const std::string& image) {
+    DocumentHeader header;
+    if (image.size() < sizeof header)
+        return true;
+    memcpy(&header, image.data(), sizeof header);
+    if (CheckHeader(header, PasswordDigest("pw")) != HeaderCheck::Ok)
+        return true;
+    if (image.size() < ExpectedFileSize(header))
+        return true;
+    std::vector<unsigned char> area(image.begin() + sizeof header,
+                                    image.begin() + ExpectedFileSize(header));
+    auto records = std::make_unique<AccountRecord[]>(MaxRecords);
+    DecodeRecordArea(header, area.data(), records.get());
+    for (uint32_t i = 0; i < header.RecordCount; ++i) {
+        const AccountRecord& r = records[i];
+        if (strnlen(r.AccountName, sizeof r.AccountName) == sizeof r.AccountName ||
+            strnlen(r.LoginName, sizeof r.LoginName) == sizeof r.LoginName ||
+            strnlen(r.Password, sizeof r.Password) == sizeof r.Password ||
+            strnlen(r.WebSite, sizeof r.WebSite) == sizeof r.WebSite ||
+            strnlen(r.Comments, sizeof r.Comments) == sizeof r.Comments)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(DamagedImages, EveryCutFlipAndCountIsRefusedOrDecodedWithinItsBytes) {
+    std::vector<std::string> images;
+    for (const std::string& good : {Image(3, 3, 5), Image(3, 3, 4)}) {
+        for (size_t length = 0; length <= good.size(); ++length)
+            images.push_back(good.substr(0, length));
+        for (size_t at = 0; at < 256; ++at) {
+            std::string changed = good;
+            changed[at] = static_cast<char>(changed[at] ^ 0x41);
+            images.push_back(changed);
+        }
+        for (uint32_t count : {0u, 1u, 1024u, 1025u, 0xFFFFFFFFu}) {
+            std::string counted = good;
+            memcpy(&counted[12], &count, 4);
+            images.push_back(counted);
+        }
+    }
+    images.push_back(Image(1024, 3, 5) + "trailing");
+    size_t clean = 0;
+    for (const std::string& image : images)
+        clean += ReadsCleanly(image) ? 1 : 0;
+    EXPECT_EQ(clean, images.size());
+    printf("%zu of %zu damaged images handled cleanly by the pure reader\n", clean, images.size());
+}
