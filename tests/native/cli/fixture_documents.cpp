@@ -25,7 +25,8 @@ template <size_t N> void Put(char (&field)[N], const std::string& text) {
 std::vector<unsigned char> Image(DocumentHeader header, const void* area, size_t size) {
     std::vector<unsigned char> bytes(sizeof header + size);
     memcpy(bytes.data(), &header, sizeof header);
-    memcpy(bytes.data() + sizeof header, area, size);
+    if (size)
+        memcpy(bytes.data() + sizeof header, area, size);
     RecordCipher(bytes.data() + sizeof header, size, header.PasswordDigest,
                  CipherDirection::Encipher);
     return bytes;
