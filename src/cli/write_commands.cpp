@@ -12,15 +12,6 @@
 #include "cli/csv_reader.h"
 #endif
 
-namespace {
-
-void ListLines(CommandIo io, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        io.err << "  " << line << '\n';
-}
-
-} // namespace
-
 int ConvertCommand(CommandIo io, const DocumentOptions& options) {
     OpenDocument open;
     if (int code = OpenWithPassword(io, options, true, open))
@@ -82,6 +73,12 @@ int ImportCommand(CommandIo io, const DocumentOptions&, const ImportOptions&) {
 namespace {
 
 constexpr size_t kLargestSource = 64u << 20;
+
+void ListLines(CommandIo io, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        io.err << "  " << line << '\n';
+}
+
 constexpr size_t kProgressStep = 256;
 
 void ReportProgress(size_t done, size_t total, void* context) {
