@@ -69,8 +69,8 @@ int OpenWithPassword(CommandIo io, const DocumentOptions& options, bool forChang
         return Fail(io, kExitUsage, error);
     // The digest counts the first 254 characters, as the dialogs take them.
     open.digest = PasswordDigest(password.c_str());
-    switch (
-        OpenDocumentImage(open.content.data(), open.content.size(), open.digest, open.document)) {
+    switch (OpenDocumentImage(open.content.data(), open.content.size(), open.digest, open.document,
+                              !forChange)) {
     case ImageFault::None: return kExitOk;
     case ImageFault::WrongPassword: return Fail(io, kExitWrongPassword, path + ": wrong password");
     case ImageFault::TooManyRecords:

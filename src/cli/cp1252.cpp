@@ -74,12 +74,16 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& c) {
 } // namespace
 
 void Cp1252ToUtf8(std::string_view text, SecretString& out) {
-    for (char ch : text) {
-        const unsigned char byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80)
-            out.push_back(ch);
-        else
-            AppendUtf8(ToUnicode(byte), out);
+    // Runs of ASCII, most of any text, go over in one piece.
+    for (size_t i = 0; i < text.size();) {
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
+            ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size())
+            break;
+        AppendUtf8(ToUnicode(static_cast<unsigned char>(text[run])), out);
+        i = run + 1;
     }
 }
 

@@ -4,22 +4,42 @@
 #include "document/document_format.h"
 
 #include <cstring>
+#include <new>
 
-RecordTable::RecordTable() : records_(new AccountRecord[MaxRecords]()) {}
-
+// Not zeroed: a slot is written whole before it is counted, and the pages
+// of slots never used are never touched.
 RecordTable::~RecordTable() {
-    WipeMemory(records_.get(), sizeof(AccountRecord) * MaxRecords);
+    if (!records_)
+        return;
+    WipeMemory(records_, sizeof(AccountRecord) * used_);
+    FreeSecret(records_, sizeof(AccountRecord) * MaxRecords);
+}
+
+AccountRecord* RecordTable::Records() {
+    if (!records_) {
+        records_ = static_cast<AccountRecord*>(AllocateSecret(sizeof(AccountRecord) * MaxRecords));
+        if (!records_)
+            throw std::bad_alloc();
+    }
+    return records_;
+}
+
+void RecordTable::SetCount(uint32_t count) {
+    count_ = count < MaxRecords ? count : MaxRecords;
+    if (count_ > used_)
+        used_ = count_;
 }
 
 bool RecordTable::Append(const AccountRecord& record) {
     if (count_ >= MaxRecords)
         return false;
-    records_[count_++] = record;
+    Records()[count_] = record;
+    SetCount(count_ + 1);
     return true;
 }
 
-ImageFault OpenDocumentImage(const unsigned char* bytes, size_t size, uint32_t digest,
-                             OpenedDocument& document) {
+ImageFault OpenDocumentImage(unsigned char* bytes, size_t size, uint32_t digest,
+                             OpenedDocument& document, bool inPlace) {
     document.actualSize = size;
     if (size < sizeof(DocumentHeader))
         return ImageFault::NoHeader;
@@ -36,11 +56,26 @@ ImageFault OpenDocumentImage(const unsigned char* bytes, size_t size, uint32_t d
     document.expectedSize = ExpectedFileSize(header);
     if (size < document.expectedSize)
         return ImageFault::Truncated;
-    // Deciphered in a copy: the caller keeps the file's bytes for the backup.
-    const size_t areaSize = static_cast<size_t>(document.expectedSize - sizeof header);
-    SecretBytes area(bytes + sizeof header, bytes + sizeof header + areaSize);
-    DecodeRecordArea(header, area.data(), document.table.Records());
+    unsigned char* area = bytes + sizeof header;
+    if (inPlace && !document.legacy) {
+        // What DecodeRecordArea does, without its copy into a table.
+        RecordCipher(area, static_cast<size_t>(header.RecordCount) * sizeof(AccountRecord),
+                     header.PasswordDigest, CipherDirection::Decipher);
+        AccountRecord* records = reinterpret_cast<AccountRecord*>(area);
+        TerminateRecordTexts(records, header.RecordCount);
+        document.records = records;
+        return ImageFault::None;
+    }
+    if (inPlace) {
+        DecodeRecordArea(header, area, document.table.Records());
+    } else {
+        // Deciphered in a copy: the caller keeps the file's bytes for the backup.
+        const size_t areaSize = static_cast<size_t>(document.expectedSize - sizeof header);
+        SecretBytes copy(area, area + areaSize);
+        DecodeRecordArea(header, copy.data(), document.table.Records());
+    }
     document.table.SetCount(header.RecordCount);
+    document.records = document.table.Records();
     return ImageFault::None;
 }
 

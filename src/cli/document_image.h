@@ -8,23 +8,25 @@
 #include <cstdint>
 #include <memory>
 
-// A record table of MaxRecords slots on the heap, wiped when it goes.
+// A record table of MaxRecords slots on the heap, taken when first needed;
+// the slots that were ever used are wiped when it goes.
 class RecordTable {
   public:
-    RecordTable();
+    RecordTable() = default;
     ~RecordTable();
     RecordTable(const RecordTable&) = delete;
     RecordTable& operator=(const RecordTable&) = delete;
-    AccountRecord* Records() { return records_.get(); }
-    const AccountRecord* Records() const { return records_.get(); }
+    AccountRecord* Records();
+    const AccountRecord* Records() const { return records_; }
     uint32_t Count() const { return count_; }
-    void SetCount(uint32_t count) { count_ = count; }
+    void SetCount(uint32_t count);
     // False when the table is full.
     bool Append(const AccountRecord& record);
 
   private:
-    std::unique_ptr<AccountRecord[]> records_;
+    AccountRecord* records_ = nullptr;
     uint32_t count_ = 0;
+    uint32_t used_ = 0; // the most slots ever counted
 };
 
 enum class ImageFault { None, NoHeader, BadSignature, WrongPassword, TooManyRecords, Truncated };
@@ -32,6 +34,9 @@ enum class ImageFault { None, NoHeader, BadSignature, WrongPassword, TooManyReco
 struct OpenedDocument {
     DocumentHeader header = {};
     RecordTable table;
+    // The records: in the table, or deciphered in place in the file's bytes.
+    const AccountRecord* records = nullptr;
+    uint32_t Count() const { return header.RecordCount; }
     bool legacy = false;
     uint64_t expectedSize = 0; // what the header says the file holds
     uint64_t actualSize = 0;
@@ -40,8 +45,11 @@ struct OpenedDocument {
 // In the reader's order: header present, signature, password, record count,
 // then the records all there. A file longer than its records is read like
 // the program reads it; `verify` reports it.
-ImageFault OpenDocumentImage(const unsigned char* bytes, size_t size, uint32_t digest,
-                             OpenedDocument& document);
+// `bytes` stay as read, and the records go to the table, unless `inPlace`:
+// then a current file's records are deciphered where they are, which
+// spares a megabyte when nothing is written back.
+ImageFault OpenDocumentImage(unsigned char* bytes, size_t size, uint32_t digest,
+                             OpenedDocument& document, bool inPlace);
 
 // The file the program would write for these records: `header` as read (the
 // text fields keep their bytes after the zero), the writer's fields stored

@@ -190,32 +190,43 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
 }
 
 // Reads to the end; false on an error or past `limit` bytes (errno EFBIG).
+// Straight into the buffer, sized from the file when it tells its size.
 template <class Buffer> bool ReadAll(int fd, size_t limit, Buffer& into) {
     into.clear();
+    size_t expected = 65536;
     struct stat info;
     if (fstat(fd, &info) == 0 && info.st_size > 0) {
         if (static_cast<unsigned long long>(info.st_size) > limit) {
             errno = EFBIG;
             return false;
         }
-        into.reserve(static_cast<size_t>(info.st_size) + 1);
+        expected = static_cast<size_t>(info.st_size) + 1; // one more to see the end
     }
-    unsigned char chunk[65536];
+    size_t filled = 0;
+    into.resize(expected);
     for (;;) {
-        const auto got = ::read(fd, chunk, sizeof chunk);
+        if (filled == into.size()) {
+            if (into.size() > limit) {
+                errno = EFBIG;
+                return false;
+            }
+            into.resize(into.size() * 2);
+        }
+        const size_t room = into.size() - filled;
+        const auto got = ::read(fd, &into[filled], room > (1u << 30) ? (1u << 30) : room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return false;
         if (got == 0)
             break;
-        if (into.size() + static_cast<size_t>(got) > limit) {
-            errno = EFBIG;
-            return false;
-        }
-        into.insert(into.end(), chunk, chunk + got);
+        filled += static_cast<size_t>(got);
     }
-    WipeMemory(chunk, sizeof chunk);
+    if (filled > limit) {
+        errno = EFBIG;
+        return false;
+    }
+    into.resize(filled);
     return true;
 }
 

@@ -43,10 +43,10 @@ int ListCommand(CommandIo io, const DocumentOptions& options) {
     OpenDocument open;
     if (int code = OpenWithPassword(io, options, false, open))
         return code;
-    const RecordTable& table = open.document.table;
+    const OpenedDocument& document = open.document;
     SecretString names;
-    for (uint32_t i = 0; i < table.Count(); ++i) {
-        names += DisplayText(FieldText(table.Records()[i], AccountField::AccountName), false);
+    for (uint32_t i = 0; i < document.Count(); ++i) {
+        names += DisplayText(FieldText(document.records[i], AccountField::AccountName), false);
         names.push_back('\n');
     }
     Write(io.out, names);
@@ -63,10 +63,10 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
     OpenDocument open;
     if (int code = OpenWithPassword(io, options, false, open))
         return code;
-    const RecordTable& table = open.document.table;
+    const OpenedDocument& document = open.document;
     int shown = 0;
-    for (uint32_t i = 0; i < table.Count(); ++i) {
-        const AccountRecord& record = table.Records()[i];
+    for (uint32_t i = 0; i < document.Count(); ++i) {
+        const AccountRecord& record = document.records[i];
         if (FieldText(record, AccountField::AccountName) != std::string_view(wanted))
             continue;
         if (shown++)
@@ -92,9 +92,9 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
     OpenDocument open;
     if (int code = OpenWithPassword(io, options, false, open))
         return code;
-    const RecordTable& table = open.document.table;
-    const SecretString text = format == "json" ? ExportJson(table.Records(), table.Count())
-                                               : ExportCsv(table.Records(), table.Count());
+    const OpenedDocument& document = open.document;
+    const SecretString text = format == "json" ? ExportJson(document.records, document.Count())
+                                               : ExportCsv(document.records, document.Count());
     if (outputPath.empty()) {
         Write(io.out, text);
         return io.out.flush() ? kExitOk : kExitFailure;
@@ -117,8 +117,8 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
                         std::to_string(document.actualSize - document.expectedSize) +
                         " bytes follow the last record");
     io.out << options.path << ": sound, version " << document.header.MajorVersion << '.'
-           << document.header.MinorVersion << ", " << document.table.Count()
-           << (document.table.Count() == 1 ? " account" : " accounts");
+           << document.header.MinorVersion << ", " << document.Count()
+           << (document.Count() == 1 ? " account" : " accounts");
     if (document.legacy)
         io.out << " (an older version: cofferly-cli convert makes it " << kCurrentMajorVersion
                << '.' << kCurrentMinorVersion << ")";

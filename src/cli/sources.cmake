@@ -45,3 +45,10 @@ add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(cofferly_cli PRIVATE cofferly_cli_core)
 set_target_properties(cofferly_cli PROPERTIES OUTPUT_NAME cofferly-cli
                                               RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(NOT WIN32 AND NOT COFFERLY_SANITIZE AND NOT COFFERLY_FUZZ)
+    # A static program starts in a fraction of the time the dynamic loader
+    # takes for libstdc++, and start-up is most of a command's time.
+    target_link_options(cofferly_cli PRIVATE -static)
+endif()
+# Exports scan every byte a few times; -O3 vectorises those loops.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/text_export.cpp PROPERTIES COMPILE_OPTIONS -O3)

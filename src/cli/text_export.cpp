@@ -22,12 +22,27 @@ bool NeedsQuotes(std::string_view text) {
         return false;
     if (text.front() == ' ' || text.back() == ' ')
         return true;
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    // A plain loop without branches (it vectorises): find_first_of would
+    // search the four characters anew for every byte.
+    bool special = false;
+    for (char c : text)
+        special |= (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
+    return special;
+}
+
+bool Ascii(std::string_view text) {
+    bool high = false;
+    for (char c : text)
+        high |= static_cast<unsigned char>(c) >= 0x80;
+    return !high;
 }
 
 void AppendCsvField(std::string_view text, SecretString& out) {
     if (!NeedsQuotes(text)) {
-        Cp1252ToUtf8(text, out);
+        if (Ascii(text))
+            out.append(text.data(), text.size());
+        else
+            Cp1252ToUtf8(text, out);
         return;
     }
     out.push_back('"');
@@ -44,9 +59,35 @@ void AppendCsvField(std::string_view text, SecretString& out) {
 
 } // namespace
 
+namespace {
+
+// The UTF-8 length of a field, with room for quotes around it and doubled
+// quotes in it, so that an export is built in one buffer of about its size.
+size_t FieldRoom(std::string_view text) {
+    // Without branches, so that the loop vectorises.
+    size_t room = text.size() + 3;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        room += (byte >= 0x80) * 2 + (byte == '"');
+    }
+    return room;
+}
+
+size_t ExportRoom(const AccountRecord* records, uint32_t count, size_t perRecord) {
+    size_t size = 64;
+    for (uint32_t i = 0; i < count; ++i) {
+        size += perRecord;
+        for (AccountField field : kFields)
+            size += FieldRoom(FieldText(records[i], field));
+    }
+    return size;
+}
+
+} // namespace
+
 SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
     SecretString out;
-    out.reserve(64 + static_cast<size_t>(count) * 128);
+    out.reserve(ExportRoom(records, count, 2));
     out.append("AccountName,LoginName,Password,WebSite,Comments\r\n");
     for (uint32_t i = 0; i < count; ++i) {
         for (size_t f = 0; f < kAccountFieldCount; ++f) {
@@ -59,18 +100,50 @@ SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
     return out;
 }
 
-SecretString ExportJson(const AccountRecord* records, uint32_t count) {
-    SecretJson array = SecretJson::array();
-    for (uint32_t i = 0; i < count; ++i) {
-        SecretJson account = SecretJson::object();
-        for (AccountField field : kFields) {
-            SecretString text;
-            Cp1252ToUtf8(FieldText(records[i], field), text);
-            account[FieldName(field)] = std::move(text);
-        }
-        array.push_back(std::move(account));
+namespace {
+
+// Printable ASCII without quote or backslash: the JSON string is the text
+// between quotes, exactly as the library writes it.
+bool PlainJsonText(std::string_view text) {
+    bool escaped = false;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        escaped |= (byte < 0x20) | (byte > 0x7E) | (byte == '"') | (byte == '\\');
     }
-    SecretString out = array.dump(2);
-    out.push_back('\n');
+    return !escaped;
+}
+
+void AppendJsonString(std::string_view text, SecretString& out) {
+    if (PlainJsonText(text)) {
+        out.push_back('"');
+        out.append(text.data(), text.size());
+        out.push_back('"');
+        return;
+    }
+    SecretString utf8;
+    Cp1252ToUtf8(text, utf8);
+    out.append(SecretJson(std::move(utf8)).dump());
+}
+
+} // namespace
+
+SecretString ExportJson(const AccountRecord* records, uint32_t count) {
+    // The layout of dump(2) over the whole array, written around the field
+    // strings directly: a tree of the document costs several times the rest
+    // of the command. Strings that need escaping are written by the library.
+    SecretString out;
+    out.reserve(ExportRoom(records, count, 128));
+    out.push_back('[');
+    for (uint32_t i = 0; i < count; ++i) {
+        out.append(i ? ",\n  {" : "\n  {");
+        for (size_t f = 0; f < kAccountFieldCount; ++f) {
+            out.append(f ? ",\n    \"" : "\n    \"");
+            out.append(FieldName(kFields[f]));
+            out.append("\": ");
+            AppendJsonString(FieldText(records[i], kFields[f]), out);
+        }
+        out.append("\n  }");
+    }
+    out.append(count ? "\n]\n" : "]\n");
     return out;
 }
