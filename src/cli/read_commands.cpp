@@ -93,12 +93,19 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
     if (int code = OpenWithPassword(io, options, false, open))
         return code;
     const OpenedDocument& document = open.document;
+    if (outputPath.empty()) {
+        // In pieces: a megabyte of output need not be held at once.
+        const ExportSink toStream = [](const SecretString& piece, void* context) {
+            Write(*static_cast<std::ostream*>(context), piece);
+            return static_cast<bool>(*static_cast<std::ostream*>(context));
+        };
+        const bool ok = format == "json"
+                            ? ExportJsonTo(document.records, document.Count(), toStream, &io.out)
+                            : ExportCsvTo(document.records, document.Count(), toStream, &io.out);
+        return ok && io.out.flush() ? kExitOk : kExitFailure;
+    }
     const SecretString text = format == "json" ? ExportJson(document.records, document.Count())
                                                : ExportCsv(document.records, document.Count());
-    if (outputPath.empty()) {
-        Write(io.out, text);
-        return io.out.flush() ? kExitOk : kExitFailure;
-    }
     FileResult written = WriteExportFile(outputPath, text);
     if (!written)
         return Fail(io, written.fault == FileFault::Locked ? kExitLocked : kExitWriteFailed,

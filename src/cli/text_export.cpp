@@ -45,10 +45,15 @@ void AppendCsvField(std::string_view text, SecretString& out) {
             Cp1252ToUtf8(text, out);
         return;
     }
+    const bool ascii = Ascii(text);
     out.push_back('"');
     for (size_t start = 0;;) {
         size_t quote = text.find('"', start);
-        Cp1252ToUtf8(text.substr(start, quote - start), out);
+        const std::string_view part = text.substr(start, quote - start);
+        if (ascii)
+            out.append(part.data(), part.size());
+        else
+            Cp1252ToUtf8(part, out);
         if (quote == std::string_view::npos)
             break;
         out.append("\"\"");
@@ -85,9 +90,45 @@ size_t ExportRoom(const AccountRecord* records, uint32_t count, size_t perRecord
 
 } // namespace
 
-SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
-    SecretString out;
-    out.reserve(ExportRoom(records, count, 2));
+namespace {
+
+constexpr size_t kPiece = 64 * 1024;
+
+// A piece goes out once it passes kPiece; one record adds at most a few
+// kilobytes, so the buffer never grows past its first size.
+class PieceWriter {
+  public:
+    PieceWriter(ExportSink sink, void* context) : sink_(sink), context_(context) {
+        text.reserve(kPiece + 16 * 1024);
+    }
+    bool Record() {
+        if (text.size() < kPiece)
+            return true;
+        return Flush();
+    }
+    bool Flush() {
+        const bool ok = text.empty() || sink_(text, context_);
+        WipeMemory(&text[0], text.size());
+        text.clear();
+        return ok;
+    }
+    SecretString text;
+
+  private:
+    ExportSink sink_;
+    void* context_;
+};
+
+bool AppendTo(const SecretString& piece, void* context) {
+    static_cast<SecretString*>(context)->append(piece);
+    return true;
+}
+
+} // namespace
+
+bool ExportCsvTo(const AccountRecord* records, uint32_t count, ExportSink sink, void* context) {
+    PieceWriter writer(sink, context);
+    SecretString& out = writer.text;
     out.append("AccountName,LoginName,Password,WebSite,Comments\r\n");
     for (uint32_t i = 0; i < count; ++i) {
         for (size_t f = 0; f < kAccountFieldCount; ++f) {
@@ -96,7 +137,16 @@ SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
             AppendCsvField(FieldText(records[i], kFields[f]), out);
         }
         out.append("\r\n");
+        if (!writer.Record())
+            return false;
     }
+    return writer.Flush();
+}
+
+SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
+    SecretString out;
+    out.reserve(ExportRoom(records, count, 2));
+    ExportCsvTo(records, count, AppendTo, &out);
     return out;
 }
 
@@ -127,12 +177,12 @@ void AppendJsonString(std::string_view text, SecretString& out) {
 
 } // namespace
 
-SecretString ExportJson(const AccountRecord* records, uint32_t count) {
+bool ExportJsonTo(const AccountRecord* records, uint32_t count, ExportSink sink, void* context) {
     // The layout of dump(2) over the whole array, written around the field
     // strings directly: a tree of the document costs several times the rest
     // of the command. Strings that need escaping are written by the library.
-    SecretString out;
-    out.reserve(ExportRoom(records, count, 128));
+    PieceWriter writer(sink, context);
+    SecretString& out = writer.text;
     out.push_back('[');
     for (uint32_t i = 0; i < count; ++i) {
         out.append(i ? ",\n  {" : "\n  {");
@@ -143,7 +193,16 @@ SecretString ExportJson(const AccountRecord* records, uint32_t count) {
             AppendJsonString(FieldText(records[i], kFields[f]), out);
         }
         out.append("\n  }");
+        if (!writer.Record())
+            return false;
     }
     out.append(count ? "\n]\n" : "]\n");
+    return writer.Flush();
+}
+
+SecretString ExportJson(const AccountRecord* records, uint32_t count) {
+    SecretString out;
+    out.reserve(ExportRoom(records, count, 128));
+    ExportJsonTo(records, count, AppendTo, &out);
     return out;
 }
