@@ -23,16 +23,6 @@ void WipeMemory(void* data, size_t size) {
     __asm__ __volatile__("" : : "r"(data) : "memory");
 }
 
-bool PasswordText::Assign(const char* text, size_t length) {
-    WipeMemory(text_, sizeof text_);
-    length_ = 0;
-    if (length > kCapacity)
-        return false;
-    memcpy(text_, text, length);
-    length_ = length;
-    return true;
-}
-
 void* AllocateSecret(size_t size) {
 #ifndef _WIN32
     if (size >= kMappedFrom) {

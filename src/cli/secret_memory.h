@@ -53,22 +53,3 @@ class SecretString : public std::basic_string<char, std::char_traits<char>, Wipi
     SecretString& operator=(SecretString&&) = default;
     ~SecretString() { WipeMemory(&(*this)[0], capacity()); }
 };
-
-// A password as the dialogs hold one: at most 255 characters in a fixed
-// buffer that is wiped when it goes.
-class PasswordText {
-  public:
-    static constexpr size_t kCapacity = 255;
-    PasswordText() = default;
-    ~PasswordText() { WipeMemory(text_, sizeof text_); }
-    PasswordText(const PasswordText&) = delete;
-    PasswordText& operator=(const PasswordText&) = delete;
-    // False, leaving the text empty, when it does not fit.
-    bool Assign(const char* text, size_t length);
-    const char* Text() const { return text_; }
-    size_t Length() const { return length_; }
-
-  private:
-    char text_[kCapacity + 1] = {};
-    size_t length_ = 0;
-};
