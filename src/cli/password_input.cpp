@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -99,10 +100,25 @@ bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error
     return ok != 0;
 }
 #else
+// A Ctrl+C at the prompt must not leave the terminal without echo.
+int interruptedTerminal = -1;
+termios interruptedSettings;
+
+void RestoreAndRaise(int signal) {
+    if (interruptedTerminal >= 0)
+        tcsetattr(interruptedTerminal, TCSAFLUSH, &interruptedSettings);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 class TerminalWithoutEcho {
   public:
     TerminalWithoutEcho() : fd_(open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY)) {
         if (fd_ >= 0 && tcgetattr(fd_, &saved_) == 0) {
+            interruptedSettings = saved_;
+            interruptedTerminal = fd_;
+            previousInt_ = ::signal(SIGINT, RestoreAndRaise);
+            previousTerm_ = ::signal(SIGTERM, RestoreAndRaise);
             termios quiet = saved_;
             quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
             quiet.c_lflag |= ECHONL;
@@ -112,6 +128,11 @@ class TerminalWithoutEcho {
     ~TerminalWithoutEcho() {
         if (restore_)
             tcsetattr(fd_, TCSAFLUSH, &saved_);
+        if (interruptedTerminal == fd_ && fd_ >= 0) {
+            ::signal(SIGINT, previousInt_);
+            ::signal(SIGTERM, previousTerm_);
+            interruptedTerminal = -1;
+        }
         if (fd_ >= 0)
             close(fd_);
     }
@@ -124,6 +145,8 @@ class TerminalWithoutEcho {
     int fd_;
     termios saved_ = {};
     bool restore_ = false;
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
 };
 
 bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error) {
