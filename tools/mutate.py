@@ -106,7 +106,7 @@ def main():
     args = parser.parse_args()
     import shutil
     ROOT.mkdir(parents=True, exist_ok=True)
-    for part in ["CMakeLists.txt", "CMakePresets.json", "cmake", "src", "tests", "bench"]:
+    for part in ["CMakeLists.txt", "CMakePresets.json", "cmake", "src", "tests", "bench", "tools"]:
         source, target = SOURCE_ROOT / part, ROOT / part
         if source.is_dir():
             shutil.copytree(source, target, dirs_exist_ok=True)

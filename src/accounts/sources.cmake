@@ -5,3 +5,6 @@ cofferly_win_sources(
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/hide_timer_standin.cpp
 )
+cofferly_pure_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/random_password.cpp
+)

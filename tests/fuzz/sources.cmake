@@ -17,3 +17,11 @@ foreach(target header_macros margin_text command_line)
              COMMAND ${target}_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
                      ${CMAKE_BINARY_DIR}/fuzz-corpus-${target} ${CMAKE_CURRENT_LIST_DIR}/corpus/${target})
 endforeach()
+
+add_executable(csv_import_fuzzer ${CMAKE_CURRENT_LIST_DIR}/csv_import_fuzzer.cpp)
+target_link_libraries(csv_import_fuzzer PRIVATE cofferly_cli_core)
+target_link_options(csv_import_fuzzer PRIVATE -fsanitize=fuzzer)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus-csv)
+add_test(NAME fuzz.csv_import
+         COMMAND csv_import_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
+                 ${CMAKE_BINARY_DIR}/fuzz-corpus-csv ${CMAKE_CURRENT_LIST_DIR}/corpus/csv_import)

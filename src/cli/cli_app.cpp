@@ -1,0 +1,132 @@
+#include "cli/cli_app.h"
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace {
+
+constexpr const char* kPasswordFdHelp =
+    "read the password from this file descriptor, one line (0 is standard input) instead of "
+    "asking on the terminal";
+
+#ifdef COFFERLY_CLI_NO_IMPORT
+constexpr const char* kBuildNote =
+    "\nThis Windows build has no import command: its CSV reader (libcsv) is not built for "
+    "Windows. Import on Linux, or in the program.\n";
+#else
+constexpr const char* kBuildNote = "";
+#endif
+
+void AddDocument(CLI::App* command, DocumentOptions& document, bool password = true) {
+    command->add_option("FILE", document.path, "the document (.cfy)")->required();
+    if (password)
+        command->add_option("--password-fd", document.passwordFd, kPasswordFdHelp)
+            ->check(CLI::NonNegativeNumber);
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Reads, checks, exports, imports and converts Cofferly documents.",
+                 "cofferly-cli"};
+    app.require_subcommand(1);
+    app.footer(std::string("\nPasswords are asked on the terminal without echo, or read with "
+                           "--password-fd N; never from an argument.\n\n") +
+               kExitCodeHelp + kBuildNote);
+    app.set_version_flag("--version", "cofferly-cli 3.5");
+
+    CommandIo io{out, err};
+    DocumentOptions document;
+    std::function<int()> run;
+
+    CLI::App* list = app.add_subcommand("list", "the account names, in table order");
+    AddDocument(list, document);
+    list->callback([&] { run = [&] { return ListCommand(io, document); }; });
+
+    std::string name;
+    bool showPassword = false;
+    CLI::App* show = app.add_subcommand("show", "one account's fields (the password with "
+                                                "--password)");
+    AddDocument(show, document);
+    show->add_option("NAME", name, "the account name")->required();
+    show->add_flag("--password", showPassword, "show the password too");
+    show->callback([&] { run = [&] { return ShowCommand(io, document, name, showPassword); }; });
+
+    std::string format, output;
+    CLI::App* exportCommand =
+        app.add_subcommand("export", "every field of every account, as CSV or JSON (UTF-8)");
+    AddDocument(exportCommand, document);
+    exportCommand->add_option("--format", format, "csv (RFC 4180, header row) or json")
+        ->required()
+        ->check(CLI::IsMember({"csv", "json"}));
+    exportCommand->add_option("-o,--output", output,
+                              "write to this file (readable by its owner only) instead of "
+                              "standard output");
+    exportCommand->callback(
+        [&] { run = [&] { return ExportCommand(io, document, format, output); }; });
+
+#ifndef COFFERLY_CLI_NO_IMPORT
+    ImportOptions import;
+    CLI::App* importCommand = app.add_subcommand(
+        "import", "append the accounts of a CSV file with a header row to the document");
+    AddDocument(importCommand, document);
+    importCommand->add_option("SOURCE", import.source, "the CSV file (UTF-8)")->required();
+    importCommand->add_option("--from", import.from, "the source's format: csv")
+        ->check(CLI::IsMember({"csv"}));
+    importCommand->add_option(
+        "--columns", import.columns,
+        "FIELD=HEADER,... : which column feeds which field (AccountName, LoginName, Password, "
+        "WebSite, Comments); an empty HEADER leaves the field empty. Without it the usual "
+        "titles are recognised: title/name, username/login, password, url/web site, "
+        "notes/comments");
+    importCommand->add_flag("--new", import.createNew,
+                            "create the document (asks for its new password)");
+    importCommand->add_flag("--cut", import.cut,
+                            "cut texts longer than their field and leave out accounts past "
+                            "the 1024th, listing each; without it the import is refused");
+    importCommand->footer("\nA text longer than its field (47 characters for the name, login "
+                          "and password, 127 for the web site, 751 for the comments) or an "
+                          "account past the 1024th refuses the whole import, listing each, "
+                          "unless --cut is given. A character outside code page 1252 always "
+                          "refuses it, naming the line and the field.");
+    importCommand->callback([&] { run = [&] { return ImportCommand(io, document, import); }; });
+#endif
+
+    CLI::App* verify = app.add_subcommand(
+        "verify", "check signature, size, record count and password; exit 0 only when sound");
+    AddDocument(verify, document);
+    verify->callback([&] { run = [&] { return VerifyCommand(io, document); }; });
+
+    CLI::App* convert = app.add_subcommand(
+        "convert", "write an older document as version 3.5 (the backup keeps the old file)");
+    AddDocument(convert, document);
+    convert->callback([&] { run = [&] { return ConvertCommand(io, document); }; });
+
+    CLI::App* passwd = app.add_subcommand(
+        "passwd", "change the access password (from a descriptor: current, then new line)");
+    AddDocument(passwd, document);
+    passwd->callback([&] { run = [&] { return PasswdCommand(io, document); }; });
+
+    CLI::App* create = app.add_subcommand("new", "create an empty document");
+    AddDocument(create, document);
+    create->callback([&] { run = [&] { return NewCommand(io, document); }; });
+
+    unsigned length = 8;
+    CLI::App* generate = app.add_subcommand(
+        "generate", "a random password of letters and digits, drawn like the program's editor");
+    generate->add_option("--length", length, "characters, 4 to 46 (default 8)")
+        ->check(CLI::Range(4u, 46u));
+    generate->callback([&] { run = [&] { return GenerateCommand(io, length); }; });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    return run ? run() : kExitUsage;
+}

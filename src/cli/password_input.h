@@ -1,0 +1,13 @@
+// Reading a password: from the terminal without echo, or for scripts one
+// line from a file descriptor (its line break not part of the password).
+// Never from an argument, which other users see in the process list.
+#pragma once
+#include "cli/secret_memory.h"
+
+#include <string>
+
+constexpr int kTerminal = -1;
+
+// One UTF-8 line into code page 1252; false with a one-line message. The
+// text may be longer than the dialogs take; the caller decides.
+bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error);

@@ -1,0 +1,134 @@
+// The commands that only read a document: list, show, export, verify.
+#include "cli/account_fields.h"
+#include "cli/command_support.h"
+#include "cli/cp1252.h"
+#include "cli/exit_codes.h"
+#include "cli/text_export.h"
+#include "document/document_format.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+void Write(std::ostream& out, const SecretString& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void ShowField(std::ostream& out, const char* label, const SecretString& value) {
+    const std::string pad = std::string(13 - strlen(label), ' ');
+    out << label << ':' << pad;
+    for (size_t start = 0;;) {
+        const size_t end = value.find('\n', start);
+        out.write(
+            value.data() + start,
+            static_cast<std::streamsize>((end == SecretString::npos ? value.size() : end) - start));
+        out << '\n';
+        if (end == SecretString::npos)
+            break;
+        out << std::string(14, ' ');
+        start = end + 1;
+    }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+} // namespace
+
+int ListCommand(CommandIo io, const DocumentOptions& options) {
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, false, open))
+        return code;
+    const OpenedDocument& document = open.document;
+    SecretString names;
+    for (uint32_t i = 0; i < document.Count(); ++i) {
+        names += DisplayText(FieldText(document.records[i], AccountField::AccountName), false);
+        names.push_back('\n');
+    }
+    Write(io.out, names);
+    return io.out.flush() ? kExitOk : kExitFailure;
+}
+
+int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string& name,
+                bool showPassword) {
+    SecretString wanted;
+    if (Utf8ToCp1252(name, wanted).fault != Utf8Fault::None)
+        return Fail(io, kExitNoSuchAccount,
+                    options.path + ": no account named \"" + name +
+                        "\" (a document cannot hold such a name)");
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, false, open))
+        return code;
+    const OpenedDocument& document = open.document;
+    int shown = 0;
+    for (uint32_t i = 0; i < document.Count(); ++i) {
+        const AccountRecord& record = document.records[i];
+        if (FieldText(record, AccountField::AccountName) != std::string_view(wanted))
+            continue;
+        if (shown++)
+            io.out << '\n';
+        ShowField(io.out, "AccountName", DisplayText(record.AccountName, false));
+        ShowField(io.out, "LoginName", DisplayText(record.LoginName, false));
+        ShowField(io.out, "Password",
+                  showPassword ? DisplayText(record.Password, false)
+                               : SecretString("(hidden; --password shows it)"));
+        ShowField(io.out, "WebSite", DisplayText(record.WebSite, false));
+        ShowField(io.out, "Comments", DisplayText(record.Comments, true));
+    }
+    if (!shown)
+        return Fail(io, kExitNoSuchAccount, options.path + ": no account named \"" + name + "\"");
+    return io.out.flush() ? kExitOk : kExitFailure;
+}
+
+int ExportCommand(CommandIo io, const DocumentOptions& options, const std::string& format,
+                  const std::string& outputPath) {
+    if (!outputPath.empty() &&
+        (SameFile(outputPath, options.path) || SameFile(outputPath, BackupPathFor(options.path))))
+        return Fail(io, kExitUsage, outputPath + ": would replace the document or its backup");
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, false, open))
+        return code;
+    const OpenedDocument& document = open.document;
+    if (outputPath.empty()) {
+        // In pieces: a megabyte of output need not be held at once.
+        const ExportSink toStream = [](const SecretString& piece, void* context) {
+            Write(*static_cast<std::ostream*>(context), piece);
+            return static_cast<bool>(*static_cast<std::ostream*>(context));
+        };
+        const bool ok = format == "json"
+                            ? ExportJsonTo(document.records, document.Count(), toStream, &io.out)
+                            : ExportCsvTo(document.records, document.Count(), toStream, &io.out);
+        return ok && io.out.flush() ? kExitOk : kExitFailure;
+    }
+    const SecretString text = format == "json" ? ExportJson(document.records, document.Count())
+                                               : ExportCsv(document.records, document.Count());
+    FileResult written = WriteExportFile(outputPath, text);
+    if (!written)
+        return Fail(io, written.fault == FileFault::Locked ? kExitLocked : kExitWriteFailed,
+                    written.message);
+    return kExitOk;
+}
+
+int VerifyCommand(CommandIo io, const DocumentOptions& options) {
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, false, open))
+        return code;
+    const OpenedDocument& document = open.document;
+    if (document.actualSize != document.expectedSize)
+        return Fail(io, kExitDamaged,
+                    options.path + ": damaged: " +
+                        std::to_string(document.actualSize - document.expectedSize) +
+                        " bytes follow the last record");
+    io.out << options.path << ": sound, version " << document.header.MajorVersion << '.'
+           << document.header.MinorVersion << ", " << document.Count()
+           << (document.Count() == 1 ? " account" : " accounts");
+    if (document.legacy)
+        io.out << " (an older version: cofferly-cli convert makes it " << kCurrentMajorVersion
+               << '.' << kCurrentMinorVersion << ")";
+    io.out << '\n';
+    return io.out.flush() ? kExitOk : kExitFailure;
+}

@@ -1,0 +1,54 @@
+# cofferly-cli: the document commands without the window. The logic lives in
+# cofferly_cli_core, which the tests link; the executable is a thin main.
+add_library(cofferly_cli_core STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/account_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_store.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_random.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_commands.cpp
+)
+target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure)
+
+if(WIN32)
+    # The header-only libraries through a folder that holds just theirs: the
+    # host's /usr/include must never reach the cross compiler.
+    set(cli_include ${CMAKE_BINARY_DIR}/cli-include)
+    file(MAKE_DIRECTORY ${cli_include})
+    file(CREATE_LINK /usr/include/CLI ${cli_include}/CLI SYMBOLIC)
+    file(CREATE_LINK /usr/include/nlohmann ${cli_include}/nlohmann SYMBOLIC)
+    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
+    # libcsv is packaged only for the host: no import on Windows.
+    target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
+    target_link_libraries(cofferly_cli_core PUBLIC bcrypt)
+else()
+    find_package(CLI11 REQUIRED CONFIG)
+    find_package(nlohmann_json 3 REQUIRED CONFIG)
+    find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
+    find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
+    target_sources(cofferly_cli_core PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
+    )
+    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR})
+    target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json
+                                                   ${LIBCSV_LIBRARY})
+endif()
+
+add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(cofferly_cli PRIVATE cofferly_cli_core)
+set_target_properties(cofferly_cli PROPERTIES OUTPUT_NAME cofferly-cli
+                                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(NOT WIN32 AND NOT COFFERLY_SANITIZE AND NOT COFFERLY_FUZZ)
+    # A static program starts in a fraction of the time the dynamic loader
+    # takes for libstdc++, and start-up is most of a command's time.
+    target_link_options(cofferly_cli PRIVATE -static)
+endif()
+# Exports scan every byte a few times; -O3 vectorises those loops.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/text_export.cpp PROPERTIES COMPILE_OPTIONS -O3)

@@ -1,0 +1,164 @@
+// The commands that write: import, convert, passwd, new; and generate.
+#include "accounts/random_password.h"
+#include "cli/command_support.h"
+#include "cli/exit_codes.h"
+#include "cli/system_random.h"
+#include "document/document_format.h"
+
+#include <filesystem>
+
+#ifndef COFFERLY_CLI_NO_IMPORT
+#include "cli/account_import.h"
+#include "cli/csv_reader.h"
+#endif
+
+int ConvertCommand(CommandIo io, const DocumentOptions& options) {
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, true, open))
+        return code;
+    if (!open.document.legacy) {
+        io.out << options.path << ": already version " << open.document.header.MajorVersion << '.'
+               << open.document.header.MinorVersion << "; nothing to convert\n";
+        return kExitOk;
+    }
+    if (int code = WriteBack(io, open, open.digest))
+        return code;
+    io.out << options.path << ": " << open.document.table.Count() << " accounts written as version "
+           << kCurrentMajorVersion << '.' << kCurrentMinorVersion << "\n";
+    return kExitOk;
+}
+
+int PasswdCommand(CommandIo io, const DocumentOptions& options) {
+    OpenDocument open;
+    if (int code = OpenWithPassword(io, options, true, open))
+        return code;
+    uint32_t digest;
+    if (int code = AskNewPassword(io, options.passwordFd, digest))
+        return code;
+    if (int code = WriteBack(io, open, digest))
+        return code;
+    io.out << options.path << ": access password changed\n";
+    return kExitOk;
+}
+
+int NewCommand(CommandIo io, const DocumentOptions& options) {
+    if (std::filesystem::exists(options.path))
+        return Fail(io, kExitExists, options.path + ": already exists; not changed");
+    uint32_t digest;
+    if (int code = AskNewPassword(io, options.passwordFd, digest))
+        return code;
+    RecordTable empty;
+    FileResult created = CreateDocument(options.path, BuildDocumentImage({}, digest, empty));
+    if (!created)
+        return Fail(io, created.fault == FileFault::Exists ? kExitExists : kExitWriteFailed,
+                    created.message);
+    io.out << options.path << ": new empty document\n";
+    return kExitOk;
+}
+
+int GenerateCommand(CommandIo io, unsigned length) {
+    char password[sizeof(AccountRecord::Password)];
+    if (!GenerateRandomPassword(length, SystemRandomBytes, nullptr, password, sizeof password))
+        return Fail(io, kExitFailure, "the system's random source failed");
+    io.out << password << '\n';
+    WipeMemory(password, sizeof password);
+    return io.out.flush() ? kExitOk : kExitFailure;
+}
+
+#ifdef COFFERLY_CLI_NO_IMPORT
+int ImportCommand(CommandIo io, const DocumentOptions&, const ImportOptions&) {
+    return Fail(io, kExitUsage, "import is not part of this build");
+}
+#else
+namespace {
+
+constexpr size_t kLargestSource = 64u << 20;
+
+void ListLines(CommandIo io, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        io.err << "  " << line << '\n';
+}
+
+constexpr size_t kProgressStep = 256;
+
+void ReportProgress(size_t done, size_t total, void* context) {
+    CommandIo& io = *static_cast<CommandIo*>(context);
+    io.err << "cofferly-cli: import: " << done << " of " << total << " rows\n";
+}
+
+} // namespace
+
+int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
+    if (import.from != "csv")
+        return Fail(io, kExitUsage, "--from: only csv can be imported");
+    OpenDocument open;
+    uint32_t digest = 0;
+    if (import.createNew) {
+        if (std::filesystem::exists(options.path))
+            return Fail(io, kExitExists, options.path + ": already exists; import without --new");
+    } else if (int code = OpenWithPassword(io, options, true, open)) {
+        return code;
+    }
+
+    SecretString text;
+    FileResult read = ReadInputFile(import.source, kLargestSource, text);
+    if (!read)
+        return Fail(io, ExitCodeFor(read.fault), read.message);
+    std::vector<CsvRow> rows;
+    const CsvFailure failure = ReadCsv(text, rows);
+    if (failure.failed)
+        return Fail(io, kExitImportRefused,
+                    import.source + ": line " + std::to_string(failure.line) + ": " +
+                        failure.message + "; nothing imported");
+    if (rows.empty())
+        return Fail(io, kExitImportRefused, import.source + ": no header row; nothing imported");
+    ColumnMapping mapping;
+    std::string error;
+    if (!MapColumns(rows.front(), import.columns, mapping, error))
+        return Fail(io, kExitImportRefused, import.source + ": " + error + "; nothing imported");
+
+    RecordTable& table = open.document.table;
+    const bool progress = rows.size() > kProgressStep;
+    ImportPlan plan = PlanImport(rows, mapping, table.Count(), import.cut,
+                                 progress ? ReportProgress : nullptr, &io, kProgressStep);
+    if (!plan.refused.empty()) {
+        Fail(io, kExitImportRefused,
+             import.source + ": " + std::to_string(plan.refused.size()) +
+                 (plan.refused.size() == 1 ? " row" : " rows") +
+                 " a document cannot hold; nothing imported:");
+        ListLines(io, plan.refused);
+        return kExitImportRefused;
+    }
+    if (!import.cut && (!plan.tooLong.empty() || !plan.surplus.empty())) {
+        Fail(io, kExitImportRefused,
+             import.source + ": does not fit; nothing imported (--cut cuts the long texts and "
+                             "leaves the surplus accounts out):");
+        ListLines(io, plan.tooLong);
+        ListLines(io, plan.surplus);
+        return kExitImportRefused;
+    }
+    if (!plan.tooLong.empty() || !plan.surplus.empty()) {
+        io.err << "cofferly-cli: " << import.source << ": cut to fit:\n";
+        ListLines(io, plan.tooLong);
+        ListLines(io, plan.surplus);
+    }
+
+    if (import.createNew && (AskNewPassword(io, options.passwordFd, digest) != kExitOk))
+        return kExitUsage;
+    for (const AccountRecord& record : plan.accounts)
+        table.Append(record);
+    if (progress)
+        io.err << "cofferly-cli: import: writing " << options.path << '\n';
+    if (import.createNew) {
+        FileResult created = CreateDocument(options.path, BuildDocumentImage({}, digest, table));
+        if (!created)
+            return Fail(io, created.fault == FileFault::Exists ? kExitExists : kExitWriteFailed,
+                        created.message);
+    } else if (int code = WriteBack(io, open, open.digest)) {
+        return code;
+    }
+    io.out << options.path << ": " << plan.accounts.size() << " accounts imported, "
+           << table.Count() << " in all\n";
+    return kExitOk;
+}
+#endif

@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes through the CSV import: the reader, the column
+// mapping from the header row and the conversion into records.
+#include "cli/account_import.h"
+#include "cli/csv_reader.h"
+
+#include <cstring>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<CsvRow> rows;
+    if (ReadCsv(std::string_view(reinterpret_cast<const char*>(data), size), rows).failed)
+        return 0;
+    if (rows.empty())
+        return 0;
+    ColumnMapping mapping;
+    std::string error;
+    // The first line after the header may carry a --columns text too.
+    std::string_view overrides;
+    if (rows.size() > 1 && !rows[1].cells.empty())
+        overrides = rows[1].cells[0].text;
+    if (!MapColumns(rows.front(), overrides, mapping, error) &&
+        !MapColumns(rows.front(), "", mapping, error))
+        return 0;
+    // Some inputs meet a document that is nearly or over full.
+    const uint32_t existing = static_cast<uint32_t>(size % 1030);
+    const size_t room = existing < MaxRecords ? MaxRecords - existing : 0;
+    for (bool cut : {false, true}) {
+        ImportPlan plan = PlanImport(rows, mapping, existing, cut);
+        if (plan.accounts.size() > room)
+            __builtin_trap();
+        for (const AccountRecord& r : plan.accounts) {
+            if (strnlen(r.AccountName, sizeof r.AccountName) >= sizeof r.AccountName ||
+                strnlen(r.LoginName, sizeof r.LoginName) >= sizeof r.LoginName ||
+                strnlen(r.Password, sizeof r.Password) >= sizeof r.Password ||
+                strnlen(r.WebSite, sizeof r.WebSite) >= sizeof r.WebSite ||
+                strnlen(r.Comments, sizeof r.Comments) >= sizeof r.Comments || !r.AccountName[0])
+                __builtin_trap();
+        }
+    }
+    return 0;
+}

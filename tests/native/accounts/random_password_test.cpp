@@ -1,0 +1,95 @@
+#include "accounts/random_password.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hands out the bytes given, then fails.
+struct FixedBytes {
+    std::vector<unsigned char> bytes;
+    size_t next = 0;
+};
+
+bool FromFixed(void* context, unsigned char* out, size_t count) {
+    FixedBytes& source = *static_cast<FixedBytes*>(context);
+    for (size_t i = 0; i < count; ++i) {
+        if (source.next >= source.bytes.size())
+            return false;
+        out[i] = source.bytes[source.next++];
+    }
+    return true;
+}
+
+bool FromMersenne(void* context, unsigned char* out, size_t count) {
+    auto& engine = *static_cast<std::mt19937*>(context);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<unsigned char>(engine() >> 24);
+    return true;
+}
+
+} // namespace
+
+TEST(RandomPassword, EachByteBelow248PicksItsCharacterModulo62) {
+    // The source is asked for a few bytes more than needed; the spare ones
+    // are not used.
+    FixedBytes source{{0, 1, 50, 51, 52, 61, 62, 247, 9, 9, 9, 9}};
+    char out[16];
+    ASSERT_TRUE(GenerateRandomPassword(8, FromFixed, &source, out, sizeof out));
+    EXPECT_STREQ(out, "AaZz10A0");
+}
+
+TEST(RandomPassword, BytesOf248AndAboveAreRejected) {
+    FixedBytes source{{248, 255, 250, 3, 249, 4, 0, 0, 0, 0, 0, 0}};
+    char out[8];
+    ASSERT_TRUE(GenerateRandomPassword(2, FromFixed, &source, out, sizeof out));
+    EXPECT_STREQ(out, "bC");
+
+    // All rejected: more bytes are drawn until the password is complete,
+    // and a source that gives up leaves no partial password behind.
+    FixedBytes rejecting{std::vector<unsigned char>(100, 252)};
+    memset(out, 'x', sizeof out);
+    EXPECT_FALSE(GenerateRandomPassword(4, FromFixed, &rejecting, out, sizeof out));
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(rejecting.next, 100u);
+}
+
+TEST(RandomPassword, LengthZeroAndTooSmallBuffers) {
+    FixedBytes source{{}};
+    char out[4] = "abc";
+    EXPECT_TRUE(GenerateRandomPassword(0, FromFixed, &source, out, sizeof out));
+    EXPECT_STREQ(out, "");
+    EXPECT_FALSE(GenerateRandomPassword(4, FromFixed, &source, out, sizeof out));
+    EXPECT_STREQ(out, "");
+}
+
+TEST(RandomPassword, CharactersAreUniformOverTheAlphabet) {
+    std::mt19937 engine(20240611);
+    std::vector<long> counts(256, 0);
+    constexpr int kPasswords = 1000000 / 40;
+    char out[41];
+    for (int n = 0; n < kPasswords; ++n) {
+        ASSERT_TRUE(GenerateRandomPassword(40, FromMersenne, &engine, out, sizeof out));
+        ASSERT_EQ(strlen(out), 40u);
+        for (const char* c = out; *c; ++c)
+            ++counts[static_cast<unsigned char>(*c)];
+    }
+    const double expected = 1000000.0 / kPasswordAlphabetSize;
+    double chiSquare = 0;
+    long total = 0;
+    for (size_t i = 0; i < kPasswordAlphabetSize; ++i) {
+        const long seen = counts[static_cast<unsigned char>(PasswordAlphabet[i])];
+        ASSERT_GT(seen, 0) << PasswordAlphabet[i];
+        chiSquare += (seen - expected) * (seen - expected) / expected;
+        total += seen;
+    }
+    EXPECT_EQ(total, 1000000); // nothing outside the alphabet
+    // 61 degrees of freedom: 99.9% of fair draws stay below 100.9. A plain
+    // modulo of every byte would favour the first eight characters by 25%
+    // and land near 20000.
+    EXPECT_LT(chiSquare, 100.9);
+}

@@ -1,0 +1,3 @@
+cofferly_native_tests(
+    ${CMAKE_CURRENT_LIST_DIR}/random_password_test.cpp
+)

@@ -1,0 +1,173 @@
+// The reading commands over documents made by the program's own writer.
+#include "cli/exit_codes.h"
+#include "document/cipher.h"
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const std::vector<Account> kAccounts = {
+    {"Bank", "jdoe", "s3cret", "https://bank.example", "PIN in the drawer\r\nsecond line"},
+    {"Caf\xE9", "me@example.com", "\x80uro", "", ""},
+    {"Mail", "", "pw,\"q\"", "imap.example", ""},
+};
+
+class ReadCommands : public testing::Test {
+  protected:
+    void SetUp() override { WriteBytes(path, CurrentDocument("open sesame", kAccounts)); }
+    TempFolder folder;
+    std::string path = folder.Path("accounts.cfy");
+};
+
+} // namespace
+
+TEST_F(ReadCommands, ListGivesTheNamesInTableOrder) {
+    CliResult result = RunCofferlyCli({"list", path}, {"open sesame"});
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(result.out, "Bank\nCaf\u00E9\nMail\n");
+    EXPECT_EQ(result.out.find("s3cret"), std::string::npos);
+}
+
+TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
+    CliResult hidden = RunCofferlyCli({"show", path, "Bank"}, {"open sesame"});
+    EXPECT_EQ(hidden.code, kExitOk) << hidden.err;
+    EXPECT_EQ(hidden.out, "AccountName:  Bank\n"
+                          "LoginName:    jdoe\n"
+                          "Password:     (hidden; --password shows it)\n"
+                          "WebSite:      https://bank.example\n"
+                          "Comments:     PIN in the drawer\n"
+                          "              second line\n");
+    CliResult shown = RunCofferlyCli({"show", path, "Caf\u00E9", "--password"}, {"open sesame"});
+    EXPECT_EQ(shown.code, kExitOk) << shown.err;
+    EXPECT_NE(shown.out.find("Password:     \u20ACuro\n"), std::string::npos);
+
+    CliResult missing = RunCofferlyCli({"show", path, "Nobody"}, {"open sesame"});
+    EXPECT_EQ(missing.code, kExitNoSuchAccount);
+    EXPECT_EQ(missing.err, "cofferly-cli: " + path + ": no account named \"Nobody\"\n");
+}
+
+TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
+    CliResult csv = RunCofferlyCli({"export", path, "--format", "csv"}, {"open sesame"});
+    EXPECT_EQ(csv.code, kExitOk) << csv.err;
+    EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments\r\n"
+                       "Bank,jdoe,s3cret,https://bank.example,\"PIN in the drawer\r\nsecond "
+                       "line\"\r\n"
+                       "Caf\u00E9,me@example.com,\u20ACuro,,\r\n"
+                       "Mail,,\"pw,\"\"q\"\"\",imap.example,\r\n");
+
+    const std::string out = folder.Path("out.json");
+    CliResult json =
+        RunCofferlyCli({"export", path, "--format", "json", "-o", out}, {"open sesame"});
+    EXPECT_EQ(json.code, kExitOk) << json.err;
+    EXPECT_EQ(json.out, "");
+    const std::vector<unsigned char> bytes = ReadBytes(out);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string start = "[\n  {\n    \"AccountName\": \"Bank\",\n";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_NE(text.find("\"Password\": \"pw,\\\"q\\\"\""), std::string::npos);
+
+    CliResult overDocument =
+        RunCofferlyCli({"export", path, "--format", "csv", "-o", path}, {"open sesame"});
+    EXPECT_EQ(overDocument.code, kExitUsage);
+    EXPECT_EQ(ReadBytes(path), CurrentDocument("open sesame", kAccounts));
+}
+
+TEST_F(ReadCommands, VerifyAcceptsOnlyASoundDocument) {
+    CliResult sound = RunCofferlyCli({"verify", path}, {"open sesame"});
+    EXPECT_EQ(sound.code, kExitOk) << sound.err;
+    EXPECT_EQ(sound.out, path + ": sound, version 3.5, 3 accounts\n");
+
+    std::vector<unsigned char> longer = CurrentDocument("open sesame", kAccounts);
+    longer.push_back(0);
+    WriteBytes(path, longer);
+    CliResult trailing = RunCofferlyCli({"verify", path}, {"open sesame"});
+    EXPECT_EQ(trailing.code, kExitDamaged);
+    EXPECT_EQ(trailing.err,
+              "cofferly-cli: " + path + ": damaged: 1 bytes follow the last record\n");
+    // The program reads such a file, and so do the other commands.
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"open sesame"}).code, kExitOk);
+}
+
+TEST_F(ReadCommands, EveryFailureHasItsLineAndCode) {
+    std::vector<unsigned char> cut = CurrentDocument("open sesame", kAccounts);
+    cut.resize(cut.size() - 1);
+    const std::string shortFile = folder.Path("short.cfy");
+    WriteBytes(shortFile, cut);
+    const std::string folderPath = folder.Path("");
+    struct Case {
+        std::string file, password;
+        int code;
+        std::string err;
+    } cases[] = {
+        {path, "open sesamE", kExitWrongPassword, path + ": wrong password"},
+        {path, "", kExitWrongPassword, path + ": wrong password"},
+        {folder.Path("none.cfy"), "x", kExitNotFound,
+         folder.Path("none.cfy") + ": cannot open: No such file or directory"},
+        {shortFile, "open sesame", kExitDamaged,
+         shortFile + ": damaged: the file holds 3327 bytes, its 3 records need 3328"},
+        {folderPath, "x", kExitFailure, folderPath + ": is a folder, not a document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.password);
+        CliResult result = RunCofferlyCli({"verify", c.file}, {c.password});
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.err, "cofferly-cli: " + c.err + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(HostileFiles, TheFuzzSeedsAreJudgedLikeTheProgramJudgesThem) {
+    // Each seed gets the digest of a known password, so that every one
+    // reaches its records; what they decipher to is garbage, and must be
+    // handled as text all the same.
+    struct Case {
+        const char* seed;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"bad_signature", kExitDamaged, "not a Cofferly document (no document signature)"},
+        {"short", kExitDamaged, "damaged: the file holds 1756 bytes, its 3 records need 3328"},
+        {"too_many", kExitDamaged, "the header counts 1025 records"},
+        {"empty_current", kExitOk, "sound, version 3.5, 0 accounts"},
+        {"two_current", kExitOk, "sound, version 3.5, 2 accounts"},
+        {"one_legacy", kExitOk, "1 account (an older version"},
+    };
+    TempFolder folder;
+    const uint32_t digest = PasswordDigest("hostile");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::vector<unsigned char> bytes =
+            ReadBytes(std::string(COFFERLY_FUZZ_CORPUS) + "/document_reader/" + c.seed);
+        ASSERT_GE(bytes.size(), 12u);
+        memcpy(bytes.data() + 8, &digest, sizeof digest);
+        const std::string path = folder.Path(c.seed);
+        WriteBytes(path, bytes);
+        CliResult result = RunCofferlyCli({"verify", path}, {"hostile"});
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
+            << result.out << result.err;
+        for (const char* format : {"csv", "json"})
+            EXPECT_EQ(RunCofferlyCli({"export", path, "--format", format}, {"hostile"}).code,
+                      c.code);
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
+TEST(Arguments, HelpOnEveryCommandAndUsageErrors) {
+    for (const char* command :
+         {"list", "show", "export", "import", "verify", "convert", "passwd", "new", "generate"}) {
+        SCOPED_TRACE(command);
+        CliResult help = RunCofferlyCli({command, "--help"});
+        EXPECT_EQ(help.code, kExitOk);
+        EXPECT_NE(help.out.find(command), std::string::npos);
+    }
+    CliResult top = RunCofferlyCli({"--help"});
+    EXPECT_NE(top.out.find(" 10  the file to create already exists"), std::string::npos);
+    EXPECT_EQ(RunCofferlyCli({}).code, kExitUsage);
+    EXPECT_EQ(RunCofferlyCli({"export", "x.cfy", "--format", "xml"}).code, kExitUsage);
+    EXPECT_EQ(RunCofferlyCli({"list", "x.cfy", "--password", "secret"}).code, kExitUsage);
+    EXPECT_EQ(RunCofferlyCli({"generate", "--length", "3"}).code, kExitUsage);
+}

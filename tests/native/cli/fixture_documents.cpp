@@ -1,0 +1,124 @@
+#include "native/cli/fixture_documents.h"
+
+#include "cli/cli_app.h"
+#include "document/cipher.h"
+#include "document/document_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+template <size_t N> void Put(char (&field)[N], const std::string& text) {
+    memset(field, 0, N);
+    memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+std::vector<unsigned char> Image(DocumentHeader header, const void* area, size_t size) {
+    std::vector<unsigned char> bytes(sizeof header + size);
+    memcpy(bytes.data(), &header, sizeof header);
+    if (size)
+        memcpy(bytes.data() + sizeof header, area, size);
+    RecordCipher(bytes.data() + sizeof header, size, header.PasswordDigest,
+                 CipherDirection::Encipher);
+    return bytes;
+}
+
+} // namespace
+
+AccountRecord MakeRecord(const Account& account) {
+    AccountRecord record;
+    Put(record.AccountName, account.name);
+    Put(record.LoginName, account.login);
+    Put(record.Password, account.password);
+    Put(record.WebSite, account.site);
+    Put(record.Comments, account.comments);
+    return record;
+}
+
+std::vector<unsigned char> CurrentDocument(const std::string& password,
+                                           const std::vector<Account>& accounts) {
+    DocumentHeader header = {};
+    BuildHeader(header, static_cast<uint32_t>(accounts.size()));
+    header.PasswordDigest = PasswordDigest(password.c_str());
+    std::vector<AccountRecord> records;
+    for (const Account& account : accounts)
+        records.push_back(MakeRecord(account));
+    return Image(header, records.data(), records.size() * sizeof(AccountRecord));
+}
+
+std::vector<unsigned char> LegacyDocument(const std::string& password,
+                                          const std::vector<Account>& accounts, uint16_t major,
+                                          uint16_t minor) {
+    DocumentHeader header = {};
+    BuildHeader(header, static_cast<uint32_t>(accounts.size()));
+    header.MajorVersion = major;
+    header.MinorVersion = minor;
+    memcpy(header.ProductText, "Old keeper v3.4", 16);
+    header.PasswordDigest = PasswordDigest(password.c_str());
+    std::vector<LegacyAccountRecord> records(accounts.size());
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        Put(records[i].AccountName, accounts[i].name);
+        Put(records[i].Password, accounts[i].password);
+        Put(records[i].Comments, accounts[i].comments);
+        Put(records[i].LoginName, accounts[i].login);
+    }
+    return Image(header, records.data(), records.size() * sizeof(LegacyAccountRecord));
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+TempFolder::TempFolder() {
+    char pattern[] = "/tmp/cofferly-cli-test-XXXXXX";
+    folder_ = mkdtemp(pattern);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+}
+
+CliResult RunCofferlyCli(std::vector<std::string> args,
+                         const std::vector<std::string>& passwordLines) {
+    int pipeFds[2] = {-1, -1};
+    if (!passwordLines.empty()) {
+        EXPECT_EQ(pipe(pipeFds), 0);
+        std::string text;
+        for (const std::string& line : passwordLines)
+            text += line + "\n";
+        EXPECT_EQ(write(pipeFds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(pipeFds[1]);
+        args.push_back("--password-fd");
+        args.push_back(std::to_string(pipeFds[0]));
+    }
+    std::vector<const char*> argv{"cofferly-cli"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    if (pipeFds[0] >= 0)
+        close(pipeFds[0]);
+    return {code, out.str(), err.str()};
+}

@@ -1,0 +1,160 @@
+// import: appending CSV accounts, the refusals that leave the document as
+// it was, and the round trip through export.
+#include "cli/exit_codes.h"
+#include "document/cipher.h"
+#include "document/document_format.h"
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// As KeePassXC writes its CSV export.
+constexpr const char* kKeePassXcExport =
+    "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+    "\"Last Modified\",\"Created\"\n"
+    "\"Root\",\"Forum\",\"nick\",\"f0rum!\",\"https://forum.example\",\"joined 2019\",\"\",\"0\","
+    "\"2024-01-02T10:00:00Z\",\"2019-05-06T10:00:00Z\"\n"
+    "\"Root/Work\",\"VPN\",\"j.doe\",\"x\"\"y\",\"\",\"first\nsecond\",\"\",\"0\",\"\",\"\"\n";
+
+// As Bitwarden writes its CSV export.
+constexpr const char* kBitwardenExport =
+    "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,"
+    "login_totp\n"
+    "Social,1,login,Fotos,,,0,https://photos.example,me@example.com,P\u00E4ss,\n"
+    ",,login,Shop,\"gift card: 12\u20AC\",,0,https://shop.example,buyer,s h o p,\n";
+
+struct Fixture : testing::Test {
+    TempFolder folder;
+    std::string path = folder.Path("a.cfy");
+    std::string csv = folder.Path("in.csv");
+};
+
+std::string Export(const std::string& path, const std::string& password) {
+    CliResult result = RunCofferlyCli({"export", path, "--format", "csv"}, {password});
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    return result.out;
+}
+
+} // namespace
+
+TEST_F(Fixture, ImportAppendsAKeePassXcExport) {
+    WriteBytes(path, CurrentDocument("pass", {{"Bank", "jdoe", "s3cret", "", ""}}));
+    WriteText(csv, kKeePassXcExport);
+    CliResult result = RunCofferlyCli({"import", path, "--from", "csv", csv}, {"pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(result.out, path + ": 2 accounts imported, 3 in all\n");
+    EXPECT_EQ(Export(path, "pass"), "AccountName,LoginName,Password,WebSite,Comments\r\n"
+                                    "Bank,jdoe,s3cret,,\r\n"
+                                    "Forum,nick,f0rum!,https://forum.example,joined 2019\r\n"
+                                    "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\"\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")),
+              CurrentDocument("pass", {{"Bank", "jdoe", "s3cret", "", ""}}));
+}
+
+TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
+    WriteText(csv, kBitwardenExport);
+    CliResult result = RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    // The program's own reader over the file, and the program's own bytes
+    // for the same records.
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    EXPECT_EQ(bytes,
+              CurrentDocument(
+                  "fresh pass",
+                  {{"Fotos", "me@example.com", "P\xE4ss", "https://photos.example", ""},
+                   {"Shop", "buyer", "s h o p", "https://shop.example", "gift card: 12\x80"}}));
+    DocumentHeader header;
+    memcpy(&header, bytes.data(), sizeof header);
+    ASSERT_EQ(CheckHeader(header, PasswordDigest("fresh pass")), HeaderCheck::Ok);
+    std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
+    AccountRecord records[2];
+    DecodeRecordArea(header, area.data(), records);
+    EXPECT_STREQ(records[1].Comments, "gift card: 12\x80");
+
+    EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
+}
+
+TEST_F(Fixture, ExportImportExportGivesTheSameText) {
+    WriteBytes(path, CurrentDocument("pass", {{"Bank", "jdoe", "p,\"w", "https://b", "a\r\nb"},
+                                              {" lead", "\x81\x9D", "\xFF", "", "\t"}}));
+    const std::string first = Export(path, "pass");
+    WriteText(csv, first);
+    const std::string copy = folder.Path("copy.cfy");
+    ASSERT_EQ(RunCofferlyCli({"import", copy, "--new", csv}, {"other"}).code, kExitOk);
+    EXPECT_EQ(Export(copy, "other"), first);
+}
+
+TEST_F(Fixture, RefusalsListWhatDoesNotFitAndChangeNothing) {
+    WriteBytes(path, CurrentDocument("pass", {{"Bank", "", "", "", ""}}));
+    const std::vector<unsigned char> before = ReadBytes(path);
+    struct Case {
+        std::string csv;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"name,password\nok," + std::string(48, 'p') + "\n",
+         {},
+         "  line 2, Password: 48 characters, the field holds 47\n"},
+        {"name,notes\nok,\u4E2D\n",
+         {"--cut"},
+         "  line 2, Comments: U+4E2D is not a character of code page 1252\n"},
+        {"name,notes\n\"open,x\n", {}, "in.csv: line 2: a quoted field is not closed"},
+        {"site,secret\nx,y\n", {}, "no column for the account name"},
+        {"", {}, "no header row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        WriteText(csv, c.csv);
+        std::vector<std::string> args = {"import", path, csv};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CliResult result = RunCofferlyCli(args, {"pass"});
+        EXPECT_EQ(result.code, kExitImportRefused);
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing imported"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    EXPECT_EQ(RunCofferlyCli({"import", path, folder.Path("none.csv")}, {"pass"}).code,
+              kExitNotFound);
+    EXPECT_EQ(RunCofferlyCli({"import", path, csv}, {"wrong"}).code, kExitWrongPassword);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(Fixture, The1025thAccountIsRefusedOrLeftOutWithCut) {
+    std::vector<Account> many(1022, Account{"x", "", "", "", ""});
+    WriteBytes(path, CurrentDocument("pass", many));
+    const std::vector<unsigned char> before = ReadBytes(path);
+    std::string text = "name,password\n";
+    for (int i = 1; i <= 300; ++i)
+        text += "acct" + std::to_string(i) + ",pw\n";
+    WriteText(csv, text);
+
+    CliResult refused = RunCofferlyCli({"import", path, csv}, {"pass"});
+    EXPECT_EQ(refused.code, kExitImportRefused);
+    EXPECT_NE(refused.err.find("  line 4, \"acct3\": the document is full (1024 accounts)\n"),
+              std::string::npos);
+    EXPECT_NE(refused.err.find("\"acct300\""), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    CliResult cut = RunCofferlyCli({"import", path, csv, "--cut"}, {"pass"});
+    ASSERT_EQ(cut.code, kExitOk) << cut.err;
+    EXPECT_NE(cut.err.find("cut to fit"), std::string::npos);
+    EXPECT_NE(cut.err.find("\"acct300\": the document is full (1024 accounts) (left out)"),
+              std::string::npos);
+    EXPECT_NE(cut.err.find("import: 256 of 300 rows"), std::string::npos); // progress
+    EXPECT_EQ(cut.out, path + ": 2 accounts imported, 1024 in all\n");
+    EXPECT_EQ(ReadBytes(path).size(), 256u + 1024 * 1024);
+}
+
+TEST_F(Fixture, ColumnsNameTheFieldsOfAnUnknownLayout) {
+    WriteBytes(path, CurrentDocument("pass", {}));
+    WriteText(csv, "Site,Who,Secret,Remark\nForum,nick,pw,hello\n");
+    CliResult result = RunCofferlyCli(
+        {"import", path, csv, "--columns", "AccountName=Site,LoginName=Who,Password=Secret"},
+        {"pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(Export(path, "pass"),
+              "AccountName,LoginName,Password,WebSite,Comments\r\nForum,nick,pw,,\r\n");
+}

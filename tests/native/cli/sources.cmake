@@ -1,0 +1,12 @@
+cofferly_native_tests(
+    ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cp1252_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_export_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_commands_test.cpp
+)
+target_link_libraries(native_tests PRIVATE cofferly_cli_core)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp PROPERTIES
+    COMPILE_DEFINITIONS COFFERLY_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus")

@@ -1,0 +1,198 @@
+// The writing commands, the safe write beside the document, and documents
+// written by cofferly-cli read back with the program's own pure reader.
+#include "cli/exit_codes.h"
+#include "document/cipher.h"
+#include "document/document_format.h"
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::vector<Account> kAccounts = {
+    {"Bank", "jdoe", "s3cret", "", "two\r\nlines"},
+    {"Mail", "me", "pw", "", ""},
+};
+
+// The records as the program's reader takes them from a file.
+std::vector<AccountRecord> ProgramRead(const std::vector<unsigned char>& file, uint32_t digest) {
+    DocumentHeader header;
+    EXPECT_GE(file.size(), sizeof header);
+    memcpy(&header, file.data(), sizeof header);
+    EXPECT_EQ(CheckHeader(header, digest), HeaderCheck::Ok);
+    EXPECT_EQ(file.size(), ExpectedFileSize(header));
+    std::vector<unsigned char> area(file.begin() + sizeof header, file.end());
+    std::vector<AccountRecord> records(header.RecordCount);
+    DecodeRecordArea(header, area.data(), records.data());
+    return records;
+}
+
+bool SameRecords(const std::vector<AccountRecord>& a, const std::vector<AccountRecord>& b) {
+    return a.size() == b.size() && memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+TEST(ConvertCommand, WritesALegacyDocumentAsTheProgramConvertsIt) {
+    TempFolder folder;
+    const std::string path = folder.Path("old.cfy");
+    const std::vector<unsigned char> legacy = LegacyDocument("letmein", kAccounts);
+    WriteBytes(path, legacy);
+
+    CliResult result = RunCofferlyCli({"convert", path}, {"letmein"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of old.cfy")), legacy);
+
+    // The program's conversion: decode the legacy area, then its writer's
+    // header over the one read, and the records enciphered again.
+    DocumentHeader header;
+    memcpy(&header, legacy.data(), sizeof header);
+    std::vector<unsigned char> area(legacy.begin() + sizeof header, legacy.end());
+    std::vector<AccountRecord> records(kAccounts.size());
+    DecodeRecordArea(header, area.data(), records.data());
+    BuildHeader(header, static_cast<uint32_t>(records.size()));
+    std::vector<unsigned char> expected(sizeof header + records.size() * sizeof(AccountRecord));
+    memcpy(expected.data(), &header, sizeof header);
+    memcpy(expected.data() + sizeof header, records.data(), records.size() * sizeof records[0]);
+    RecordCipher(expected.data() + sizeof header, expected.size() - sizeof header,
+                 header.PasswordDigest, CipherDirection::Encipher);
+    EXPECT_EQ(ReadBytes(path), expected);
+
+    CliResult again = RunCofferlyCli({"convert", path}, {"letmein"});
+    EXPECT_EQ(again.code, kExitOk);
+    EXPECT_EQ(again.out, path + ": already version 3.5; nothing to convert\n");
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
+    TempFolder folder;
+    const std::string path = folder.Path("a.cfy");
+    WriteBytes(path, CurrentDocument("old pass", kAccounts));
+    CliResult result = RunCofferlyCli({"passwd", path}, {"old pass", "new pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_TRUE(SameRecords(ProgramRead(ReadBytes(path), PasswordDigest("new pass")),
+                            ProgramRead(CurrentDocument("x", kAccounts), PasswordDigest("x"))));
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"old pass"}).code, kExitWrongPassword);
+
+    // Refused new passwords change nothing.
+    const std::vector<unsigned char> before = ReadBytes(path);
+    for (const std::string& bad : {std::string("abc"), std::string(255, 'x')}) {
+        SCOPED_TRACE(bad.size());
+        CliResult refused = RunCofferlyCli({"passwd", path}, {"new pass", bad});
+        EXPECT_EQ(refused.code, kExitUsage);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+    EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass", std::string(254, 'x')}).code, kExitOk);
+    EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass"}).code, kExitWrongPassword);
+}
+
+TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
+    TempFolder folder;
+    const std::string path = folder.Path("new.cfy");
+    CliResult result = RunCofferlyCli({"new", path}, {"four"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    DocumentHeader expected = {};
+    BuildHeader(expected, 0);
+    expected.PasswordDigest = PasswordDigest("four");
+    ASSERT_EQ(bytes.size(), sizeof expected);
+    EXPECT_EQ(memcmp(bytes.data(), &expected, sizeof expected), 0);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(RunCofferlyCli({"new", path}, {"other"}).code, kExitExists);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(RunCofferlyCli({"new", folder.Path("b.cfy")}, {"abc"}).code, kExitUsage);
+    EXPECT_EQ(RunCofferlyCli({"new", folder.Path("c.cfy")}, {"\u4E2D\u6587\u5BC6\u7801"}).code,
+              kExitUsage);
+    EXPECT_EQ(FilesIn(folder.Path("")), std::set<std::string>{"new.cfy"});
+}
+
+TEST(GenerateCommand, PrintsLettersAndDigitsOfTheLengthAsked) {
+    for (unsigned length : {4u, 8u, 46u}) {
+        CliResult result = RunCofferlyCli({"generate", "--length", std::to_string(length)});
+        ASSERT_EQ(result.code, kExitOk);
+        ASSERT_EQ(result.out.size(), length + 1);
+        EXPECT_EQ(
+            result.out.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789"),
+            length);
+    }
+    EXPECT_EQ(RunCofferlyCli({"generate"}).out.size(), 9u);
+}
+
+TEST(SafeWrite, AFailedWriteLeavesTheDocumentByteIdentical) {
+    TempFolder folder;
+    const std::string path = folder.Path("a.cfy");
+    const std::vector<unsigned char> original = CurrentDocument("pass word", kAccounts);
+    WriteBytes(path, original);
+    // A folder where the backup must go: the backup fails, so nothing is written.
+    std::filesystem::create_directory(folder.Path("Backup of a.cfy"));
+    CliResult result = RunCofferlyCli({"passwd", path}, {"pass word", "another"});
+    EXPECT_EQ(result.code, kExitWriteFailed);
+    EXPECT_NE(result.err.find("no backup could be made"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(FilesIn(folder.Path("")), (std::set<std::string>{"a.cfy", "Backup of a.cfy"}));
+}
+
+TEST(SafeWrite, AFileMarkedReadOnlyIsNeitherBackedUpNorReplaced) {
+    TempFolder folder;
+    const std::string path = folder.Path("a.cfy");
+    const std::vector<unsigned char> original = CurrentDocument("pass word", kAccounts);
+    WriteBytes(path, original);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    CliResult result = RunCofferlyCli({"passwd", path}, {"pass word", "another"});
+    EXPECT_EQ(result.code, kExitLocked);
+    EXPECT_EQ(result.err,
+              "cofferly-cli: " + path + ": the file is marked read-only; not changed\n");
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(FilesIn(folder.Path("")), std::set<std::string>{"a.cfy"});
+    // Reading it is fine.
+    EXPECT_EQ(RunCofferlyCli({"verify", path}, {"pass word"}).code, kExitOk);
+}
+
+TEST(SafeWrite, ADocumentInUseIsReportedLocked) {
+    TempFolder folder;
+    const std::string path = folder.Path("a.cfy");
+    WriteBytes(path, CurrentDocument("pass word", kAccounts));
+    int holder = open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    CliResult result = RunCofferlyCli({"list", path}, {"pass word"});
+    EXPECT_EQ(result.code, kExitLocked);
+    EXPECT_EQ(result.err, "cofferly-cli: " + path + ": locked: another program has it open\n");
+    close(holder);
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"pass word"}).code, kExitOk);
+}
+
+TEST(SafeWrite, EachWriteKeepsThePreviousFileAsBackupAndTheMode) {
+    TempFolder folder;
+    const std::string path = folder.Path("a.cfy");
+    const std::vector<unsigned char> first = CurrentDocument("one1", kAccounts);
+    WriteBytes(path, first);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"one1", "two2"}).code, kExitOk);
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")), first);
+    const std::vector<unsigned char> second = ReadBytes(path);
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"two2", "three"}).code, kExitOk);
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")), second);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesIn(folder.Path("")), (std::set<std::string>{"a.cfy", "Backup of a.cfy"}));
+}

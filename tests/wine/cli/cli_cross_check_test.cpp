@@ -1,0 +1,112 @@
+// cofferly-cli's Windows build against the program's own Win32 reader and
+// writer: what one writes, the other reads with the same accounts.
+#include "cli/cli_app.h"
+#include "document/cipher.h"
+#include "document/document_file.h"
+#include "wine/document/document_fixture.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct CliResult {
+    int code;
+    std::string out, err;
+};
+
+// The password lines go down a CRT pipe named with --password-fd.
+CliResult RunCofferlyCli(std::vector<std::string> args, const std::string& passwordLines) {
+    int fds[2];
+    EXPECT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+    EXPECT_EQ(_write(fds[1], passwordLines.data(), static_cast<unsigned>(passwordLines.size())),
+              static_cast<int>(passwordLines.size()));
+    _close(fds[1]);
+    args.push_back("--password-fd");
+    args.push_back(std::to_string(fds[0]));
+    std::vector<const char*> argv{"cofferly-cli"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    const int code = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    _close(fds[0]);
+    return {code, out.str(), err.str()};
+}
+
+std::string SampleCsv(uint32_t count) {
+    std::string csv = "AccountName,LoginName,Password,WebSite,Comments\r\n";
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        csv += "Account " + n + ",user" + n + ",pw-" + n + "-%s&,https://example.test/" + n +
+               ",\"Notes for " + n + "\r\nsecond line\"\r\n";
+    }
+    return csv;
+}
+
+} // namespace
+
+using CliCrossCheck = DocumentFileTest;
+
+TEST_F(CliCrossCheck, ADocumentSavedByTheProgramExportsItsAccounts) {
+    UseFile("saved.cfy");
+    Fill(3, "pass");
+    ASSERT_TRUE(Write());
+    CliResult result = RunCofferlyCli({"export", Document.FileName, "--format", "csv"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, SampleCsv(3));
+}
+
+TEST_F(CliCrossCheck, ADocumentWrittenByCofferlyCliOpensInTheProgram) {
+    // The program writes it; cofferly-cli rewrites every record under a new
+    // password; the program reads it back.
+    const std::string path = UseFile("rewritten.cfy");
+    Fill(5, "pass");
+    ASSERT_TRUE(Write());
+    CliResult result = RunCofferlyCli({"passwd", path}, "pass\nchanged\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    memset(&Document, 0, sizeof Document);
+    UseFile("rewritten.cfy");
+    ASSERT_TRUE(Read("changed"));
+    ASSERT_EQ(Document.RecordCount, 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const AccountRecord expected = SampleRecord(i);
+        EXPECT_EQ(memcmp(&Document.Records[i], &expected, sizeof expected), 0) << i;
+    }
+    EXPECT_EQ(Document.Modified, 0);
+}
+
+TEST_F(CliCrossCheck, ALegacyDocumentConvertedByCofferlyCliOpensAsCurrent) {
+    const std::string path = UseFile("old.cfy");
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string image =
+        FileImage(3, 4, "pass", {LegacyRecord("Bank", "s3cret", "line 1\r\nline 2", "me")});
+    fwrite(image.data(), 1, image.size(), file);
+    fclose(file);
+    CliResult result = RunCofferlyCli({"convert", path}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    ASSERT_TRUE(Read("pass")); // no conversion question: it is current now
+    ASSERT_EQ(Document.RecordCount, 1u);
+    EXPECT_STREQ(Document.Records[0].AccountName, "Bank");
+    EXPECT_STREQ(Document.Records[0].LoginName, "me");
+    EXPECT_STREQ(Document.Records[0].Password, "s3cret");
+    EXPECT_STREQ(Document.Records[0].Comments, "line 1\r\nline 2");
+    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.Header.MinorVersion, 5);
+}
+
+TEST_F(CliCrossCheck, ADocumentTheProgramHoldsOpenIsLocked) {
+    const std::string path = UseFile("held.cfy");
+    Fill(1, "pass");
+    ASSERT_TRUE(Write());
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CliResult result = RunCofferlyCli({"list", path}, "pass\n");
+    EXPECT_EQ(result.code, 6) << result.err;
+    CloseHandle(held);
+    EXPECT_EQ(RunCofferlyCli({"list", path}, "pass\n").out, "Account 0\n");
+}
