@@ -1,0 +1,45 @@
+#include "accounts/random_password.h"
+
+#include <cstring>
+
+namespace {
+
+// 248 = 4 x 62: bytes from it up would favour the first eight characters.
+constexpr unsigned kUnbiasedLimit = 256 - 256 % kPasswordAlphabetSize;
+
+// The bytes that chose the characters are as secret as the password; the
+// barrier keeps the compiler from dropping the clearing as a dead store.
+void Clear(unsigned char* bytes, size_t size) {
+    memset(bytes, 0, size);
+    __asm__ __volatile__("" : : "r"(bytes) : "memory");
+}
+
+} // namespace
+
+bool GenerateRandomPassword(size_t length, RandomBytes source, void* context, char* out,
+                            size_t outSize) {
+    if (outSize == 0)
+        return false;
+    out[0] = '\0';
+    if (length >= outSize)
+        return false;
+    unsigned char batch[64];
+    size_t filled = 0;
+    while (filled < length) {
+        // Enough for the rest in most cases; rejected bytes need another round.
+        size_t want = length - filled + 4;
+        if (want > sizeof batch)
+            want = sizeof batch;
+        if (!source(context, batch, want)) {
+            memset(out, 0, length);
+            Clear(batch, sizeof batch);
+            return false;
+        }
+        for (size_t i = 0; i < want && filled < length; ++i)
+            if (batch[i] < kUnbiasedLimit)
+                out[filled++] = PasswordAlphabet[batch[i] % kPasswordAlphabetSize];
+    }
+    out[length] = '\0';
+    Clear(batch, sizeof batch);
+    return true;
+}
