@@ -144,8 +144,12 @@ TEST_F(MainWindowTest, AcceleratorsReachOnlyUsableCommands) {
 
     // With a writable document and an account picked they arrive.
     LoadAccounts({Account("A", "a", "p", ""), Account("B", "b", "q", "")}, 1);
+    DialogDriver driver;
+    driver.Expect(" Edit Account Information", [](DialogView& d) { d.Press(IDCANCEL); });
+    driver.Expect("Cofferly", [](DialogView& box) { box.Press(IDNO); });
     PressKey(list, VK_RETURN);
     PressKey(list, VK_DELETE);
+    driver.Finish();
     PressKey(list, 'A', VK_MENU);
     EXPECT_TRUE(Has(log.Commands(), IDM_EDIT_ACCOUNT));
     EXPECT_TRUE(Has(log.Commands(), IDM_DELETE_ACCOUNT));
