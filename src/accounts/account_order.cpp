@@ -3,6 +3,7 @@
 #include "document/account_document.h"
 
 #include <algorithm>
+#include <vector>
 
 int CompareFieldTexts(const char* a, const char* b, TextCollation collate) {
     bool aEmpty = a[0] == '\0';
@@ -30,7 +31,26 @@ void SortRecords(AccountRecord* records, uint32_t count, int order, TextCollatio
                          : order == kSortByLoginName ? CompareLoginName
                                                      : ComparePassword;
     // The reader terminates every field, so the texts are safe to collate.
-    std::sort(records, records + count, [&](const AccountRecord& a, const AccountRecord& b) {
-        return compare(a, b, collate) < 0;
-    });
+    // Sorting numbers and then moving each 1024-byte record once is much
+    // cheaper than swapping whole records at every step.
+    std::vector<uint32_t> sorted(count);
+    for (uint32_t i = 0; i < count; ++i)
+        sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](uint32_t a, uint32_t b) { return compare(records[a], records[b], collate) < 0; });
+    // Slot i takes record sorted[i]: follow each cycle of the permutation.
+    for (uint32_t start = 0; start < count; ++start) {
+        if (sorted[start] == start)
+            continue;
+        AccountRecord held = records[start];
+        uint32_t slot = start;
+        while (sorted[slot] != start) {
+            uint32_t from = sorted[slot];
+            records[slot] = records[from];
+            sorted[slot] = slot;
+            slot = from;
+        }
+        records[slot] = held;
+        sorted[slot] = slot;
+    }
 }
