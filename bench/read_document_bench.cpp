@@ -1,5 +1,6 @@
 // Times reading a full 1024-account document into a real main window, the
-// refill of its account list included, and the refill on its own:
+// refill of its account list included, the refill on its own, and each of
+// the three sort commands with its list rebuild:
 //
 //   read_document_bench [RUNS]
 //
@@ -115,6 +116,20 @@ int main(int argc, char** argv) {
         refills.push_back(Now() - start);
         PumpMessages();
     }
+    // Each sort starts from the table in reverse order, restored untimed.
+    std::vector<AccountRecord> reversed(Document.Records, Document.Records + MaxRecords);
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<double> sorts[3];
+    for (int order = 1; order <= 3; ++order) {
+        for (int i = 0; i < runs; ++i) {
+            std::copy(reversed.begin(), reversed.end(), Document.Records);
+            double start = Now();
+            SortAccounts(window, Document, order);
+            sorts[order - 1].push_back(Now() - start);
+            PumpMessages();
+        }
+    }
+    Document.Modified = 0;
     const LRESULT entries = SendDlgItemMessageA(window, 5001, CB_GETCOUNT, 0, 0);
 
     Summary read = Summarise(reads);
@@ -126,7 +141,15 @@ int main(int argc, char** argv) {
     printf("list refill alone:     median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", refill.median,
            refill.p95, refill.max);
     printf("file, check, decipher: median %6.2f ms (difference)\n", read.median - refill.median);
-    printf("MEDIAN read %.3f\nMAX read %.3f\n", read.median, read.max);
+    const char* const orders[] = {"account name", "login name", "password"};
+    double worstSort = 0;
+    for (int order = 0; order < 3; ++order) {
+        Summary sort = Summarise(sorts[order]);
+        printf("sort by %-12s:  median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", orders[order],
+               sort.median, sort.p95, sort.max);
+        worstSort = std::max(worstSort, sort.max);
+    }
+    printf("MEDIAN read %.3f\nMAX read %.3f\nMAX sort %.3f\n", read.median, read.max, worstSort);
 
     DestroyWindow(window);
     DeleteFileA(path.c_str());

@@ -43,8 +43,8 @@ awk '$1 == "MEDIAN" { m[$2] = $3 }
      }' "$out"
 
 echo
-echo "Reading a 1024-account document with the list refill (target at most 10 ms):"
+echo "Reading a 1024-account document with the list refill, and sorting it (targets at most 10 ms):"
 wine_ "$build/bench/read_document_bench.exe" 200 >"$out"
 grep -v '^MEDIAN\|^MAX' "$out"
-awk '$1 == "MAX" { printf "worst read %.3f ms: %s\n", $3, $3 <= 10 ? "within 10 ms" : "OVER 10 ms" }' "$out"
+awk '$1 == "MAX" { printf "worst %s %.3f ms: %s\n", $2, $3, $3 <= 10 ? "within 10 ms" : "OVER 10 ms" }' "$out"
 rm -f "$out"

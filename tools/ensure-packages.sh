@@ -7,7 +7,7 @@ packages=(
     clang libclang-rt-14-dev
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev
-    wine wine64 xvfb xauth imagemagick x11-utils
+    wine wine64 xvfb xauth imagemagick x11-utils xclip
     libcli11-dev nlohmann-json3-dev libcsv-dev hyperfine
 )
 missing=()

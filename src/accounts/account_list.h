@@ -1,9 +1,11 @@
-// The account list of the main window and the four fields beside it.
+// The account list of the main window, the four fields beside it, the timed
+// display and the sort commands.
 #pragma once
 #include <windows.h>
 
 struct AccountDocument;
 struct AccountRecord;
+struct AppSettings;
 
 // Empties the list, adds "No Selection" and every account name in table
 // order in one batch, enables it, selects the document's SelectedIndex and
@@ -15,5 +17,24 @@ void EmptyAccountList(HWND mainWindow);
 // The record's texts into the four fields, or all of them emptied.
 void ShowAccount(HWND mainWindow, const AccountRecord* record);
 
+// The list's selected entry; 0 for "No Selection" or none.
+int SelectedEntry(HWND mainWindow);
+
+// HideTime 0 when Show is on, else now + TimeOut seconds.
+void ArmHideTime(AccountDocument& document, const AppSettings& settings);
+// The same against a given tick count.
+void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD now);
+// Whether a pending HideTime has passed at tickTime, across the counter's wrap.
+bool HideTimePassed(DWORD tickTime, DWORD hideTime);
+
+// The list's notification (control number in the low word of commandWord,
+// code in the high word). Returns 1.
+int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& document,
+                     const AppSettings& settings);
+
 // Display timer: hides the shown account once its time has passed.
 void CALLBACK HideTimerProc(HWND window, UINT message, UINT_PTR timer, DWORD tickTime);
+
+// Sorts the records by order 1 (account name), 2 (login name) or 3
+// (password), rebuilds the list and shows nothing. Returns 1.
+int SortAccounts(HWND mainWindow, AccountDocument& document, int order);

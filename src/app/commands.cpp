@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "accounts/account_commands.h"
+#include "accounts/account_list.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "document/account_document.h"
@@ -47,6 +49,33 @@ int TopMost(const Command& c) {
 int About(const Command&) {
     return ShowSplash();
 }
+int Copy(const Command& c) {
+    return CopyPassword(c.window, c.document);
+}
+int Delete(const Command& c) {
+    return DeleteAccount(c.window, c.document);
+}
+int Edit(const Command& c) {
+    return EditSelectedAccount(c.window, c.document, c.settings);
+}
+int Add(const Command& c) {
+    return AddAccount(c.window, c.document, c.settings);
+}
+int Visit(const Command& c) {
+    return VisitAccountUrl(c.window, c.document);
+}
+int SortByName(const Command& c) {
+    return SortAccounts(c.window, c.document, 1);
+}
+int SortByLogin(const Command& c) {
+    return SortAccounts(c.window, c.document, 2);
+}
+int SortByPassword(const Command& c) {
+    return SortAccounts(c.window, c.document, 3);
+}
+int ListChange(const Command& c) {
+    return AccountSelChange(c.window, c.word, c.document, c.settings);
+}
 
 struct CommandRoute {
     unsigned command;
@@ -58,14 +87,27 @@ struct CommandRoute {
 // the program yet have no row and fall through to DefWindowProcA:
 // 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
 // SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
-// ChangeFilePassword, 211 CopyPassword, 213 DeleteAccount, 222
-// EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly, 308
-// VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
-// SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001 AccountSelChange.
+// ChangeFilePassword, 280 ToggleReadOnly, 431 ChoosePrinterFont then
+// SaveSettings, 901-903 UserHelp, 997 VisitWebSite.
 const CommandRoute kRoutes[] = {
-    {IDM_CLOSE, Close},       {IDM_SAVE, Save},        {IDM_PAGE_SETUP, PageSetup},
-    {IDM_OPTIONS, Options},   {IDM_SETUP, Setup},      {IDM_EXIT, Exit},
-    {IDM_MINIMIZE, Minimize}, {IDM_TOP_MOST, TopMost}, {IDM_ABOUT, About},
+    {IDM_CLOSE, Close},
+    {IDM_SAVE, Save},
+    {IDM_PAGE_SETUP, PageSetup},
+    {IDM_OPTIONS, Options},
+    {IDM_SETUP, Setup},
+    {IDM_EXIT, Exit},
+    {IDM_MINIMIZE, Minimize},
+    {IDM_TOP_MOST, TopMost},
+    {IDM_ABOUT, About},
+    {IDM_COPY_PASSWORD, Copy},
+    {IDM_DELETE_ACCOUNT, Delete},
+    {IDM_EDIT_ACCOUNT, Edit},
+    {IDM_ADD_ACCOUNT, Add},
+    {IDM_VISIT_URL, Visit},
+    {IDM_SORT_ACCOUNT, SortByName},
+    {IDM_SORT_USER_NAME, SortByLogin},
+    {IDM_SORT_PASSWORD, SortByPassword},
+    {IDC_ACCOUNT_LIST, ListChange},
 };
 
 const CommandRoute* FindRoute(unsigned command) {

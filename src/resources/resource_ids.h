@@ -49,6 +49,17 @@
 #define IDC_EXIT_QUESTION 101
 #define IDC_EXIT_CONFIRM 102
 
+// ---- Accounts: the account editor, dialog 2200 ----
+#define IDD_ACCOUNT_EDITOR 2200
+#define IDC_EDITOR_ACCOUNT_NAME 101
+#define IDC_EDITOR_PASSWORD 102
+#define IDC_EDITOR_COMMENTS 103
+#define IDC_EDITOR_LOGIN_NAME 104
+#define IDC_EDITOR_RANDOM 105
+#define IDC_EDITOR_WEB_SITE 106
+#define IDC_EDITOR_HELP 22
+#define IDH_ACCOUNT_EDITOR 300 // its help topic
+
 // ---- Pictures ----
 #define IDI_KEYS 1000 // program icon; also beside the password field
 #define IDI_SMALL 1001

@@ -30,15 +30,17 @@ void SetKeyDown(UINT key, bool down) {
 }
 
 // A key press as the keyboard delivers it, with the modifier held in this
-// thread's key state, run through the program's own message loop.
-void PressKey(HWND target, UINT key, UINT modifier = 0) {
+// thread's key state, run through the program's own message loop, which
+// ends at once unless what the key opens ends it.
+void PressKey(HWND target, UINT key, UINT modifier = 0, bool quit = true) {
     if (modifier)
         SetKeyDown(modifier, true);
     bool alt = modifier == VK_MENU;
     LPARAM flags = 1 | (alt ? 1 << 29 : 0);
     PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, flags);
     PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, flags | (3u << 30));
-    PostQuitMessage(0);
+    if (quit)
+        PostQuitMessage(0);
     EXPECT_EQ(RunMessageLoop(), 0);
     if (modifier)
         SetKeyDown(modifier, false);
@@ -144,8 +146,22 @@ TEST_F(MainWindowTest, AcceleratorsReachOnlyUsableCommands) {
 
     // With a writable document and an account picked they arrive.
     LoadAccounts({Account("A", "a", "p", ""), Account("B", "b", "q", "")}, 1);
-    PressKey(list, VK_RETURN);
-    PressKey(list, VK_DELETE);
+    // These two open the editor and the delete question, which answer and
+    // then end the loop: a quit that reaches a dialog's own loop leaves its
+    // owner disabled under Wine.
+    DialogDriver driver;
+    driver.Expect(" Edit Account Information", [](DialogView& d) {
+        d.Press(IDCANCEL);
+        PostQuitMessage(0);
+    });
+    driver.Expect("Cofferly", [](DialogView& box) {
+        box.Press(IDNO);
+        PostQuitMessage(0);
+    });
+    PressKey(list, VK_RETURN, 0, false);
+    PressKey(list, VK_DELETE, 0, false);
+    driver.Finish();
+    EXPECT_TRUE(IsWindowEnabled(window_));
     PressKey(list, 'A', VK_MENU);
     EXPECT_TRUE(Has(log.Commands(), IDM_EDIT_ACCOUNT));
     EXPECT_TRUE(Has(log.Commands(), IDM_DELETE_ACCOUNT));

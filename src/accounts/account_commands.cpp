@@ -1,0 +1,174 @@
+#include "accounts/account_commands.h"
+
+#include "accounts/account_editor.h"
+#include "accounts/account_list.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/app_settings.h"
+#include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "win/text_ops.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace {
+
+const char kPlainWebScheme[] = "http://";
+
+// The record of the selected entry, or none.
+const AccountRecord* SelectedRecord(HWND mainWindow, const AccountDocument& document,
+                                    int* entry = nullptr) {
+    int selected = SelectedEntry(mainWindow);
+    if (entry)
+        *entry = selected;
+    if (selected < 1 || static_cast<uint32_t>(selected) > document.RecordCount)
+        return nullptr;
+    return &document.Records[selected - 1];
+}
+
+int ClipboardError(HWND window, unsigned message) {
+    return ErrorBox(window, IDS_PRODUCT, message, static_cast<int>(GetLastError()));
+}
+
+// A movable block that is freed unless the clipboard has taken it.
+class ClipboardBlock {
+  public:
+    explicit ClipboardBlock(size_t size)
+        : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
+    ~ClipboardBlock() {
+        if (handle_)
+            GlobalFree(handle_);
+    }
+    ClipboardBlock(const ClipboardBlock&) = delete;
+    ClipboardBlock& operator=(const ClipboardBlock&) = delete;
+    HGLOBAL Get() const { return handle_; }
+    void HandOver() { handle_ = nullptr; }
+
+  private:
+    HGLOBAL handle_;
+};
+
+} // namespace
+
+int CopyTextToClipboard(HWND window, const char* text) {
+    size_t size = std::strlen(text) + 1;
+    ClipboardBlock block(size);
+    if (!block.Get())
+        return ClipboardError(window, kMsgClipboardMemoryFailed);
+    void* bytes = GlobalLock(block.Get());
+    if (!bytes)
+        return ClipboardError(window, kMsgClipboardPointerFailed);
+    std::memcpy(bytes, text, size);
+    GlobalUnlock(block.Get());
+    if (!OpenClipboard(window))
+        return ClipboardError(window, kMsgClipboardOpenFailed);
+    if (!EmptyClipboard()) {
+        int result = ClipboardError(window, kMsgClipboardAccessFailed);
+        CloseClipboard();
+        return result;
+    }
+    if (!SetClipboardData(CF_TEXT, block.Get())) {
+        int result = ClipboardError(window, kMsgClipboardTextCopyFailed);
+        CloseClipboard();
+        return result;
+    }
+    block.HandOver();
+    CloseClipboard();
+    return 1;
+}
+
+int OpenWebSite(HWND window, const char* address) {
+    HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(result) <= 32) {
+        WarningBeep();
+        return 0;
+    }
+    return 1;
+}
+
+int CopyPassword(HWND mainWindow, const AccountDocument& document) {
+    const AccountRecord* record = SelectedRecord(mainWindow, document);
+    if (!record || !record->Password[0]) {
+        WarningBeep();
+        return 0;
+    }
+    return CopyTextToClipboard(mainWindow, record->Password);
+}
+
+int VisitAccountUrl(HWND mainWindow, const AccountDocument& document) {
+    const AccountRecord* record = SelectedRecord(mainWindow, document);
+    if (!record || !record->WebSite[0]) {
+        WarningBeep();
+        return 0;
+    }
+    if (record->Password[0])
+        CopyPassword(mainWindow, document);
+    // Only a plain web address opens unasked: any other text may name a
+    // program that the shell would start.
+    if (FindSubString(record->WebSite, kPlainWebScheme) != 0 &&
+        !QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_BAD_URL, record->WebSite))
+        return 0;
+    return OpenWebSite(mainWindow, record->WebSite);
+}
+
+int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+    if (document.RecordCount >= MaxRecords) {
+        WarningBeep();
+        return 0;
+    }
+    AccountRecord& slot = document.Records[document.RecordCount];
+    std::memset(&slot, 0, sizeof slot);
+    if (!EditAccount(mainWindow, slot, 1))
+        return 0;
+    ArmHideTime(document, settings);
+    document.RecordCount += 1;
+    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
+    LRESULT entry = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slot.AccountName));
+    SendMessageA(list, CB_SETCURSEL, entry, 0);
+    ShowAccount(mainWindow, &slot);
+    document.Modified = 1;
+    document.SortOrder = 0;
+    SetFocus(list);
+    return 1;
+}
+
+int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+    int entry = 0;
+    const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
+    if (!selected)
+        return 0;
+    AccountRecord& record = document.Records[entry - 1];
+    if (!EditAccount(mainWindow, record, 0))
+        return 0;
+    ArmHideTime(document, settings);
+    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
+    SendMessageA(list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));
+    SendMessageA(list, CB_DELETESTRING, entry + 1, 0);
+    SendMessageA(list, CB_SETCURSEL, entry, 0);
+    ShowAccount(mainWindow, &record);
+    document.Modified = 1;
+    document.SortOrder = 0;
+    return 1;
+}
+
+int DeleteAccount(HWND mainWindow, AccountDocument& document) {
+    int entry = 0;
+    const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
+    if (!selected)
+        return 0;
+    if (!QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->AccountName))
+        return 0;
+    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
+    SendMessageA(list, CB_DELETESTRING, entry, 0);
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+    ShowAccount(mainWindow, nullptr);
+    std::memmove(&document.Records[entry - 1], &document.Records[entry],
+                 (document.RecordCount - entry) * sizeof(AccountRecord));
+    // The slot that fell out of use would keep a copy of a password.
+    std::memset(&document.Records[document.RecordCount - 1], 0, sizeof(AccountRecord));
+    document.Modified = 1;
+    document.RecordCount -= 1;
+    return 1;
+}

@@ -1,0 +1,27 @@
+// The three orders of the account table. The text comparison is a
+// parameter so that the rules build without the platform; the program
+// passes lstrcmpA.
+#pragma once
+#include <cstdint>
+
+struct AccountRecord;
+
+using TextCollation = int (*)(const char* a, const char* b);
+
+enum SortOrderNumber : int32_t {
+    kSortNone = 0,
+    kSortByAccountName = 1,
+    kSortByLoginName = 2,
+    kSortByPassword = 3,
+};
+
+// Empty texts after all others; two empty texts equal; otherwise collate.
+int CompareFieldTexts(const char* a, const char* b, TextCollation collate);
+
+int CompareAccountName(const AccountRecord& a, const AccountRecord& b, TextCollation collate);
+int CompareLoginName(const AccountRecord& a, const AccountRecord& b, TextCollation collate);
+int ComparePassword(const AccountRecord& a, const AccountRecord& b, TextCollation collate);
+
+// Sorts count records in place by order 1 or 2, any other order by
+// password. Not stable.
+void SortRecords(AccountRecord* records, uint32_t count, int order, TextCollation collate);

@@ -1,0 +1,105 @@
+#include "accounts/account_order.h"
+#include "document/account_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Bytewise(const char* a, const char* b) {
+    return std::strcmp(a, b);
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+AccountRecord Record(const char* name, const char* login, const char* password) {
+    AccountRecord r = {};
+    std::snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
+    std::snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
+    std::snprintf(r.Password, sizeof r.Password, "%s", password);
+    return r;
+}
+
+} // namespace
+
+TEST(AccountOrder, EmptyFieldsGoLastAndOtherwiseTheCollationDecides) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"", "a", 1},
+        {"a", "", -1},
+        {"a", "b", -1},
+        {"b", "a", 1},
+        {"a", "a", 0},
+        // A blank is not empty.
+        {" ", "", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sign(CompareFieldTexts(c.a, c.b, Bytewise)), c.sign) << c.a << " | " << c.b;
+
+    // Each order looks at its own field only.
+    AccountRecord x = Record("a", "z", "");
+    AccountRecord y = Record("b", "", "m");
+    EXPECT_LT(CompareAccountName(x, y, Bytewise), 0);
+    EXPECT_LT(CompareLoginName(x, y, Bytewise), 0);
+    EXPECT_GT(ComparePassword(x, y, Bytewise), 0);
+}
+
+TEST(AccountOrder, SortPutsEveryRecordInOrderWithEmptiesLast) {
+    std::vector<AccountRecord> records = {
+        Record("delta", "", "4"),   Record("alpha", "x", ""),  Record("", "b", "2"),
+        Record("charlie", "", "1"), Record("bravo", "a", "3"),
+    };
+    auto names = [&] {
+        std::string all;
+        for (const AccountRecord& r : records)
+            all += std::string(r.AccountName) + ",";
+        return all;
+    };
+    SortRecords(records.data(), 5, kSortByAccountName, Bytewise);
+    EXPECT_EQ(names(), "alpha,bravo,charlie,delta,,");
+
+    SortRecords(records.data(), 5, kSortByLoginName, Bytewise);
+    EXPECT_STREQ(records[0].LoginName, "a");
+    EXPECT_STREQ(records[1].LoginName, "b");
+    EXPECT_STREQ(records[2].LoginName, "x");
+    EXPECT_STREQ(records[3].LoginName, "");
+    EXPECT_STREQ(records[4].LoginName, "");
+
+    // Any order other than 1 and 2 sorts by password.
+    for (int order : {int{kSortByPassword}, 7}) {
+        SortRecords(records.data(), 5, order, Bytewise);
+        EXPECT_EQ(names(), "charlie,,bravo,delta,alpha,") << order;
+    }
+
+    // Whole records move: every field stays with its account.
+    EXPECT_STREQ(records[1].LoginName, "b");
+    EXPECT_STREQ(records[2].LoginName, "a");
+}
+
+TEST(AccountOrder, ATableOfTheLargestSizeSortsCompletely) {
+    std::vector<AccountRecord> records(MaxRecords);
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        std::snprintf(records[i].AccountName, sizeof records[i].AccountName, "%04u",
+                      (i * 7919u) % MaxRecords);
+        std::snprintf(records[i].Comments, sizeof records[i].Comments, "%s",
+                      records[i].AccountName);
+    }
+    SortRecords(records.data(), MaxRecords, kSortByAccountName, Bytewise);
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "%04u", i);
+        ASSERT_STREQ(records[i].AccountName, expected);
+        ASSERT_STREQ(records[i].Comments, expected);
+    }
+}
