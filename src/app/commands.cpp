@@ -6,8 +6,10 @@
 #include "document/document_file.h"
 #include "document/file_commands.h"
 #include "options/options_sheet.h"
+#include "options/web_site.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "ui/help_topic.h"
 #include "win/window_services.h"
 
 namespace {
@@ -47,6 +49,21 @@ int TopMost(const Command& c) {
 int About(const Command&) {
     return ShowSplash();
 }
+int HelpContents(const Command& c) {
+    UserHelp(c.window, IDM_HELP_CONTENTS, nullptr);
+    return 1;
+}
+int HelpSearch(const Command& c) {
+    UserHelp(c.window, IDM_HELP_SEARCH, nullptr);
+    return 1;
+}
+int HelpOnHelp(const Command& c) {
+    UserHelp(c.window, IDM_HELP_ON_HELP, nullptr);
+    return 1;
+}
+int WebSite(const Command& c) {
+    return VisitWebSite(c.window);
+}
 
 struct CommandRoute {
     unsigned command;
@@ -61,11 +78,21 @@ struct CommandRoute {
 // ChangeFilePassword, 211 CopyPassword, 213 DeleteAccount, 222
 // EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly, 308
 // VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
-// SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001 AccountSelChange.
+// SortAccounts 1-3, 5001 AccountSelChange.
 const CommandRoute kRoutes[] = {
-    {IDM_CLOSE, Close},       {IDM_SAVE, Save},        {IDM_PAGE_SETUP, PageSetup},
-    {IDM_OPTIONS, Options},   {IDM_SETUP, Setup},      {IDM_EXIT, Exit},
-    {IDM_MINIMIZE, Minimize}, {IDM_TOP_MOST, TopMost}, {IDM_ABOUT, About},
+    {IDM_CLOSE, Close},
+    {IDM_SAVE, Save},
+    {IDM_PAGE_SETUP, PageSetup},
+    {IDM_OPTIONS, Options},
+    {IDM_SETUP, Setup},
+    {IDM_EXIT, Exit},
+    {IDM_MINIMIZE, Minimize},
+    {IDM_TOP_MOST, TopMost},
+    {IDM_HELP_CONTENTS, HelpContents},
+    {IDM_HELP_SEARCH, HelpSearch},
+    {IDM_HELP_ON_HELP, HelpOnHelp},
+    {IDM_WEB_SITE, WebSite},
+    {IDM_ABOUT, About},
 };
 
 const CommandRoute* FindRoute(unsigned command) {

@@ -14,4 +14,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/dialog_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_state_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_place.cpp
 )
