@@ -152,6 +152,19 @@ TEST_F(ShortcutTest, FoldersComeFromTheShellFolderTable) {
     EXPECT_EQ(driver.Rescued(), 0);
 }
 
+TEST_F(ShortcutTest, ALinkThatCannotBeSavedNamesTheFailedMethod) {
+    folders_.Point("Desktop", "C:\\no such folder");
+    DialogDriver driver;
+    driver.Expect("Setup", [](DialogView& box) {
+        const std::string start =
+            "\rFile '" + std::string(App.modulePath) + "'\r\rMethod (Save) error detected\rCode ";
+        EXPECT_EQ(box.Text(IDC_BOX_TEXT).substr(0, start.size()), start);
+        box.Press(IDOK);
+    });
+    EXPECT_EQ(CreateShortcut(nullptr, kDesktopPlace), 0);
+    driver.Finish();
+}
+
 TEST_F(ShortcutTest, TheDesktopShortcutStartsTheProgram) {
     ASSERT_EQ(CreateShortcut(nullptr, kDesktopPlace), 1);
     // A hidden running instance: the started one brings it forward and ends.

@@ -1,6 +1,7 @@
 // The Version page, the web site and the help commands without a help file.
 #include "options_fixture.h"
 
+#include "app/startup.h"
 #include "document/account_document.h"
 #include "options/options_sheet.h"
 #include "options/web_site.h"
@@ -145,6 +146,16 @@ TEST_F(OptionsTest, TheWebSiteButtonOpensTheAddressInTheBrowser) {
     ShowOptions(nullptr, Document, LiveSettings, kVersionPage);
     driver.Finish();
     EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
+}
+
+TEST_F(OptionsTest, TheWebSiteCommandOpensTheSameAddress) {
+    LoggingBrowser browser;
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    ASSERT_TRUE(window);
+    SendMessageA(window, WM_COMMAND, IDM_WEB_SITE, 0);
+    EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
+    DestroyWindow(window);
+    TakeQuit();
 }
 
 TEST_F(OptionsTest, EveryPagesHelpNamesItsTopicWhenTheHelpFileIsMissing) {
