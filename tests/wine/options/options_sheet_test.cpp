@@ -23,6 +23,14 @@ std::string Field(HWND page, int id) {
     return text;
 }
 
+COLORREF FieldColour(HWND window) {
+    HWND field = GetDlgItem(window, IDC_PASSWORD);
+    HDC dc = GetDC(field);
+    COLORREF colour = GetPixel(dc, 3, 3);
+    ReleaseDC(field, dc);
+    return colour;
+}
+
 bool TrayIconExists(HWND window) {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
@@ -235,6 +243,25 @@ TEST_F(OptionsTest, TheTrayOptionAddsAndRemovesTheIconAtOnce) {
         driver.Finish();
         EXPECT_EQ(TrayIconExists(window), on);
     }
+    DestroyWindow(window);
+    TakeQuit();
+}
+
+TEST_F(OptionsTest, DarkBackgroundsShowAtOnceInTheFields) {
+    LiveSettings.OptionsSheet = {300, 600, 375, 500, 1}; // clear of the main window
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    ASSERT_TRUE(window);
+    Pump(300);
+    ASSERT_EQ(FieldColour(window), GetSysColor(COLOR_WINDOW));
+    DialogDriver driver;
+    driver.Expect(kSheetCaption, [](DialogView& sheet) {
+        SetTicked(CurrentPage(sheet), IDC_DARK_BACKGROUND, true);
+        sheet.Press(IDOK);
+    });
+    EXPECT_EQ(ShowOptions(window, Document, LiveSettings, kGeneralPage), 1);
+    driver.Finish();
+    Pump(300);
+    EXPECT_EQ(FieldColour(window), GetSysColor(COLOR_BTNFACE));
     DestroyWindow(window);
     TakeQuit();
 }
