@@ -8,8 +8,10 @@
 #include "document/document_file.h"
 #include "document/file_commands.h"
 #include "options/options_sheet.h"
+#include "options/web_site.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "ui/help_topic.h"
 #include "win/window_services.h"
 
 namespace {
@@ -76,6 +78,21 @@ int SortByPassword(const Command& c) {
 int ListChange(const Command& c) {
     return AccountSelChange(c.window, c.word, c.document, c.settings);
 }
+int HelpContents(const Command& c) {
+    UserHelp(c.window, IDM_HELP_CONTENTS, nullptr);
+    return 1;
+}
+int HelpSearch(const Command& c) {
+    UserHelp(c.window, IDM_HELP_SEARCH, nullptr);
+    return 1;
+}
+int HelpOnHelp(const Command& c) {
+    UserHelp(c.window, IDM_HELP_ON_HELP, nullptr);
+    return 1;
+}
+int WebSite(const Command& c) {
+    return VisitWebSite(c.window);
+}
 
 struct CommandRoute {
     unsigned command;
@@ -88,7 +105,7 @@ struct CommandRoute {
 // 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
 // SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
 // ChangeFilePassword, 280 ToggleReadOnly, 431 ChoosePrinterFont then
-// SaveSettings, 901-903 UserHelp, 997 VisitWebSite.
+// SaveSettings.
 const CommandRoute kRoutes[] = {
     {IDM_CLOSE, Close},
     {IDM_SAVE, Save},
@@ -98,6 +115,10 @@ const CommandRoute kRoutes[] = {
     {IDM_EXIT, Exit},
     {IDM_MINIMIZE, Minimize},
     {IDM_TOP_MOST, TopMost},
+    {IDM_HELP_CONTENTS, HelpContents},
+    {IDM_HELP_SEARCH, HelpSearch},
+    {IDM_HELP_ON_HELP, HelpOnHelp},
+    {IDM_WEB_SITE, WebSite},
     {IDM_ABOUT, About},
     {IDM_COPY_PASSWORD, Copy},
     {IDM_DELETE_ACCOUNT, Delete},

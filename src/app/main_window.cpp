@@ -15,6 +15,7 @@
 #include "document/document_events.h"
 #include "document/document_file.h"
 #include "document/file_commands.h"
+#include "options/tray_option_hook.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/command_state_hook.h"
@@ -46,6 +47,16 @@ void FollowDocument(HWND window, const AccountDocument& document, DocumentChange
     UpdateTitle(window, document);
 }
 
+// The sheet changed the tray option: the icon goes, and comes back with the
+// window's title as its tip when the option is now on.
+void FollowTray(HWND window, int taskTray) {
+    TrayIconDelete(window);
+    if (taskTray) {
+        TrayIconAdd(window, "");
+        TrayIconModify(window, taskTray);
+    }
+}
+
 void RefreshMenus(HWND window) {
     UpdateMenus(window, Document, Settings());
 }
@@ -74,6 +85,7 @@ LRESULT OnCreate(HWND window) {
     TaskbarCreatedMessage();
     SetDocumentChangedHook(FollowDocument);
     SetCommandStateHook(RefreshMenus);
+    SetTrayOptionHook(FollowTray);
     if (CreateMainWindowParts(window, Settings()))
         return 0;
     CloseMainWindow(window, Document, Settings());

@@ -5,8 +5,14 @@
 struct AccountDocument;
 struct AppSettings;
 
-enum OptionsPage : int { kGeneralPage = 0, kPrintingPage = 1, kExplorerPage = 2 };
+enum OptionsPage : int { kGeneralPage = 0, kPrintingPage = 1, kExplorerPage = 2, kVersionPage = 3 };
 
-// Opens the sheet on one of its pages. Stand-in until the sheet arrives: shows
-// nothing and reports a cancel.
+// The copy of the settings the sheet's pages edit; overwritten at every
+// opening.
+extern AppSettings WorkingSettings;
+
+// Runs the sheet on one of its pages (0 for any number above the last). On
+// OK the edited copy replaces settings, the tray icon, repaint, beep switch
+// and document follow it, the shortcut requests are carried out and
+// everything is saved; returns 1. Cancel changes nothing and returns 0.
 int ShowOptions(HWND owner, AccountDocument& document, AppSettings& settings, int startPage);

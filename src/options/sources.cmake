@@ -1,4 +1,11 @@
 # The Options sheet and its pages sit above the document and printing.
 cofferly_win_sources(
-    ${CMAKE_CURRENT_LIST_DIR}/show_options_standin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/general_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/options_sheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printing_page_slot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shortcuts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tray_option_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/version_page.cpp
 )

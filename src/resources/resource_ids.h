@@ -113,3 +113,30 @@
 // ends before its last record.
 #define IDS_TOO_MANY_RECORDS 3015
 #define IDS_FILE_TOO_SHORT 3016
+
+// ---- Options sheet ----
+#define IDD_GENERAL_PAGE 2000
+// General page
+#define IDC_TIMEOUT 101
+#define IDC_ALWAYS_SHOW 102
+#define IDC_TOOL_TIPS 104
+#define IDC_TASK_TRAY 105
+#define IDC_AUTO_LOAD 106
+#define IDC_DARK_BACKGROUND 107
+#define IDC_AUTO_SAVE 109
+#define IDC_SOUNDS 110
+#define IDC_RANDOM_SIZE 111
+#define IDC_CONFIRM_EXIT 112
+// Explorer page
+#define IDC_DESKTOP_TEXT 101
+#define IDC_ADD_DESKTOP 102
+#define IDC_REMOVE_DESKTOP 103
+#define IDC_START_MENU_TEXT 104
+#define IDC_ADD_START_MENU 105
+#define IDC_REMOVE_START_MENU 106
+#define IDC_STARTUP_TEXT 107
+#define IDC_ADD_STARTUP 108
+#define IDC_REMOVE_STARTUP 109
+// Version page: the five values in their order, and the web-site button
+#define IDC_VERSION_FIRST 101
+#define IDC_WEB_SITE_BUTTON 6

@@ -1,7 +1,25 @@
-// Opens one topic of the program's help file.
+// The program's help file: a topic by context number for the Help buttons,
+// and the Help menu's contents, search and help-on-help commands.
 #pragma once
 #include <windows.h>
 
-// Returns WinHelpA's result, or 0 after message 60104 when there is no help
-// file.
+// Every topic the program opens by number; the help file must hold each.
+enum HelpContext : unsigned {
+    kHelpGeneralPage = 100,
+    kHelpExplorerPage = 200,
+    kHelpAccountEditor = 300,
+    kHelpVersionPage = 800,
+    kHelpPrintingPage = 900,
+};
+constexpr unsigned kHelpContexts[] = {kHelpGeneralPage, kHelpExplorerPage, kHelpAccountEditor,
+                                      kHelpVersionPage, kHelpPrintingPage};
+
+// Opens the topic. A missing help file is reported here (message 60104 with
+// the file-not-found code) without asking the engine, which would show a
+// blocking box of its own and still report success. Returns 1, or 0 after
+// the message.
 int ShowHelpTopic(HWND window, unsigned context);
+
+// Help menu items 901 (contents), 902 (search with key, or the search dialog
+// when key is nullptr) and 903 (how to use help).
+void UserHelp(HWND window, int item, const char* key);

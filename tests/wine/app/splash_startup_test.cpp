@@ -9,6 +9,8 @@
 #include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 namespace {
@@ -102,8 +104,19 @@ TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
     EXPECT_EQ(LiveSettings.CommandLineFile, 0);
 }
 
-TEST_F(MainWindowTest, CommandLineSetupSwitchRequestsTheStartMenuShortcut) {
+TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
+    DialogDriver driver;
+    driver.Expect(" Cofferly Options", [](DialogView& sheet) {
+        HWND tabs = PropSheet_GetTabControl(sheet.Handle());
+        EXPECT_EQ(TabCtrl_GetCurSel(tabs), 2);
+        EXPECT_EQ(sheet.Owner(), nullptr) << "no main window yet";
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet.Handle());
+        EXPECT_EQ(IsDlgButtonChecked(page, IDC_ADD_START_MENU), UINT(BST_CHECKED));
+        sheet.Press(IDCANCEL);
+    });
     EXPECT_EQ(ParseCommandLine("-SETUP", LiveSettings), 1);
+    driver.Finish();
+    // Cancelled: the request waits for the next sheet closed with OK.
     EXPECT_EQ(LiveSettings.ShortcutRequests.AddStartMenu, 1);
     EXPECT_EQ(LiveSettings.CommandLineFile, 0);
 }

@@ -1,0 +1,98 @@
+// Page 0: display time, password length and the general switches. Its data
+// is the whole working copy. ReadOnly has no box here and is left as it is:
+// storing the page must not quietly switch off an option it does not show.
+#include "options/sheet_pages.h"
+#include "resources/resource_ids.h"
+#include "settings/app_settings.h"
+#include "ui/help_topic.h"
+#include "ui/message_boxes.h"
+
+namespace {
+
+enum : int { kMinTimeOut = 1, kMaxTimeOut = 120, kMinRandomSize = 4, kMaxRandomSize = 46 };
+
+void Tick(HWND page, int box, int on) {
+    CheckDlgButton(page, box, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int Ticked(HWND page, int box) {
+    return IsDlgButtonChecked(page, box) == BST_CHECKED ? 1 : 0;
+}
+
+bool FillGeneral(HWND page) {
+    const AppSettings& s = PageData<AppSettings>(page);
+    SetDlgItemInt(page, IDC_TIMEOUT, s.TimeOut, FALSE);
+    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.Show);
+    Tick(page, IDC_TOOL_TIPS, s.Tips);
+    Tick(page, IDC_TASK_TRAY, s.TaskTray);
+    Tick(page, IDC_DARK_BACKGROUND, s.Gray);
+    Tick(page, IDC_ALWAYS_SHOW, s.Show);
+    Tick(page, IDC_SOUNDS, s.Sounds);
+    Tick(page, IDC_AUTO_LOAD, s.AutoLoad);
+    Tick(page, IDC_AUTO_SAVE, s.AutoSave);
+    Tick(page, IDC_CONFIRM_EXIT, s.Confirm);
+    SetDlgItemInt(page, IDC_RANDOM_SIZE, s.RandomSize, FALSE);
+    return true;
+}
+
+bool Refuse(HWND page, int field, unsigned previous, unsigned message) {
+    SetDlgItemInt(page, field, previous, FALSE);
+    ErrorBox(page, IDS_PRODUCT, message);
+    return false;
+}
+
+bool StoreGeneral(HWND page) {
+    AppSettings& s = PageData<AppSettings>(page);
+    BOOL isNumber = FALSE;
+    int timeOut = static_cast<int>(GetDlgItemInt(page, IDC_TIMEOUT, &isNumber, TRUE));
+    s.Show = Ticked(page, IDC_ALWAYS_SHOW);
+    s.Tips = Ticked(page, IDC_TOOL_TIPS);
+    s.TaskTray = Ticked(page, IDC_TASK_TRAY);
+    s.Gray = Ticked(page, IDC_DARK_BACKGROUND);
+    if (!s.Show && (!isNumber || timeOut < kMinTimeOut || timeOut > kMaxTimeOut))
+        return Refuse(page, IDC_TIMEOUT, s.TimeOut, IDS_BAD_TIMEOUT);
+    s.TimeOut = isNumber ? static_cast<uint32_t>(timeOut) : 0;
+
+    int size = static_cast<int>(GetDlgItemInt(page, IDC_RANDOM_SIZE, &isNumber, TRUE));
+    if (!isNumber || size < kMinRandomSize || size > kMaxRandomSize)
+        return Refuse(page, IDC_RANDOM_SIZE, s.RandomSize, IDS_BAD_RANDOM_SIZE);
+    s.RandomSize = static_cast<uint32_t>(size);
+    s.Sounds = Ticked(page, IDC_SOUNDS);
+    s.AutoLoad = Ticked(page, IDC_AUTO_LOAD);
+    s.AutoSave = Ticked(page, IDC_AUTO_SAVE);
+    s.Confirm = Ticked(page, IDC_CONFIRM_EXIT);
+    return true;
+}
+
+WindowPosition& GeneralPlace(HWND page) {
+    return PageData<AppSettings>(page).OptionsSheet;
+}
+
+const PageBehaviour kGeneral = {kHelpGeneralPage, FillGeneral, StoreGeneral, GeneralPlace};
+
+// The box is not automatic: the click flips the option itself, and the
+// time-out field is only open while the details are hidden again.
+INT_PTR FlipAlwaysShow(HWND page) {
+    AppSettings& s = PageData<AppSettings>(page);
+    s.Show = !s.Show;
+    Tick(page, IDC_ALWAYS_SHOW, s.Show);
+    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.Show);
+    return TRUE;
+}
+
+INT_PTR OnCommand(HWND page, WPARAM wParam) {
+    if (LOWORD(wParam) == IDC_ALWAYS_SHOW && HIWORD(wParam) == BN_CLICKED)
+        return FlipAlwaysShow(page);
+    return FALSE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
+    case WM_COMMAND: return OnCommand(page, wParam);
+    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kGeneral);
+    default: return FALSE;
+    }
+}

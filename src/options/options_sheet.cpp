@@ -1,0 +1,94 @@
+#include "options/options_sheet.h"
+
+#include "document/account_document.h"
+#include "options/sheet_pages.h"
+#include "options/shortcuts.h"
+#include "options/tray_option_hook.h"
+#include "resources/resource_ids.h"
+#include "settings/app_settings.h"
+#include "settings/settings_io.h"
+#include "ui/message_boxes.h"
+#include "ui/splash_hook.h"
+#include "win/app_values.h"
+
+AppSettings WorkingSettings;
+
+namespace {
+
+enum : int { kPageCount = 4 };
+
+PROPSHEETPAGEA IndirectPage(const TemplateBlock& block, DLGPROC procedure, void* data) {
+    PROPSHEETPAGEA page = {};
+    page.dwSize = sizeof page;
+    page.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
+    page.hInstance = App.instance;
+    page.pResource = block.Template();
+    page.pfnDlgProc = procedure;
+    page.lParam = reinterpret_cast<LPARAM>(data);
+    return page;
+}
+
+// Runs the sheet on the working copy; true for OK. A sheet that cannot be
+// built or shown counts as cancelled, so that nothing is carried out that
+// the user never confirmed (the setup start's pending Start-menu request).
+bool RunSheet(HWND owner, int startPage) {
+    PROPSHEETPAGEA pages[kPageCount] = {};
+    pages[0].dwSize = sizeof pages[0];
+    pages[0].dwFlags = PSP_HASHELP;
+    pages[0].hInstance = App.instance;
+    pages[0].pszTemplate = MAKEINTRESOURCEA(IDD_GENERAL_PAGE);
+    pages[0].pfnDlgProc = GeneralPageProc;
+    pages[0].lParam = reinterpret_cast<LPARAM>(&WorkingSettings);
+    TemplateBlock printing = AddPrintingPage(pages[1], WorkingSettings.PageSetup);
+    if (!printing)
+        return false;
+    TemplateBlock setup = BuildSetupPage();
+    if (!setup)
+        return false;
+    pages[2] = IndirectPage(setup, SetupPageProc, &WorkingSettings.ShortcutRequests);
+    TemplateBlock version = BuildVersionPage();
+    if (!version)
+        return false;
+    pages[3] = IndirectPage(version, VersionPageProc, &WorkingSettings.OptionsSheet);
+
+    PROPSHEETHEADERA sheet = {};
+    sheet.dwSize = sizeof sheet;
+    sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_HASHELP;
+    sheet.hwndParent = owner;
+    sheet.hInstance = App.instance;
+    sheet.pszCaption = " Cofferly Options";
+    sheet.nPages = kPageCount;
+    sheet.nStartPage = startPage >= 0 && startPage < kPageCount ? startPage : 0;
+    sheet.ppsp = pages;
+    return PropertySheetA(&sheet) > 0;
+}
+
+// Without an owner (the setup start) there is no window and no tray icon
+// yet: the main window sets them up from the settings when it is created.
+void FollowOwner(HWND owner, bool trayChanged, int taskTray) {
+    if (!owner)
+        return;
+    if (trayChanged)
+        FollowTrayOption(owner, taskTray);
+    InvalidateRect(owner, nullptr, FALSE);
+}
+
+} // namespace
+
+int ShowOptions(HWND owner, AccountDocument& document, AppSettings& settings, int startPage) {
+    WorkingSettings = settings;
+    WorkingSettings.ShortcutRequests.SheetPosition = &WorkingSettings.OptionsSheet;
+    WorkingSettings.PageSetup.SheetPosition = &WorkingSettings.OptionsSheet;
+    CloseSplash();
+    if (!RunSheet(owner, startPage))
+        return 0;
+
+    bool trayChanged = settings.TaskTray != WorkingSettings.TaskTray;
+    settings = WorkingSettings;
+    FollowOwner(owner, trayChanged, settings.TaskTray);
+    SetBeepSwitch(settings.Sounds);
+    document.AutoSave = settings.AutoSave;
+    ApplyShortcutRequests(owner, settings.ShortcutRequests);
+    SaveSettings(settings);
+    return 1;
+}
