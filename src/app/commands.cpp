@@ -4,6 +4,7 @@
 #include "app/splash.h"
 #include "document/account_document.h"
 #include "document/document_file.h"
+#include "document/file_properties.h"
 #include "document/file_commands.h"
 #include "options/options_sheet.h"
 #include "resources/resource_ids.h"
@@ -20,11 +21,29 @@ struct Command {
 };
 
 // Each handler hands one command to the operation that carries it out.
+int New(const Command& c) {
+    return NewDocument(c.window, c.document, c.settings);
+}
+int Open(const Command& c) {
+    return OpenDocument(c.window, c.document, c.settings);
+}
+int Properties(const Command& c) {
+    return ShowFileProperties(c.window, c.document);
+}
 int Close(const Command& c) {
     return CloseDocument(c.window, c.document);
 }
 int Save(const Command& c) {
     return SaveDocument(c.window, c.document);
+}
+int SaveAs(const Command& c) {
+    return SaveDocumentAs(c.window, c.document);
+}
+int FilePassword(const Command& c) {
+    return ChangeFilePassword(c.window, c.document);
+}
+int ReadOnly(const Command& c) {
+    return ToggleReadOnly(c.window, c.document);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
@@ -56,16 +75,26 @@ struct CommandRoute {
 // One row per command; the menu state already keeps unusable commands from
 // arriving, so no row checks anything. Commands whose operations are not in
 // the program yet have no row and fall through to DefWindowProcA:
-// 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
-// SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
-// ChangeFilePassword, 211 CopyPassword, 213 DeleteAccount, 222
-// EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly, 308
-// VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
-// SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001 AccountSelChange.
+// 121 PrintDocument, 122 PrinterSetup, 211 CopyPassword, 213 DeleteAccount,
+// 222 EditSelectedAccount, 223 AddAccount, 308 VisitAccountUrl, 431 ChoosePrinterFont then
+// SaveSettings, 501-503 SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001
+// AccountSelChange.
 const CommandRoute kRoutes[] = {
-    {IDM_CLOSE, Close},       {IDM_SAVE, Save},        {IDM_PAGE_SETUP, PageSetup},
-    {IDM_OPTIONS, Options},   {IDM_SETUP, Setup},      {IDM_EXIT, Exit},
-    {IDM_MINIMIZE, Minimize}, {IDM_TOP_MOST, TopMost}, {IDM_ABOUT, About},
+    {IDM_NEW, New},
+    {IDM_OPEN, Open},
+    {IDM_PROPERTIES, Properties},
+    {IDM_SAVE_AS, SaveAs},
+    {IDM_FILE_PASSWORD, FilePassword},
+    {IDM_READ_ONLY, ReadOnly},
+    {IDM_CLOSE, Close},
+    {IDM_SAVE, Save},
+    {IDM_PAGE_SETUP, PageSetup},
+    {IDM_OPTIONS, Options},
+    {IDM_SETUP, Setup},
+    {IDM_EXIT, Exit},
+    {IDM_MINIMIZE, Minimize},
+    {IDM_TOP_MOST, TopMost},
+    {IDM_ABOUT, About},
 };
 
 const CommandRoute* FindRoute(unsigned command) {
