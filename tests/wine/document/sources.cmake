@@ -11,3 +11,10 @@ set_tests_properties(wine.small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
 set_tests_properties(wine.small_disk.umount PROPERTIES FIXTURES_CLEANUP small_disk)
 set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
                      ENVIRONMENT COFFERLY_FULL_DISK=${COFFERLY_SMALL_DISK})
+
+cofferly_wine_test(file_commands
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/wine/app/shell_fixture.cpp
+)
