@@ -248,7 +248,7 @@ TEST(PasswordDialogs, LeaveNoCopyOfTheTypedPasswordInTheProgramsMemory) {
     driver.Finish();
     EXPECT_NE(digest, kPasswordCancelled);
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "an 8-bit copy is left";
-    // Wine's edit control keeps its text in 16-bit characters and converts
-    // through heap blocks of its own, out of the program's reach.
-    RecordProperty("wide_copies", CountInWritableMemory(scrambled, true));
+    // The edits keep 16-bit text in heap blocks that are freed unwiped when
+    // the dialog ends, unless it was overwritten where it lay.
+    EXPECT_EQ(CountInWritableMemory(scrambled, true), 0) << "an edit's text is left";
 }
