@@ -1,6 +1,7 @@
 cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/access_password_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
 )
