@@ -364,3 +364,18 @@ TEST_F(FileCommandsTest, SaveChangesAnswersYesNoAndCancel) {
         Document.Modified = 0;
     }
 }
+
+// The README's sample opens with the password it gives.
+TEST_F(FileCommandsTest, SampleDocumentOpensWithItsPassword) {
+    std::string sample = "Z:" COFFERLY_SOURCE_DIR "/docs/sample.cfy";
+    for (char& c : sample)
+        c = c == '/' ? '\\' : c;
+    ExpectFileDialog(kOpenCaption, sample);
+    ExpectEnterPassword("sample");
+    Command(IDM_OPEN);
+    driver_.Finish();
+    EXPECT_TRUE(Document.Loaded);
+    EXPECT_EQ(Document.RecordCount, 12u);
+    EXPECT_STREQ(Document.Records[0].AccountName, "Bank - Lakeside Savings");
+    EXPECT_EQ(WindowText(window_), "sample - Cofferly");
+}
