@@ -9,6 +9,7 @@
 #include "wine/document/document_fixture.h"
 #include "wine/document/file_commands_fixture.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <cstring>
@@ -378,4 +379,33 @@ TEST_F(FileCommandsTest, SampleDocumentOpensWithItsPassword) {
     EXPECT_EQ(Document.RecordCount, 12u);
     EXPECT_STREQ(Document.Records[0].AccountName, "Bank - Lakeside Savings");
     EXPECT_EQ(WindowText(window_), "sample - Cofferly");
+}
+
+// From the toolbar: the open dialog comes at its remembered place, kept 35
+// pixels inside the screen, and OK remembers where it was.
+TEST_F(FileCommandsTest, ToolbarOpenPlacesTheDialogWhereItWasLeft) {
+    const std::string path = folder_.File("placed.cfy");
+    OpenWritten(path, 1, "pw");
+    LiveDialogPositions.GetFileDialog = {5000, 5000, 0, 0, 1};
+    RECT shownAt = {};
+    driver_.Expect(kOpenCaption, [&](DialogView& dialog) {
+        shownAt = dialog.WindowRect();
+        TypeFileName(dialog, path);
+        dialog.Press(IDOK);
+    });
+    ExpectEnterPassword("pw");
+    HWND toolbar = Item(IDC_TOOLBAR);
+    RECT button;
+    SendMessageA(toolbar, TB_GETRECT, IDM_OPEN, reinterpret_cast<LPARAM>(&button));
+    const LPARAM at =
+        MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    SendMessageA(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(toolbar, WM_LBUTTONUP, 0, at);
+    Pump(50);
+    driver_.Finish();
+    EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 35);
+    EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 35);
+    EXPECT_EQ(LiveDialogPositions.GetFileDialog.Left, shownAt.left);
+    EXPECT_EQ(LiveDialogPositions.GetFileDialog.Top, shownAt.top);
+    EXPECT_TRUE(Document.Loaded);
 }
