@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`.
-.PHONY: run test bench deps native windows screenshot guide format clean fuzz mutation
+.PHONY: run sample test bench deps native windows screenshot guide format clean fuzz mutation
 
 JOBS := $(shell nproc)
 
@@ -16,6 +16,12 @@ windows: deps
 
 run: windows
 	tools/run-program.sh $(ARGS)
+
+# The sample document of the README, by its full Windows path (Wine's Z:).
+SAMPLE_PATH = Z:$(subst /,\,$(CURDIR))\docs\sample.cfy
+
+sample: windows
+	tools/run-program.sh '$(SAMPLE_PATH)'
 
 test: deps
 	tools/run-tests.sh

@@ -6,6 +6,7 @@
 #include "app/splash.h"
 #include "document/account_document.h"
 #include "document/document_file.h"
+#include "document/file_properties.h"
 #include "document/file_commands.h"
 #include "options/options_sheet.h"
 #include "options/web_site.h"
@@ -24,11 +25,29 @@ struct Command {
 };
 
 // Each handler hands one command to the operation that carries it out.
+int New(const Command& c) {
+    return NewDocument(c.window, c.document, c.settings);
+}
+int Open(const Command& c) {
+    return OpenDocument(c.window, c.document, c.settings);
+}
+int Properties(const Command& c) {
+    return ShowFileProperties(c.window, c.document);
+}
 int Close(const Command& c) {
     return CloseDocument(c.window, c.document);
 }
 int Save(const Command& c) {
     return SaveDocument(c.window, c.document);
+}
+int SaveAs(const Command& c) {
+    return SaveDocumentAs(c.window, c.document);
+}
+int FilePassword(const Command& c) {
+    return ChangeFilePassword(c.window, c.document);
+}
+int ReadOnly(const Command& c) {
+    return ToggleReadOnly(c.window, c.document);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
@@ -102,11 +121,15 @@ struct CommandRoute {
 // One row per command; the menu state already keeps unusable commands from
 // arriving, so no row checks anything. Commands whose operations are not in
 // the program yet have no row and fall through to DefWindowProcA:
-// 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
-// SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
-// ChangeFilePassword, 280 ToggleReadOnly, 431 ChoosePrinterFont then
+// 121 PrintDocument, 122 PrinterSetup, 431 ChoosePrinterFont then
 // SaveSettings.
 const CommandRoute kRoutes[] = {
+    {IDM_NEW, New},
+    {IDM_OPEN, Open},
+    {IDM_PROPERTIES, Properties},
+    {IDM_SAVE_AS, SaveAs},
+    {IDM_FILE_PASSWORD, FilePassword},
+    {IDM_READ_ONLY, ReadOnly},
     {IDM_CLOSE, Close},
     {IDM_SAVE, Save},
     {IDM_PAGE_SETUP, PageSetup},

@@ -41,8 +41,15 @@ AppSettings& Settings() {
 void FollowDocument(HWND window, const AccountDocument& document, DocumentChange change) {
     switch (change) {
     case DocumentChange::Opened: RefillAccountList(window, document); break;
+    case DocumentChange::Reset:
+        RefillAccountList(window, document);
+        EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), FALSE);
+        UpdateWindow(window);
+        break;
     case DocumentChange::Closed: EmptyAccountList(window); break;
-    case DocumentChange::Saved: break;
+    case DocumentChange::Saved:
+        EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), document.Loaded);
+        break;
     }
     UpdateTitle(window, document);
 }

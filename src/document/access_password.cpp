@@ -1,76 +1,291 @@
+// The enter, set and change password dialogs share one template writer and
+// one procedure; each differs only in its items and in what OK checks.
 #include "document/access_password.h"
 
 #include "document/cipher.h"
 #include "resources/resource_ids.h"
+#include "ui/message_boxes.h"
 #include "ui/splash_hook.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
+#include "win/handles.h"
 #include "win/window_services.h"
+
+#include <cstring>
 
 namespace {
 
-enum : uint16_t { kIconControl = 100, kPasswordEdit = 101 };
+enum : uint16_t { kIconControl = 100, kNewEdit = 101, kVerifyEdit = 102, kCurrentEdit = 103 };
 constexpr uint16_t kNoId = kUnaddressed;
 constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
 constexpr uint32_t kPasswordStyle =
     kControl | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
 constexpr uint32_t kLabel = kControl | SS_LEFT;
+constexpr uint32_t kLine = kControl | SS_ETCHEDHORZ;
+constexpr uint32_t kIcon = kControl | SS_ICON;
+constexpr uint32_t kOk = kControl | BS_DEFPUSHBUTTON | WS_TABSTOP;
+constexpr uint32_t kCancel = kControl | BS_PUSHBUTTON | WS_TABSTOP;
 constexpr uint32_t kDialogStyle =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+// An entry holds 255 characters; the buffer keeps the first 254.
+constexpr int kEntryLimit = 255;
+constexpr int kAttempts = 3;
 
 const DialogItem kAskItems[] = {
-    {kControl | SS_ICON, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
+    {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
     {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
-    {kPasswordStyle, 70, 10, 90, 14, kPasswordEdit, kEditClass, " "},
-    {kControl | SS_ETCHEDHORZ, 5, 30, 210, 1, kNoId, kStaticClass, " "},
+    {kPasswordStyle, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
+    {kLine, 5, 30, 210, 1, kNoId, kStaticClass, " "},
     {kLabel, 34, 36, 117, 16, kNoId, kStaticClass,
      "Please enter your access password\rfor this document before continuing."},
-    {kControl | BS_DEFPUSHBUTTON | WS_TABSTOP, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
-    {kControl | BS_PUSHBUTTON | WS_TABSTOP, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kCancel, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
 };
 
-void InitPasswordDialog(HWND dialog) {
+const DialogItem kSetItems[] = {
+    {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
+    {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
+    {kPasswordStyle, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
+    {kLabel, 34, 30, 21, 8, kNoId, kStaticClass, "&Verify"},
+    {kPasswordStyle, 70, 28, 90, 14, kVerifyEdit, kEditClass, " "},
+    {kLine, 5, 48, 210, 1, kNoId, kStaticClass, " "},
+    {kIcon, 8, 55, 18, 20, kNoId, kStaticClass, "#2550"},
+    {kLabel, 34, 55, 146, 42, kNoId, kStaticClass,
+     "Please enter a document access password\rfor this file and then type it again to verify "
+     "it.\r\rRemember the password you assign to this\rdocument, you will need it to access the "
+     "file."},
+    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kCancel, 175, 28, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+};
+
+const DialogItem kChangeItems[] = {
+    {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
+    {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
+    {kPasswordStyle, 70, 10, 90, 14, kCurrentEdit, kEditClass, " "},
+    {kLine, 5, 30, 210, 1, kNoId, kStaticClass, " "},
+    {kLabel, 34, 40, 21, 8, kNoId, kStaticClass, "&New"},
+    {kPasswordStyle, 70, 38, 90, 14, kNewEdit, kEditClass, " "},
+    {kLabel, 34, 60, 21, 8, kNoId, kStaticClass, "&Verify"},
+    {kPasswordStyle, 70, 58, 90, 14, kVerifyEdit, kEditClass, " "},
+    {kLine, 5, 78, 210, 1, kNoId, kStaticClass, " "},
+    {kIcon, 8, 85, 18, 20, kNoId, kStaticClass, "#2550"},
+    {kLabel, 34, 85, 156, 42, kNoId, kStaticClass,
+     "Enter the current document access password for\rthis file. Then type a new password and "
+     "verify it.\r\rRemember the password you assign to this\rdocument, you will need it to "
+     "access the file."},
+    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kCancel, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+};
+
+const uint16_t kAskEdits[] = {kNewEdit};
+const uint16_t kSetEdits[] = {kNewEdit, kVerifyEdit};
+const uint16_t kChangeEdits[] = {kCurrentEdit, kNewEdit, kVerifyEdit};
+
+struct PasswordDialog;
+using AcceptStep = void (*)(HWND dialog, PasswordDialog& data);
+
+// One dialog's record, handed over through the dialog parameter.
+struct PasswordDialog {
+    const char* caption;
+    int16_t height;
+    const DialogItem* items;
+    size_t itemCount;
+    const uint16_t* edits;
+    size_t editCount;
+    AcceptStep accept;
+    uint32_t currentDigest; // the change dialog's current password
+    int failures;
+    int64_t result;
+};
+
+// One entry's text, wiped when it goes out of scope.
+class EntryText {
+  public:
+    EntryText(HWND dialog, int id) { GetDlgItemTextA(dialog, id, text_, sizeof text_); }
+    ~EntryText() { WipeMemory(text_, sizeof text_); }
+    EntryText(const EntryText&) = delete;
+    EntryText& operator=(const EntryText&) = delete;
+    const char* Get() const { return text_; }
+    size_t Length() const { return strlen(text_); }
+
+  private:
+    char text_[kEntryLimit] = {};
+};
+
+// Overwrites the edit's text where it lies, then its undo copy (which the
+// first replacement fills with the old text), before emptying it.
+void ScrubEdit(HWND dialog, int id) {
+    HWND edit = GetDlgItem(dialog, id);
+    char filler[kEntryLimit + 1];
+    const int length = GetWindowTextLengthA(edit);
+    if (length > 0 && length <= kEntryLimit) {
+        memset(filler, '*', static_cast<size_t>(length));
+        filler[length] = '\0';
+        for (int pass = 0; pass < 2; ++pass) {
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(filler));
+        }
+    }
+    SetWindowTextA(edit, "");
+    SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+void ScrubEdits(HWND dialog, const PasswordDialog& data) {
+    for (size_t i = 0; i < data.editCount; ++i)
+        ScrubEdit(dialog, data.edits[i]);
+}
+
+void Finish(HWND dialog, PasswordDialog& data, int64_t result) {
+    ScrubEdits(dialog, data);
+    data.result = result;
+    EndDialog(dialog, IDOK);
+}
+
+// Shows the refusal with its closing phrase, then lets the user try again
+// or, after the third refusal, ends the dialog as cancelled.
+void Refuse(HWND dialog, PasswordDialog& data, const char* refusal, const char* lastPhrase,
+            const char* againPhrase, int focusId) {
+    const bool last = data.failures == kAttempts - 1;
+    ErrorBoxText(dialog, "Invalid Password", "%s%s", refusal, last ? lastPhrase : againPhrase);
+    ScrubEdits(dialog, data);
+    ++data.failures;
+    SetFocus(GetDlgItem(dialog, focusId));
+    if (data.failures >= kAttempts)
+        Finish(dialog, data, kPasswordCancelled);
+}
+
+void AcceptEntered(HWND dialog, PasswordDialog& data) {
+    uint32_t digest;
+    {
+        EntryText text(dialog, kNewEdit);
+        digest = PasswordDigest(text.Get());
+    }
+    Finish(dialog, data, digest);
+}
+
+// The new entries' refusal (mismatch before length), or null when they are
+// acceptable; *digest then holds the new password's digest.
+const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooShort,
+                            uint32_t* digest) {
+    EntryText first(dialog, kNewEdit);
+    EntryText second(dialog, kVerifyEdit);
+    if (strcmp(first.Get(), second.Get()) != 0)
+        return mismatch;
+    if (first.Length() < 4)
+        return tooShort;
+    *digest = PasswordDigest(first.Get());
+    return nullptr;
+}
+
+void AcceptNew(HWND dialog, PasswordDialog& data) {
+    uint32_t digest = 0;
+    const char* refusal =
+        CheckNewEntries(dialog, "\rThe passwords you entered do not match!\r\r",
+                        "\rThe password you entered is too short!\rPasswords must be at least 4 "
+                        "characters.\r\r",
+                        &digest);
+    if (refusal)
+        return Refuse(dialog, data, refusal, "Document access canceled", "Please enter them again",
+                      kNewEdit);
+    ErrorBoxText(dialog, "Password Assigned", "%s",
+                 "\rThe document access password has been\rassigned. Please remember this "
+                 "password.\r\rYou will need it to access this document.");
+    Finish(dialog, data, digest);
+}
+
+bool CurrentMatches(HWND dialog, uint32_t currentDigest) {
+    EntryText current(dialog, kCurrentEdit);
+    return PasswordDigest(current.Get()) == currentDigest;
+}
+
+void AcceptChange(HWND dialog, PasswordDialog& data) {
+    const char* lastPhrase = "Document access password NOT changed";
+    if (!CurrentMatches(dialog, data.currentDigest))
+        return Refuse(dialog, data, "\rThe access password you entered is not correct!\r\r",
+                      lastPhrase, "Please enter it again", kCurrentEdit);
+    uint32_t digest = 0;
+    const char* refusal =
+        CheckNewEntries(dialog, "\rThe new passwords you entered do not match!\r\r",
+                        "\rThe new password you entered is too short!\rPasswords must be at least "
+                        "4 characters.\r\r",
+                        &digest);
+    if (refusal)
+        return Refuse(dialog, data, refusal, lastPhrase, "Please enter them again", kCurrentEdit);
+    ErrorBoxText(dialog, "New Password Assigned", "%s",
+                 "\rThe document access password has been\rchanged. Please remember this "
+                 "password.\r\rYou will need it to access this document.");
+    Finish(dialog, data, digest);
+}
+
+BOOL InitPasswordDialog(HWND dialog, PasswordDialog* data) {
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(data));
     SendDlgItemMessageA(
         dialog, kIconControl, STM_SETICON,
         reinterpret_cast<WPARAM>(LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT))), 0);
-    SendDlgItemMessageA(dialog, kPasswordEdit, EM_LIMITTEXT, 255, 0);
-    SetDlgItemTextA(dialog, kPasswordEdit, "");
+    for (size_t i = 0; i < data->editCount; ++i) {
+        SendDlgItemMessageA(dialog, data->edits[i], EM_LIMITTEXT, kEntryLimit, 0);
+        SetDlgItemTextA(dialog, data->edits[i], "");
+    }
+    data->result = 0;
+    data->failures = 0;
     SetTopMost(dialog, 1);
+    return TRUE; // the dialog manager focuses the first entry
 }
 
-void AcceptPassword(HWND dialog) {
-    // Only the first 254 characters are taken, so the same typing always
-    // gives the same digest.
-    char text[255];
-    GetDlgItemTextA(dialog, kPasswordEdit, text, sizeof text);
-    uint32_t digest = PasswordDigest(text);
-    SecureZeroMemory(text, sizeof text);
-    EndDialog(dialog, static_cast<INT_PTR>(digest));
-}
-
-INT_PTR CALLBACK AskPasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: InitPasswordDialog(dialog); return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: AcceptPassword(dialog); return TRUE;
-        case IDCANCEL: EndDialog(dialog, kPasswordCancelled); return TRUE;
-        }
+BOOL PasswordCommand(HWND dialog, int command) {
+    auto* data = reinterpret_cast<PasswordDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!data)
         return FALSE;
+    switch (command) {
+    case IDOK: data->accept(dialog, *data); return TRUE;
+    case IDCANCEL: Finish(dialog, *data, kPasswordCancelled); return TRUE;
     }
     return FALSE;
+}
+
+INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return InitPasswordDialog(dialog, reinterpret_cast<PasswordDialog*>(lParam));
+    case WM_COMMAND: return PasswordCommand(dialog, LOWORD(wParam));
+    }
+    return FALSE;
+}
+
+int64_t RunPasswordDialog(HWND owner, PasswordDialog& data) {
+    CloseSplash();
+    const DialogHeader header = {kDialogStyle, 0, 36, 24, 220, data.height, data.caption};
+    TemplateBlock block = BuildDialogTemplate(header, data.items, data.itemCount);
+    if (!block)
+        return kPasswordCancelled;
+    INT_PTR shown = DialogBoxIndirectParamA(App.instance, block.Template(), owner,
+                                            PasswordDialogProc, reinterpret_cast<LPARAM>(&data));
+    return shown == IDOK ? data.result : kPasswordCancelled;
+}
+
+template <size_t ItemCount, size_t EditCount>
+PasswordDialog Describe(const char* caption, int16_t height, const DialogItem (&items)[ItemCount],
+                        const uint16_t (&edits)[EditCount], AcceptStep accept) {
+    return PasswordDialog{caption, height, items, ItemCount, edits, EditCount, accept, 0, 0, 0};
 }
 
 } // namespace
 
 int64_t AskAccessPassword(HWND owner) {
-    CloseSplash();
-    const DialogHeader header = {kDialogStyle, 0, 36, 24, 220, 60, "Document Access Password"};
-    TemplateBlock block =
-        BuildDialogTemplate(header, kAskItems, sizeof kAskItems / sizeof kAskItems[0]);
-    if (!block)
-        return kPasswordCancelled;
-    INT_PTR result =
-        DialogBoxIndirectParamA(App.instance, block.Template(), owner, AskPasswordProc, 0);
-    return result == -1 ? kPasswordCancelled : static_cast<int64_t>(result);
+    PasswordDialog data =
+        Describe("Document Access Password", 60, kAskItems, kAskEdits, AcceptEntered);
+    return RunPasswordDialog(owner, data);
+}
+
+int64_t SetAccessPassword(HWND owner) {
+    PasswordDialog data =
+        Describe("Set Document Access Password", 100, kSetItems, kSetEdits, AcceptNew);
+    return RunPasswordDialog(owner, data);
+}
+
+int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest) {
+    PasswordDialog data =
+        Describe("Change Document Access Password", 130, kChangeItems, kChangeEdits, AcceptChange);
+    data.currentDigest = currentDigest;
+    return RunPasswordDialog(owner, data);
 }

@@ -1,5 +1,6 @@
-// Asking for a document's access password. The password text never leaves
-// the dialog: only its digest comes back.
+// The three access-password dialogs. The password text never leaves the
+// dialog: only its digest comes back, and every copy the program made of the
+// text is wiped before the dialog ends.
 #pragma once
 #include <windows.h>
 
@@ -10,3 +11,11 @@ constexpr int64_t kPasswordCancelled = -1;
 // The digest of the text entered (0 for an empty entry), or
 // kPasswordCancelled. Every 32-bit digest stays distinct from the cancel.
 int64_t AskAccessPassword(HWND owner);
+
+// A new password typed twice, at least 4 characters: its digest, or
+// kPasswordCancelled on Cancel or after the third refused attempt.
+int64_t SetAccessPassword(HWND owner);
+
+// The current password (checked against currentDigest) and a new one typed
+// twice: the new digest, or kPasswordCancelled as above.
+int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest);

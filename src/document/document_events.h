@@ -6,9 +6,10 @@
 struct AccountDocument;
 
 enum class DocumentChange {
-    Opened, // read or new: the list is refilled, then the title renewed
+    Opened, // read: the list is refilled, then the title renewed
+    Reset,  // new, not yet saved: "No Selection" alone in a disabled list
     Closed, // the list emptied and disabled, then the title renewed
-    Saved,  // name or state changed: the title renewed
+    Saved,  // written or state changed: the list usable, the title renewed
 };
 
 using DocumentChangedHook = void (*)(HWND mainWindow, const AccountDocument& document,

@@ -1,14 +1,34 @@
-// The File commands that the shell calls.
+// The File commands that the shell calls. Each reports its own failures and
+// returns 1 on success, 0 otherwise.
 #pragma once
 #include <windows.h>
 
 struct AccountDocument;
+struct AppSettings;
 
-// Closes the open document. Stand-in until the file commands arrive: saves a
-// modified, writable document when AutoSave is on, else asks Yes (save) or
-// No (drop); returns 0, keeping the document open, only when the save fails.
+// Before a document is replaced or closed: 1 when the caller may go on
+// (nothing to save, saved, or the changes dropped), 0 when it must stop.
+// AutoSave saves without asking; a read-only document is never saved.
+int SaveIfModified(HWND mainWindow, AccountDocument& document);
+
+enum class SaveAnswer { Yes, No, Cancel };
+// The "File Modified" question; Escape and the close box answer Cancel.
+SaveAnswer AskSaveChanges(HWND owner, const AccountDocument& document);
+
+// Command 101: an empty document named New1, New2 ... in the folder of the
+// last one, saved at once under a name and password the user gives.
+int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+// Command 102. Cancel or a failed read keeps the open document as it was.
+int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+// Command 104. The path stays, as the last file used.
 int CloseDocument(HWND mainWindow, AccountDocument& document);
 
 // Command 110: writes a loaded, writable document; anything else is refused
 // with a beep, whatever the menu offered.
 int SaveDocument(HWND mainWindow, AccountDocument& document);
+// Command 111: a new name and always a new password.
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document);
+// Command 130: a new password, written to the file at once.
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document);
+// Command 280. Clearing the flag needs a file that is not write-protected.
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document);

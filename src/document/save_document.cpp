@@ -1,14 +1,79 @@
+// Save, Save As, File Password and Read Only: the commands that change how
+// the open document stands on disk.
+#include "document/access_password.h"
 #include "document/account_document.h"
+#include "document/document_events.h"
 #include "document/document_file.h"
 #include "document/file_commands.h"
+#include "document/file_dialogs.h"
+#include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "win/file_checks.h"
+#include "win/text_ops.h"
+
+namespace {
+
+constexpr unsigned kTitle = IDS_PRODUCT;
+
+// A command can arrive without the menu (another program, a stale
+// accelerator): the document must be in a state the command is offered in.
+bool Refused(bool offered) {
+    if (!offered)
+        WarningBeep();
+    return !offered;
+}
+
+} // namespace
 
 int SaveDocument(HWND mainWindow, AccountDocument& document) {
-    // A command can arrive without the menu (another program, a stale
-    // accelerator): an empty or read-only document must not replace a file.
-    if (!document.Loaded || document.ReadOnly) {
-        WarningBeep();
+    if (Refused(document.Loaded && !document.ReadOnly))
         return 0;
-    }
     return WriteDocument(mainWindow, document);
+}
+
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document) {
+    char previous[kFileNameSize];
+    BoundedCopy(previous, sizeof previous, document.FileName);
+    const uint32_t previousDigest = document.Header.PasswordDigest;
+    if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
+                        IDS_EXTENSION)) {
+        const int64_t digest = SetAccessPassword(mainWindow);
+        if (digest != kPasswordCancelled) {
+            document.Header.PasswordDigest = static_cast<uint32_t>(digest);
+            if (WriteDocument(mainWindow, document))
+                return 1;
+        }
+    }
+    BoundedCopy(document.FileName, sizeof document.FileName, previous);
+    document.Header.PasswordDigest = previousDigest;
+    return 0;
+}
+
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document) {
+    if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
+        return 0;
+    const uint32_t previousDigest = document.Header.PasswordDigest;
+    const int64_t digest = ChangeAccessPassword(mainWindow, previousDigest);
+    if (digest == kPasswordCancelled)
+        return 0;
+    document.Header.PasswordDigest = static_cast<uint32_t>(digest);
+    if (WriteDocument(mainWindow, document))
+        return 1;
+    document.Header.PasswordDigest = previousDigest;
+    return 0;
+}
+
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document) {
+    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document))
+        return 0;
+    if (!document.ReadOnly) {
+        document.ReadOnly = 1;
+    } else if (FileWritable(document.FileName)) {
+        document.ReadOnly = 0;
+    } else {
+        return ErrorBox(mainWindow, kTitle, kMsgFileWriteProtected, document.FileName);
+    }
+    NotifyDocumentChanged(mainWindow, document, DocumentChange::Saved);
+    return 1;
 }

@@ -10,9 +10,12 @@ cofferly_pure_sources(
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/cipher.cpp PROPERTIES COMPILE_OPTIONS -O3)
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/access_password.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/close_document_standin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_properties.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
 )

@@ -3,6 +3,7 @@
 #include "document/document_format.h"
 #include "document/file_commands.h"
 #include "wine/document/document_fixture.h"
+#include "wine/support/memory_scan.h"
 
 #include <windows.h>
 
@@ -427,41 +428,8 @@ TEST_F(DocumentFileTest, SavingKeepsTheFileAttributes) {
 
 namespace {
 
-// The marker is kept scrambled, so that the search finds no copy of its own.
-const unsigned char kScramble = 0x5A;
-
 std::string ScrambledMarker() {
-    std::string marker = "zq7-unique-secret-comment-4711";
-    for (char& c : marker)
-        c = static_cast<char>(c ^ kScramble);
-    return marker;
-}
-
-// Counts the places in the process's writable memory that hold the text.
-int CountInWritableMemory(const std::string& scrambled) {
-    int found = 0;
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    auto* at = static_cast<unsigned char*>(system.lpMinimumApplicationAddress);
-    MEMORY_BASIC_INFORMATION region;
-    while (at < system.lpMaximumApplicationAddress &&
-           VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE;
-        if (region.State == MEM_COMMIT && (region.Protect & writable) &&
-            !(region.Protect & PAGE_GUARD)) {
-            auto* bytes = static_cast<const unsigned char*>(region.BaseAddress);
-            for (size_t i = 0; i + scrambled.size() <= region.RegionSize; ++i) {
-                size_t k = 0;
-                while (k < scrambled.size() &&
-                       (bytes[i + k] ^ kScramble) == static_cast<unsigned char>(scrambled[k]))
-                    ++k;
-                if (k == scrambled.size())
-                    ++found;
-            }
-        }
-        at = static_cast<unsigned char*>(region.BaseAddress) + region.RegionSize;
-    }
-    return found;
+    return Scramble("zq7-unique-secret-comment-4711");
 }
 
 void PutMarker(char* field, const std::string& scrambled) {

@@ -1,5 +1,8 @@
 cofferly_wine_test(document
+    ${CMAKE_CURRENT_LIST_DIR}/access_password_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/template_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
@@ -13,3 +16,11 @@ set_tests_properties(wine.small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
 set_tests_properties(wine.small_disk.umount PROPERTIES FIXTURES_CLEANUP small_disk)
 set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
                      ENVIRONMENT COFFERLY_FULL_DISK=${COFFERLY_SMALL_DISK})
+
+cofferly_wine_test(file_commands
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/wine/app/shell_fixture.cpp
+)
+target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

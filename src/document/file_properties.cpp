@@ -1,0 +1,233 @@
+#include "document/file_properties.h"
+
+#include "document/account_document.h"
+#include "document/file_property_texts.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "ui/splash_hook.h"
+#include "ui/template_block.h"
+#include "win/app_values.h"
+#include "win/file_paths.h"
+#include "win/handles.h"
+#include "win/text_ops.h"
+#include "win/window_services.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum : uint16_t {
+    kIconField = 100,
+    kNameField = 101,
+    kTypeField = 102,
+    kFolderField = 103,
+    kSizeField = 104,
+    kModeField = 105,
+    kCreatedField = 106,
+    kWrittenField = 107,
+    kAccessedField = 108,
+    kDosField = 109,
+};
+constexpr uint16_t kNoId = kUnaddressed;
+constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
+constexpr uint32_t kLabel = kControl | SS_RIGHT;
+constexpr uint32_t kValue = kControl | SS_LEFT | SS_NOPREFIX;
+constexpr uint32_t kLine = kControl | SS_ETCHEDHORZ | SS_SUNKEN;
+// The edge of the remembered place kept this far inside the screen.
+constexpr int kScreenMargin = 70;
+
+const DialogItem kItems[] = {
+    {kControl | SS_ICON, 11, 8, 18, 20, kIconField, kStaticClass, " "},
+    {kLabel, 34, 10, 18, 8, kNoId, kStaticClass, "File:"},
+    {kValue, 60, 10, 150, 8, kNameField, kStaticClass, " "},
+    {kLabel, 34, 20, 18, 8, kNoId, kStaticClass, "Type:"},
+    {kValue, 60, 20, 150, 8, kTypeField, kStaticClass, " "},
+    {kLine, 6, 35, 214, 1, kNoId, kStaticClass, " "},
+    {kLabel, 17, 40, 35, 8, kNoId, kStaticClass, "Location:"},
+    {kValue, 60, 40, 150, 16, kFolderField, kStaticClass, " "},
+    {kLabel, 17, 60, 35, 8, kNoId, kStaticClass, "Size:"},
+    {kValue, 60, 60, 150, 8, kSizeField, kStaticClass, " "},
+    {kLabel, 17, 70, 35, 8, kNoId, kStaticClass, "Mode:"},
+    {kValue, 60, 70, 150, 8, kModeField, kStaticClass, " "},
+    {kLine, 5, 83, 214, 1, kNoId, kStaticClass, " "},
+    {kLabel, 17, 90, 35, 8, kNoId, kStaticClass, "MS DOS:"},
+    {kValue, 60, 90, 150, 8, kDosField, kStaticClass, " "},
+    {kLabel, 17, 105, 35, 8, kNoId, kStaticClass, "Created:"},
+    {kValue, 60, 105, 150, 8, kCreatedField, kStaticClass, " "},
+    {kLabel, 17, 115, 35, 8, kNoId, kStaticClass, "Modified:"},
+    {kValue, 60, 115, 150, 8, kWrittenField, kStaticClass, " "},
+    {kLabel, 17, 125, 35, 8, kNoId, kStaticClass, "Accessed:"},
+    {kValue, 60, 125, 150, 8, kAccessedField, kStaticClass, " "},
+    {kLine, 5, 138, 214, 1, kNoId, kStaticClass, " "},
+    {kControl | BS_PUSHBUTTON, 165, 145, 40, 14, IDOK, kButtonClass, "OK"},
+};
+
+// What the dialog needs, handed over through the dialog parameter.
+struct PropertiesDialog {
+    const char* path;
+    WindowPosition* place;
+    FileProperties properties;
+};
+
+// The default value of a key under HKEY_CLASSES_ROOT; empty when missing.
+void ReadClassValue(const char* key, char* value, DWORD size) {
+    value[0] = '\0';
+    RegistryKey opened;
+    if (!opened.Open(HKEY_CLASSES_ROOT, key, KEY_QUERY_VALUE))
+        return;
+    DWORD type = 0;
+    DWORD got = size - 1;
+    if (RegQueryValueExA(opened.Handle(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value),
+                         &got) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ)) {
+        value[0] = '\0';
+        return;
+    }
+    value[std::min<DWORD>(got, size - 1)] = '\0';
+}
+
+HICON TypeIcon(const char* className, const char* description, char* typeName,
+               size_t typeNameSize) {
+    char key[kPropertyTextSize + 16];
+    char location[kPropertyTextSize];
+    BoundedFormat(key, sizeof key, "%s\\DefaultIcon", className);
+    ReadClassValue(key, location, sizeof location);
+    char file[MAX_PATH];
+    int index = 0;
+    if (!SplitIconLocation(location, file, sizeof file, &index))
+        return nullptr;
+    HICON icon = ExtractIconA(App.instance, file, static_cast<UINT>(index));
+    // ExtractIconA answers 1 for a file that is not an executable.
+    if (!icon || icon == reinterpret_cast<HICON>(1))
+        return nullptr;
+    BoundedCopy(typeName, typeNameSize, description);
+    return icon;
+}
+
+void FillFields(HWND dialog, const FileProperties& p) {
+    HICON icon = p.TypeIcon ? p.TypeIcon : LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT));
+    SendDlgItemMessageA(dialog, kIconField, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    SetDlgItemTextA(dialog, kNameField, p.Name);
+    SetDlgItemTextA(dialog, kTypeField, p.TypeName);
+    SetDlgItemTextA(dialog, kFolderField, p.Folder);
+    SetDlgItemTextA(dialog, kSizeField, p.SizeText);
+    SetDlgItemTextA(dialog, kModeField, AccessModeText(p.ReadOnlyAttribute));
+    SetDlgItemTextA(dialog, kDosField, p.DosName);
+    SetDlgItemTextA(dialog, kCreatedField, p.CreatedText);
+    SetDlgItemTextA(dialog, kWrittenField, p.WrittenText);
+    SetDlgItemTextA(dialog, kAccessedField, p.AccessedText);
+}
+
+BOOL InitProperties(HWND dialog, PropertiesDialog* data) {
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(data));
+    GatherFileProperties(data->path, data->properties); // a missing file shows empty fields
+    FillFields(dialog, data->properties);
+    const int left =
+        std::min<int>(data->place->Left, GetSystemMetrics(SM_CXSCREEN) - kScreenMargin);
+    const int top = std::min<int>(data->place->Top, GetSystemMetrics(SM_CYSCREEN) - kScreenMargin);
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+}
+
+BOOL PropertiesCommand(HWND dialog, int command) {
+    auto* data = reinterpret_cast<PropertiesDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!data || (command != IDOK && command != IDCANCEL))
+        return FALSE;
+    StorePlacement(dialog, *data->place);
+    EndDialog(dialog, IDOK);
+    return TRUE;
+}
+
+INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return InitProperties(dialog, reinterpret_cast<PropertiesDialog*>(lParam));
+    case WM_COMMAND: return PropertiesCommand(dialog, LOWORD(wParam));
+    }
+    return FALSE;
+}
+
+} // namespace
+
+HICON LookupFileType(const char* extension, char* typeName, size_t typeNameSize, int* owned) {
+    *owned = 0;
+    BoundedCopy(typeName, typeNameSize, "Document");
+    char key[kPropertyTextSize];
+    FileTypeKeyName(extension, key, sizeof key);
+    char className[kPropertyTextSize];
+    ReadClassValue(key, className, sizeof className);
+    if (className[0]) {
+        char description[kPropertyTextSize];
+        ReadClassValue(className, description, sizeof description);
+        if (description[0]) {
+            if (HICON icon = TypeIcon(className, description, typeName, typeNameSize)) {
+                *owned = 1;
+                return icon;
+            }
+        }
+    }
+    return LoadIconA(nullptr, IDI_WINLOGO);
+}
+
+void FormatFileTime(const FILETIME& time, char* output, size_t outputSize) {
+    output[0] = '\0';
+    FILETIME local;
+    SYSTEMTIME fields;
+    if ((time.dwLowDateTime == 0 && time.dwHighDateTime == 0) ||
+        !FileTimeToLocalFileTime(&time, &local) || !FileTimeToSystemTime(&local, &fields))
+        return;
+    const CalendarTime calendar = {fields.wYear, fields.wMonth,  fields.wDay,
+                                   fields.wHour, fields.wMinute, fields.wSecond};
+    FormatCalendarTime(calendar, output, outputSize);
+}
+
+bool GatherFileProperties(const char* path, FileProperties& p) {
+    memset(&p, 0, sizeof p);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    BoundedCopy(p.Name, sizeof p.Name, PathFileName(path).c_str());
+    BoundedCopy(p.Folder, sizeof p.Folder, PathFolder(path).c_str());
+    BoundedCopy(p.DosName, sizeof p.DosName,
+                found.cAlternateFileName[0] ? found.cAlternateFileName : p.Name);
+    CharUpperA(p.DosName);
+    char extension[kPropertyTextSize];
+    FileExtension(path, extension, sizeof extension);
+    p.TypeIcon = LookupFileType(extension, p.TypeName, sizeof p.TypeName, &p.TypeIconOwned);
+    p.Size = found.nFileSizeLow;
+    p.Created = found.ftCreationTime;
+    p.Written = found.ftLastWriteTime;
+    p.Accessed = found.ftLastAccessTime;
+    FormatFileTime(p.Created, p.CreatedText, sizeof p.CreatedText);
+    FormatFileTime(p.Accessed, p.AccessedText, sizeof p.AccessedText);
+    FormatFileTime(p.Written, p.WrittenText, sizeof p.WrittenText);
+    p.ReadOnlyAttribute = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
+    FormatSizeText(p.Size, p.SizeText, sizeof p.SizeText);
+    return true;
+}
+
+int ShowFileProperties(HWND mainWindow, const AccountDocument& document) {
+    CloseSplash();
+    const DialogHeader header = {WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                 0,
+                                 40,
+                                 50,
+                                 225,
+                                 165,
+                                 " File Properties"};
+    TemplateBlock block = BuildDialogTemplate(header, kItems, sizeof kItems / sizeof kItems[0]);
+    if (!block)
+        return 0;
+    PropertiesDialog data = {document.FileName, &LiveDialogPositions.PropertyDialog, {}};
+    DialogBoxIndirectParamA(App.instance, block.Template(), mainWindow, PropertiesProc,
+                            reinterpret_cast<LPARAM>(&data));
+    block.Release();
+    OwnedIcon extracted(data.properties.TypeIconOwned ? data.properties.TypeIcon : nullptr);
+    if (mainWindow)
+        UpdateWindow(mainWindow);
+    return 1;
+}

@@ -1,0 +1,40 @@
+// The Properties command: facts about the document's file on disk.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct AccountDocument;
+
+enum : unsigned { kPropertyTextSize = 256 };
+
+struct FileProperties {
+    char Name[kPropertyTextSize];
+    char Folder[kPropertyTextSize]; // with its trailing backslash
+    char TypeName[kPropertyTextSize];
+    char DosName[kPropertyTextSize]; // upper case
+    HICON TypeIcon;
+    int TypeIconOwned; // extracted from a file, so destroyed after use
+    uint32_t Size;     // low 32 bits
+    char SizeText[kPropertyTextSize];
+    int ReadOnlyAttribute;
+    FILETIME Created, Written, Accessed;
+    char CreatedText[kPropertyTextSize];
+    char WrittenText[kPropertyTextSize];
+    char AccessedText[kPropertyTextSize];
+};
+
+// False (after a report) only when the dialog's template cannot be built.
+int ShowFileProperties(HWND mainWindow, const AccountDocument& document);
+
+// Fills properties afresh; false, leaving every field empty, when the file
+// is not found.
+bool GatherFileProperties(const char* path, FileProperties& properties);
+
+// The file time as a local date and time; empty for a zero time.
+void FormatFileTime(const FILETIME& time, char* output, size_t outputSize);
+
+// The type's description and icon from the registry, else "Document" and
+// the system's Windows-logo icon. *owned is set when the icon was extracted
+// from a file and must be destroyed.
+HICON LookupFileType(const char* extension, char* typeName, size_t typeNameSize, int* owned);
