@@ -6,6 +6,7 @@ cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
 )
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
@@ -20,6 +21,8 @@ set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
 cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/wine/app/shell_fixture.cpp
 )

@@ -1,0 +1,181 @@
+// Every save path of the program through the failing file calls: Save, Save
+// As onto an existing file, File Password, AutoSave on close and the close
+// at log-off. Each failure leaves the file byte-identical, the records plain
+// and unchanged, the document open (changed when it was), one message, no
+// temporary file; the next save succeeds.
+#include "document/account_document.h"
+#include "document/cipher.h"
+#include "document/document_file.h"
+#include "document/document_file_calls.h"
+#include "resources/resource_ids.h"
+#include "ui/box_answer_hook.h"
+#include "ui/message_table.h"
+#include "wine/document/failing_file_calls.h"
+#include "wine/document/file_commands_fixture.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned> messages; // numbered messages only; notes pass by
+
+INT_PTR Answer(const BoxShown& box) {
+    if (box.number)
+        messages.push_back(box.number);
+    return box.buttons == 2 ? IDYES : 1;
+}
+
+struct StepCase {
+    const char* what;
+    Step step;
+    uint64_t atByte;
+    unsigned message;
+};
+
+const StepCase kSteps[] = {
+    {"disk full at record 3", Step::Write, 256 + 2 * 1024, kMsgRecordWriteFailed},
+    {"temporary file not created", Step::CreateTemporary, 0, kMsgFileOpenFailed},
+    {"flush", Step::Flush, 0, kMsgFlushFailed},
+    {"read back short", Step::ReadShort, 0, kMsgDataReadFailed},
+    {"read back different", Step::ReadDifferent, 0, kMsgDataWriteFailed},
+    {"replace refused", Step::Replace, 0, kMsgRenameFailed},
+};
+
+class SavePathFailures : public FileCommandsTest {
+  protected:
+    void SetUp() override {
+        FileCommandsTest::SetUp();
+        SetBoxAnswerHook(Answer);
+    }
+    void TearDown() override {
+        SetDocumentFileCalls(nullptr);
+        SetBoxAnswerHook(nullptr);
+        FileCommandsTest::TearDown();
+    }
+
+    bool TemporaryLeft() const {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(folder_.File("*.tmp").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    }
+
+    // Runs one save path with one failing step; an empty text when the
+    // document came through intact.
+    std::string Try(const StepCase& step, const std::function<void(DialogDriver&)>& save,
+                    const std::string& file, bool changed) {
+        const std::string before = ReadWholeFile(file);
+        const std::string name = Document.FileName;
+        const uint32_t digest = Document.Header.PasswordDigest;
+        std::vector<AccountRecord> plain(Document.Records, Document.Records + Document.RecordCount);
+        messages.clear();
+        fault = Fault{step.step, step.atByte, 0};
+        SetDocumentFileCalls(&kFailingCalls);
+        {
+            DialogDriver driver;
+            save(driver);
+            driver.Finish();
+        }
+        SetDocumentFileCalls(nullptr);
+        fault = Fault{};
+        if (messages.size() != 1 || messages[0] != step.message)
+            return std::to_string(messages.size()) + " messages, the first " +
+                   (messages.empty() ? std::string("none") : std::to_string(messages[0]));
+        if (ReadWholeFile(file) != before)
+            return "the file changed";
+        if (!Document.Loaded || Document.Modified != (changed ? 1 : 0))
+            return "the document was closed or its state changed";
+        if (name != Document.FileName || digest != Document.Header.PasswordDigest)
+            return "the name or the password digest changed";
+        if (memcmp(plain.data(), Document.Records, plain.size() * sizeof(AccountRecord)) != 0)
+            return "the records in memory changed";
+        if (TemporaryLeft())
+            return "a temporary file was left behind";
+        Document.Modified = 1;
+        if (!WriteDocument(window_, Document))
+            return "the next save failed";
+        return "";
+    }
+};
+
+} // namespace
+
+TEST_F(SavePathFailures, EverySavePathSurvivesEveryFailingStep) {
+    const std::string path = folder_.File("paths.cfy");
+    const std::string target = folder_.File("target.cfy");
+    struct Path {
+        const char* what;
+        bool changed; // the document is changed when the save starts
+        std::function<void(DialogDriver&)> save;
+        const std::string* file; // the file that must stay as it was
+    } paths[] = {
+        {"Save", true, [&](DialogDriver&) { Command(IDM_SAVE); }, &path},
+        {"Save As onto an existing file", true,
+         [&](DialogDriver& driver) {
+             driver.Expect(kSaveCaption, [&](DialogView& dialog) {
+                 TypeFileName(dialog, target);
+                 dialog.Press(IDOK);
+             });
+             driver.Expect(kSaveCaption, [](DialogView& question) { question.Press(IDYES); });
+             driver.Expect("Set Document Access Password", [](DialogView& dialog) {
+                 dialog.SetText(101, "other");
+                 dialog.SetText(102, "other");
+                 dialog.Press(IDOK);
+             });
+             Command(IDM_SAVE_AS);
+         },
+         &target},
+        {"File Password", false,
+         [&](DialogDriver& driver) {
+             driver.Expect("Change Document Access Password", [](DialogView& dialog) {
+                 dialog.SetText(103, "pw");
+                 dialog.SetText(101, "newer");
+                 dialog.SetText(102, "newer");
+                 dialog.Press(IDOK);
+             });
+             Command(IDM_FILE_PASSWORD);
+         },
+         &path},
+        {"AutoSave on close", true,
+         [&](DialogDriver&) {
+             Document.AutoSave = 1;
+             Command(IDM_CLOSE);
+             Document.AutoSave = 0;
+         },
+         &path},
+        {"close at log-off", true,
+         [&](DialogDriver&) {
+             Document.AutoSave = 1;
+             EXPECT_FALSE(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0))
+                 << "the session may not end over a failed save";
+             Document.AutoSave = 0;
+         },
+         &path},
+    };
+
+    size_t intact = 0, tried = 0;
+    for (const Path& p : paths) {
+        for (const StepCase& step : kSteps) {
+            OpenWritten(path, 5, "pw");
+            ASSERT_TRUE(WriteWholeFile(target, "another program's file, not to be lost"));
+            if (p.changed) {
+                snprintf(Document.Records[1].Comments, sizeof Document.Records[1].Comments,
+                         "changed for %s, %s", p.what, step.what);
+                Document.Modified = 1;
+            }
+            ++tried;
+            std::string fault = Try(step, p.save, *p.file, p.changed);
+            if (fault.empty())
+                ++intact;
+            else
+                ADD_FAILURE() << p.what << ", " << step.what << ": " << fault;
+        }
+    }
+    printf("%zu of %zu failed saves through the save paths left the document intact\n", intact,
+           tried);
+}
