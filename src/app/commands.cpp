@@ -6,8 +6,11 @@
 #include "document/document_file.h"
 #include "document/file_commands.h"
 #include "options/options_sheet.h"
+#include "print/print_document.h"
+#include "print/printer_dialogs.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "settings/settings_io.h"
 #include "win/window_services.h"
 
 namespace {
@@ -25,6 +28,15 @@ int Close(const Command& c) {
 }
 int Save(const Command& c) {
     return SaveDocument(c.window, c.document);
+}
+int Print(const Command& c) {
+    return PrintDocument(c.window, c.document, c.settings, LivePrinterFont);
+}
+int PrinterSetupCommand(const Command& c) {
+    return PrinterSetup(c.window);
+}
+int PrinterFontCommand(const Command& c) {
+    return ChoosePrinterFont(c.window, LivePrinterFont) && SaveSettings(c.settings);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
@@ -57,15 +69,23 @@ struct CommandRoute {
 // arriving, so no row checks anything. Commands whose operations are not in
 // the program yet have no row and fall through to DefWindowProcA:
 // 101 NewDocument, 102 OpenDocument, 103 ShowFileProperties, 111
-// SaveDocumentAs, 121 PrintDocument, 122 PrinterSetup, 130
-// ChangeFilePassword, 211 CopyPassword, 213 DeleteAccount, 222
-// EditSelectedAccount, 223 AddAccount, 280 ToggleReadOnly, 308
-// VisitAccountUrl, 431 ChoosePrinterFont then SaveSettings, 501-503
+// SaveDocumentAs, 130 ChangeFilePassword, 211 CopyPassword, 213
+// DeleteAccount, 222 EditSelectedAccount, 223 AddAccount, 280
+// ToggleReadOnly, 308 VisitAccountUrl, 501-503
 // SortAccounts 1-3, 901-903 UserHelp, 997 VisitWebSite, 5001 AccountSelChange.
 const CommandRoute kRoutes[] = {
-    {IDM_CLOSE, Close},       {IDM_SAVE, Save},        {IDM_PAGE_SETUP, PageSetup},
-    {IDM_OPTIONS, Options},   {IDM_SETUP, Setup},      {IDM_EXIT, Exit},
-    {IDM_MINIMIZE, Minimize}, {IDM_TOP_MOST, TopMost}, {IDM_ABOUT, About},
+    {IDM_CLOSE, Close},
+    {IDM_SAVE, Save},
+    {IDM_PAGE_SETUP, PageSetup},
+    {IDM_PRINT, Print},
+    {IDM_PRINTER_SETUP, PrinterSetupCommand},
+    {IDM_PRINTER_FONT, PrinterFontCommand},
+    {IDM_OPTIONS, Options},
+    {IDM_SETUP, Setup},
+    {IDM_EXIT, Exit},
+    {IDM_MINIMIZE, Minimize},
+    {IDM_TOP_MOST, TopMost},
+    {IDM_ABOUT, About},
 };
 
 const CommandRoute* FindRoute(unsigned command) {
