@@ -8,6 +8,7 @@ packages=(
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev
     wine wine64 xvfb xauth imagemagick x11-utils
+    cups cups-client cups-filters poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Starts (or stops) a private CUPS server with one queue that writes each job
-# to a PDF file, so that the printing tests print on a real printer. Wine
-# reaches it through CUPS_SERVER=DIR/cups.sock.
-#   print-queue.sh start DIR | print-queue.sh stop DIR
-# The queue is DIR's "Cofferly_PDF"; each job replaces DIR/out/job.pdf.
+# A private CUPS server whose queues write each job to a PDF file, so that the
+# printing tests print on a real printer. Wine reaches it through
+# CUPS_SERVER=DIR/cups.sock.
+#   print-queue.sh start DIR          two queues: Cofferly_PDF (the default,
+#                                     DIR/out/job.pdf) and Cofferly_Other
+#                                     (DIR/out/other.pdf); each job replaces
+#                                     its file
+#   print-queue.sh read DIR NAME SEC  waits up to SEC seconds for
+#                                     DIR/out/NAME.pdf with no job pending,
+#                                     then writes DIR/read/NAME.info (pdfinfo)
+#                                     and NAME.txt (pdftotext -layout), empty
+#                                     when nothing came, and NAME.done last
+#   print-queue.sh stop DIR
 set -euo pipefail
 dir=${2:?folder}
 queue=Cofferly_PDF
@@ -72,15 +80,37 @@ CONF
         [ -S "$dir/cups.sock" ] && lpstat -r >/dev/null 2>&1 && break
         sleep 0.1
     done
-    lpadmin -p "$queue" -v "file:$dir/out/job.pdf" -P "$ppd" -E
+    lpadmin -p "$queue" -v "file:$dir/out/job.pdf" -P "$ppd" -E 2>/dev/null
+    lpadmin -p Cofferly_Other -v "file:$dir/out/other.pdf" -P "$ppd" -E 2>/dev/null
     lpadmin -d "$queue"
     echo "print queue $queue at $dir (CUPS_SERVER=$dir/cups.sock)"
+    ;;
+read)
+    name=${3:?name}
+    seconds=${4:-10}
+    export CUPS_SERVER=$dir/cups.sock
+    pdf=$dir/out/$name.pdf
+    settled() { [ -s "$pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]; }
+    for _ in $(seq $((seconds * 10))); do
+        settled && break
+        sleep 0.1
+    done
+    mkdir -p "$dir/read"
+    rm -f "$dir/read/$name".*
+    if settled; then
+        pdfinfo "$pdf" >"$dir/read/$name.info" 2>&1
+        pdftotext -layout "$pdf" "$dir/read/$name.txt" 2>/dev/null
+    else
+        : >"$dir/read/$name.info"
+        : >"$dir/read/$name.txt"
+    fi
+    touch "$dir/read/$name.done"
     ;;
 stop)
     stop
     ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|read|stop DIR ..." >&2
     exit 2
     ;;
 esac
