@@ -1,6 +1,7 @@
 // Times the Print command on 1024 accounts, from the command to the spooled
 // job, against a minimal program that prints as many lines with TextOutA on
-// the same printer, taking turns in one run:
+// the same printer - one call per line, and four (one per column) to show
+// what the number of text calls costs - taking turns in one run:
 //
 //   print_bench [RUNS]
 //
@@ -63,8 +64,8 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 // The yardstick: the same dialog and the same font, then one TextOutA per
-// account at the same lines per page.
-bool MinimalPrint(HWND owner, const AccountDocument& document, PRINTDLGA& dialog) {
+// account, or per column, at the same lines per page.
+bool MinimalPrint(HWND owner, const AccountDocument& document, PRINTDLGA& dialog, int calls) {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION;
@@ -94,9 +95,12 @@ bool MinimalPrint(HWND owner, const AccountDocument& document, PRINTDLGA& dialog
                 EndPage(dc);
             StartPage(dc);
         }
-        const char* text = document.Records[i].AccountName;
-        TextOutA(dc, left, top + static_cast<int>(i % lines) * line, text,
-                 static_cast<int>(std::strlen(text)));
+        const AccountRecord& r = document.Records[i];
+        const char* texts[] = {r.AccountName, r.LoginName, r.Password, r.WebSite};
+        int y = top + static_cast<int>(i % lines) * line;
+        for (int column = 0; column < calls; ++column)
+            TextOutA(dc, left + column * 500, y, texts[column],
+                     static_cast<int>(std::strlen(texts[column])));
     }
     if (ok) {
         EndPage(dc);
@@ -135,34 +139,38 @@ int main(int argc, char** argv) {
                                  nullptr, nullptr, nullptr, nullptr);
     SetTimer(nullptr, 0, 5, OnTimer);
     PRINTDLGA minimalDialog = {};
-    std::vector<double> cofferly, minimal;
+    std::vector<double> cofferly, minimal, minimal4;
     for (int run = 0; run <= runs; ++run) {
-        double start = Now();
-        if (!PrintDocument(owner, document, settings, font)) {
-            std::fprintf(stderr, "PrintDocument failed\n");
-            return 1;
+        double times[3];
+        for (int program = 0; program < 3; ++program) {
+            double start = Now();
+            bool ok = program == 0
+                          ? PrintDocument(owner, document, settings, font) != 0
+                          : MinimalPrint(owner, document, minimalDialog, program == 1 ? 1 : 4);
+            times[program] = Now() - start;
+            if (!ok) {
+                std::fprintf(stderr, "printing failed\n");
+                return 1;
+            }
+            LetTheQueueSettle();
         }
-        double middle = Now();
-        LetTheQueueSettle();
-        double minimalStart = Now();
-        if (!MinimalPrint(owner, document, minimalDialog)) {
-            std::fprintf(stderr, "the minimal print failed\n");
-            return 1;
-        }
-        double end = Now();
-        LetTheQueueSettle();
         if (run == 0)
             continue; // warm-up
-        cofferly.push_back(middle - start);
-        minimal.push_back(end - minimalStart);
-        std::printf("run %d: cofferly %.1f ms, minimal %.1f ms\n", run, middle - start,
-                    end - minimalStart);
+        cofferly.push_back(times[0]);
+        minimal.push_back(times[1]);
+        minimal4.push_back(times[2]);
+        std::printf(
+            "run %d: cofferly %.1f ms, minimal %.1f ms, minimal with 4 calls a line %.1f ms\n", run,
+            times[0], times[1], times[2]);
     }
     double c = Median(cofferly);
     double m = Median(minimal);
-    std::printf("median: cofferly %.1f ms, minimal %.1f ms\n", c, m);
+    double m4 = Median(minimal4);
+    std::printf("median: cofferly %.1f ms, minimal %.1f ms, minimal with 4 calls a line %.1f ms\n",
+                c, m, m4);
     std::printf("ratio cofferly / minimal: %.3f (target at most 1.20: %s)\n", c / m,
                 c / m <= 1.20 ? "met" : "NOT met");
+    std::printf("ratio cofferly / minimal with 4 calls a line: %.3f\n", c / m4);
     DestroyWindow(owner);
     return 0;
 }
