@@ -4,6 +4,7 @@
 // what the number of text calls costs - taking turns in one run:
 //
 //   print_bench [RUNS]
+//   print_bench sample     prints one page of 30 accounts, for the README
 //
 // Both confirm the same print dialog through a thread timer, so the dialog
 // costs both the same. Run by tools/bench-print.sh with a private queue.
@@ -127,7 +128,8 @@ void LetTheQueueSettle() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    bool sample = argc > 1 && std::strcmp(argv[1], "sample") == 0;
+    int runs = argc > 1 && !sample ? std::atoi(argv[1]) : 7;
     if (runs < 1)
         runs = 1;
     static AccountDocument document;
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
     HWND owner = CreateWindowExA(0, "STATIC", "print bench", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                  nullptr, nullptr, nullptr, nullptr);
     SetTimer(nullptr, 0, 5, OnTimer);
+    if (sample) {
+        document.RecordCount = 30;
+        return PrintDocument(owner, document, settings, font) ? 0 : 1;
+    }
     PRINTDLGA minimalDialog = {};
     std::vector<double> cofferly, minimal, minimal4;
     for (int run = 0; run <= runs; ++run) {
