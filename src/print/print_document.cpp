@@ -7,6 +7,7 @@
 #include "settings/printer_font.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
+#include "ui/splash_hook.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
 
@@ -149,6 +150,7 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     if (document.RecordCount == 0)
         return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_EMPTY, document.FileName);
 
+    CloseSplash();
     // The printer chosen earlier, here or in Printer Setup, stays in the record.
     PRINTDLGA& dialog = App.printer;
     dialog.lStructSize = sizeof dialog;

@@ -27,6 +27,7 @@ int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
 }
 
 int PrinterSetup(HWND mainWindow) {
+    CloseSplash();
     PRINTDLGA& dialog = App.printer;
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = mainWindow;

@@ -7,6 +7,7 @@
 #include "print_queue.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "settings/settings_root.h"
 #include "wine/support/dialog_driver.h"
 #include "win/app_values.h"
 #include "wine/app/shell_fixture.h"
@@ -267,6 +268,31 @@ TEST_F(PrintTest, TheFontDialogStoresWholePointsAndCancelKeepsTheSize) {
     EXPECT_EQ(ChoosePrinterFont(window_, LivePrinterFont), 1);
     driver.Finish();
     EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, 12);
+}
+
+TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
+    char savedRoot[kSettingsPathSize];
+    snprintf(savedRoot, sizeof savedRoot, "%s", SettingsRoot);
+    const char* root = "Software\\CofferlyTests\\PrinterFont";
+    SetSettingsRoot(root);
+    DialogDriver driver;
+    driver.Expect("Font", [](DialogView& dialog) {
+        HWND sizes = dialog.Item(cmb3);
+        // The bitmap face offers 8, 10 and 12 points.
+        SendMessageA(sizes, CB_SELECTSTRING, WPARAM(-1), LPARAM("8"));
+        SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
+        dialog.Press(IDOK);
+    });
+    SendMessageA(window_, WM_COMMAND, IDM_PRINTER_FONT, 0);
+    driver.Finish();
+    DWORD height = 0, size = sizeof height;
+    LONG found = RegGetValueA(HKEY_CURRENT_USER, (std::string(root) + "\\Font\\Printer").c_str(),
+                              "Height", RRF_RT_REG_DWORD, nullptr, &height, &size);
+    RegDeleteTreeA(HKEY_CURRENT_USER, root);
+    SetSettingsRoot(savedRoot);
+    EXPECT_EQ(found, ERROR_SUCCESS);
+    EXPECT_EQ(height, 8u);
+    EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, 8);
 }
 
 } // namespace
