@@ -165,6 +165,9 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     PrinterDC printer(dialog.hDC);
     dialog.hDC = nullptr;
     UpdateWindow(mainWindow);
+    if (!printer)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.FileName,
+                        LastError());
 
     char jobName[kFormatBufferSize];
     FormatString(jobName, IDS_PRINT_JOB, document.FileName);

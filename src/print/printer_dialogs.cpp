@@ -10,7 +10,8 @@ int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
     CloseSplash();
     {
         WindowDC screen(mainWindow);
-        font.LogFont.lfHeight = -PointsToPixels(screen.get(), noted < 0 ? -noted : noted);
+        // The stored size in points, whatever its sign, as the dialog's height.
+        font.LogFont.lfHeight = LogicalFontHeight(GetDeviceCaps(screen.get(), LOGPIXELSY), noted);
     }
     CHOOSEFONTA dialog = {};
     dialog.lStructSize = sizeof dialog;

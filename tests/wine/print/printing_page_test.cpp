@@ -151,4 +151,29 @@ TEST(PrintingPage, AnEmptyHeaderIsRefusedOnlyWhileItIsPrinted) {
     EXPECT_STREQ(setup.Header, "");
 }
 
+TEST(PrintingPage, AMarginBeyond32BitsIsRefusedAndTheStoredOneShownAgain) {
+    WindowPosition place = {30, 40, 0, 0, 1};
+    PageSetup setup, other;
+    DefaultPageSetup(setup, &place);
+    DefaultPageSetup(other, &place);
+    DialogDriver driver;
+    driver.Expect("Options", [](DialogView& sheet) {
+        SetDlgItemTextA(CurrentPage(sheet), IDC_RIGHT_MARGIN, "3000000");
+        sheet.Press(IDOK);
+    });
+    driver.Expect("Page Setup Error", [](DialogView& box) {
+        EXPECT_NE(box.Text(IDC_BOX_TEXT).find("'3000000' is too large"), std::string::npos);
+        box.Press(IDOK);
+    });
+    driver.Expect("Options", [](DialogView& sheet) {
+        HWND page = CurrentPage(sheet);
+        EXPECT_EQ(ItemText(page, IDC_RIGHT_MARGIN), "0.50");
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_RIGHT_MARGIN);
+        sheet.Press(IDCANCEL);
+    });
+    RunSheet(setup, other);
+    driver.Finish();
+    EXPECT_EQ(setup.RightMargin, 500);
+}
+
 } // namespace
