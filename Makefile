@@ -26,7 +26,7 @@ sample: windows
 test: deps
 	tools/run-tests.sh
 
-WINDOWS_BENCH := cofferly minimal_window startup_timer read_document_bench
+WINDOWS_BENCH := cofferly minimal_window startup_timer read_document_bench print_bench
 
 bench: deps
 	cmake --preset bench >/dev/null
@@ -35,6 +35,7 @@ bench: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS) --target $(WINDOWS_BENCH)
 	tools/bench-startup.sh
+	tools/bench-print.sh
 
 screenshot: deps
 	cmake --preset windows >/dev/null

@@ -11,5 +11,8 @@ add_executable(read_document_bench ${CMAKE_CURRENT_LIST_DIR}/read_document_bench
                                    $<TARGET_OBJECTS:cofferly_res>)
 target_link_libraries(read_document_bench PRIVATE cofferly_win)
 
-set_target_properties(minimal_window startup_timer read_document_bench
+add_executable(print_bench ${CMAKE_CURRENT_LIST_DIR}/print_bench.cpp $<TARGET_OBJECTS:cofferly_res>)
+target_link_libraries(print_bench PRIVATE cofferly_win)
+
+set_target_properties(minimal_window startup_timer read_document_bench print_bench
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

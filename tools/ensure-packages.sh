@@ -9,6 +9,7 @@ packages=(
     mingw-w64-x86-64-dev
     wine wine64 xvfb xauth imagemagick x11-utils xclip
     libcli11-dev nlohmann-json3-dev libcsv-dev hyperfine
+    cups cups-client cups-filters poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

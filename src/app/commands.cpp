@@ -6,12 +6,15 @@
 #include "app/splash.h"
 #include "document/account_document.h"
 #include "document/document_file.h"
-#include "document/file_properties.h"
 #include "document/file_commands.h"
+#include "document/file_properties.h"
 #include "options/options_sheet.h"
 #include "options/web_site.h"
+#include "print/print_document.h"
+#include "print/printer_dialogs.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "settings/settings_io.h"
 #include "ui/help_topic.h"
 #include "win/window_services.h"
 
@@ -48,6 +51,15 @@ int FilePassword(const Command& c) {
 }
 int ReadOnly(const Command& c) {
     return ToggleReadOnly(c.window, c.document);
+}
+int Print(const Command& c) {
+    return PrintDocument(c.window, c.document, c.settings, LivePrinterFont);
+}
+int PrinterSetupCommand(const Command& c) {
+    return PrinterSetup(c.window);
+}
+int PrinterFontCommand(const Command& c) {
+    return ChoosePrinterFont(c.window, LivePrinterFont) && SaveSettings(c.settings);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
@@ -119,10 +131,7 @@ struct CommandRoute {
 };
 
 // One row per command; the menu state already keeps unusable commands from
-// arriving, so no row checks anything. Commands whose operations are not in
-// the program yet have no row and fall through to DefWindowProcA:
-// 121 PrintDocument, 122 PrinterSetup, 431 ChoosePrinterFont then
-// SaveSettings.
+// arriving, so no row checks anything.
 const CommandRoute kRoutes[] = {
     {IDM_NEW, New},
     {IDM_OPEN, Open},
@@ -133,6 +142,9 @@ const CommandRoute kRoutes[] = {
     {IDM_CLOSE, Close},
     {IDM_SAVE, Save},
     {IDM_PAGE_SETUP, PageSetup},
+    {IDM_PRINT, Print},
+    {IDM_PRINTER_SETUP, PrinterSetupCommand},
+    {IDM_PRINTER_FONT, PrinterFontCommand},
     {IDM_OPTIONS, Options},
     {IDM_SETUP, Setup},
     {IDM_EXIT, Exit},

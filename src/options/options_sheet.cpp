@@ -1,4 +1,5 @@
 #include "options/options_sheet.h"
+#include "print/printing_page.h"
 
 #include "document/account_document.h"
 #include "options/sheet_pages.h"
@@ -39,8 +40,8 @@ bool RunSheet(HWND owner, int startPage) {
     pages[0].pszTemplate = MAKEINTRESOURCEA(IDD_GENERAL_PAGE);
     pages[0].pfnDlgProc = GeneralPageProc;
     pages[0].lParam = reinterpret_cast<LPARAM>(&WorkingSettings);
-    TemplateBlock printing = AddPrintingPage(pages[1], WorkingSettings.PageSetup);
-    if (!printing)
+    TemplateBlock printing;
+    if (!FillPrintingPage(pages[1], printing, WorkingSettings.PageSetup))
         return false;
     TemplateBlock setup = BuildSetupPage();
     if (!setup)

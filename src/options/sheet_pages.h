@@ -36,10 +36,6 @@ INT_PTR OnPageNotify(HWND page, const NMHDR& header, const PageBehaviour& behavi
 
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Page 1, the print layout; fills in page and returns its template block,
-// which must outlive the sheet (empty after a reported failure).
-TemplateBlock AddPrintingPage(PROPSHEETPAGEA& page, ::PageSetup& setup);
-
 TemplateBlock BuildSetupPage();
 INT_PTR CALLBACK SetupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 

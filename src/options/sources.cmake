@@ -2,7 +2,6 @@
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/general_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_sheet.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/printing_page_slot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setup_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shortcuts.cpp

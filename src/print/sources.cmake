@@ -5,3 +5,9 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/print_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/regional_settings.cpp
 )
+cofferly_win_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/print_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printer_dialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printing_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/regional_profile.cpp
+)

@@ -140,3 +140,19 @@
 // Version page: the five values in their order, and the web-site button
 #define IDC_VERSION_FIRST 101
 #define IDC_WEB_SITE_BUTTON 6
+
+// Printing refused: margins without room for a line, or no accounts.
+#define IDS_PRINT_NO_ROOM 3017
+#define IDS_PRINT_EMPTY 3018
+
+// ---- Printing page of the Options sheet ----
+#define IDC_TOP_MARGIN 101
+#define IDC_LEFT_MARGIN 102
+#define IDC_BOTTOM_MARGIN 103
+#define IDC_RIGHT_MARGIN 104
+#define IDC_HEADER_TEXT 111
+#define IDC_SHOW_HEADER 112
+#define IDC_CENTER_HEADER 113
+#define IDC_FOOTER_TEXT 121
+#define IDC_SHOW_FOOTER 122
+#define IDC_CENTER_FOOTER 123

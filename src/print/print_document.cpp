@@ -1,0 +1,194 @@
+#include "print/print_document.h"
+
+#include "document/account_document.h"
+#include "print/header_macros.h"
+#include "resources/resource_ids.h"
+#include "settings/app_settings.h"
+#include "settings/printer_font.h"
+#include "ui/message_boxes.h"
+#include "ui/message_table.h"
+#include "ui/splash_hook.h"
+#include "ui/strings.h"
+#include "win/app_values.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+struct DeletePrinterDC {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+using PrinterDC = std::unique_ptr<std::remove_pointer_t<HDC>, DeletePrinterDC>;
+
+int LastError() {
+    return static_cast<int>(GetLastError());
+}
+
+RECT ToRect(const PixelRect& rect) {
+    return RECT{rect.Left, rect.Top, rect.Right, rect.Bottom};
+}
+
+// Fixed-width fields are drawn up to their terminator or their end, so a
+// damaged record never reads past its field.
+template <size_t Size>
+void DrawField(HDC dc, const char (&field)[Size], const PixelRect& column, UINT ellipsis) {
+    RECT rect = ToRect(column);
+    DrawTextA(dc, field, static_cast<int>(strnlen(field, Size)), &rect,
+              DT_SINGLELINE | DT_NOPREFIX | ellipsis);
+}
+
+// Header and footer keep prefix processing: "&&" is how a user prints "&".
+void DrawPageLine(HDC dc, const AccountDocument& document, int pageNumber, const char* text,
+                  const PixelRect& band, int centred, const RegionalSettings& regional) {
+    std::time_t clock = std::time(nullptr);
+    std::tm now{};
+    if (const std::tm* local = std::localtime(&clock))
+        now = *local;
+    char line[kExpandedLineSize];
+    ExpandMacros(line, sizeof line, text, document.FileName, pageNumber, now, regional);
+    RECT rect = ToRect(band);
+    DrawTextA(dc, line, -1, &rect, DT_SINGLELINE | (centred ? DT_CENTER : DT_LEFT));
+}
+
+} // namespace
+
+int32_t PointsToPixels(HDC dc, int32_t points) {
+    return PointsToPixels(GetDeviceCaps(dc, LOGPIXELSY), points);
+}
+
+int CreatePrintLayout(HWND mainWindow, HDC printer, const AccountDocument& document,
+                      const PageSetup& setup, const PrinterFont& font, PrintJob& job) {
+    PageMetrics page = {GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES),
+                        GetDeviceCaps(printer, LOGPIXELSX), GetDeviceCaps(printer, LOGPIXELSY)};
+    // The stored record keeps its size in points; the job asks for pixels.
+    LOGFONTA logFont = font.LogFont;
+    logFont.lfHeight = LogicalFontHeight(page.LogPixelsY, font.LogFont.lfHeight);
+    logFont.lfWidth = 0;
+    job.Font.reset(CreateFontIndirectA(&logFont));
+    if (!job.Font)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
+                        logFont.lfFaceName, LastError());
+    TEXTMETRICA metrics = {};
+    {
+        Selection selected(printer, job.Font.get());
+        GetTextMetricsA(printer, &metrics);
+    }
+    FontMetrics fontMetrics = {metrics.tmHeight, metrics.tmExternalLeading, metrics.tmAveCharWidth};
+    ReadRegionalSettings(job.Regional);
+    switch (ComputePrintLayout(page, fontMetrics, setup, job.Layout)) {
+    case LayoutCheck::Ok: return 1;
+    case LayoutCheck::NoLineHeight:
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
+                        logFont.lfFaceName, LastError());
+    case LayoutCheck::NoRoomForLine: break;
+    }
+    int body = job.Layout.Body.Bottom > job.Layout.Body.Top
+                   ? job.Layout.Body.Bottom - job.Layout.Body.Top
+                   : 0;
+    return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_NO_ROOM, document.FileName, body,
+                    static_cast<int>(job.Layout.LineHeight));
+}
+
+int StartPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
+                   const PageSetup& setup, const PrintJob& job) {
+    if (StartPage(printer) <= 0)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageStartFailed, document.FileName,
+                        pageNumber, LastError());
+    if (setup.ShowHeader)
+        DrawPageLine(printer, document, pageNumber, setup.Header, job.Layout.HeaderBand,
+                     setup.CenterHeader, job.Regional);
+    return 1;
+}
+
+int EndPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
+                 const PageSetup& setup, const PrintJob& job) {
+    if (setup.ShowFooter)
+        DrawPageLine(printer, document, pageNumber, setup.Footer, job.Layout.FooterBand,
+                     setup.CenterFooter, job.Regional);
+    if (EndPage(printer) <= 0)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageEndFailed, document.FileName,
+                        pageNumber, LastError());
+    return 1;
+}
+
+int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
+                  const PageSetup& setup, const PrintJob& job) {
+    SetBkMode(printer, OPAQUE);
+    SetBkColor(printer, RGB(255, 255, 255));
+    SetTextColor(printer, RGB(0, 0, 0));
+    Selection selected(printer, job.Font.get());
+    uint32_t count = document.RecordCount < MaxRecords ? document.RecordCount : MaxRecords;
+    int page = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        LinePlace place = PlaceOfAccount(job.Layout, i);
+        if (place.Line == 0) {
+            if (page > 0 && !EndPrintPage(printer, mainWindow, document, page, setup, job))
+                return 0;
+            page = static_cast<int>(place.Page);
+            if (!StartPrintPage(printer, mainWindow, document, page, setup, job))
+                return 0;
+        }
+        PixelRect columns[kPrintColumns];
+        ColumnsOnLine(job.Layout, place.Line, columns);
+        const AccountRecord& record = document.Records[i];
+        DrawField(printer, record.AccountName, columns[0], DT_END_ELLIPSIS);
+        DrawField(printer, record.LoginName, columns[1], DT_END_ELLIPSIS);
+        DrawField(printer, record.Password, columns[2], DT_END_ELLIPSIS);
+        DrawField(printer, record.WebSite, columns[3], DT_PATH_ELLIPSIS);
+    }
+    // No page was begun for an empty list, so none is ended.
+    if (page > 0 && !EndPrintPage(printer, mainWindow, document, page, setup, job))
+        return 0;
+    return 1;
+}
+
+int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSettings& settings,
+                  const PrinterFont& font) {
+    if (document.RecordCount == 0)
+        return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_EMPTY, document.FileName);
+
+    CloseSplash();
+    // The printer chosen earlier, here or in Printer Setup, stays in the record.
+    PRINTDLGA& dialog = App.printer;
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = mainWindow;
+    dialog.hDC = nullptr;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION;
+    dialog.nFromPage = 0xFFFF;
+    dialog.nToPage = 0xFFFF;
+    dialog.nCopies = 1;
+    if (!PrintDlgA(&dialog))
+        return 0;
+    PrinterDC printer(dialog.hDC);
+    dialog.hDC = nullptr;
+    UpdateWindow(mainWindow);
+    if (!printer)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.FileName,
+                        LastError());
+
+    char jobName[kFormatBufferSize];
+    FormatString(jobName, IDS_PRINT_JOB, document.FileName);
+
+    const PageSetup& setup = settings.PageSetup;
+    PrintJob job;
+    if (!CreatePrintLayout(mainWindow, printer.get(), document, setup, font, job))
+        return 0;
+
+    DOCINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszDocName = jobName;
+    if (StartDocA(printer.get(), &info) <= 0)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.FileName,
+                        LastError());
+    int result = 1;
+    unsigned copies = dialog.nCopies > 0 ? dialog.nCopies : 1;
+    for (unsigned copy = 0; copy < copies && result; ++copy)
+        result = PrintAccounts(printer.get(), mainWindow, document, setup, job);
+    if (EndDoc(printer.get()) <= 0)
+        result = ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobEndFailed, document.FileName,
+                          LastError());
+    return result;
+}

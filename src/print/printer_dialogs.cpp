@@ -1,0 +1,38 @@
+#include "print/printer_dialogs.h"
+
+#include "print/print_document.h"
+#include "settings/printer_font.h"
+#include "ui/splash_hook.h"
+#include "win/app_values.h"
+
+int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
+    LONG noted = font.LogFont.lfHeight;
+    CloseSplash();
+    {
+        WindowDC screen(mainWindow);
+        // The stored size in points, whatever its sign, as the dialog's height.
+        font.LogFont.lfHeight = LogicalFontHeight(GetDeviceCaps(screen.get(), LOGPIXELSY), noted);
+    }
+    CHOOSEFONTA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = mainWindow;
+    dialog.lpLogFont = &font.LogFont;
+    dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS;
+    dialog.nFontType = SCREEN_FONTTYPE;
+    if (!ChooseFontA(&dialog)) {
+        font.LogFont.lfHeight = noted;
+        return 0;
+    }
+    font.LogFont.lfHeight = dialog.iPointSize / 10;
+    return 1;
+}
+
+int PrinterSetup(HWND mainWindow) {
+    CloseSplash();
+    PRINTDLGA& dialog = App.printer;
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = mainWindow;
+    dialog.hDC = nullptr;
+    dialog.Flags = PD_PRINTSETUP;
+    return PrintDlgA(&dialog) ? 1 : 0;
+}
