@@ -39,7 +39,7 @@ bench: deps
 
 screenshot: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target cofferly startup_timer
+	cmake --build --preset windows -j $(JOBS) --target screenshot_tour
 	tools/screenshot.sh
 
 FUZZ_SECONDS ?= 60

@@ -170,4 +170,7 @@ TEST(PrintLayout, DegenerateFontsAndPagesGiveNoLinesRatherThanOne) {
     EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{100, 0, 0}, kDefaultMargins, layout),
               LayoutCheck::Ok);
     EXPECT_EQ(layout.CharWidth, 0);
+    EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{100, 0, 1}, kDefaultMargins, layout),
+              LayoutCheck::Ok);
+    EXPECT_EQ(layout.CharWidth, 1);
 }

@@ -23,6 +23,7 @@ cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/wine/app/shell_fixture.cpp
 )
