@@ -11,20 +11,6 @@
 
 namespace {
 
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<cannot open>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text = bytes;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
 void PutOnClipboard(const char* text) {
     ASSERT_EQ(CopyTextToClipboard(nullptr, text), 1);
 }

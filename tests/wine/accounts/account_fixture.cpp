@@ -65,3 +65,17 @@ void AccountTest::ExpectSavedAndReadBack() {
 std::string Repeat(char c, size_t count) {
     return std::string(count, c);
 }
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "<cannot open>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}

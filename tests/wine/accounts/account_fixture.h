@@ -28,3 +28,5 @@ class AccountTest : public MainWindowTest {
 };
 
 std::string Repeat(char c, size_t count);
+// The clipboard's CF_TEXT, as another program would read it.
+std::string ClipboardText();

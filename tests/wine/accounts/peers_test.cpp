@@ -61,20 +61,6 @@ std::string SelfPath() {
     return path;
 }
 
-std::string ClipboardText() {
-    std::string text;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-                text = bytes;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-    }
-    return text;
-}
-
 // Points winebrowser at a script that appends each address it gets to a log,
 // and puts the old setting back afterwards.
 class StandInBrowser {

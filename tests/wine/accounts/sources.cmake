@@ -6,4 +6,5 @@ cofferly_wine_test(accounts
     ${CMAKE_CURRENT_LIST_DIR}/editor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/peers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_texts_test.cpp
 )

@@ -68,7 +68,7 @@ bool TakeQuit() {
 }
 
 std::string WindowText(HWND window) {
-    char text[512] = "";
+    char text[1024] = ""; // the comments field holds up to 751
     GetWindowTextA(window, text, sizeof text);
     return text;
 }

@@ -6,6 +6,7 @@
 #include "document/document_format.h"
 #include "ui/box_answer_hook.h"
 #include "wine/document/document_fixture.h"
+#include "wine/document/failing_file_calls.h"
 
 #include <windows.h>
 
@@ -16,17 +17,10 @@
 
 namespace {
 
-std::vector<unsigned> shownNumbers;
-
-INT_PTR AnswerYes(const BoxShown& box) {
-    shownNumbers.push_back(box.number);
-    return box.buttons == 2 ? IDYES : 1;
-}
-
 class DamagedFiles : public DocumentFileTest {
   protected:
     DamagedFiles() {
-        SetBoxAnswerHook(AnswerYes);
+        SetBoxAnswerHook(AnswerEveryBox);
         // The document open before every read: five accounts, changed.
         Fill(5, "before");
         Document.Loaded = 1;
@@ -42,13 +36,13 @@ class DamagedFiles : public DocumentFileTest {
     bool HandledCleanly(const std::string& path, const std::string& image, std::string* why) {
         Document = *before_;
         snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-        shownNumbers.clear();
+        answeredMessages.clear();
         const int read = ReadDocumentWithDigest(nullptr, Document, settings_, digest_);
         if (!read) {
             AccountDocument expected = *before_;
             memcpy(expected.FileName, Document.FileName, sizeof expected.FileName);
-            if (shownNumbers.size() != 1)
-                return *why = std::to_string(shownNumbers.size()) + " messages", false;
+            if (answeredMessages.size() != 1)
+                return *why = std::to_string(answeredMessages.size()) + " messages", false;
             if (memcmp(&expected, &Document, sizeof expected) != 0)
                 return *why = "refused, but the open document changed", false;
             return true;

@@ -1,5 +1,7 @@
 #include "wine/document/failing_file_calls.h"
 
+#include "ui/box_answer_hook.h"
+
 Fault fault;
 
 namespace {
@@ -81,3 +83,20 @@ BOOL Remove(const char* path) {
 
 const DocumentFileCalls kFailingCalls = {FailingCreate,  FailingWrite, FailingFlush, FailingRead,
                                          FailingReplace, FailingMove,  FailingCopy,  Remove};
+
+std::vector<unsigned> answeredMessages;
+
+INT_PTR AnswerEveryBox(const BoxShown& box) {
+    if (box.number)
+        answeredMessages.push_back(box.number);
+    return box.buttons == 2 ? IDYES : 1;
+}
+
+bool TemporaryFileLeft(const std::string& folderPattern) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folderPattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}

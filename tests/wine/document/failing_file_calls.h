@@ -16,3 +16,18 @@ struct Fault {
 // The fault the failing calls act on; Step::None lets every call through.
 extern Fault fault;
 extern const DocumentFileCalls kFailingCalls;
+
+// Boxes answered without showing them (Yes to a question, OK otherwise);
+// the message numbers they carried, in order. Texts given as such (number 0)
+// are left out.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct BoxShown;
+extern std::vector<unsigned> answeredMessages;
+INT_PTR AnswerEveryBox(const BoxShown& box);
+
+// Whether a temporary file of the write was left in the folder.
+bool TemporaryFileLeft(const std::string& folderPattern);

@@ -20,14 +20,6 @@
 
 namespace {
 
-std::vector<unsigned> messages; // numbered messages only; notes pass by
-
-INT_PTR Answer(const BoxShown& box) {
-    if (box.number)
-        messages.push_back(box.number);
-    return box.buttons == 2 ? IDYES : 1;
-}
-
 struct StepCase {
     const char* what;
     Step step;
@@ -48,7 +40,7 @@ class SavePathFailures : public FileCommandsTest {
   protected:
     void SetUp() override {
         FileCommandsTest::SetUp();
-        SetBoxAnswerHook(Answer);
+        SetBoxAnswerHook(AnswerEveryBox);
     }
     void TearDown() override {
         SetDocumentFileCalls(nullptr);
@@ -56,14 +48,7 @@ class SavePathFailures : public FileCommandsTest {
         FileCommandsTest::TearDown();
     }
 
-    bool TemporaryLeft() const {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(folder_.File("*.tmp").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return false;
-        FindClose(search);
-        return true;
-    }
+    bool TemporaryLeft() const { return TemporaryFileLeft(folder_.File("*.tmp")); }
 
     // Runs one save path with one failing step; an empty text when the
     // document came through intact.
@@ -73,7 +58,7 @@ class SavePathFailures : public FileCommandsTest {
         const std::string name = Document.FileName;
         const uint32_t digest = Document.Header.PasswordDigest;
         std::vector<AccountRecord> plain(Document.Records, Document.Records + Document.RecordCount);
-        messages.clear();
+        answeredMessages.clear();
         fault = Fault{step.step, step.atByte, 0};
         SetDocumentFileCalls(&kFailingCalls);
         {
@@ -83,9 +68,10 @@ class SavePathFailures : public FileCommandsTest {
         }
         SetDocumentFileCalls(nullptr);
         fault = Fault{};
-        if (messages.size() != 1 || messages[0] != step.message)
-            return std::to_string(messages.size()) + " messages, the first " +
-                   (messages.empty() ? std::string("none") : std::to_string(messages[0]));
+        if (answeredMessages.size() != 1 || answeredMessages[0] != step.message)
+            return std::to_string(answeredMessages.size()) + " answeredMessages, the first " +
+                   (answeredMessages.empty() ? std::string("none")
+                                             : std::to_string(answeredMessages[0]));
         if (ReadWholeFile(file) != before)
             return "the file changed";
         if (!Document.Loaded || Document.Modified != (changed ? 1 : 0))

@@ -48,7 +48,10 @@ TEST_F(FileCommandsTest, NoPasswordOrAccountIsStoredInTheClear) {
     const std::string secret = Scramble("Zv-unique-account-secret-9920");
     const std::string path = folder_.File("at rest.cfy");
 
-    // A new document saved under the typed password, an account kept in it.
+    // A document saved under a new name and the typed password (not New,
+    // whose counter another test owns), an account kept in it.
+    OpenWritten(folder_.File("start.cfy"), 0, "start");
+    DeleteFileA(folder_.File("start.cfy").c_str());
     ExpectFileDialog(kSaveCaption, path);
     driver_.Expect("Set Document Access Password", [&](DialogView& dialog) {
         dialog.SetText(101, Scramble(password));
@@ -56,7 +59,7 @@ TEST_F(FileCommandsTest, NoPasswordOrAccountIsStoredInTheClear) {
         dialog.Press(IDOK);
     });
     ExpectBox("Password Assigned", IDOK);
-    Command(IDM_NEW);
+    Command(IDM_SAVE_AS);
     driver_.Finish();
     ASSERT_TRUE(Document.Loaded);
     Document.RecordCount = 1;

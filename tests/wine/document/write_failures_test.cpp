@@ -18,17 +18,10 @@
 
 namespace {
 
-std::vector<unsigned> shown;
-
-INT_PTR Answer(const BoxShown& box) {
-    shown.push_back(box.number);
-    return box.buttons == 2 ? IDYES : 1;
-}
-
 class WriteFailures : public DocumentFileTest {
   protected:
     WriteFailures() {
-        SetBoxAnswerHook(Answer);
+        SetBoxAnswerHook(AnswerEveryBox);
         SetDocumentFileCalls(&kFailingCalls);
     }
     ~WriteFailures() override {
@@ -44,14 +37,7 @@ class WriteFailures : public DocumentFileTest {
         Document.Modified = 1;
     }
 
-    bool TemporaryLeft() const {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(folder_.File("*.tmp").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return false;
-        FindClose(search);
-        return true;
-    }
+    bool TemporaryLeft() const { return TemporaryFileLeft(folder_.File("*.tmp")); }
 
     // One failed save, then one that succeeds; an empty text when all held.
     std::string FailAndRecover(Step step, uint64_t atByte, unsigned expectedMessage,
@@ -61,14 +47,15 @@ class WriteFailures : public DocumentFileTest {
         const auto plain = std::make_unique<AccountRecord[]>(Document.RecordCount);
         memcpy(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord));
         fault = Fault{step, atByte, 0};
-        shown.clear();
+        answeredMessages.clear();
         const int saved = WriteDocument(nullptr, Document);
         fault = Fault{};
         if (saved)
             return "the failed save reported success";
-        if (shown.size() != 1 || shown[0] != expectedMessage)
-            return std::to_string(shown.size()) + " messages, the first " +
-                   (shown.empty() ? std::string("none") : std::to_string(shown[0]));
+        if (answeredMessages.size() != 1 || answeredMessages[0] != expectedMessage)
+            return std::to_string(answeredMessages.size()) + " messages, the first " +
+                   (answeredMessages.empty() ? std::string("none")
+                                             : std::to_string(answeredMessages[0]));
         if (ReadWholeFile(path_) != before)
             return "the previous file changed";
         if (memcmp(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord)))
@@ -77,8 +64,8 @@ class WriteFailures : public DocumentFileTest {
             return "the document no longer counts as changed";
         if (TemporaryLeft())
             return "a temporary file was left behind";
-        shown.clear();
-        if (!WriteDocument(nullptr, Document) || !shown.empty())
+        answeredMessages.clear();
+        if (!WriteDocument(nullptr, Document) || !answeredMessages.empty())
             return "the next save failed";
         return "";
     }
@@ -140,10 +127,10 @@ TEST_F(WriteFailures, ARefusedBackupCopyStillSavesWithoutAMessage) {
     ASSERT_TRUE(WriteDocument(nullptr, Document));
     Change(1);
     fault = Fault{Step::Backup, 0, 0};
-    shown.clear();
+    answeredMessages.clear();
     EXPECT_TRUE(WriteDocument(nullptr, Document));
     fault = Fault{};
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(answeredMessages.empty());
     EXPECT_EQ(Document.Modified, 0);
     EXPECT_FALSE(TemporaryLeft());
 }
