@@ -63,7 +63,8 @@ int CreateMainWindowParts(HWND window, AppSettings& settings) {
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
-    if (!CreateToolBar(window) || !CreateForm(window) || !StartDisplayTimer(window))
+    const MenuStates first = CurrentMenuStates(window, Document, settings);
+    if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
     OpenStartDocument(window, Document, settings);
     return 1;

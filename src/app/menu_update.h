@@ -6,4 +6,9 @@
 struct AccountDocument;
 struct AppSettings;
 
+#include "app/menu_state.h"
+
+// What UpdateMenus would apply now.
+MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
+                             const AppSettings& settings);
 void UpdateMenus(HWND window, const AccountDocument& document, const AppSettings& settings);

@@ -137,6 +137,64 @@ TEST_F(MainWindowTest, PaintsTheEtchedLineAndTheFieldIcons) {
     ReleaseDC(window_, dc);
 }
 
+TEST_F(MainWindowTest, APartialRepaintDrawsTheIconsItTouches) {
+    Create();
+    Pump(100);
+    HDC dc = GetDC(window_);
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // Cuts through the user-name icon (15, 90) and holds the three below it.
+    RECT lower = {0, 100, client.right, client.bottom};
+    InvalidateRect(window_, &lower, TRUE);
+    UpdateWindow(window_);
+    for (POINT at : {POINT{15, 100}, POINT{15, 130}, POINT{15, 168}, POINT{15, 210}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        int painted = 0;
+        for (int dy = 0; dy < 22; ++dy) {
+            for (int dx = 0; dx < 32; ++dx) {
+                COLORREF c = GetPixel(dc, at.x + dx, at.y + dy);
+                painted += c != GetSysColor(COLOR_BTNFACE) && c != RGB(0, 0, 0);
+            }
+        }
+        EXPECT_GT(painted, 20);
+    }
+    ReleaseDC(window_, dc);
+}
+
+TEST_F(MainWindowTest, ToolbarStartsInTheStatesGivenAndButtonsFollowTheMenuUpdate) {
+    Create();
+    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(parent);
+    const MenuStates first = CurrentMenuStates(window_, Document, LiveSettings);
+    ASSERT_TRUE(CreateToolBar(parent, &first));
+    HWND toolbar = GetDlgItem(parent, IDC_TOOLBAR);
+    for (const CommandState& state : first) {
+        if (state.onToolbar) {
+            EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, state.command, 0),
+                      state.enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE)
+                << state.command;
+        }
+    }
+    // A button hidden by someone else is shown again; a greyed one enabled.
+    SendMessageA(toolbar, TB_HIDEBUTTON, IDM_NEW, MAKELPARAM(TRUE, 0));
+    SetButtonState(toolbar, IDM_NEW, true);
+    SetButtonState(toolbar, IDM_SAVE, true);
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONHIDDEN, IDM_NEW, 0));
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_ENABLED);
+    SetButtonState(toolbar, IDM_SAVE, false);
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_INDETERMINATE);
+    DestroyWindow(parent);
+
+    // Without states every button starts enabled.
+    parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(CreateToolBar(parent));
+    EXPECT_EQ(SendDlgItemMessageA(parent, IDC_TOOLBAR, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_ENABLED);
+    DestroyWindow(parent);
+}
+
 TEST_F(MainWindowTest, ShowStateIsKeptExceptMaximised) {
     Create(SW_SHOWMAXIMIZED);
     EXPECT_FALSE(IsZoomed(window_));
