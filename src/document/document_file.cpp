@@ -5,6 +5,7 @@
 #include "document/cipher.h"
 #include "document/document_events.h"
 #include "document/document_format.h"
+#include "document/work_area.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
@@ -148,7 +149,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 
     const DWORD areaSize = header.RecordCount * recordSize.bytes;
     // Deciphered in place, so wiped before it is freed.
-    GlobalBlock staging = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    WorkArea staging(WorkAreaKind::ReadStaging, areaSize);
     if (areaSize && !staging)
         return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
     if (areaSize && !ReadExactly(file.Get(), staging.Bytes(), areaSize, &got)) {
@@ -230,7 +231,7 @@ int VerifyWritten(HWND owner, const char* path, HANDLE file, const WriteImage& i
     if (!Rewind(file))
         return ErrorBox(owner, kTitle, kMsgFileRewindFailed, path, GetLastError());
     const DWORD total = sizeof(DocumentHeader) + image.areaSize;
-    GlobalBlock readBack = GlobalBlock::Allocate(total, GlobalBlock::Contents::Secret);
+    WorkArea readBack(WorkAreaKind::WriteReadBack, total);
     if (!readBack)
         return ErrorBox(owner, kTitle, kMsgNoMemory, "Temporary Buffer", total);
     DWORD got;
@@ -319,7 +320,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
 
     const DWORD areaSize = document.RecordCount * sizeof(AccountRecord);
-    GlobalBlock area = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    WorkArea area(WorkAreaKind::WriteImage, areaSize);
     if (areaSize && !area)
         return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
     if (areaSize) {

@@ -14,4 +14,5 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/document_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )

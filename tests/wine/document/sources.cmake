@@ -1,6 +1,7 @@
 cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
 )
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
