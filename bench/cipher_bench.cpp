@@ -1,5 +1,5 @@
 // Deciphering a full record area against a plain copy of the same size, side
-// by side in one run: the cipher should cost at most 1.5 times the copy.
+// by side in one run: the cipher should cost at most 1.1 times the copy.
 #include "document/cipher.h"
 #include "native/document/cipher_reference.h"
 

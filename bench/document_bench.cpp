@@ -7,11 +7,14 @@
 // read:  the program's read of a 1024-account document with the list refill
 //        (the path of opening a file after the password prompt), against
 //        open, read header and records, close, copy the records out (where
-//        the program deciphers), the same list refill done plainly, the
-//        fields cleared and the title set, under the wait cursor.
-// save:  WriteDocument of 1024 accounts, against copy to the backup, write a
-//        temporary file, flush, read back, compare, move over the file and
-//        set the title, under the wait cursor.
+//        the program deciphers), the same list refill done plainly and the
+//        fields cleared, under the wait cursor.
+// save:  WriteDocument of 1024 accounts, against copy to the backup, make a
+//        temporary file (GetTempFileNameA), write it, flush, read back,
+//        compare and put it in the document's place (ReplaceFileA, which
+//        keeps the document's attributes and security), under the wait
+//        cursor.
+// The title names the same file throughout, so neither side changes it.
 //
 // Messages are pumped between runs, outside the timing, so that each read
 // meets a list that has been drawn. Prints a "RESULT name median p95 max"
@@ -95,11 +98,11 @@ std::string TempFolder() {
 struct FloorData {
     std::vector<unsigned char> image; // header and records as written
     std::vector<unsigned char> readBack;
+    std::vector<unsigned char> enciphered;
     std::vector<AccountRecord> records;
 };
 
-// The parts of a read or save that the user sees besides the list: the
-// wait cursor for its time and the window title naming the file.
+// The wait cursor for the time of a read or save.
 class FloorCursor {
   public:
     FloorCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
@@ -108,10 +111,6 @@ class FloorCursor {
   private:
     HCURSOR previous_;
 };
-
-void FloorTitle(HWND window) {
-    SetWindowTextA(window, "Cofferly - cofferly bench floor");
-}
 
 bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
     FloorCursor wait;
@@ -140,35 +139,107 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
     InvalidateRect(list, nullptr, TRUE);
     for (int field : {5002, 5003, 5004, 5005})
         SetDlgItemTextA(window, field, "");
-    FloorTitle(window);
-    return true;
-}
-
-bool FloorSave(HWND window, const std::string& path, const std::string& backup,
-               const std::string& temporary, FloorData& data) {
-    FloorCursor wait;
-    CopyFileA(path.c_str(), backup.c_str(), FALSE);
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD size = static_cast<DWORD>(data.image.size());
-    DWORD done = 0;
-    bool ok = WriteFile(file, data.image.data(), size, &done, nullptr) && done == size &&
-              FlushFileBuffers(file) && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
-              ReadFile(file, data.readBack.data(), size, &done, nullptr) && done == size &&
-              memcmp(data.readBack.data(), data.image.data(), size) == 0;
-    CloseHandle(file);
-    if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return false;
-    FloorTitle(window);
     return true;
 }
 
 std::string BackupName(const std::string& path) {
     size_t slash = path.rfind('\\');
     return path.substr(0, slash + 1) + "Backup of " + path.substr(slash + 1);
+}
+
+// The program's own steps that the floor leaves out, for putting the save's
+// remaining cost down to them: the floor with the first N of these added.
+enum SaveExtra {
+    kBackupCheck,    // the existence and read-only search before the backup
+    kReadOnlyCheck,  // the document's attributes before the write
+    kExclusiveHold,  // the document held without sharing until it is replaced
+    kCipherCopy,     // the records copied to the write image and enciphered
+    kSeparateHeader, // header and records written by two calls
+    kEndOfFile,      // the end of file set after the flush
+    kAttributes,     // the attributes read for putting them back
+    kTitle,          // the title refreshed (unchanged)
+    kSaveExtras
+};
+
+bool FloorSave(const std::string& path, const std::string& backup, const std::string& folder,
+               FloorData& data, int extras = 0) {
+    FloorCursor wait;
+    if (extras > kBackupCheck)
+        FileWritable(path.c_str());
+    CopyFileA(path.c_str(), backup.c_str(), FALSE);
+    if (extras > kReadOnlyCheck)
+        GetFileAttributesA(path.c_str());
+    HANDLE existing = INVALID_HANDLE_VALUE;
+    if (extras > kExclusiveHold)
+        existing = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD size = static_cast<DWORD>(data.image.size());
+    const DWORD header = sizeof(DocumentHeader);
+    if (extras > kCipherCopy) {
+        memcpy(data.enciphered.data() + header, Document.Records, size - header);
+        RecordCipher(data.enciphered.data() + header, size - header, 1, CipherDirection::Encipher);
+    }
+    char temporary[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "cfy", 0, temporary))
+        return false;
+    HANDLE file = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD done = 0;
+    bool ok;
+    if (extras > kSeparateHeader)
+        ok = WriteFile(file, data.image.data(), header, &done, nullptr) &&
+             WriteFile(file, data.image.data() + header, size - header, &done, nullptr);
+    else
+        ok = WriteFile(file, data.image.data(), size, &done, nullptr) && done == size;
+    ok = ok && FlushFileBuffers(file);
+    if (extras > kEndOfFile)
+        ok = ok && SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN) == size &&
+             SetEndOfFile(file);
+    ok = ok && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+         ReadFile(file, data.readBack.data(), size, &done, nullptr) && done == size &&
+         memcmp(data.readBack.data(), data.image.data(), size) == 0;
+    CloseHandle(file);
+    if (extras > kAttributes)
+        GetFileAttributesA(path.c_str());
+    if (existing != INVALID_HANDLE_VALUE)
+        CloseHandle(existing);
+    ok = ok && ReplaceFileA(path.c_str(), temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
+                            nullptr);
+    if (extras > kTitle)
+        UpdateTitle(App.mainWindow, Document);
+    return ok;
+}
+
+// The save's floor with the program's own steps added one at a time, each
+// beside the program's save, so that what is left is put down step by step.
+void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::string& folder,
+                    FloorData& data) {
+    const char* names[kSaveExtras + 1] = {"floor",           "+backup_check", "+read_only_check",
+                                          "+exclusive_hold", "+cipher_copy",  "+two_writes",
+                                          "+end_of_file",    "+attributes",   "+title"};
+    std::vector<std::vector<double>> times(kSaveExtras + 1);
+    std::vector<double> program;
+    const std::string backup = BackupName(path);
+    for (int i = 0; i < runs; ++i) {
+        for (int extras = 0; extras <= kSaveExtras; ++extras) {
+            double start = Now();
+            FloorSave(path, backup, folder, data, extras);
+            times[extras].push_back(Now() - start);
+            PumpMessages();
+        }
+        double start = Now();
+        WriteDocument(window, Document);
+        program.push_back(Now() - start);
+        PumpMessages();
+    }
+    for (int extras = 0; extras <= kSaveExtras; ++extras) {
+        Summary s = Summarise(times[extras]);
+        printf("SAVE %s %.3f %.3f\n", names[extras], s.median, s.p95);
+    }
+    Summary s = Summarise(program);
+    printf("SAVE program %.3f %.3f\n", s.median, s.p95);
 }
 
 std::vector<unsigned char> WholeFile(const std::string& path) {
@@ -233,11 +304,13 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     std::vector<unsigned char> copy(area);
     TimeStep("copy", runs, [&] { memcpy(copy.data(), bytes.data(), area); });
     TimeStep("file_checks", runs, [&] { FileWritable(path.c_str()); });
+    TimeStep("attributes", runs, [&] { GetFileAttributesA(path.c_str()); });
     TimeStep("wait_cursor", runs, [&] { FloorCursor wait; });
     TimeStep("title", runs, [&] {
+        SetWindowTextA(window, "Cofferly - another title");
         UpdateTitle(window, Document);
-        FloorTitle(window);
     });
+    TimeStep("same_title", runs, [&] { UpdateTitle(window, Document); });
     TimeStep("refill", runs, [&] { RefillAccountList(window, Document); });
     TimeStep("floor_fill", runs, [&] {
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
@@ -306,7 +379,6 @@ int main(int argc, char** argv) {
     const std::string folder = TempFolder();
     const std::string programPath = folder + "cofferly bench program.cfy";
     const std::string floorPath = folder + "cofferly bench floor.cfy";
-    const std::string floorTemporary = folder + "cofferly bench floor.tmp";
     const uint32_t digest = PasswordDigest("bench password");
     snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
     Document.Header.PasswordDigest = digest;
@@ -320,6 +392,7 @@ int main(int argc, char** argv) {
     FloorData floor;
     floor.image = WholeFile(programPath);
     floor.readBack.resize(floor.image.size());
+    floor.enciphered.resize(floor.image.size());
     floor.records.resize(MaxRecords);
     if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord)) {
         fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
@@ -375,7 +448,7 @@ int main(int argc, char** argv) {
                 }
             } else {
                 double start = Now();
-                if (!FloorSave(window, floorPath, floorBackup, floorTemporary, floor)) {
+                if (!FloorSave(floorPath, floorBackup, folder, floor)) {
                     fprintf(stderr, "document_bench: floor save %d failed\n", i);
                     return 1;
                 }
@@ -385,6 +458,7 @@ int main(int argc, char** argv) {
         }
     }
     TimeSteps(window, list, runs, folder, floorPath, floor);
+    TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
     RefillAccountList(window, Document);
     const LRESULT entries = SendMessageA(list, CB_GETCOUNT, 0, 0);
     Report("read", reads);

@@ -180,7 +180,8 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 }
 
 void BackupDocument(const char* path) {
-    if (!FileExists(path) || !FileWritable(path))
+    // Not found, or marked read-only: nothing to keep (one search for both).
+    if (!FileWritable(path))
         return;
     char backup[MAX_PATH];
     int length = snprintf(backup, sizeof backup, "%sBackup of %s", PathFolder(path).c_str(),
@@ -309,8 +310,10 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
     BackupDocument(path);
     BuildHeader(document.Header, document.RecordCount);
 
-    // A file marked read-only is not replaced.
-    if (FileExists(path) && !FileWritable(path))
+    // A file marked read-only is not replaced. Its attributes alone answer
+    // that, faster than a second directory search.
+    const DWORD found = GetFileAttributesA(path);
+    if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_READONLY))
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, ERROR_ACCESS_DENIED);
     // Held without sharing until it is replaced, so no other program has it
     // open while it is written.
