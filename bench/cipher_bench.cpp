@@ -34,6 +34,18 @@ void BM_Decipher1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Decipher1MiB);
 
+// The write's form: enciphered from the records into the write image.
+void BM_EncipherCopy1MiB(benchmark::State& state) {
+    std::vector<unsigned char> from(kMiB, 0x5A), to(kMiB);
+    for (auto _ : state) {
+        RecordCipherCopy(from.data(), to.data(), kMiB, 0x12345678, CipherDirection::Encipher);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_EncipherCopy1MiB);
+
 void BM_DecipherByteByByte1MiB(benchmark::State& state) {
     std::vector<unsigned char> area(kMiB, 0x5A);
     for (auto _ : state) {

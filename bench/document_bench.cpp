@@ -31,6 +31,7 @@
 #include "win/app_values.h"
 #include "win/file_checks.h"
 #include "win/handles.h"
+#include "win/window_services.h"
 
 #include "milliseconds.h"
 
@@ -176,8 +177,8 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     const DWORD size = static_cast<DWORD>(data.image.size());
     const DWORD header = sizeof(DocumentHeader);
     if (extras > kCipherCopy) {
-        memcpy(data.enciphered.data() + header, Document.Records, size - header);
-        RecordCipher(data.enciphered.data() + header, size - header, 1, CipherDirection::Encipher);
+        RecordCipherCopy(Document.Records, data.enciphered.data() + header, size - header, 1,
+                         CipherDirection::Encipher);
     }
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(folder.c_str(), "cfy", 0, temporary))
@@ -311,6 +312,7 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
         UpdateTitle(window, Document);
     });
     TimeStep("same_title", runs, [&] { UpdateTitle(window, Document); });
+    TimeStep("top_most_again", runs, [&] { SetTopMost(window, 0); });
     TimeStep("refill", runs, [&] { RefillAccountList(window, Document); });
     TimeStep("floor_fill", runs, [&] {
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);

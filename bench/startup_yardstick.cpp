@@ -7,8 +7,17 @@
 // menu, the 21-entry toolbar of 13 images in their no-document states, the
 // list and nine statics with the stock font, the one-second timer, the five
 // icons and the etched line painted, the menu items greyed, and the splash
-// destroyed once the main window is up.
+// destroyed once the main window is up. Built with YARDSTICK_STEPS it times
+// these steps instead of running (startup_steps.cpp does the same for the
+// program).
 #include "resources/resource_ids.h"
+
+#ifdef YARDSTICK_STEPS
+#include "startup_steps.h"
+#define STEP(name) clock.Step(name)
+#else
+#define STEP(name)
+#endif
 
 #include <windows.h>
 
@@ -265,8 +274,12 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
+#ifdef YARDSTICK_STEPS
+    StepClock clock;
+#endif
     if (FindWindowA(kClassName, nullptr))
         return 0;
+    STEP("single_instance");
     InitCommonControls();
     char path[256];
     DWORD length = GetModuleFileNameA(nullptr, path, 255);
@@ -282,10 +295,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     windowBrush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     RECT desktop;
     GetClientRect(GetDesktopWindow(), &desktop);
+    STEP("paths_brushes");
 
     ReadSettings();
+    STEP("settings");
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
+    STEP("accelerators");
     HWND splash = ShowSplash(instance, desktop);
+    STEP("splash_shown");
 
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -301,6 +318,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     wc.lpszClassName = kClassName;
     if (!RegisterClassExA(&wc))
         return 0;
+    STEP("main_class");
     int width = 369 + 2 * GetSystemMetrics(SM_CYDLGFRAME);
     int height = 311 + 2 * GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) +
                  GetSystemMetrics(SM_CYMENU);
@@ -310,8 +328,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
                         height, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 0;
+    STEP("main_window_created");
     ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);
+    STEP("main_window_shown");
     UpdateWindow(window);
+    STEP("main_window_painted");
     // The menu items that need a document.
     HMENU menu = GetMenu(window);
     for (unsigned command :
@@ -320,8 +341,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
           IDM_VISIT_URL, IDM_SORT_ACCOUNT, IDM_SORT_USER_NAME, IDM_SORT_PASSWORD})
         EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    STEP("menus_focus");
     DestroyWindow(splash);
     DeleteObject(title);
+    STEP("splash_closed");
+#ifdef YARDSTICK_STEPS
+    PumpUntilIdle();
+    STEP("repainted_idle");
+    clock.Print();
+    return 0;
+#endif
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) == 1) {

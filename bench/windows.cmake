@@ -19,3 +19,15 @@ target_link_libraries(document_bench PRIVATE cofferly_win)
 
 set_target_properties(minimal_window startup_yardstick startup_timer document_bench
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
+# The start-up broken into its steps, for the program and for the yardstick.
+add_executable(startup_steps WIN32 ${CMAKE_CURRENT_LIST_DIR}/startup_steps.cpp
+                                   $<TARGET_OBJECTS:cofferly_res>)
+target_link_libraries(startup_steps PRIVATE cofferly_win)
+add_executable(startup_yardstick_steps WIN32 ${CMAKE_CURRENT_LIST_DIR}/startup_yardstick.cpp
+                                             $<TARGET_OBJECTS:cofferly_res>)
+target_compile_definitions(startup_yardstick_steps PRIVATE YARDSTICK_STEPS)
+target_include_directories(startup_yardstick_steps PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(startup_yardstick_steps PRIVATE comctl32 user32 gdi32 advapi32 kernel32)
+set_target_properties(startup_steps startup_yardstick_steps
+                      PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -37,7 +37,7 @@ raw=$(mktemp -d)
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "bench: cipher against memcpy (native)" >&2
-"$native/bench/cofferly_bench" --benchmark_filter='BM_(Memcpy|Decipher)1MiB' \
+"$native/bench/cofferly_bench" --benchmark_filter='BM_(Memcpy|Decipher|EncipherCopy)1MiB' \
     --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$raw/cipher.json"
 

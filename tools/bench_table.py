@@ -74,6 +74,7 @@ def main():
     floor_save, floor_save_p95 = document["save_floor"][0], document["save_floor"][1]
     memcpy = cipher["BM_Memcpy1MiB"]
     decipher = cipher["BM_Decipher1MiB"]
+    encipher_copy = cipher["BM_EncipherCopy1MiB"]
 
     rows = [
         ("Start-up to painted, idle main window", f"{program:.1f} ms",
@@ -96,6 +97,8 @@ def main():
          ws_yardstick / ws_minimal, None),
         ("Decipher 1 MiB (native)", f"{decipher / 1000:.1f} us",
          f"{memcpy / 1000:.1f} us memcpy", decipher / memcpy, 1.10),
+        ("  enciphering into the write image", f"{encipher_copy / 1000:.1f} us",
+         f"{memcpy / 1000:.1f} us memcpy", encipher_copy / memcpy, None),
     ]
 
     out = []
@@ -130,6 +133,7 @@ def main():
         "wait_cursor": "wait cursor shown and put back",
         "title": "window title changed twice (away and back)",
         "same_title": "window title refreshed with the text it has",
+        "top_most_again": "not-topmost state applied again (SetWindowPos)",
         "refill": "the program's list refill with the fields cleared",
         "floor_fill": "the floor's list fill",
         "clear_fields": "four empty fields set empty again",

@@ -120,7 +120,11 @@ LRESULT OnSize(HWND window, WPARAM kind) {
 }
 
 LRESULT OnSetFocus(HWND window) {
-    SetTopMost(window, Settings().TopMost);
+    // Only a state that differs is applied again: a move in the z-order is a
+    // round trip to the display server at every focus gain.
+    const bool topMost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topMost != (Settings().TopMost != 0))
+        SetTopMost(window, Settings().TopMost);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     return 0;
 }

@@ -326,11 +326,9 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
     WorkArea area(WorkAreaKind::WriteImage, areaSize);
     if (areaSize && !area)
         return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
-    if (areaSize) {
-        memcpy(area.Bytes(), document.Records, areaSize);
-        RecordCipher(area.Bytes(), areaSize, document.Header.PasswordDigest,
-                     CipherDirection::Encipher);
-    }
+    if (areaSize)
+        RecordCipherCopy(document.Records, area.Bytes(), areaSize, document.Header.PasswordDigest,
+                         CipherDirection::Encipher);
     const WriteImage image{document.Header, area.Bytes(), areaSize};
 
     TemporaryFile temporary(path);
