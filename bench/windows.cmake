@@ -31,3 +31,9 @@ target_include_directories(startup_yardstick_steps PRIVATE ${CMAKE_SOURCE_DIR}/s
 target_link_libraries(startup_yardstick_steps PRIVATE comctl32 user32 gdi32 advapi32 kernel32)
 set_target_properties(startup_steps startup_yardstick_steps
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
+# Started the way the shipped exe is: without debug sections.
+foreach(program minimal_window startup_yardstick startup_steps startup_yardstick_steps)
+    add_custom_command(TARGET ${program} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${program}> VERBATIM)
+endforeach()

@@ -7,6 +7,8 @@
 #     working set of each start;
 #   - reading and saving a 1024-account document beside their floors, with
 #     the parts of each timed alone;
+#   - the start-up of the program and of the yardstick in their steps, each
+#     timed inside the process (the first run of each left out);
 #   - the native cipher against memcpy.
 # The Windows programs run in one private Wine session.
 #   tools/bench.sh                 (build/windows and build/bench)
@@ -22,7 +24,8 @@ runs=${COFFERLY_BENCH_RUNS:-21}
 document_runs=${COFFERLY_DOCUMENT_RUNS:-200}
 results=build/bench-results.txt
 for exe in cofferly.exe bench/minimal_window.exe bench/startup_yardstick.exe \
-    bench/startup_timer.exe bench/document_bench.exe; do
+    bench/startup_timer.exe bench/document_bench.exe bench/startup_steps.exe \
+    bench/startup_yardstick_steps.exe; do
     if [ ! -f "$build/$exe" ]; then
         echo "bench: $build/$exe is missing; build the windows preset first" >&2
         exit 1
@@ -59,6 +62,11 @@ wine_ "$build/bench/startup_timer.exe" time "$runs" \
     CofferlyAppClass "$(winpath "$build/cofferly.exe")" \
     MinimalWindowClass "$(winpath "$build/bench/minimal_window.exe")" \
     YardstickAppClass "$(winpath "$build/bench/startup_yardstick.exe")" >"$raw/startup.txt"
+echo "bench: start-up steps, $runs runs of the program's and the yardstick's in turn" >&2
+for _ in $(seq 0 "$runs"); do
+    wine_ "$build/bench/startup_steps.exe" >>"$raw/steps-program.txt"
+    wine_ "$build/bench/startup_yardstick_steps.exe" >>"$raw/steps-yardstick.txt"
+done
 echo "bench: document read and save, $document_runs runs of each side" >&2
 wine_ "$build/bench/document_bench.exe" "$document_runs" >"$raw/document.txt"
 

@@ -6,6 +6,7 @@ import argparse
 import json
 import os
 import platform
+import statistics
 import time
 
 
@@ -18,6 +19,18 @@ def read_lines(path, kind):
             if len(fields) >= 3 and fields[0] == kind:
                 found[fields[1]] = [float(f) for f in fields[2:]]
     return found
+
+
+def step_medians(path):
+    """{step: median} over the runs of one program, its first run left out
+    (it meets cold caches), in the order of the steps."""
+    runs = {}
+    with open(path) as lines:
+        for line in lines:
+            fields = line.split()
+            if len(fields) == 3 and fields[0] == "STEP":
+                runs.setdefault(fields[1], []).append(float(fields[2]))
+    return {name: statistics.median(times[1:] or times) for name, times in runs.items()}
 
 
 def cipher_medians(path):
@@ -145,6 +158,20 @@ def main():
     }
     for name, (median, p95) in steps.items():
         out.append(f"  {labels.get(name, name):<62} {median:7.3f} ms  {p95:7.3f} ms")
+    program_steps = step_medians(os.path.join(args.raw, "steps-program.txt"))
+    yardstick_steps = step_medians(os.path.join(args.raw, "steps-yardstick.txt"))
+    out.append("")
+    out.append("Start-up in its steps, timed inside the process (medians; the first step "
+               "from the process's creation):")
+    out.append(f"  {'step':<24} {'program':>9} {'yardstick':>10} {'difference':>11}")
+    total_program = total_yardstick = 0.0
+    for name, median in program_steps.items():
+        other = yardstick_steps.get(name, 0.0)
+        total_program += median
+        total_yardstick += other
+        out.append(f"  {name:<24} {median:6.2f} ms {other:7.2f} ms {median - other:+8.2f} ms")
+    out.append(f"  {'sum':<24} {total_program:6.2f} ms {total_yardstick:7.2f} ms "
+               f"{total_program - total_yardstick:+8.2f} ms")
     out.append("")
     out.append("The save's floor with the program's own steps added one at a time, each run "
                "beside the program's save (median, 95th percentile):")
