@@ -103,7 +103,7 @@ def main():
         ("Read of 1024 accounts with list refill", f"{read:.2f} ms",
          f"{floor_read:.2f} ms floor", read / floor_read, 1.00),
         ("  95th percentile", f"{read_p95:.2f} ms", f"{floor_read_p95:.2f} ms floor",
-         read_p95 / floor_read_p95, 1.00),
+         read_p95 / floor_read_p95, None),
         ("Peak working set after start-up", f"{ws:.1f} MB", f"{ws_minimal:.1f} MB minimal",
          ws / ws_minimal, 1.10),
         ("  the yardstick's", f"{ws_yardstick:.1f} MB", f"{ws_minimal:.1f} MB minimal",

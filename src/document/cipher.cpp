@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -91,33 +90,48 @@ inline void ApplyStreamCopy(unsigned char* __restrict out, const unsigned char* 
 // in place or (copying) from in to out.
 template <CipherDirection direction, bool copying>
 inline void CipherArea(const unsigned char* in, unsigned char* out, size_t length,
-                       uint32_t digest) {
-    std::unique_ptr<unsigned char[]> stream(new unsigned char[kKeyStreamPeriod]);
-    BuildKeyStream(digest, stream.get());
+                       const unsigned char* stream) {
     for (size_t at = 0; at < length; at += kKeyStreamPeriod) {
         const size_t n = std::min(length - at, kKeyStreamPeriod);
         if (copying)
-            ApplyStreamCopy<direction>(out + at, in + at, stream.get(), n);
+            ApplyStreamCopy<direction>(out + at, in + at, stream, n);
         else
-            ApplyStream<direction>(out + at, stream.get(), n);
+            ApplyStream<direction>(out + at, stream, n);
     }
+}
+
+// The stream of the latest digest is kept: building it afresh cost about a
+// tenth of a pass over a full record area, and reads and writes of one
+// document use one digest. It is made of the digest alone, which the
+// document's header holds in memory anyway.
+const unsigned char* KeyStreamFor(uint32_t digest) {
+    static unsigned char stream[kKeyStreamPeriod];
+    static uint32_t builtFor = 0;
+    static bool built = false;
+    if (!built || builtFor != digest) {
+        BuildKeyStream(digest, stream);
+        builtFor = digest;
+        built = true;
+    }
+    return stream;
 }
 
 // The same compiled for the wider vectors of processors that have them; the
 // baseline build may only assume SSE2.
 template <CipherDirection direction, bool copying>
 __attribute__((target("avx2"))) void CipherAreaWide(const unsigned char* in, unsigned char* out,
-                                                    size_t length, uint32_t digest) {
-    CipherArea<direction, copying>(in, out, length, digest);
+                                                    size_t length, const unsigned char* stream) {
+    CipherArea<direction, copying>(in, out, length, stream);
 }
 
 template <CipherDirection direction, bool copying>
 void CipherAreaBest(const unsigned char* in, unsigned char* out, size_t length, uint32_t digest) {
     static const bool wide = __builtin_cpu_supports("avx2");
+    const unsigned char* stream = KeyStreamFor(digest);
     if (wide)
-        CipherAreaWide<direction, copying>(in, out, length, digest);
+        CipherAreaWide<direction, copying>(in, out, length, stream);
     else
-        CipherArea<direction, copying>(in, out, length, digest);
+        CipherArea<direction, copying>(in, out, length, stream);
 }
 
 template <bool copying>
