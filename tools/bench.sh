@@ -12,7 +12,7 @@
 #   - the native cipher against memcpy.
 # The Windows programs run in one private Wine session.
 #   tools/bench.sh                 (build/windows and build/bench)
-#   COFFERLY_BENCH_RUNS=N          start-ups per program (default 21)
+#   COFFERLY_BENCH_RUNS=N          start-ups per program (default 31)
 #   COFFERLY_DOCUMENT_RUNS=N       reads and saves per side (default 200)
 # The program's settings are set so that it opens no document and asks
 # nothing on closing; what was there before is put back at the end.
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/windows
 native=build/bench
-runs=${COFFERLY_BENCH_RUNS:-21}
+runs=${COFFERLY_BENCH_RUNS:-31}
 document_runs=${COFFERLY_DOCUMENT_RUNS:-200}
 results=build/bench-results.txt
 for exe in cofferly.exe bench/minimal_window.exe bench/startup_yardstick.exe \
