@@ -389,6 +389,23 @@ TEST_F(MainWindowTest, RememberedFileIsKeptButOnlyOpenedWhenAsked) {
     EXPECT_EQ(std::string(LiveSettings.FileSpec), present);
 }
 
+TEST_F(MainWindowTest, TheStartDocumentIsClearedToItsLastByte) {
+    // What an earlier document left: state, a record at the start and the
+    // last byte of the last record, which ends in a partial page.
+    Document.Loaded = 1;
+    Document.Modified = 1;
+    Document.RecordCount = 2;
+    snprintf(Document.Records[0].Password, sizeof Document.Records[0].Password, "%s", "secret");
+    AccountRecord& last = Document.Records[MaxRecords - 1];
+    last.Comments[sizeof last.Comments - 1] = 'x';
+    Create();
+    EXPECT_FALSE(Document.Loaded);
+    EXPECT_FALSE(Document.Modified);
+    EXPECT_EQ(Document.RecordCount, 0u);
+    EXPECT_EQ(Document.Records[0].Password[0], '\0');
+    EXPECT_EQ(last.Comments[sizeof last.Comments - 1], '\0');
+}
+
 TEST_F(MainWindowTest, ClosingStoresPlacementStopsTheTimerAndQuits) {
     Create();
     SetWindowPos(window_, nullptr, 210, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
