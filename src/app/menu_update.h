@@ -3,10 +3,10 @@
 #pragma once
 #include <windows.h>
 
+#include "app/menu_state.h"
+
 struct AccountDocument;
 struct AppSettings;
-
-#include "app/menu_state.h"
 
 // What UpdateMenus would apply now.
 MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
