@@ -26,15 +26,15 @@ sample: windows
 test: deps
 	tools/run-tests.sh
 
-WINDOWS_BENCH := cofferly minimal_window startup_timer read_document_bench print_bench
+WINDOWS_BENCH := cofferly minimal_window startup_yardstick startup_timer document_bench print_bench
 
+# One table of every benchmark, also written to build/bench-results.txt.
 bench: deps
 	cmake --preset bench >/dev/null
-	cmake --build --preset bench -j $(JOBS)
-	build/bench/bench/cofferly_bench
+	cmake --build --preset bench -j $(JOBS) --target cofferly_bench
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS) --target $(WINDOWS_BENCH)
-	tools/bench-startup.sh
+	tools/bench.sh
 	tools/bench-print.sh
 
 screenshot: deps

@@ -1,5 +1,5 @@
 // Deciphering a full record area against a plain copy of the same size, side
-// by side in one run: the cipher should cost at most 1.5 times the copy.
+// by side in one run: the cipher should cost at most 1.1 times the copy.
 #include "document/cipher.h"
 #include "native/document/cipher_reference.h"
 
@@ -33,6 +33,18 @@ void BM_Decipher1MiB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kMiB);
 }
 BENCHMARK(BM_Decipher1MiB);
+
+// The write's form: enciphered from the records into the write image.
+void BM_EncipherCopy1MiB(benchmark::State& state) {
+    std::vector<unsigned char> from(kMiB, 0x5A), to(kMiB);
+    for (auto _ : state) {
+        RecordCipherCopy(from.data(), to.data(), kMiB, 0x12345678, CipherDirection::Encipher);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kMiB);
+}
+BENCHMARK(BM_EncipherCopy1MiB);
 
 void BM_DecipherByteByByte1MiB(benchmark::State& state) {
     std::vector<unsigned char> area(kMiB, 0x5A);

@@ -14,10 +14,14 @@
 // messages to handle. So a start counts as done at the first poll where the
 // window of CLASS belonging to the new process is visible and not minimised,
 // neither it nor any visible child has an update region left, and the
-// process has gone idle waiting for input.
+// process has gone idle waiting for input. Each start also records when
+// the new process first had any window shown and painted (for the program,
+// its splash box) and the process's peak working set at the end of the start.
 #include "milliseconds.h"
 
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -94,6 +98,29 @@ BOOL CALLBACK CheckChildPainted(HWND child, LPARAM context) {
     return TRUE;
 }
 
+struct FirstPaint {
+    DWORD processId;
+    bool found;
+};
+
+BOOL CALLBACK MatchPaintedWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<FirstPaint*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) ||
+        GetUpdateRect(window, nullptr, FALSE))
+        return TRUE;
+    search->found = true;
+    return FALSE;
+}
+
+// Whether any top-level window of the process is on the screen and painted.
+bool AnyWindowPainted(DWORD processId) {
+    FirstPaint search = {processId, false};
+    EnumWindows(MatchPaintedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool ShownAndPainted(HWND window) {
     if (!IsWindowVisible(window) || IsIconic(window) || GetUpdateRect(window, nullptr, FALSE))
         return false;
@@ -105,10 +132,13 @@ bool ShownAndPainted(HWND window) {
 // Polls until the window is shown and painted and its process idle, or the
 // timeout passes (none then).
 HWND WaitUntilPainted(const char* className, DWORD processId, HANDLE process, DWORD timeoutMs,
-                      double* visibleAt) {
+                      double* visibleAt, double* firstPaintAt) {
     const DWORD start = GetTickCount();
     *visibleAt = 0;
+    *firstPaintAt = 0;
     while (GetTickCount() - start < timeoutMs) {
+        if (*firstPaintAt == 0 && processId && AnyWindowPainted(processId))
+            *firstPaintAt = Now();
         HWND window = FindProgramWindow(className, processId);
         if (window && IsWindowVisible(window) && *visibleAt == 0)
             *visibleAt = Now();
@@ -126,6 +156,8 @@ struct Target {
     std::string path;
     std::vector<double> painted;
     std::vector<double> visible;
+    std::vector<double> firstPaint;
+    std::vector<double> peakMiB;
 };
 
 void EndProgram(HWND window, HANDLE process) {
@@ -152,10 +184,14 @@ bool TimeOneStart(Target& target, bool record) {
     }
     Handle process(info.hProcess);
     Handle thread(info.hThread);
-    double visibleAt;
+    double visibleAt, firstPaintAt;
     HWND window = WaitUntilPainted(target.className.c_str(), info.dwProcessId, info.hProcess,
-                                   kStartTimeoutMs, &visibleAt);
+                                   kStartTimeoutMs, &visibleAt, &firstPaintAt);
     const double end = Now();
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (!GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory))
+        memory.PeakWorkingSetSize = 0;
     if (!window) {
         fprintf(stderr, "startup_timer: %s showed no painted %s window\n", target.path.c_str(),
                 target.className.c_str());
@@ -166,6 +202,8 @@ bool TimeOneStart(Target& target, bool record) {
     if (record) {
         target.painted.push_back(end - begin);
         target.visible.push_back(visibleAt - begin);
+        target.firstPaint.push_back((firstPaintAt ? firstPaintAt : end) - begin);
+        target.peakMiB.push_back(static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
     }
     EndProgram(window, info.hProcess);
     // Let the ended process's windows and the server settle before the next.
@@ -177,6 +215,11 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Percentile95(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 95 / 100)];
 }
 
 int TimeStarts(int runs, std::vector<Target>& targets) {
@@ -200,7 +243,12 @@ int TimeStarts(int runs, std::vector<Target>& targets) {
                "   (%d runs)\n",
                target.className.c_str(), Median(target.painted), *range.first, *range.second,
                Median(target.visible), runs);
-        printf("MEDIAN %s %.2f\n", target.className.c_str(), Median(target.painted));
+        printf("RESULT start_%s %.2f %.2f %.2f\n", target.className.c_str(), Median(target.painted),
+               Percentile95(target.painted), *range.second);
+        printf("RESULT first_paint_%s %.2f %.2f 0\n", target.className.c_str(),
+               Median(target.firstPaint), Percentile95(target.firstPaint));
+        printf("RESULT peak_ws_%s %.3f %.3f 0\n", target.className.c_str(), Median(target.peakMiB),
+               Percentile95(target.peakMiB));
     }
     DestroyWindow(holder);
     return 0;
@@ -219,10 +267,10 @@ int WaitForWindow(const char* className, DWORD timeoutMs) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
-    double visibleAt;
+    double visibleAt, firstPaintAt;
     const DWORD used = GetTickCount() - start;
     window = WaitUntilPainted(className, processId, process.Get(),
-                              used < timeoutMs ? timeoutMs - used : 0, &visibleAt);
+                              used < timeoutMs ? timeoutMs - used : 0, &visibleAt, &firstPaintAt);
     if (!window)
         return 1;
     RECT r;
@@ -249,6 +297,6 @@ int main(int argc, char** argv) {
         return Usage();
     std::vector<Target> targets;
     for (int i = 3; i + 1 < argc; i += 2)
-        targets.push_back(Target{argv[i], argv[i + 1], {}, {}});
+        targets.push_back(Target{argv[i], argv[i + 1], {}, {}, {}, {}});
     return TimeStarts(runs, targets);
 }

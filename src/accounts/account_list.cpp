@@ -30,11 +30,24 @@ void FillList(HWND list, const AccountDocument& document) {
 
 } // namespace
 
+namespace {
+
+// Setting a text repaints the field at once, even an empty one emptied again
+// (as every list refill does).
+void SetField(HWND mainWindow, int id, const char* text) {
+    HWND field = GetDlgItem(mainWindow, id);
+    if (!text[0] && field && GetWindowTextLengthA(field) == 0)
+        return;
+    SetWindowTextA(field, text);
+}
+
+} // namespace
+
 void ShowAccount(HWND mainWindow, const AccountRecord* record) {
-    SetDlgItemTextA(mainWindow, IDC_USER_NAME, record ? record->LoginName : "");
-    SetDlgItemTextA(mainWindow, IDC_PASSWORD, record ? record->Password : "");
-    SetDlgItemTextA(mainWindow, IDC_WEB_SITE, record ? record->WebSite : "");
-    SetDlgItemTextA(mainWindow, IDC_COMMENTS, record ? record->Comments : "");
+    SetField(mainWindow, IDC_USER_NAME, record ? record->LoginName : "");
+    SetField(mainWindow, IDC_PASSWORD, record ? record->Password : "");
+    SetField(mainWindow, IDC_WEB_SITE, record ? record->WebSite : "");
+    SetField(mainWindow, IDC_COMMENTS, record ? record->Comments : "");
 }
 
 void RefillAccountList(HWND mainWindow, const AccountDocument& document) {

@@ -50,17 +50,27 @@ void PaintForm(HWND window) {
     SetBkColor(paint.get(), GetSysColor(COLOR_BTNFACE));
     SetBkMode(paint.get(), OPAQUE);
 
+    // Only what the update region touches is drawn: uncovering a corner of
+    // the form (the splash box closing) repaints that corner alone.
     HWND toolbar = GetDlgItem(window, IDC_TOOLBAR);
     if (toolbar && IsWindowVisible(toolbar)) {
         RECT bar;
         GetClientRect(toolbar, &bar);
+        const RECT line = {bar.left, bar.bottom + 1, bar.right + 1, bar.bottom + 4};
         // Drawn outside the update region so that the line is always whole.
-        WindowDC whole(window);
-        if (whole.get())
-            DrawEtchedLine(whole.get(), bar.left, bar.bottom + 2, bar.right);
+        if (RectVisible(paint.get(), &line)) {
+            WindowDC whole(window);
+            if (whole.get())
+                DrawEtchedLine(whole.get(), bar.left, bar.bottom + 2, bar.right);
+        }
     }
-    for (const FormIcon& icon : kFormIcons)
-        Draw_Icon(paint.get(), icon.id, icon.at);
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    for (const FormIcon& icon : kFormIcons) {
+        const RECT area = {icon.at.x, icon.at.y, icon.at.x + iconWidth, icon.at.y + iconHeight};
+        if (RectVisible(paint.get(), &area))
+            Draw_Icon(paint.get(), icon.id, icon.at);
+    }
 }
 
 void DrawEtchedLine(HDC dc, int left, int y, int right) {

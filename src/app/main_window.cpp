@@ -21,6 +21,7 @@
 #include "ui/command_state_hook.h"
 #include "win/app_values.h"
 #include "win/file_checks.h"
+#include "win/handles.h"
 #include "win/text_ops.h"
 #include "win/window_services.h"
 
@@ -68,9 +69,30 @@ void RefreshMenus(HWND window) {
     UpdateMenus(window, Document, Settings());
 }
 
+bool AllZero(const unsigned char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i])
+            return false;
+    }
+    return true;
+}
+
+// Wipes the record page by page, leaving out pages that are zero already:
+// at start-up the 1 MB document has never been touched, and writing zeros
+// over it would only make all of it resident.
+void WipeUnlessZero(void* record, size_t size) {
+    const size_t kPage = 4096;
+    auto* bytes = static_cast<unsigned char*>(record);
+    for (size_t at = 0; at < size; at += kPage) {
+        const size_t length = size - at < kPage ? size - at : kPage;
+        if (!AllZero(bytes + at, length))
+            WipeMemory(bytes + at, length);
+    }
+}
+
 // The cleared document named after the last one, read again when asked for.
 void OpenStartDocument(HWND window, AccountDocument& document, const AppSettings& settings) {
-    SecureZeroMemory(&document, sizeof document);
+    WipeUnlessZero(&document, sizeof document);
     BoundedCopy(document.FileName, sizeof document.FileName, settings.FileSpec);
     // A remembered file that has gone is passed over without a word.
     if ((settings.CommandLineFile || settings.AutoLoad) && FileExists(document.FileName))
@@ -81,7 +103,8 @@ int CreateMainWindowParts(HWND window, AppSettings& settings) {
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
-    if (!CreateToolBar(window) || !CreateForm(window) || !StartDisplayTimer(window))
+    const MenuStates first = CurrentMenuStates(window, Document, settings);
+    if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
     OpenStartDocument(window, Document, settings);
     return 1;
@@ -116,7 +139,11 @@ LRESULT OnSize(HWND window, WPARAM kind) {
 }
 
 LRESULT OnSetFocus(HWND window) {
-    SetTopMost(window, Settings().TopMost);
+    // Only a state that differs is applied again: a move in the z-order is a
+    // round trip to the display server at every focus gain.
+    const bool topMost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topMost != (Settings().TopMost != 0))
+        SetTopMost(window, Settings().TopMost);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     return 0;
 }

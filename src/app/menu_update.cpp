@@ -31,8 +31,13 @@ MenuSnapshot TakeSnapshot(HWND window, const AccountDocument& document,
 
 } // namespace
 
+MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
+                             const AppSettings& settings) {
+    return ComputeMenuStates(TakeSnapshot(window, document, settings));
+}
+
 void UpdateMenus(HWND window, const AccountDocument& document, const AppSettings& settings) {
-    MenuStates states = ComputeMenuStates(TakeSnapshot(window, document, settings));
+    MenuStates states = CurrentMenuStates(window, document, settings);
     HMENU menu = GetMenu(window);
     HWND toolbar = GetDlgItem(window, IDC_TOOLBAR);
     for (const CommandState& state : states) {

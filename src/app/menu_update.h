@@ -3,7 +3,12 @@
 #pragma once
 #include <windows.h>
 
+#include "app/menu_state.h"
+
 struct AccountDocument;
 struct AppSettings;
 
+// What UpdateMenus would apply now.
+MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
+                             const AppSettings& settings);
 void UpdateMenus(HWND window, const AccountDocument& document, const AppSettings& settings);

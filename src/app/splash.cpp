@@ -8,10 +8,35 @@
 
 HWND SplashWindow = nullptr;
 
+namespace {
+
+// The picture measured at registration is the one the box paints: it is
+// loaded once and kept while the box is open, then given back.
+struct KeptPicture {
+    unsigned id = 0;
+    GdiObject<HBITMAP> bitmap;
+};
+KeptPicture kept;
+
+HBITMAP LoadPicture(unsigned id) {
+    if (kept.bitmap && kept.id == id)
+        return kept.bitmap.get();
+    HBITMAP bitmap = LoadBitmapA(App.instance, MAKEINTRESOURCEA(id));
+    if (bitmap) {
+        kept.bitmap.reset(bitmap);
+        kept.id = id;
+    }
+    return bitmap;
+}
+
+} // namespace
+
 void DestroySplash() {
     if (SplashWindow)
         DestroyWindow(SplashWindow);
     SplashWindow = nullptr;
+    kept.bitmap.reset();
+    kept.id = 0;
 }
 
 namespace {
@@ -28,18 +53,18 @@ int LastError() {
 // The steps PicSize and DrawPicture share: the bitmap selected into a memory
 // context with the target's mapping mode, and its description, handed to use.
 template <typename Use> int WithPicture(const char* name, unsigned id, HDC target, Use use) {
-    GdiObject<HBITMAP> bitmap(LoadBitmapA(App.instance, MAKEINTRESOURCEA(id)));
-    if (!bitmap.get())
+    HBITMAP bitmap = LoadPicture(id);
+    if (!bitmap)
         return NoticeBox(kMsgBitmapLoadFailed, name, id, LastError());
     MemoryDC memory(CreateCompatibleDC(target));
     if (!memory.get())
         return NoticeBox(kMsgCompatibleDCFailed, name, LastError());
-    Selection selected(memory.get(), bitmap.get());
+    Selection selected(memory.get(), bitmap);
     if (!selected)
         return NoticeBox(kMsgBitmapSelectFailed, name, id, LastError());
     SetMapMode(memory.get(), GetMapMode(target));
     BITMAP description;
-    if (!GetObjectA(bitmap.get(), sizeof description, &description))
+    if (!GetObjectA(bitmap, sizeof description, &description))
         return NoticeBox(kMsgBitmapObjectFailed, name, id, LastError());
     return use(memory.get(), description);
 }

@@ -9,6 +9,7 @@
 #include "win/text_ops.h"
 
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 const size_t kTitleSize = 256;
@@ -23,6 +24,11 @@ int SetTitle(HWND window, unsigned number, ...) {
     va_start(arguments, number);
     BoundedFormatV(title, sizeof title, format, arguments);
     va_end(arguments);
+    // A new title redraws the caption at once; saving, or opening the same
+    // file again, leaves it as it is.
+    char shown[kTitleSize];
+    if (GetWindowTextA(window, shown, sizeof shown) && strcmp(shown, title) == 0)
+        return 1;
     return SetWindowTextA(window, title) ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "app/toolbar.h"
 
+#include "app/menu_state.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -13,11 +14,28 @@ namespace {
 const int kImageCount = 13;
 const int kImageSize = 16;
 
-TBBUTTON Button(int image, int command) {
+BYTE ButtonState(bool enabled) {
+    // Indeterminate alone draws the button greyed and makes it unclickable.
+    return enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE;
+}
+
+// Made in the state the first menu update will ask for, so that it finds
+// nothing to change and the toolbar is drawn once.
+BYTE FirstState(int command, const MenuStates* first) {
+    if (first) {
+        for (const CommandState& state : *first) {
+            if (state.command == static_cast<unsigned>(command))
+                return ButtonState(state.enabled);
+        }
+    }
+    return TBSTATE_ENABLED;
+}
+
+TBBUTTON Button(int image, int command, const MenuStates* first) {
     TBBUTTON b = {};
     b.iBitmap = image;
     b.idCommand = command;
-    b.fsState = TBSTATE_ENABLED;
+    b.fsState = FirstState(command, first);
     b.fsStyle = TBSTYLE_BUTTON;
     return b;
 }
@@ -31,29 +49,29 @@ TBBUTTON Separator() {
 
 } // namespace
 
-int CreateToolBar(HWND window) {
+int CreateToolBar(HWND window, const MenuStates* first) {
     TBBUTTON buttons[] = {
         Separator(),
-        Button(0, IDM_NEW),
+        Button(0, IDM_NEW, first),
         Separator(),
-        Button(1, IDM_OPEN),
-        Button(2, IDM_SAVE),
+        Button(1, IDM_OPEN, first),
+        Button(2, IDM_SAVE, first),
         Separator(),
-        Button(3, IDM_PRINT),
-        Button(4, IDM_PROPERTIES),
+        Button(3, IDM_PRINT, first),
+        Button(4, IDM_PROPERTIES, first),
         Separator(),
-        Button(5, IDM_COPY_PASSWORD),
-        Button(6, IDM_VISIT_URL),
+        Button(5, IDM_COPY_PASSWORD, first),
+        Button(6, IDM_VISIT_URL, first),
         Separator(),
-        Button(7, IDM_ADD_ACCOUNT),
-        Button(8, IDM_EDIT_ACCOUNT),
+        Button(7, IDM_ADD_ACCOUNT, first),
+        Button(8, IDM_EDIT_ACCOUNT, first),
         Separator(),
-        Button(9, IDM_DELETE_ACCOUNT),
+        Button(9, IDM_DELETE_ACCOUNT, first),
         Separator(),
-        Button(10, IDM_OPTIONS),
+        Button(10, IDM_OPTIONS, first),
         Separator(),
-        Button(11, IDM_HELP_CONTENTS),
-        Button(12, IDM_ABOUT),
+        Button(11, IDM_HELP_CONTENTS, first),
+        Button(12, IDM_ABOUT, first),
     };
     HWND toolbar = CreateToolbarEx(
         window, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP, IDC_TOOLBAR,
@@ -66,10 +84,13 @@ int CreateToolBar(HWND window) {
 }
 
 void SetButtonState(HWND toolbar, unsigned command, bool enabled) {
-    SendMessageA(toolbar, TB_HIDEBUTTON, command, MAKELPARAM(FALSE, 0));
-    // Indeterminate alone draws the button greyed and makes it unclickable.
-    SendMessageA(toolbar, TB_SETSTATE, command,
-                 MAKELPARAM(enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE, 0));
+    // Either message repaints the button, or the whole bar, even when it
+    // changes nothing; the menu update runs after every command.
+    if (SendMessageA(toolbar, TB_ISBUTTONHIDDEN, command, 0))
+        SendMessageA(toolbar, TB_HIDEBUTTON, command, MAKELPARAM(FALSE, 0));
+    const LRESULT state = SendMessageA(toolbar, TB_GETSTATE, command, 0);
+    if (state == -1 || state != ButtonState(enabled))
+        SendMessageA(toolbar, TB_SETSTATE, command, MAKELPARAM(ButtonState(enabled), 0));
 }
 
 void ToolTipText(NMHDR* notification, int tips) {

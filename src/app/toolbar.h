@@ -2,9 +2,11 @@
 #pragma once
 #include <windows.h>
 
-// Creates toolbar 1002 with its 21 entries; shows message 60005 and returns
-// 0 when it cannot.
-int CreateToolBar(HWND window);
+#include "app/menu_state.h"
+
+// Creates toolbar 1002 with its 21 entries, each enabled, or in its state in
+// first when given; shows message 60005 and returns 0 when it cannot.
+int CreateToolBar(HWND window, const MenuStates* first = nullptr);
 // Shows one button usable or greyed (greyed buttons send no command).
 void SetButtonState(HWND toolbar, unsigned command, bool enabled);
 // TTN_NEEDTEXTA: the tip is string (command + 1000), or empty while the Tips

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -77,30 +76,73 @@ inline void ApplyStream(unsigned char* __restrict data, const unsigned char* __r
             direction == CipherDirection::Decipher ? data[i] + key[i] : data[i] - key[i]);
 }
 
-// One period of the stream, then long add or subtract loops over the area.
+// The same from one area into another, in one pass instead of a copy and a
+// pass in place.
 template <CipherDirection direction>
-inline void CipherArea(unsigned char* data, size_t length, uint32_t digest) {
-    std::unique_ptr<unsigned char[]> stream(new unsigned char[kKeyStreamPeriod]);
-    BuildKeyStream(digest, stream.get());
-    for (size_t at = 0; at < length; at += kKeyStreamPeriod)
-        ApplyStream<direction>(data + at, stream.get(), std::min(length - at, kKeyStreamPeriod));
+inline void ApplyStreamCopy(unsigned char* __restrict out, const unsigned char* __restrict in,
+                            const unsigned char* __restrict key, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(
+            direction == CipherDirection::Decipher ? in[i] + key[i] : in[i] - key[i]);
+}
+
+// One period of the stream, then long add or subtract loops over the area,
+// in place or (copying) from in to out.
+template <CipherDirection direction, bool copying>
+inline void CipherArea(const unsigned char* in, unsigned char* out, size_t length,
+                       const unsigned char* stream) {
+    for (size_t at = 0; at < length; at += kKeyStreamPeriod) {
+        const size_t n = std::min(length - at, kKeyStreamPeriod);
+        if (copying)
+            ApplyStreamCopy<direction>(out + at, in + at, stream, n);
+        else
+            ApplyStream<direction>(out + at, stream, n);
+    }
+}
+
+// The stream of the latest digest is kept: building it afresh cost about a
+// tenth of a pass over a full record area, and reads and writes of one
+// document use one digest. It is made of the digest alone, which the
+// document's header holds in memory anyway.
+const unsigned char* KeyStreamFor(uint32_t digest) {
+    static unsigned char stream[kKeyStreamPeriod];
+    static uint32_t builtFor = 0;
+    static bool built = false;
+    if (!built || builtFor != digest) {
+        BuildKeyStream(digest, stream);
+        builtFor = digest;
+        built = true;
+    }
+    return stream;
 }
 
 // The same compiled for the wider vectors of processors that have them; the
 // baseline build may only assume SSE2.
-template <CipherDirection direction>
-__attribute__((target("avx2"))) void CipherAreaWide(unsigned char* data, size_t length,
-                                                    uint32_t digest) {
-    CipherArea<direction>(data, length, digest);
+template <CipherDirection direction, bool copying>
+__attribute__((target("avx2"))) void CipherAreaWide(const unsigned char* in, unsigned char* out,
+                                                    size_t length, const unsigned char* stream) {
+    CipherArea<direction, copying>(in, out, length, stream);
 }
 
-template <CipherDirection direction>
-void CipherAreaBest(unsigned char* data, size_t length, uint32_t digest) {
+template <CipherDirection direction, bool copying>
+void CipherAreaBest(const unsigned char* in, unsigned char* out, size_t length, uint32_t digest) {
     static const bool wide = __builtin_cpu_supports("avx2");
+    const unsigned char* stream = KeyStreamFor(digest);
     if (wide)
-        CipherAreaWide<direction>(data, length, digest);
+        CipherAreaWide<direction, copying>(in, out, length, stream);
     else
-        CipherArea<direction>(data, length, digest);
+        CipherArea<direction, copying>(in, out, length, stream);
+}
+
+template <bool copying>
+void CipherAreaFor(const void* from, void* to, size_t length, uint32_t digest,
+                   CipherDirection direction) {
+    const auto* in = static_cast<const unsigned char*>(from);
+    auto* out = static_cast<unsigned char*>(to);
+    if (direction == CipherDirection::Decipher)
+        CipherAreaBest<CipherDirection::Decipher, copying>(in, out, length, digest);
+    else
+        CipherAreaBest<CipherDirection::Encipher, copying>(in, out, length, digest);
 }
 
 } // namespace
@@ -130,12 +172,14 @@ void BuildDigestKeyText(uint32_t digest, char output[kDigestKeyTextLength + 1]) 
 }
 
 int RecordCipher(void* area, size_t length, uint32_t digest, CipherDirection direction) {
-    if (length == 0)
-        return 1;
-    auto* data = static_cast<unsigned char*>(area);
-    if (direction == CipherDirection::Decipher)
-        CipherAreaBest<CipherDirection::Decipher>(data, length, digest);
-    else
-        CipherAreaBest<CipherDirection::Encipher>(data, length, digest);
+    if (length)
+        CipherAreaFor<false>(area, area, length, digest, direction);
+    return 1;
+}
+
+int RecordCipherCopy(const void* from, void* to, size_t length, uint32_t digest,
+                     CipherDirection direction) {
+    if (length)
+        CipherAreaFor<true>(from, to, length, digest, direction);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "document/document_events.h"
 #include "document/document_file_calls.h"
 #include "document/document_format.h"
+#include "document/work_area.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
@@ -149,7 +150,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 
     const DWORD areaSize = header.RecordCount * recordSize.bytes;
     // Deciphered in place, so wiped before it is freed.
-    GlobalBlock staging = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    WorkArea staging(WorkAreaKind::ReadStaging, areaSize);
     if (areaSize && !staging)
         return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
     if (areaSize && !ReadExactly(file.Get(), staging.Bytes(), areaSize, &got)) {
@@ -180,7 +181,8 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 }
 
 void BackupDocument(const char* path) {
-    if (!FileExists(path) || !FileWritable(path))
+    // Not found, or marked read-only: nothing to keep (one search for both).
+    if (!FileWritable(path))
         return;
     char backup[MAX_PATH];
     int length = snprintf(backup, sizeof backup, "%sBackup of %s", PathFolder(path).c_str(),
@@ -231,7 +233,7 @@ int VerifyWritten(HWND owner, const char* path, HANDLE file, const WriteImage& i
     if (!Rewind(file))
         return ErrorBox(owner, kTitle, kMsgFileRewindFailed, path, GetLastError());
     const DWORD total = sizeof(DocumentHeader) + image.areaSize;
-    GlobalBlock readBack = GlobalBlock::Allocate(total, GlobalBlock::Contents::Secret);
+    WorkArea readBack(WorkAreaKind::WriteReadBack, total);
     if (!readBack)
         return ErrorBox(owner, kTitle, kMsgNoMemory, "Temporary Buffer", total);
     DWORD got;
@@ -309,8 +311,10 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
     BackupDocument(path);
     BuildHeader(document.Header, document.RecordCount);
 
-    // A file marked read-only is not replaced.
-    if (FileExists(path) && !FileWritable(path))
+    // A file marked read-only is not replaced. Its attributes alone answer
+    // that, faster than a second directory search.
+    const DWORD found = GetFileAttributesA(path);
+    if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_READONLY))
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, ERROR_ACCESS_DENIED);
     // Held without sharing until it is replaced, so no other program has it
     // open while it is written.
@@ -319,14 +323,12 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         return ErrorBox(mainWindow, kTitle, kMsgFileOpenFailed, path, GetLastError());
 
     const DWORD areaSize = document.RecordCount * sizeof(AccountRecord);
-    GlobalBlock area = GlobalBlock::Allocate(areaSize, GlobalBlock::Contents::Secret);
+    WorkArea area(WorkAreaKind::WriteImage, areaSize);
     if (areaSize && !area)
         return ErrorBox(mainWindow, kTitle, kMsgNoMemory, "Temporary Buffer", areaSize);
-    if (areaSize) {
-        memcpy(area.Bytes(), document.Records, areaSize);
-        RecordCipher(area.Bytes(), areaSize, document.Header.PasswordDigest,
-                     CipherDirection::Encipher);
-    }
+    if (areaSize)
+        RecordCipherCopy(document.Records, area.Bytes(), areaSize, document.Header.PasswordDigest,
+                         CipherDirection::Encipher);
     const WriteImage image{document.Header, area.Bytes(), areaSize};
 
     TemporaryFile temporary(path);

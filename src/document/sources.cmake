@@ -18,4 +18,5 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/file_properties.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -107,6 +108,24 @@ TEST(RecordCipher, MatchesTheByteByByteAlgorithmOverLongAreas) {
             RecordCipher(fast.data(), length, digest, CipherDirection::Decipher);
             ReferenceRecordCipher(slow.data(), length, digest, CipherDirection::Decipher);
             ASSERT_EQ(fast, slow);
+        }
+    }
+}
+
+TEST(RecordCipher, TheCopyingFormGivesTheSameBytesAndLeavesItsSourceAlone) {
+    const size_t period = 70785;
+    for (size_t length : {size_t(0), size_t(1), period - 1, period + 1, size_t(1024 * 1024)}) {
+        for (CipherDirection direction : {CipherDirection::Encipher, CipherDirection::Decipher}) {
+            SCOPED_TRACE(testing::Message() << "length " << length);
+            const auto source = RandomBytes(length, static_cast<unsigned>(length + 3));
+            auto inPlace = source;
+            RecordCipher(inPlace.data(), length, 0x0005CE12u, direction);
+            std::vector<unsigned char> copied(length + 1, 0xEE);
+            EXPECT_EQ(
+                RecordCipherCopy(source.data(), copied.data(), length, 0x0005CE12u, direction), 1);
+            EXPECT_TRUE(std::equal(inPlace.begin(), inPlace.end(), copied.begin()));
+            EXPECT_EQ(copied[length], 0xEE) << "nothing written past the end";
+            EXPECT_EQ(source, RandomBytes(length, static_cast<unsigned>(length + 3)));
         }
     }
 }

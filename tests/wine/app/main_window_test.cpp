@@ -137,6 +137,64 @@ TEST_F(MainWindowTest, PaintsTheEtchedLineAndTheFieldIcons) {
     ReleaseDC(window_, dc);
 }
 
+TEST_F(MainWindowTest, APartialRepaintDrawsTheIconsItTouches) {
+    Create();
+    Pump(100);
+    HDC dc = GetDC(window_);
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    // Cuts through the user-name icon (15, 90) and holds the three below it.
+    RECT lower = {0, 100, client.right, client.bottom};
+    InvalidateRect(window_, &lower, TRUE);
+    UpdateWindow(window_);
+    for (POINT at : {POINT{15, 100}, POINT{15, 130}, POINT{15, 168}, POINT{15, 210}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        int painted = 0;
+        for (int dy = 0; dy < 22; ++dy) {
+            for (int dx = 0; dx < 32; ++dx) {
+                COLORREF c = GetPixel(dc, at.x + dx, at.y + dy);
+                painted += c != GetSysColor(COLOR_BTNFACE) && c != RGB(0, 0, 0);
+            }
+        }
+        EXPECT_GT(painted, 20);
+    }
+    ReleaseDC(window_, dc);
+}
+
+TEST_F(MainWindowTest, ToolbarStartsInTheStatesGivenAndButtonsFollowTheMenuUpdate) {
+    Create();
+    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(parent);
+    const MenuStates first = CurrentMenuStates(window_, Document, LiveSettings);
+    ASSERT_TRUE(CreateToolBar(parent, &first));
+    HWND toolbar = GetDlgItem(parent, IDC_TOOLBAR);
+    for (const CommandState& state : first) {
+        if (state.onToolbar) {
+            EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, state.command, 0),
+                      state.enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE)
+                << state.command;
+        }
+    }
+    // A button hidden by someone else is shown again; a greyed one enabled.
+    SendMessageA(toolbar, TB_HIDEBUTTON, IDM_NEW, MAKELPARAM(TRUE, 0));
+    SetButtonState(toolbar, IDM_NEW, true);
+    SetButtonState(toolbar, IDM_SAVE, true);
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONHIDDEN, IDM_NEW, 0));
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_ENABLED);
+    SetButtonState(toolbar, IDM_SAVE, false);
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_INDETERMINATE);
+    DestroyWindow(parent);
+
+    // Without states every button starts enabled.
+    parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(CreateToolBar(parent));
+    EXPECT_EQ(SendDlgItemMessageA(parent, IDC_TOOLBAR, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_ENABLED);
+    DestroyWindow(parent);
+}
+
 TEST_F(MainWindowTest, ShowStateIsKeptExceptMaximised) {
     Create(SW_SHOWMAXIMIZED);
     EXPECT_FALSE(IsZoomed(window_));
@@ -329,6 +387,23 @@ TEST_F(MainWindowTest, RememberedFileIsKeptButOnlyOpenedWhenAsked) {
     LiveSettings.FileSpec[0] = '\0';
     Destroy();
     EXPECT_EQ(std::string(LiveSettings.FileSpec), present);
+}
+
+TEST_F(MainWindowTest, TheStartDocumentIsClearedToItsLastByte) {
+    // What an earlier document left: state, a record at the start and the
+    // last byte of the last record, which ends in a partial page.
+    Document.Loaded = 1;
+    Document.Modified = 1;
+    Document.RecordCount = 2;
+    snprintf(Document.Records[0].Password, sizeof Document.Records[0].Password, "%s", "secret");
+    AccountRecord& last = Document.Records[MaxRecords - 1];
+    last.Comments[sizeof last.Comments - 1] = 'x';
+    Create();
+    EXPECT_FALSE(Document.Loaded);
+    EXPECT_FALSE(Document.Modified);
+    EXPECT_EQ(Document.RecordCount, 0u);
+    EXPECT_EQ(Document.Records[0].Password[0], '\0');
+    EXPECT_EQ(last.Comments[sizeof last.Comments - 1], '\0');
 }
 
 TEST_F(MainWindowTest, ClosingStoresPlacementStopsTheTimerAndQuits) {

@@ -7,6 +7,7 @@ cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
 )
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.

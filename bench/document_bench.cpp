@@ -1,0 +1,494 @@
+// Times the document's read and save inside a real main window, each side
+// by side with a floor that does the same file and list work with none of
+// the program's logic, the two taking turns in one run:
+//
+//   document_bench [RUNS]
+//
+// read:  the program's read of a 1024-account document with the list refill
+//        (the path of opening a file after the password prompt), against
+//        open, read header and records, close, copy the records out (where
+//        the program deciphers), the same list refill done plainly and the
+//        fields cleared, under the wait cursor.
+// save:  WriteDocument of 1024 accounts, against copy to the backup, make a
+//        temporary file (GetTempFileNameA), write it, flush, read back,
+//        compare and put it in the document's place (ReplaceFileA, which
+//        keeps the document's attributes and security), under the wait
+//        cursor.
+// The title names the same file throughout, so neither side changes it.
+//
+// Messages are pumped between runs, outside the timing, so that each read
+// meets a list that has been drawn. Prints a "RESULT name median p95 max"
+// line (milliseconds) for each measurement.
+#include "accounts/account_list.h"
+#include "app/startup.h"
+#include "app/title.h"
+#include "document/account_document.h"
+#include "document/cipher.h"
+#include "document/document_file.h"
+#include "document/work_area.h"
+#include "settings/settings_io.h"
+#include "ui/message_boxes.h"
+#include "win/app_values.h"
+#include "win/file_checks.h"
+#include "win/handles.h"
+#include "win/window_services.h"
+
+#include "milliseconds.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kListId = 5001;
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void FillAccounts(AccountDocument& document) {
+    document.RecordCount = MaxRecords;
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        AccountRecord& r = document.Records[i];
+        snprintf(r.AccountName, sizeof r.AccountName, "Account %04u at an example shop", i);
+        snprintf(r.LoginName, sizeof r.LoginName, "user.%04u@example.org", i);
+        snprintf(r.Password, sizeof r.Password, "pw-%08x-%04u", i * 2654435761u, i);
+        snprintf(r.WebSite, sizeof r.WebSite, "https://www.example.org/accounts/%04u/login", i);
+        std::memset(r.Comments, 'c', sizeof r.Comments - 1);
+    }
+}
+
+struct Summary {
+    double median;
+    double p95;
+    double max;
+};
+
+Summary Summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values[std::min(n - 1, n * 95 / 100)], values.back()};
+}
+
+void Report(const char* name, const std::vector<double>& times) {
+    Summary s = Summarise(times);
+    printf("RESULT %s %.3f %.3f %.3f\n", name, s.median, s.p95, s.max);
+}
+
+std::string TempFolder() {
+    char folder[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder)
+        return "C:\\";
+    return folder;
+}
+
+// The floor's own copy of what the file holds and what the list shows.
+struct FloorData {
+    std::vector<unsigned char> image; // header and records as written
+    std::vector<unsigned char> readBack;
+    std::vector<unsigned char> enciphered;
+    std::vector<AccountRecord> records;
+};
+
+// The wait cursor for the time of a read or save.
+class FloorCursor {
+  public:
+    FloorCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+    ~FloorCursor() { SetCursor(previous_); }
+
+  private:
+    HCURSOR previous_;
+};
+
+bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
+    FloorCursor wait;
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DocumentHeader header;
+    DWORD got = 0;
+    const DWORD area = MaxRecords * sizeof(AccountRecord);
+    bool ok = ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header &&
+              ReadFile(file, data.readBack.data(), area, &got, nullptr) && got == area;
+    CloseHandle(file);
+    if (!ok)
+        return false;
+    memcpy(data.records.data(), data.readBack.data(), area);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
+    for (const AccountRecord& r : data.records)
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    EnableWindow(list, TRUE);
+    SendMessageA(list, CB_SETCURSEL, 0, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    for (int field : {5002, 5003, 5004, 5005})
+        SetDlgItemTextA(window, field, "");
+    return true;
+}
+
+std::string BackupName(const std::string& path) {
+    size_t slash = path.rfind('\\');
+    return path.substr(0, slash + 1) + "Backup of " + path.substr(slash + 1);
+}
+
+// The program's own steps that the floor leaves out, for putting the save's
+// remaining cost down to them: the floor with the first N of these added.
+enum SaveExtra {
+    kBackupCheck,    // the existence and read-only search before the backup
+    kReadOnlyCheck,  // the document's attributes before the write
+    kExclusiveHold,  // the document held without sharing until it is replaced
+    kCipherCopy,     // the records copied to the write image and enciphered
+    kSeparateHeader, // header and records written by two calls
+    kEndOfFile,      // the end of file set after the flush
+    kAttributes,     // the attributes read for putting them back
+    kTitle,          // the title refreshed (unchanged)
+    kSaveExtras
+};
+
+bool FloorSave(const std::string& path, const std::string& backup, const std::string& folder,
+               FloorData& data, int extras = 0) {
+    FloorCursor wait;
+    if (extras > kBackupCheck)
+        FileWritable(path.c_str());
+    CopyFileA(path.c_str(), backup.c_str(), FALSE);
+    if (extras > kReadOnlyCheck)
+        GetFileAttributesA(path.c_str());
+    HANDLE existing = INVALID_HANDLE_VALUE;
+    if (extras > kExclusiveHold)
+        existing = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD size = static_cast<DWORD>(data.image.size());
+    const DWORD header = sizeof(DocumentHeader);
+    if (extras > kCipherCopy) {
+        RecordCipherCopy(Document.Records, data.enciphered.data() + header, size - header, 1,
+                         CipherDirection::Encipher);
+    }
+    char temporary[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "cfy", 0, temporary))
+        return false;
+    HANDLE file = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD done = 0;
+    bool ok;
+    if (extras > kSeparateHeader)
+        ok = WriteFile(file, data.image.data(), header, &done, nullptr) &&
+             WriteFile(file, data.image.data() + header, size - header, &done, nullptr);
+    else
+        ok = WriteFile(file, data.image.data(), size, &done, nullptr) && done == size;
+    ok = ok && FlushFileBuffers(file);
+    if (extras > kEndOfFile)
+        ok = ok && SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN) == size &&
+             SetEndOfFile(file);
+    ok = ok && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+         ReadFile(file, data.readBack.data(), size, &done, nullptr) && done == size &&
+         memcmp(data.readBack.data(), data.image.data(), size) == 0;
+    CloseHandle(file);
+    if (extras > kAttributes)
+        GetFileAttributesA(path.c_str());
+    if (existing != INVALID_HANDLE_VALUE)
+        CloseHandle(existing);
+    ok = ok && ReplaceFileA(path.c_str(), temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
+                            nullptr);
+    if (extras > kTitle)
+        UpdateTitle(App.mainWindow, Document);
+    return ok;
+}
+
+// The save's floor with the program's own steps added one at a time, each
+// beside the program's save, so that what is left is put down step by step.
+void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::string& folder,
+                    FloorData& data) {
+    const char* names[kSaveExtras + 1] = {"floor",           "+backup_check", "+read_only_check",
+                                          "+exclusive_hold", "+cipher_copy",  "+two_writes",
+                                          "+end_of_file",    "+attributes",   "+title"};
+    std::vector<std::vector<double>> times(kSaveExtras + 1);
+    std::vector<double> program;
+    const std::string backup = BackupName(path);
+    for (int i = 0; i < runs; ++i) {
+        for (int extras = 0; extras <= kSaveExtras; ++extras) {
+            double start = Now();
+            FloorSave(path, backup, folder, data, extras);
+            times[extras].push_back(Now() - start);
+            PumpMessages();
+        }
+        double start = Now();
+        WriteDocument(window, Document);
+        program.push_back(Now() - start);
+        PumpMessages();
+    }
+    for (int extras = 0; extras <= kSaveExtras; ++extras) {
+        Summary s = Summarise(times[extras]);
+        printf("SAVE %s %.3f %.3f\n", names[extras], s.median, s.p95);
+    }
+    Summary s = Summarise(program);
+    printf("SAVE program %.3f %.3f\n", s.median, s.p95);
+}
+
+std::vector<unsigned char> WholeFile(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+        got != bytes.size())
+        bytes.clear();
+    CloseHandle(file);
+    return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD put = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) &&
+              put == bytes.size();
+    return CloseHandle(file) && ok;
+}
+
+// Times one ingredient of a read or a save on its own, for the breakdown.
+template <typename Step> void TimeStep(const char* name, int runs, Step step) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        step();
+        times.push_back(Now() - start);
+    }
+    Summary s = Summarise(times);
+    printf("STEP %s %.3f %.3f\n", name, s.median, s.p95);
+}
+
+// What the program's read and save do beyond their floors, each part timed
+// alone, so that a ratio above its target can be put down to its parts.
+void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, const std::string& path,
+               FloorData& floor) {
+    const size_t area = MaxRecords * sizeof(AccountRecord);
+    std::vector<unsigned char> bytes(area, 0x5A);
+    TimeStep("memory_block", runs, [&] {
+        GlobalBlock block = GlobalBlock::Allocate(area, GlobalBlock::Contents::Secret);
+        block.Bytes()[0] = 1;
+    });
+    TimeStep("work_area", runs, [&] {
+        WorkArea kept(WorkAreaKind::ReadStaging, area);
+        memset(kept.Bytes(), 1, area);
+    });
+    TimeStep("memory_block_plain", runs, [&] {
+        GlobalBlock block = GlobalBlock::Allocate(area, GlobalBlock::Contents::Plain);
+        block.Bytes()[0] = 1;
+    });
+    TimeStep("wipe", runs, [&] { WipeMemory(bytes.data(), area); });
+    TimeStep("cipher", runs,
+             [&] { RecordCipher(bytes.data(), area, 0x12345678, CipherDirection::Decipher); });
+    std::vector<unsigned char> copy(area);
+    TimeStep("copy", runs, [&] { memcpy(copy.data(), bytes.data(), area); });
+    TimeStep("file_checks", runs, [&] { FileWritable(path.c_str()); });
+    TimeStep("attributes", runs, [&] { GetFileAttributesA(path.c_str()); });
+    TimeStep("wait_cursor", runs, [&] { FloorCursor wait; });
+    TimeStep("title", runs, [&] {
+        SetWindowTextA(window, "Cofferly - another title");
+        UpdateTitle(window, Document);
+    });
+    TimeStep("same_title", runs, [&] { UpdateTitle(window, Document); });
+    TimeStep("top_most_again", runs, [&] { SetTopMost(window, 0); });
+    TimeStep("refill", runs, [&] { RefillAccountList(window, Document); });
+    TimeStep("floor_fill", runs, [&] {
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(list, CB_RESETCONTENT, 0, 0);
+        SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
+        for (const AccountRecord& r : floor.records)
+            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        SendMessageA(list, CB_SETCURSEL, 0, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    });
+    TimeStep("clear_fields", runs, [&] {
+        for (int field : {5002, 5003, 5004, 5005})
+            SetDlgItemTextA(window, field, "");
+    });
+    TimeStep("temporary_name", runs, [&] {
+        char name[MAX_PATH];
+        if (GetTempFileNameA(folder.c_str(), "cfy", 0, name))
+            DeleteFileA(name);
+    });
+    TimeStep("exclusive_open", runs, [&] {
+        CloseHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    });
+    const std::string a = folder + "cofferly bench a.tmp";
+    const std::string b = folder + "cofferly bench b.tmp";
+    WriteWholeFile(b, floor.image);
+    TimeStep("replace_file", runs, [&] {
+        WriteWholeFile(a, {1});
+        ReplaceFileA(b.c_str(), a.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr);
+    });
+    TimeStep("move_file", runs, [&] {
+        WriteWholeFile(a, {1});
+        MoveFileExA(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    });
+    TimeStep("end_of_file", runs, [&] {
+        HANDLE file = CreateFileA(b.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        SetFilePointer(file, 1, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+    });
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    InitApplication(GetModuleHandleA(nullptr));
+    if (!RegisterMainWindowClass())
+        return 1;
+    SetBeepSwitch(0);
+    std::memset(&LiveSettings, 0, sizeof LiveSettings);
+    LiveSettings.MainWindow = {60, 40, 0, 0, 1};
+    LiveSettings.TimeOut = 30;
+    LiveSettings.RandomSize = 8;
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    if (!window)
+        return 1;
+    HWND list = GetDlgItem(window, kListId);
+    PumpMessages();
+
+    const std::string folder = TempFolder();
+    const std::string programPath = folder + "cofferly bench program.cfy";
+    const std::string floorPath = folder + "cofferly bench floor.cfy";
+    const uint32_t digest = PasswordDigest("bench password");
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
+    Document.Header.PasswordDigest = digest;
+    FillAccounts(Document);
+    if (!WriteDocument(window, Document)) {
+        fprintf(stderr, "document_bench: cannot write %s\n", programPath.c_str());
+        return 1;
+    }
+    // The floor's file holds the records in the clear, so that its copy
+    // stands for the decipher pass and leaves the names to list.
+    FloorData floor;
+    floor.image = WholeFile(programPath);
+    floor.readBack.resize(floor.image.size());
+    floor.enciphered.resize(floor.image.size());
+    floor.records.resize(MaxRecords);
+    if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord)) {
+        fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
+        return 1;
+    }
+    memcpy(floor.image.data() + sizeof(DocumentHeader), Document.Records,
+           MaxRecords * sizeof(AccountRecord));
+    if (!WriteWholeFile(floorPath, floor.image)) {
+        fprintf(stderr, "document_bench: cannot prepare %s\n", floorPath.c_str());
+        return 1;
+    }
+
+    std::vector<double> reads, floorReads, refills, saves, floorSaves;
+    for (int i = 0; i < runs; ++i) {
+        // Taking turns in alternating order keeps a drift in the machine's
+        // speed from favouring either side.
+        for (int side = 0; side < 2; ++side) {
+            if ((side + i) % 2 == 0) {
+                double start = Now();
+                int read = ReadDocumentWithDigest(window, Document, LiveSettings, digest);
+                reads.push_back(Now() - start);
+                if (!read || Document.RecordCount != MaxRecords) {
+                    fprintf(stderr, "document_bench: read %d failed\n", i);
+                    return 1;
+                }
+            } else {
+                double start = Now();
+                if (!FloorRead(window, list, floorPath.c_str(), floor)) {
+                    fprintf(stderr, "document_bench: floor read %d failed\n", i);
+                    return 1;
+                }
+                floorReads.push_back(Now() - start);
+            }
+            PumpMessages();
+        }
+    }
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        RefillAccountList(window, Document);
+        refills.push_back(Now() - start);
+        PumpMessages();
+    }
+    const std::string floorBackup = BackupName(floorPath);
+    for (int i = 0; i < runs; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side + i) % 2 == 0) {
+                double start = Now();
+                int saved = WriteDocument(window, Document);
+                saves.push_back(Now() - start);
+                if (!saved) {
+                    fprintf(stderr, "document_bench: save %d failed\n", i);
+                    return 1;
+                }
+            } else {
+                double start = Now();
+                if (!FloorSave(floorPath, floorBackup, folder, floor)) {
+                    fprintf(stderr, "document_bench: floor save %d failed\n", i);
+                    return 1;
+                }
+                floorSaves.push_back(Now() - start);
+            }
+            PumpMessages();
+        }
+    }
+    // Each sort starts from the table in reverse order, restored untimed.
+    std::vector<AccountRecord> reversed(Document.Records, Document.Records + MaxRecords);
+    std::reverse(reversed.begin(), reversed.end());
+    const char* const sortNames[] = {"sort_account", "sort_login", "sort_password"};
+    for (int order = 1; order <= 3; ++order) {
+        std::vector<double> sorts;
+        for (int i = 0; i < std::max(1, runs / 4); ++i) {
+            std::copy(reversed.begin(), reversed.end(), Document.Records);
+            const double start = Now();
+            SortAccounts(window, Document, order);
+            sorts.push_back(Now() - start);
+            PumpMessages();
+        }
+        Report(sortNames[order - 1], sorts);
+    }
+    Document.Modified = 0;
+    TimeSteps(window, list, runs, folder, floorPath, floor);
+    TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
+    RefillAccountList(window, Document);
+    const LRESULT entries = SendMessageA(list, CB_GETCOUNT, 0, 0);
+    Report("read", reads);
+    Report("read_floor", floorReads);
+    Report("refill", refills);
+    Report("save", saves);
+    Report("save_floor", floorSaves);
+
+    DestroyWindow(window);
+    for (const std::string& path : {programPath, floorPath}) {
+        DeleteFileA(path.c_str());
+        DeleteFileA(BackupName(path).c_str());
+    }
+    return entries == MaxRecords + 1 ? 0 : 1;
+}

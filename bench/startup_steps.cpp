@@ -1,0 +1,62 @@
+// The program's start-up in its steps, each timed, for putting the start-up
+// time down to them beside the yardstick's same steps (startup_yardstick
+// built with YARDSTICK_STEPS). Runs the entry point's sequence with the
+// program's own functions, the main window's creation opened up into its
+// calls, then pumps until the window is painted and idle, prints one
+// "STEP name ms" line per step and ends without saving the settings.
+#include "app/main_window.h"
+#include "app/menu_update.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "document/account_document.h"
+#include "resources/resource_ids.h"
+#include "settings/settings_io.h"
+#include "settings/settings_root.h"
+#include "win/app_values.h"
+#include "win/placement_rules.h"
+
+#include "startup_steps.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
+    StepClock clock;
+    BringRunningInstanceForward();
+    clock.Step("single_instance");
+    InitApplication(instance);
+    clock.Step("paths_brushes");
+    SetSettingsRoot(kDefaultSettingsRoot);
+    LoadSettings(LiveSettings);
+    clock.Step("settings");
+    App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
+    clock.Step("accelerators");
+    if (!RegisterSplash(App.instance))
+        return 1;
+    clock.Step("splash_shown");
+    if (!RegisterMainWindowClass())
+        return 1;
+    clock.Step("main_class");
+    OuterSize size =
+        MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
+                            GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
+    HWND window = CreateWindowExA(
+        0, kMainWindowClass, "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
+        LiveSettings.MainWindow.Left, LiveSettings.MainWindow.Top, size.width, size.height, nullptr,
+        nullptr, App.instance, &LiveSettings);
+    if (!window)
+        return 1;
+    clock.Step("main_window_created");
+    ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);
+    clock.Step("main_window_shown");
+    UpdateWindow(window);
+    clock.Step("main_window_painted");
+    UpdateMenus(window, Document, LiveSettings);
+    SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    clock.Step("menus_focus");
+    CloseSplash();
+    clock.Step("splash_closed");
+    PumpUntilIdle();
+    clock.Step("repainted_idle");
+    clock.Print();
+    return 0;
+}

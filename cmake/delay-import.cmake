@@ -1,0 +1,23 @@
+# Delay-load import libraries for mingw-w64: a DLL linked through one is
+# loaded at the first call into it rather than when the program starts.
+# cofferly_delay_import(<name>) makes the library <name>_delay from every
+# function the system's import library of <name> names, so that any call the
+# code makes into that DLL goes through the delayed import.
+function(cofferly_delay_import name)
+    find_library(system_${name} ${name} REQUIRED NO_CACHE)
+    execute_process(COMMAND ${CMAKE_NM} ${system_${name}} OUTPUT_VARIABLE symbols
+                    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL " I __imp_[A-Za-z0-9_@]+" imports "${symbols}")
+    list(TRANSFORM imports REPLACE " I __imp_" "")
+    list(REMOVE_DUPLICATES imports)
+    list(SORT imports)
+    string(TOUPPER ${name} dll)
+    string(REPLACE ";" "\n" exports "${imports}")
+    set(def ${CMAKE_BINARY_DIR}/${name}_delay.def)
+    set(lib ${CMAKE_BINARY_DIR}/lib${name}_delay.a)
+    file(WRITE ${def} "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+    execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll
+                            --output-delaylib ${lib} COMMAND_ERROR_IS_FATAL ANY)
+    add_library(${name}_delay STATIC IMPORTED GLOBAL)
+    set_target_properties(${name}_delay PROPERTIES IMPORTED_LOCATION ${lib})
+endfunction()

@@ -1,0 +1,39 @@
+#include "document/work_area.h"
+
+#include "document/account_document.h"
+
+namespace {
+
+constexpr size_t kWholeFile = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+
+// Zero until first used, so untouched areas cost no memory.
+struct KeptArea {
+    unsigned char bytes[kWholeFile];
+    bool busy;
+};
+KeptArea kept[3];
+
+} // namespace
+
+WorkArea::WorkArea(WorkAreaKind kind, size_t size) {
+    if (size == 0)
+        return;
+    KeptArea& area = kept[static_cast<int>(kind)];
+    if (size <= kWholeFile && !area.busy) {
+        area.busy = true;
+        busy_ = &area.busy;
+        bytes_ = area.bytes;
+    } else {
+        fresh_ = GlobalBlock::Allocate(size, GlobalBlock::Contents::Secret);
+        bytes_ = fresh_.Bytes();
+    }
+    if (bytes_)
+        size_ = size;
+}
+
+WorkArea::~WorkArea() {
+    if (!busy_)
+        return; // a fresh block wipes itself
+    WipeMemory(bytes_, size_);
+    *busy_ = false;
+}
