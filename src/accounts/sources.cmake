@@ -8,6 +8,3 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/random_password.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_order.cpp
 )
-if(WIN32)
-    target_link_libraries(cofferly_win PUBLIC bcrypt)
-endif()

@@ -6,6 +6,7 @@ set(COFFERLY_HELP_FILE ${CMAKE_BINARY_DIR}/cofferly.hlp)
 add_custom_command(OUTPUT ${COFFERLY_HELP_FILE}
     COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/help/make_help.py
             ${CMAKE_SOURCE_DIR}/docs/help --hlp ${COFFERLY_HELP_FILE}
-    DEPENDS ${COFFERLY_HELP_TOPICS} ${COFFERLY_HELP_TOOL}
+            --contexts-header ${CMAKE_SOURCE_DIR}/src/ui/help_topic.h --context-names kHelp\\w+
+    DEPENDS ${COFFERLY_HELP_TOPICS} ${COFFERLY_HELP_TOOL} ${CMAKE_SOURCE_DIR}/src/ui/help_topic.h
     COMMENT "Writing the help file cofferly.hlp" VERBATIM)
 add_custom_target(cofferly_help ALL DEPENDS ${COFFERLY_HELP_FILE})

@@ -16,12 +16,10 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 SOURCE = os.path.join(ROOT, "docs", "help")
 GUIDE = os.path.join(ROOT, "docs", "user-guide.md")
 
-# The context numbers the program opens help topics with. Once they are named
-# in a header, read them from it instead, for example:
-#   with open(os.path.join(ROOT, "src", "settings", "help_contexts.h")) as h:
-#       CODE_CONTEXT_NUMBERS = header_context_numbers(h.read())
-# (and give tools/help/help.cmake's command --contexts-header for that header).
-CODE_CONTEXT_NUMBERS = {100, 200, 300, 800, 900}
+# The context numbers the program opens help topics with, as the help header
+# names them: a number added there without a topic fails here.
+with open(os.path.join(ROOT, "src", "ui", "help_topic.h")) as header:
+    CODE_CONTEXT_NUMBERS = header_context_numbers(header.read(), r"kHelp\w+")
 
 
 def run(*args):
