@@ -172,11 +172,7 @@ LRESULT OnEndSession(BOOL ending) {
 
 // A restarted shell has forgotten the tray icon.
 LRESULT OnTaskbarCreated(HWND window) {
-    if (Settings().TaskTray) {
-        char title[kTrayTipLength + 1] = "";
-        GetWindowTextA(window, title, sizeof title);
-        TrayIconAdd(window, title);
-    }
+    FollowTray(window, Settings().TaskTray);
     return 0;
 }
 

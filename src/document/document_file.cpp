@@ -14,7 +14,6 @@
 #include "win/file_checks.h"
 #include "win/file_paths.h"
 #include "win/handles.h"
-
 #include "win/text_ops.h"
 
 #include <cstdio>
@@ -269,16 +268,14 @@ int WriteContent(HWND owner, const char* path, HANDLE file, const WriteImage& im
 // ReplaceFileA keeps the document's attributes and security; where it is
 // refused (or there is nothing to replace) the temporary file is moved.
 int ReplaceDocumentFile(HWND owner, const char* temporary, const char* path, bool replacing) {
-    const char* step = "MoveFileEx";
-    if (replacing) {
-        if (FileCalls().replace(path, temporary))
-            return 1;
-    }
+    if (replacing && FileCalls().replace(path, temporary))
+        return 1;
     if (FileCalls().move(temporary, path))
         return 1;
     DWORD code = GetLastError();
     char name[MAX_PATH + 32];
-    BoundedFormat(name, sizeof name, "%s (%s)", path, replacing ? "ReplaceFile, MoveFileEx" : step);
+    BoundedFormat(name, sizeof name, "%s (%s)", path,
+                  replacing ? "ReplaceFile, MoveFileEx" : "MoveFileEx");
     return ErrorBox(owner, kTitle, kMsgRenameFailed, temporary, name, code);
 }
 
@@ -295,10 +292,6 @@ class WriteInProgress {
 };
 
 } // namespace
-
-bool DocumentWriteRunning() {
-    return writing;
-}
 
 int WriteDocument(HWND mainWindow, AccountDocument& document) {
     if (writing) {
@@ -345,15 +338,15 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
             return ErrorBox(mainWindow, kTitle, kMsgFileCloseFailed, path, GetLastError());
     }
     const bool replacing = static_cast<bool>(existing);
-    const DWORD attributes = replacing ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     if (existing)
         existing.Close();
     if (!ReplaceDocumentFile(mainWindow, temporary.Path(), path, replacing))
         return 0;
     temporary.Keep();
-    // Wine's ReplaceFileA (and the move) leave the new file's attributes.
-    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesA(path) != attributes)
-        SetFileAttributesA(path, attributes);
+    // Wine's ReplaceFileA (and the move) leave the new file's attributes; the
+    // ones read before the write are put back.
+    if (replacing && found != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesA(path, found);
 
     document.FileHandle = nullptr;
     document.Modified = 0;

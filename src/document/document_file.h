@@ -22,7 +22,6 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 // are never enciphered. A write asked for while another runs (from the
 // message loop of one of its boxes) is refused with a beep.
 int WriteDocument(HWND mainWindow, AccountDocument& document);
-bool DocumentWriteRunning();
 
 // Copies the file to "Backup of <name>" beside it, when it exists and is not
 // marked read-only.
