@@ -1,6 +1,6 @@
 // Deciphering a full record area against a plain copy of the same size, side
 // by side in one run: the cipher should cost at most 1.1 times the copy.
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "native/document/cipher_reference.h"
 
 #include <benchmark/benchmark.h>

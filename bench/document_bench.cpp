@@ -23,7 +23,7 @@
 #include "app/startup.h"
 #include "app/title.h"
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/work_area.h"
 #include "settings/settings_io.h"

@@ -3,8 +3,8 @@
 // the file named instead of writing it, so the committed sample never drifts
 // from what the program writes.
 #include "document/account_document.h"
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,11 @@
 
 #include "cli/cp1252.h"
 #include "cli/exit_codes.h"
-#include "document/cipher.h"
-#include "document/cipher_keys.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/cipher_keys.h"
+#include "document/store/document_format.h"
+#include "resources/resource_ids.h"
+#include "ui/message_table.h"
 
 #include <cstring>
 
@@ -20,21 +22,23 @@ const char* const kExitCodeHelp =
     "  7  writing failed; the document is unchanged\n"
     "  8  import refused: the CSV does not fit or holds what a document cannot\n"
     "  9  show: no account of that name\n"
-    " 10  the file to create already exists\n";
+    " 10  the file to create already exists\n"
+    " 11  the document was changed by another program since it was read; nothing written\n";
 
 int Fail(CommandIo io, int code, const std::string& message) {
     io.err << "cofferly-cli: " << message << '\n';
     return code;
 }
 
-int ExitCodeFor(FileFault fault) {
-    switch (fault) {
-    case FileFault::None: return kExitOk;
-    case FileFault::NotFound: return kExitNotFound;
-    case FileFault::Locked:
-    case FileFault::ReadOnly: return kExitLocked;
-    case FileFault::Exists: return kExitExists;
-    case FileFault::Failed: break;
+int ExitCodeFor(FaultKind kind) {
+    switch (kind) {
+    case FaultKind::NotFound: return kExitNotFound;
+    case FaultKind::Locked:
+    case FaultKind::ReadOnly: return kExitLocked;
+    case FaultKind::WrongPassword: return kExitWrongPassword;
+    case FaultKind::Damaged: return kExitDamaged;
+    case FaultKind::WriteFailed: return kExitWriteFailed;
+    case FaultKind::Other: break;
     }
     return kExitFailure;
 }
@@ -46,21 +50,40 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+int Report(CommandIo io, const StoreFault& fault, bool writing) {
+    const FaultReport report = DescribeFault(CompanionFiles(), fault, writing);
+    return Fail(io, ExitCodeFor(report.kind), report.message);
+}
+
+// Not a document at all: no password is needed to say so. The store's read
+// says the same after the prompt, should the file change in between.
+int RefuseNonDocument(CommandIo io, FileOperations& files, const std::string& path) {
+    FileStatus status;
+    if (files.Examine(path, status) && !status.exists)
+        return Fail(io, kExitNotFound,
+                    path + ": cannot open: " + ErrorText(files.Code(StandardError::NotFound)));
+    if (status.directory)
+        return Fail(io, kExitFailure, path + ": is a folder, not a document");
+    const FileOperations::Handle file = files.Open(path, OpenMode::Read);
+    if (file == FileOperations::kNoHandle)
+        return Report(io, Fault(kMsgFileOpenFailed, path, files.LastError()), false);
+    uint32_t signature = 0, got = 0;
+    const bool read = files.Read(file, &signature, sizeof signature, got);
+    files.Close(file);
+    if (read && got < sizeof signature)
+        return Fail(io, kExitDamaged, path + ": not a Cofferly document (shorter than a header)");
+    if (read && signature != kDocumentSignature)
+        return Fail(io, kExitDamaged, path + ": not a Cofferly document (no document signature)");
+    return kExitOk;
+}
+
 } // namespace
 
-int OpenWithPassword(CommandIo io, const DocumentOptions& options, bool forChange,
-                     OpenDocument& open) {
+int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded) {
     const std::string& path = options.path;
-    FileResult opened = open.file.Open(path, forChange, open.content);
-    if (!opened)
-        return Fail(io, ExitCodeFor(opened.fault), opened.message);
-    // Not a document at all: no password is needed to say so.
-    DocumentHeader header = {};
-    if (open.content.size() < sizeof header)
-        return Fail(io, kExitDamaged, path + ": not a Cofferly document (shorter than a header)");
-    memcpy(&header, open.content.data(), sizeof header);
-    if (header.Signature != kDocumentSignature)
-        return Fail(io, kExitDamaged, path + ": not a Cofferly document (no document signature)");
+    FileOperations& files = CompanionFiles();
+    if (int code = RefuseNonDocument(io, files, path))
+        return code;
 
     SecretString password;
     std::string error;
@@ -68,25 +91,24 @@ int OpenWithPassword(CommandIo io, const DocumentOptions& options, bool forChang
     if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
         return Fail(io, kExitUsage, error);
     // The digest counts the first 254 characters, as the dialogs take them.
-    open.digest = PasswordDigest(password.c_str());
-    switch (OpenDocumentImage(open.content.data(), open.content.size(), open.digest, open.document,
-                              !forChange)) {
-    case ImageFault::None: return kExitOk;
-    case ImageFault::WrongPassword: return Fail(io, kExitWrongPassword, path + ": wrong password");
-    case ImageFault::TooManyRecords:
+    loaded.digest = PasswordDigest(password.c_str());
+
+    SecretWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {path, loaded.digest, false});
+    if (read.fault.message == IDS_FILE_TOO_SHORT)
         return Fail(io, kExitDamaged,
-                    path + ": damaged: the header counts " +
-                        std::to_string(open.document.header.RecordCount) +
-                        " records, a document holds at most " + std::to_string(MaxRecords));
-    case ImageFault::Truncated:
-        return Fail(io, kExitDamaged,
-                    path + ": damaged: the file holds " + std::to_string(open.document.actualSize) +
-                        " bytes, its " + std::to_string(open.document.header.RecordCount) +
-                        " records need " + std::to_string(open.document.expectedSize));
-    case ImageFault::NoHeader:
-    case ImageFault::BadSignature: break;
-    }
-    return Fail(io, kExitDamaged, path + ": not a Cofferly document");
+                    path + ": damaged: the file holds " + std::to_string(read.fault.number) +
+                        " bytes, its " + std::to_string(read.header.RecordCount) +
+                        " records need " + std::to_string(read.fault.number2));
+    if (read.fault)
+        return Report(io, read.fault, false);
+    loaded.header = read.header;
+    loaded.legacy = read.legacy;
+    loaded.identity = read.identity;
+    loaded.fileSize = read.identity.size;
+    DecodeStagedRecords(read, loaded.table.Records());
+    loaded.table.SetCount(read.header.RecordCount);
+    return kExitOk;
 }
 
 int AskNewPassword(CommandIo io, int fd, uint32_t& digest) {
@@ -110,18 +132,65 @@ int AskNewPassword(CommandIo io, int fd, uint32_t& digest) {
     return kExitOk;
 }
 
-int WriteBack(CommandIo io, OpenDocument& open, uint32_t digest) {
-    const SecretBytes image = BuildDocumentImage(open.document.header, digest, open.document.table);
-    FileResult written = open.file.Replace(open.content, image);
-    if (!written)
-        return Fail(io,
-                    written.fault == FileFault::ReadOnly || written.fault == FileFault::Locked
-                        ? kExitLocked
-                        : kExitWriteFailed,
-                    written.message);
-    if (open.document.legacy)
+namespace {
+
+int ChangedOutside(CommandIo io, const std::string& path) {
+    return Fail(io, kExitChangedOutside,
+                path + ": changed by another program since it was read; nothing written");
+}
+
+} // namespace
+
+int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uint32_t digest) {
+    FileOperations& files = CompanionFiles();
+    // Seen before the backup is made: the backup is then still the file as
+    // it was before the last write of ours or theirs.
+    FileIdentity now;
+    if (CompareWithDisk(files, path, loaded.identity, now) == DiskState::Changed)
+        return ChangedOutside(io, path);
+    DocumentHeader header = loaded.header;
+    header.PasswordDigest = digest;
+    WriteRequest request;
+    request.path = path;
+    request.header = &header;
+    request.records = loaded.table.Records();
+    request.count = loaded.table.Count();
+    request.expected = loaded.identity;
+    // No lock of ours keeps the window out, so the bytes are compared again
+    // just before the rename.
+    request.compareContent = true;
+    request.requireBackup = true;
+    SecretWorkMemory memory;
+    const WriteOutcome written = WriteDocumentFile(files, memory, request);
+    if (written.changedOutside)
+        return ChangedOutside(io, path);
+    if (written.fault)
+        return Report(io, written.fault, true);
+    loaded.identity = written.identity;
+    if (loaded.legacy)
         io.err << "cofferly-cli: converted to version " << kCurrentMajorVersion << '.'
                << kCurrentMinorVersion << "; the backup keeps the old file\n";
+    return kExitOk;
+}
+
+int WriteNewDocument(CommandIo io, const std::string& path, uint32_t digest,
+                     const RecordTable& table) {
+    DocumentHeader header = {};
+    header.PasswordDigest = digest;
+    WriteRequest request;
+    request.path = path;
+    request.header = &header;
+    request.records = table.Records();
+    request.count = table.Count();
+    request.mustCreate = true;
+    SecretWorkMemory memory;
+    const WriteOutcome written = WriteDocumentFile(CompanionFiles(), memory, request);
+    if (written.fault) {
+        FileStatus status;
+        if (CompanionFiles().Examine(path, status) && status.exists)
+            return Fail(io, kExitExists, path + ": already exists; not changed");
+        return Report(io, written.fault, true);
+    }
     return kExitOk;
 }
 

@@ -4,7 +4,7 @@
 #include "cli/cp1252.h"
 #include "cli/exit_codes.h"
 #include "cli/text_export.h"
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
 #include <cstring>
 #include <filesystem>
@@ -40,13 +40,12 @@ bool SameFile(const std::string& a, const std::string& b) {
 } // namespace
 
 int ListCommand(CommandIo io, const DocumentOptions& options) {
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, false, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
-    const OpenedDocument& document = open.document;
     SecretString names;
     for (uint32_t i = 0; i < document.Count(); ++i) {
-        names += DisplayText(FieldText(document.records[i], AccountField::AccountName), false);
+        names += DisplayText(FieldText(document.Records()[i], AccountField::AccountName), false);
         names.push_back('\n');
     }
     Write(io.out, names);
@@ -60,13 +59,12 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
         return Fail(io, kExitNoSuchAccount,
                     options.path + ": no account named \"" + name +
                         "\" (a document cannot hold such a name)");
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, false, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
-    const OpenedDocument& document = open.document;
     int shown = 0;
     for (uint32_t i = 0; i < document.Count(); ++i) {
-        const AccountRecord& record = document.records[i];
+        const AccountRecord& record = document.Records()[i];
         if (FieldText(record, AccountField::AccountName) != std::string_view(wanted))
             continue;
         if (shown++)
@@ -87,41 +85,48 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
 int ExportCommand(CommandIo io, const DocumentOptions& options, const std::string& format,
                   const std::string& outputPath) {
     if (!outputPath.empty() &&
-        (SameFile(outputPath, options.path) || SameFile(outputPath, BackupPathFor(options.path))))
+        (SameFile(outputPath, options.path) ||
+         SameFile(outputPath, BackupPath(options.path, CompanionFiles().Separator()))))
         return Fail(io, kExitUsage, outputPath + ": would replace the document or its backup");
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, false, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
-    const OpenedDocument& document = open.document;
     if (outputPath.empty()) {
         // In pieces: a megabyte of output need not be held at once.
         const ExportSink toStream = [](const SecretString& piece, void* context) {
             Write(*static_cast<std::ostream*>(context), piece);
             return static_cast<bool>(*static_cast<std::ostream*>(context));
         };
-        const bool ok = format == "json"
-                            ? ExportJsonTo(document.records, document.Count(), toStream, &io.out)
-                            : ExportCsvTo(document.records, document.Count(), toStream, &io.out);
+        const bool ok =
+            format == "json"
+                ? ExportJsonTo(document.Records(), static_cast<uint32_t>(document.Count()),
+                               toStream, &io.out)
+                : ExportCsvTo(document.Records(), static_cast<uint32_t>(document.Count()), toStream,
+                              &io.out);
         return ok && io.out.flush() ? kExitOk : kExitFailure;
     }
-    const SecretString text = format == "json" ? ExportJson(document.records, document.Count())
-                                               : ExportCsv(document.records, document.Count());
-    FileResult written = WriteExportFile(outputPath, text);
-    if (!written)
-        return Fail(io, written.fault == FileFault::Locked ? kExitLocked : kExitWriteFailed,
-                    written.message);
+    const SecretString text =
+        format == "json" ? ExportJson(document.Records(), static_cast<uint32_t>(document.Count()))
+                         : ExportCsv(document.Records(), static_cast<uint32_t>(document.Count()));
+    SecretWorkMemory memory;
+    const StoreFault fault =
+        WriteWholeFile(CompanionFiles(), memory, outputPath,
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    if (fault) {
+        const FaultReport report = DescribeFault(CompanionFiles(), fault, true);
+        return Fail(io, ExitCodeFor(report.kind), report.message);
+    }
     return kExitOk;
 }
 
 int VerifyCommand(CommandIo io, const DocumentOptions& options) {
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, false, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
-    const OpenedDocument& document = open.document;
-    if (document.actualSize != document.expectedSize)
+    const uint64_t expected = ExpectedFileSize(document.header);
+    if (document.fileSize != expected)
         return Fail(io, kExitDamaged,
-                    options.path + ": damaged: " +
-                        std::to_string(document.actualSize - document.expectedSize) +
+                    options.path + ": damaged: " + std::to_string(document.fileSize - expected) +
                         " bytes follow the last record");
     io.out << options.path << ": sound, version " << document.header.MajorVersion << '.'
            << document.header.MinorVersion << ", " << document.Count()

@@ -5,8 +5,8 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_image.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_store.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
@@ -26,13 +26,14 @@ if(WIN32)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
     # libcsv is packaged only for the host: no import on Windows.
     target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
-    target_link_libraries(cofferly_cli_core PUBLIC bcrypt)
+    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt)
 else()
     find_package(CLI11 REQUIRED CONFIG)
     find_package(nlohmann_json 3 REQUIRED CONFIG)
     find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
     find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/posix_file_operations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
         ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     )

@@ -3,7 +3,7 @@
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
 #include "cli/system_random.h"
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
 #include <filesystem>
 
@@ -13,29 +13,29 @@
 #endif
 
 int ConvertCommand(CommandIo io, const DocumentOptions& options) {
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, true, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
-    if (!open.document.legacy) {
-        io.out << options.path << ": already version " << open.document.header.MajorVersion << '.'
-               << open.document.header.MinorVersion << "; nothing to convert\n";
+    if (!document.legacy) {
+        io.out << options.path << ": already version " << document.header.MajorVersion << '.'
+               << document.header.MinorVersion << "; nothing to convert\n";
         return kExitOk;
     }
-    if (int code = WriteBack(io, open, open.digest))
+    if (int code = WriteBack(io, options.path, document, document.digest))
         return code;
-    io.out << options.path << ": " << open.document.table.Count() << " accounts written as version "
+    io.out << options.path << ": " << document.table.Count() << " accounts written as version "
            << kCurrentMajorVersion << '.' << kCurrentMinorVersion << "\n";
     return kExitOk;
 }
 
 int PasswdCommand(CommandIo io, const DocumentOptions& options) {
-    OpenDocument open;
-    if (int code = OpenWithPassword(io, options, true, open))
+    LoadedDocument document;
+    if (int code = LoadWithPassword(io, options, document))
         return code;
     uint32_t digest;
     if (int code = AskNewPassword(io, options.passwordFd, digest))
         return code;
-    if (int code = WriteBack(io, open, digest))
+    if (int code = WriteBack(io, options.path, document, digest))
         return code;
     io.out << options.path << ": access password changed\n";
     return kExitOk;
@@ -48,10 +48,8 @@ int NewCommand(CommandIo io, const DocumentOptions& options) {
     if (int code = AskNewPassword(io, options.passwordFd, digest))
         return code;
     RecordTable empty;
-    FileResult created = CreateDocument(options.path, BuildDocumentImage({}, digest, empty));
-    if (!created)
-        return Fail(io, created.fault == FileFault::Exists ? kExitExists : kExitWriteFailed,
-                    created.message);
+    if (int code = WriteNewDocument(io, options.path, digest, empty))
+        return code;
     io.out << options.path << ": new empty document\n";
     return kExitOk;
 }
@@ -91,19 +89,21 @@ void ReportProgress(size_t done, size_t total, void* context) {
 int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
     if (import.from != "csv")
         return Fail(io, kExitUsage, "--from: only csv can be imported");
-    OpenDocument open;
+    LoadedDocument document;
     uint32_t digest = 0;
     if (import.createNew) {
         if (std::filesystem::exists(options.path))
             return Fail(io, kExitExists, options.path + ": already exists; import without --new");
-    } else if (int code = OpenWithPassword(io, options, true, open)) {
+    } else if (int code = LoadWithPassword(io, options, document)) {
         return code;
     }
 
     SecretString text;
-    FileResult read = ReadInputFile(import.source, kLargestSource, text);
-    if (!read)
-        return Fail(io, ExitCodeFor(read.fault), read.message);
+    FaultKind readFault;
+    const std::string unread =
+        ReadInputFile(CompanionFiles(), import.source, kLargestSource, text, readFault);
+    if (!unread.empty())
+        return Fail(io, ExitCodeFor(readFault), unread);
     std::vector<CsvRow> rows;
     const CsvFailure failure = ReadCsv(text, rows);
     if (failure.failed)
@@ -117,7 +117,7 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     if (!MapColumns(rows.front(), import.columns, mapping, error))
         return Fail(io, kExitImportRefused, import.source + ": " + error + "; nothing imported");
 
-    RecordTable& table = open.document.table;
+    RecordTable& table = document.table;
     const bool progress = rows.size() > kProgressStep;
     ImportPlan plan = PlanImport(rows, mapping, table.Count(), import.cut,
                                  progress ? ReportProgress : nullptr, &io, kProgressStep);
@@ -150,11 +150,9 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     if (progress)
         io.err << "cofferly-cli: import: writing " << options.path << '\n';
     if (import.createNew) {
-        FileResult created = CreateDocument(options.path, BuildDocumentImage({}, digest, table));
-        if (!created)
-            return Fail(io, created.fault == FileFault::Exists ? kExitExists : kExitWriteFailed,
-                        created.message);
-    } else if (int code = WriteBack(io, open, open.digest)) {
+        if (int code = WriteNewDocument(io, options.path, digest, table))
+            return code;
+    } else if (int code = WriteBack(io, options.path, document, document.digest)) {
         return code;
     }
     io.out << options.path << ": " << plan.accounts.size() << " accounts imported, "

@@ -2,7 +2,7 @@
 // one procedure; each differs only in its items and in what OK checks.
 #include "document/access_password.h"
 
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/splash_hook.h"

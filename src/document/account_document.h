@@ -1,6 +1,8 @@
 // The one open document and the layout of a document file. The records and
 // the header are the same in memory and on disk.
 #pragma once
+#include "document/store/file_identity.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -49,6 +51,10 @@ struct AccountDocument {
     uint32_t HideTime;
     int32_t SortOrder;
     AccountRecord Records[MaxRecords];
+    // The file as last read or written, and its path, to see another
+    // writer's change before a save overwrites it.
+    FileIdentity DiskIdentity;
+    char DiskPath[kFileNameSize];
 };
 
 static_assert(sizeof(AccountRecord) == 1024);

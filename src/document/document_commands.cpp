@@ -27,6 +27,7 @@ void ClearRecords(AccountDocument& document) {
     document.Modified = 0;
     document.ReadOnly = 0;
     document.SortOrder = 0;
+    document.DiskIdentity = FileIdentity{};
 }
 
 } // namespace

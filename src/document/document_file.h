@@ -1,4 +1,6 @@
-// Moving the one document between memory and its file.
+// Moving the one document between memory and its file, through the store:
+// the store reads or writes, and only once it has finished is a failure
+// shown, so no box runs its message loop in the middle of a transaction.
 #pragma once
 #include <windows.h>
 
@@ -6,6 +8,8 @@
 
 struct AccountDocument;
 struct AppSettings;
+class FileOperations;
+struct StoreFault;
 
 // Asks for the access password, then reads the file named by FileName.
 // Reports every failure itself; a failed read leaves the document that was
@@ -18,11 +22,15 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 
 // Writes the whole document to FileName with the digest its header holds.
 // The file is replaced in one step only once the new content is on disk and
-// read back intact, so a failure leaves it as it was. The records in memory
-// are never enciphered. A write asked for while another runs (from the
-// message loop of one of its boxes) is refused with a beep.
+// read back intact, so a failure leaves it as it was. When another program
+// has changed or removed the file since it was read or written, the user
+// chooses first: overwrite it, save under another name, or cancel.
 int WriteDocument(HWND mainWindow, AccountDocument& document);
 
-// Copies the file to "Backup of <name>" beside it, when it exists and is not
-// marked read-only.
-void BackupDocument(const char* path);
+// The error box of a store fault, titled with the product name.
+int ShowStoreFault(HWND owner, const StoreFault& fault);
+
+// The file operations of the document's reads and writes: the platform's,
+// unless a test has put its own in (nullptr puts the platform's back).
+FileOperations& DocumentFiles();
+void SetDocumentFiles(FileOperations* files);

@@ -15,6 +15,11 @@ enum class SaveAnswer { Yes, No, Cancel };
 // The "File Modified" question; Escape and the close box answer Cancel.
 SaveAnswer AskSaveChanges(HWND owner, const AccountDocument& document);
 
+enum class ChangedOutsideAnswer { Overwrite, SaveAs, Cancel };
+// Asked before a save when another program has changed or removed the file;
+// Escape, the close box and a box that cannot be shown answer Cancel.
+ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& document);
+
 // Command 101: an empty document named New1, New2 ... in the folder of the
 // last one, saved at once under a name and password the user gives.
 int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);

@@ -1,22 +1,28 @@
+include(${CMAKE_CURRENT_LIST_DIR}/store/sources.cmake)
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/calendar_names.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cipher.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cipher_keys.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_format.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_property_texts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/password_digest.cpp
 )
-# The cipher is the one hot loop; -O3 lets the compiler vectorise it.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/cipher.cpp PROPERTIES COMPILE_OPTIONS -O3)
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/access_password.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/changed_outside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_file_calls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_properties.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )
+
+# The store's file operations on Win32, shared by the program and the
+# Windows companion, which links nothing else of the window.
+if(WIN32)
+    add_library(cofferly_win32_files STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_file_operations.cpp)
+    target_link_libraries(cofferly_win32_files PUBLIC cofferly_pure)
+    target_compile_options(cofferly_win32_files PRIVATE ${COFFERLY_STRICT_OPTIONS})
+    target_compile_definitions(cofferly_win32_files PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX
+                                                            _WIN32_WINNT=0x0601 STRICT)
+    target_link_libraries(cofferly_win PUBLIC cofferly_win32_files)
+endif()

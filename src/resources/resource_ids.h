@@ -144,6 +144,7 @@
 // Printing refused: margins without room for a line, or no accounts.
 #define IDS_PRINT_NO_ROOM 3017
 #define IDS_PRINT_EMPTY 3018
+#define IDS_CHANGED_OUTSIDE 3019
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

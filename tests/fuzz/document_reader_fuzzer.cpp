@@ -1,6 +1,6 @@
 // Feeds arbitrary file images through the reader's pure steps: header
 // checks, the size check and the decoding of the record area.
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
 #include <cstring>
 #include <vector>

@@ -1,8 +1,8 @@
 // Writes the golden documents and digests of tests/golden once, with the
 // format code of the day; the tests then hold every later build to them.
 //   make_golden OUTPUT_FOLDER
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 #include "native/document/golden_accounts.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 //   screenshot_tour SAMPLE_PATH MAIN_BMP EDITOR_BMP SHEET_BMP
 #include "app/startup.h"
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"

@@ -1,6 +1,6 @@
 // The reading commands over documents made by the program's own writer.
 #include "cli/exit_codes.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>

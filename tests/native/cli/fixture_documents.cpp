@@ -1,8 +1,8 @@
 #include "native/cli/fixture_documents.h"
 
 #include "cli/cli_app.h"
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 
 #include <gtest/gtest.h>
 

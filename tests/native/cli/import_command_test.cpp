@@ -1,8 +1,8 @@
 // import: appending CSV accounts, the refusals that leave the document as
 // it was, and the round trip through export.
 #include "cli/exit_codes.h"
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The writing commands, the safe write beside the document, and documents
 // written by cofferly-cli read back with the program's own pure reader.
 #include "cli/exit_codes.h"
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The record cipher exactly as its algorithm is written: three indices
 // advanced byte by byte. The fast cipher must match it bit for bit.
 #pragma once
-#include "document/cipher.h"
-#include "document/cipher_keys.h"
+#include "document/store/cipher.h"
+#include "document/store/cipher_keys.h"
 
 #include <cstring>
 

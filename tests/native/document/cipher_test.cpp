@@ -1,5 +1,5 @@
-#include "document/cipher.h"
-#include "document/cipher_keys.h"
+#include "document/store/cipher.h"
+#include "document/store/cipher_keys.h"
 #include "native/document/cipher_reference.h"
 
 #include <gtest/gtest.h>

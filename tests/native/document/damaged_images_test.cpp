@@ -2,8 +2,8 @@
 // reading steps (here also under ASan and UBSan): every image is refused by
 // the header and size checks or decodes to terminated texts, never reading
 // past what it holds.
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The committed golden documents and digests are the file format: every
 // existing document depends on the key tables, the weights and the layout
 // they pin. They were written once; a change that alters them fails here.
-#include "document/cipher.h"
-#include "document/document_format.h"
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
 #include "native/document/golden_accounts.h"
 
 #include <gtest/gtest.h>

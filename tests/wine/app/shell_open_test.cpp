@@ -9,7 +9,7 @@
 #include "shell_fixture.h"
 
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"

@@ -1,7 +1,7 @@
 // cofferly-cli's Windows build against the program's own Win32 reader and
 // writer: what one writes, the other reads with the same accounts.
 #include "cli/cli_app.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "wine/document/document_fixture.h"
 

@@ -1,7 +1,7 @@
 // The enter, set and change password dialogs: their templates, the checks
 // behind OK, the three-attempt rule and what is left of a typed password.
 #include "document/access_password.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "wine/document/template_check.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/memory_scan.h"

@@ -1,12 +1,12 @@
 // Damaged and hostile files, tried by the thousand against the real reader:
 // each is refused with exactly one message or read exactly, never half-read,
 // and the document open before stays as it was.
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 #include "ui/box_answer_hook.h"
 #include "wine/document/document_fixture.h"
-#include "wine/document/failing_file_calls.h"
+#include "wine/document/failing_file_operations.h"
 
 #include <windows.h>
 

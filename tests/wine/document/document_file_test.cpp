@@ -1,6 +1,6 @@
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 #include "document/file_commands.h"
 #include "wine/document/document_fixture.h"
 #include "wine/support/memory_scan.h"
@@ -385,21 +385,26 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
     Document.Modified = 1;
     auto plain = Snapshot();
     std::string text;
-    // While the box is open, the timer and the menus read the records, and
-    // a save can start from the box's message loop (log-off, the tray).
+    // The box comes once the write has ended: while it is open, the timer,
+    // the menus and a save from its message loop (log-off, the tray) find
+    // the records plain, the file as it was and no temporary file.
     bool plainInsideBox = false;
-    int secondSave = -1;
+    bool endedBeforeBox = false;
     driver_.Expect("Cofferly", [&](DialogView& box) {
         text = box.Text(101);
         plainInsideBox = SameRecords(Document.Records, plain.data(), 40);
-        secondSave = WriteDocument(nullptr, Document);
+        WIN32_FIND_DATAA left;
+        HANDLE search = FindFirstFileA((folder + "*.tmp").c_str(), &left);
+        endedBeforeBox = search == INVALID_HANDLE_VALUE && ReadWholeFile(path) == before;
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
         box.Press(IDOK);
     });
     EXPECT_FALSE(Write());
     driver_.Finish();
     DeleteFileA(filler.c_str());
     EXPECT_TRUE(plainInsideBox) << "the records were enciphered while the box was open";
-    EXPECT_EQ(secondSave, 0) << "a save started inside the failing one was not refused";
+    EXPECT_TRUE(endedBeforeBox) << "the box was shown in the middle of the write";
 
     EXPECT_NE(text.find("Code 112"), std::string::npos) << text;
     EXPECT_EQ(ReadWholeFile(path), before);

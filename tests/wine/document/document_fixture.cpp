@@ -1,8 +1,8 @@
 #include "wine/document/document_fixture.h"
 
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
 #include <cstdio>
 #include <cstring>

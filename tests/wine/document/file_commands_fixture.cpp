@@ -1,7 +1,7 @@
 #include "wine/document/file_commands_fixture.h"
 
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
 #include "wine/document/document_fixture.h"

@@ -1,7 +1,7 @@
 // New, Open, Save As, Close, File Password and Read Only on the real main
 // window, through the real common dialogs and real files.
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/file_commands.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"

@@ -4,13 +4,12 @@
 // and unchanged, the document open (changed when it was), one message, no
 // temporary file; the next save succeeds.
 #include "document/account_document.h"
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 #include "document/document_file.h"
-#include "document/document_file_calls.h"
 #include "resources/resource_ids.h"
 #include "ui/box_answer_hook.h"
 #include "ui/message_table.h"
-#include "wine/document/failing_file_calls.h"
+#include "wine/document/failing_file_operations.h"
 #include "wine/document/file_commands_fixture.h"
 
 #include <cstring>
@@ -43,7 +42,7 @@ class SavePathFailures : public FileCommandsTest {
         SetBoxAnswerHook(AnswerEveryBox);
     }
     void TearDown() override {
-        SetDocumentFileCalls(nullptr);
+        SetDocumentFiles(nullptr);
         SetBoxAnswerHook(nullptr);
         FileCommandsTest::TearDown();
     }
@@ -60,13 +59,13 @@ class SavePathFailures : public FileCommandsTest {
         std::vector<AccountRecord> plain(Document.Records, Document.Records + Document.RecordCount);
         answeredMessages.clear();
         fault = Fault{step.step, step.atByte, 0};
-        SetDocumentFileCalls(&kFailingCalls);
+        SetDocumentFiles(&failingFiles);
         {
             DialogDriver driver;
             save(driver);
             driver.Finish();
         }
-        SetDocumentFileCalls(nullptr);
+        SetDocumentFiles(nullptr);
         fault = Fault{};
         if (answeredMessages.size() != 1 || answeredMessages[0] != step.message)
             return std::to_string(answeredMessages.size()) + " answeredMessages, the first " +

@@ -6,7 +6,7 @@ cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
 )
 
@@ -22,7 +22,7 @@ set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
 cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/failing_file_calls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp

@@ -3,11 +3,10 @@
 // unchanged, the document stays changed, exactly one message is shown, no
 // temporary file is left, and the next save succeeds.
 #include "document/document_file.h"
-#include "document/document_file_calls.h"
 #include "ui/box_answer_hook.h"
 #include "ui/message_table.h"
 #include "wine/document/document_fixture.h"
-#include "wine/document/failing_file_calls.h"
+#include "wine/document/failing_file_operations.h"
 
 #include <windows.h>
 
@@ -22,10 +21,10 @@ class WriteFailures : public DocumentFileTest {
   protected:
     WriteFailures() {
         SetBoxAnswerHook(AnswerEveryBox);
-        SetDocumentFileCalls(&kFailingCalls);
+        SetDocumentFiles(&failingFiles);
     }
     ~WriteFailures() override {
-        SetDocumentFileCalls(nullptr);
+        SetDocumentFiles(nullptr);
         SetBoxAnswerHook(nullptr);
     }
 

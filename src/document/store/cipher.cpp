@@ -1,5 +1,5 @@
-#include "document/cipher.h"
-#include "document/cipher_keys.h"
+#include "document/store/cipher.h"
+#include "document/store/cipher_keys.h"
 
 #include <algorithm>
 #include <cstring>

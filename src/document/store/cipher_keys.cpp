@@ -1,4 +1,4 @@
-#include "document/cipher_keys.h"
+#include "document/store/cipher_keys.h"
 
 // These values are part of the document file format: a document written
 // with one set of them cannot be read with another (its password is refused

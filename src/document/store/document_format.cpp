@@ -1,6 +1,6 @@
-#include "document/document_format.h"
+#include "document/store/document_format.h"
 
-#include "document/cipher.h"
+#include "document/store/cipher.h"
 
 #include <cstring>
 

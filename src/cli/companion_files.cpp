@@ -1,0 +1,175 @@
+#include "cli/companion_files.h"
+
+#include "resources/resource_ids.h"
+#include "ui/message_table.h"
+
+#ifdef _WIN32
+#include "document/win32_file_operations.h"
+
+#include <windows.h>
+#else
+#include "cli/posix_file_operations.h"
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+FileOperations& CompanionFiles() {
+#ifdef _WIN32
+    static Win32FileOperations files;
+#else
+    static PosixFileOperations files;
+#endif
+    return files;
+}
+
+unsigned char* SecretWorkMemory::Take(WorkUse use, size_t size) {
+    SecretBytes& area = areas_[static_cast<int>(use)];
+    try {
+        area.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return area.data();
+}
+
+void SecretWorkMemory::Release(WorkUse use) {
+    SecretBytes().swap(areas_[static_cast<int>(use)]);
+}
+
+std::string ErrorText(uint32_t code) {
+#ifdef _WIN32
+    char text[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text, nullptr);
+    while (length && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
+                      text[length - 1] == ' ' || text[length - 1] == '.'))
+        --length;
+    return length ? std::string(text, length) : "error " + std::to_string(code);
+#else
+    return strerror(static_cast<int>(code));
+#endif
+}
+
+namespace {
+
+bool Busy(FileOperations& files, uint32_t code) {
+#ifdef _WIN32
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_ACCESS_DENIED;
+#else
+    return code == EBUSY || code == EACCES || code == EPERM;
+#endif
+}
+
+} // namespace
+
+FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing) {
+    const std::string& path = fault.text;
+    const uint32_t code = static_cast<uint32_t>(fault.number);
+    const std::string unchanged = writing ? "; the document is unchanged" : "";
+    switch (fault.message) {
+    case kMsgFileOpenFailed:
+        if (code == files.Code(StandardError::NotFound))
+            return {FaultKind::NotFound, path + ": cannot open: " + ErrorText(code)};
+        if (writing && code == files.Code(StandardError::AccessDenied))
+            return {FaultKind::ReadOnly, path + ": the file is marked read-only; not changed"};
+#ifndef _WIN32
+        if (code == EBUSY)
+            return {FaultKind::Locked, path + ": locked: another program has it open"};
+#endif
+        if (Busy(files, code))
+            return {FaultKind::Locked, path + ": cannot open: " + ErrorText(code)};
+        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
+                path + ": cannot open: " + ErrorText(code) + unchanged};
+    case kMsgFileCreateFailed:
+        return {FaultKind::WriteFailed, fault.text2 + ": no backup could be made (" + path + ": " +
+                                            ErrorText(code) + "); not changed"};
+    case kMsgBadSignature: return {FaultKind::Damaged, path + ": not a Cofferly document"};
+    case kMsgWrongPassword: return {FaultKind::WrongPassword, path + ": wrong password"};
+    case IDS_TOO_MANY_RECORDS:
+        return {FaultKind::Damaged,
+                path + ": damaged: the header counts " + std::to_string(fault.number) +
+                    " records, a document holds at most " + std::to_string(fault.number2)};
+    case IDS_FILE_TOO_SHORT:
+        return {FaultKind::Damaged, path + ": damaged: the file holds " +
+                                        std::to_string(fault.number) + " bytes, its records need " +
+                                        std::to_string(fault.number2)};
+    case kMsgHeaderReadFailed:
+        if (code == files.Code(StandardError::EndOfFile))
+            return {FaultKind::Damaged, path + ": not a Cofferly document (shorter than a header)"};
+        return {FaultKind::Other, path + ": reading failed: " + ErrorText(code)};
+    case kMsgRecordReadFailed:
+        return {FaultKind::Other,
+                path + ": reading record " + std::to_string(fault.number) +
+                    " failed: " + ErrorText(static_cast<uint32_t>(fault.number2))};
+    case kMsgNoMemory: return {FaultKind::Other, "out of memory" + unchanged};
+    case kMsgFileRewindFailed:
+    case kMsgFileCloseFailed:
+        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
+                path + ": " + (fault.message == kMsgFileRewindFailed ? "seeking" : "closing") +
+                    " failed: " + ErrorText(code) + unchanged};
+    case kMsgHeaderWriteFailed:
+        return {FaultKind::WriteFailed, path + ": writing failed: " + ErrorText(code) + unchanged};
+    case kMsgRecordWriteFailed:
+        return {FaultKind::WriteFailed,
+                path + ": writing failed: " + ErrorText(static_cast<uint32_t>(fault.number2)) +
+                    unchanged};
+    case kMsgFlushFailed:
+        return {FaultKind::WriteFailed, path + ": flushing failed: " + ErrorText(code) + unchanged};
+    case kMsgFileSeekFailed:
+    case kMsgEndOfFileFailed:
+        return {FaultKind::WriteFailed, path + ": setting the end failed: " +
+                                            ErrorText(static_cast<uint32_t>(fault.number2)) +
+                                            unchanged};
+    case kMsgDataReadFailed:
+        return {FaultKind::WriteFailed,
+                path + ": reading back failed: " + ErrorText(code) + unchanged};
+    case kMsgDataWriteFailed:
+        return {FaultKind::WriteFailed,
+                path + ": the written file does not read back the same; nothing replaced"};
+    case kMsgRenameFailed: {
+        // The path of this message is the temporary file's; the second
+        // text names the document.
+        std::string document = fault.text2.substr(0, fault.text2.rfind(" ("));
+        return {FaultKind::WriteFailed,
+                document + ": replacing failed: " + ErrorText(code) + unchanged};
+    }
+    }
+    return {FaultKind::Other, path + ": failed (message " + std::to_string(fault.message) + ")"};
+}
+
+std::string ReadInputFile(FileOperations& files, const std::string& path, size_t limit,
+                          SecretString& content, FaultKind& kind) {
+    FileStatus status;
+    if (files.Examine(path, status) && !status.exists) {
+        kind = FaultKind::NotFound;
+        return path + ": cannot open: " + ErrorText(files.Code(StandardError::NotFound));
+    }
+    const FileOperations::Handle file = files.Open(path, OpenMode::Read);
+    kind = FaultKind::Other;
+    if (file == FileOperations::kNoHandle)
+        return path + ": cannot open: " + ErrorText(files.LastError());
+    content.clear();
+    std::string failure;
+    for (;;) {
+        const size_t filled = content.size();
+        if (filled > limit) {
+            failure = path + ": larger than " + std::to_string(limit >> 20) + " MB; not read";
+            break;
+        }
+        content.resize(filled + 65536);
+        uint32_t got = 0;
+        if (!files.Read(file, &content[filled], 65536, got)) {
+            failure = path + ": reading failed: " + ErrorText(files.LastError());
+            break;
+        }
+        content.resize(filled + got);
+        if (got == 0)
+            break;
+    }
+    files.Close(file);
+    if (!failure.empty())
+        content.clear();
+    return failure;
+}

@@ -1,0 +1,40 @@
+// The companion's files: the document store's operations for this platform,
+// secret work memory for it, and the words of the store's faults.
+#pragma once
+#include "cli/secret_memory.h"
+#include "document/store/document_store.h"
+
+#include <string>
+
+// POSIX natively, Win32 in cofferly-cli.exe.
+FileOperations& CompanionFiles();
+
+// Fresh blocks, wiped when released.
+class SecretWorkMemory : public WorkMemory {
+  public:
+    unsigned char* Take(WorkUse use, size_t size) override;
+    void Release(WorkUse use) override;
+
+  private:
+    SecretBytes areas_[static_cast<int>(WorkUse::Count)];
+};
+
+// How a fault ends the command.
+enum class FaultKind { NotFound, Locked, ReadOnly, WrongPassword, Damaged, WriteFailed, Other };
+
+struct FaultReport {
+    FaultKind kind;
+    std::string message; // one line, starting with the path
+};
+
+// The store's fault in the companion's words; `writing` when it came from a
+// write, whose failures leave the document unchanged.
+FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing);
+
+// The platform's words for one of its error codes.
+std::string ErrorText(uint32_t code);
+
+// A whole input file into memory, refused above `limit` bytes; an empty
+// text when it was read, else the reason.
+std::string ReadInputFile(FileOperations& files, const std::string& path, size_t limit,
+                          SecretString& content, FaultKind& kind);

@@ -1,0 +1,315 @@
+#include "cli/posix_file_operations.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+// The temporary file of the write under way, for the signal handler: a
+// fixed buffer, since the handler may only make async-signal-safe calls.
+char pendingTemporary[4096];
+
+void Register(const std::string& path) {
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    if (path.size() < sizeof pendingTemporary)
+        memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void Unregister(const std::string& path) {
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    if (path == pendingTemporary)
+        pendingTemporary[0] = '\0';
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void RemovePendingAndEnd(int signal) {
+    if (pendingTemporary[0])
+        unlink(pendingTemporary);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+int Fd(FileOperations::Handle file) {
+    return static_cast<int>(file);
+}
+
+void TakeStat(const struct stat& info, FileStatus& status) {
+    status.exists = true;
+    status.directory = S_ISDIR(info.st_mode);
+    status.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    status.size = static_cast<uint64_t>(info.st_size);
+    status.writeTime = static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+                       static_cast<uint64_t>(info.st_mtim.tv_nsec);
+    status.volume = info.st_dev;
+    status.index = info.st_ino;
+    status.attributes = info.st_mode;
+    status.owner = info.st_uid;
+    status.group = info.st_gid;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+void RemoveTemporaryOnSignals() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action = {};
+        action.sa_handler = RemovePendingAndEnd;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool PosixFileOperations::Result(bool succeeded) {
+    if (!succeeded)
+        error_ = static_cast<uint32_t>(errno);
+    return succeeded;
+}
+
+uint32_t PosixFileOperations::Code(StandardError error) const {
+    switch (error) {
+    case StandardError::EndOfFile: return ENODATA;
+    case StandardError::DiskFull: return ENOSPC;
+    case StandardError::AccessDenied: return EACCES;
+    case StandardError::WriteFault: return EIO;
+    case StandardError::NotFound: return ENOENT;
+    }
+    return EIO;
+}
+
+bool PosixFileOperations::Examine(const std::string& path, FileStatus& status) {
+    status = FileStatus{};
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true;
+        return Result(false);
+    }
+    TakeStat(info, status);
+    return true;
+}
+
+bool PosixFileOperations::Identify(Handle file, FileStatus& status) {
+    status = FileStatus{};
+    struct stat info;
+    if (!Result(fstat(Fd(file), &info) == 0))
+        return false;
+    TakeStat(info, status);
+    return true;
+}
+
+FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMode mode) {
+    // Read only in every mode: whether the file may be changed is its marks'
+    // question, asked before the write, and the write replaces it anyway.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!Result(fd >= 0))
+        return kNoHandle;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        error_ = EISDIR;
+        return kNoHandle;
+    }
+    if (flock(fd, (mode == OpenMode::Read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        error_ = errno == EWOULDBLOCK ? EBUSY : static_cast<uint32_t>(errno);
+        close(fd);
+        return kNoHandle;
+    }
+    return fd;
+}
+
+bool PosixFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
+    got = 0;
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (got < size) {
+        const ssize_t part = read(Fd(file), bytes + got, size - got);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part < 0)
+            return Result(false);
+        if (part == 0)
+            break;
+        got += static_cast<uint32_t>(part);
+    }
+    return true;
+}
+
+bool PosixFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
+    put = 0;
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    while (put < size) {
+        const ssize_t part = write(Fd(file), bytes + put, size - put);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part < 0)
+            return Result(false);
+        if (part == 0)
+            break;
+        put += static_cast<uint32_t>(part);
+    }
+    return true;
+}
+
+bool PosixFileOperations::Seek(Handle file, uint64_t offset) {
+    return Result(lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) ==
+                  static_cast<off_t>(offset));
+}
+
+bool PosixFileOperations::SetEnd(Handle file) {
+    const off_t at = lseek(Fd(file), 0, SEEK_CUR);
+    return Result(at >= 0 && ftruncate(Fd(file), at) == 0);
+}
+
+bool PosixFileOperations::Flush(Handle file) {
+    return Result(fsync(Fd(file)) == 0);
+}
+
+bool PosixFileOperations::Close(Handle file) {
+    return Result(close(Fd(file)) == 0);
+}
+
+FileOperations::Handle PosixFileOperations::CreateTemporary(const std::string& folder,
+                                                            std::string& path) {
+    static std::minstd_rand names(static_cast<unsigned>(getpid()) ^
+                                  static_cast<unsigned>(time(nullptr)));
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        path = folder + TemporaryName(static_cast<uint32_t>(names()) ^ (names() << 16));
+        Register(path);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // Held while it is written, so that another writer's clean-up
+            // of stopped writes leaves it alone.
+            flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        error_ = static_cast<uint32_t>(errno);
+        Unregister(path);
+        if (error_ != EEXIST)
+            break;
+    }
+    path.clear();
+    return kNoHandle;
+}
+
+bool PosixFileOperations::Replace(const std::string& temporary, const std::string& target) {
+    if (!Result(rename(temporary.c_str(), target.c_str()) == 0))
+        return false;
+    Unregister(temporary);
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+void PosixFileOperations::KeepStatus(Handle temporary, const std::string&, const FileStatus& was) {
+    // The owner first: a change of owner clears the set-id bits of the mode.
+    const int fd = Fd(temporary);
+    if (was.owner != geteuid() || was.group != getegid())
+        if (fchown(fd, was.owner, was.group) != 0) {
+        } // only the owner's own group or root may give it; the mode still follows
+    fchmod(fd, static_cast<mode_t>(was.attributes & 07777));
+}
+
+bool PosixFileOperations::Copy(const std::string& from, const std::string& to) {
+    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!Result(source >= 0))
+        return false;
+    struct stat info;
+    bool copied = fstat(source, &info) == 0;
+    // Never through a link planted under the backup's name.
+    const int copy = copied
+                         ? open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                                info.st_mode & 0777)
+                         : -1;
+    copied = copy >= 0;
+    if (copied) {
+        if (fchown(copy, info.st_uid, info.st_gid) != 0) {
+        } // as for the document: the mode follows regardless
+        fchmod(copy, info.st_mode & 07777);
+        char block[65536];
+        for (;;) {
+            const ssize_t got = read(source, block, sizeof block);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                copied = got == 0;
+                break;
+            }
+            uint32_t put = 0;
+            if (!Write(copy, block, static_cast<uint32_t>(got), put) ||
+                put != static_cast<uint32_t>(got)) {
+                copied = false;
+                break;
+            }
+        }
+        copied = fsync(copy) == 0 && copied;
+        copied = close(copy) == 0 && copied;
+    }
+    Result(copied);
+    close(source);
+    return copied;
+}
+
+bool PosixFileOperations::Remove(const std::string& path) {
+    const bool removed = Result(unlink(path.c_str()) == 0);
+    Unregister(path);
+    return removed;
+}
+
+std::string PosixFileOperations::FinalPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string final(resolved);
+    free(resolved);
+    // Only a link changes what is replaced; any other path stays as given.
+    struct stat link;
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? final : path;
+}
+
+void PosixFileOperations::ListTemporaries(const std::string& folder,
+                                          void (*each)(const std::string& path, void* context),
+                                          void* context) {
+    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory)
+        return;
+    while (const dirent* entry = readdir(directory))
+        if (IsTemporaryName(entry->d_name))
+            each(folder + entry->d_name, context);
+    closedir(directory);
+}
+
+bool PosixFileOperations::RemoveIfUnheld(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool unheld = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = unheld && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
+}

@@ -1,0 +1,675 @@
+#include "document/store/document_store.h"
+
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
+#include "resources/resource_ids.h"
+#include "ui/message_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+StoreFault Fault(unsigned message, std::string text, uint64_t number, uint64_t number2) {
+    StoreFault fault;
+    fault.message = message;
+    fault.text = std::move(text);
+    fault.number = number;
+    fault.number2 = number2;
+    return fault;
+}
+
+StoreFault FaultWithTexts(unsigned message, std::string text, std::string text2, uint64_t number) {
+    StoreFault fault = Fault(message, std::move(text), number);
+    fault.text2 = std::move(text2);
+    return fault;
+}
+
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() != 16 || name.compare(0, 4, "~cfy") != 0 || name.compare(12, 4, ".tmp") != 0)
+        return false;
+    for (size_t i = 4; i < 12; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    return true;
+}
+
+std::string TemporaryName(uint32_t tag) {
+    char name[17];
+    snprintf(name, sizeof name, "~cfy%08x.tmp", static_cast<unsigned>(tag));
+    return name;
+}
+
+namespace {
+
+constexpr const char* kProduct = "Cofferly";
+constexpr size_t kWholeDocument = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+
+std::string FolderOf(const std::string& path, char separator) {
+    const size_t end = path.rfind(separator);
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+std::string NameOf(const std::string& path, char separator) {
+    const size_t end = path.rfind(separator);
+    return end == std::string::npos ? path : path.substr(end + 1);
+}
+
+// An area of the work memory for one step, released when the step ends.
+class Area {
+  public:
+    Area(WorkMemory& memory, WorkUse use, size_t size)
+        : memory_(memory), use_(use), bytes_(size ? memory.Take(use, size) : nullptr) {}
+    ~Area() {
+        if (bytes_ && !kept_)
+            memory_.Release(use_);
+    }
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+    unsigned char* Bytes() const { return bytes_; }
+    explicit operator bool() const { return bytes_ != nullptr; }
+    unsigned char* Keep() {
+        kept_ = true;
+        return bytes_;
+    }
+
+  private:
+    WorkMemory& memory_;
+    WorkUse use_;
+    unsigned char* bytes_;
+    bool kept_ = false;
+};
+
+// An open file, closed when the step ends unless closed before.
+class OpenFile {
+  public:
+    OpenFile(FileOperations& files, FileOperations::Handle handle)
+        : files_(files), handle_(handle) {}
+    ~OpenFile() {
+        if (*this)
+            files_.Close(handle_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    explicit operator bool() const { return handle_ != FileOperations::kNoHandle; }
+    FileOperations::Handle Get() const { return handle_; }
+    bool Close() {
+        const FileOperations::Handle handle = handle_;
+        handle_ = FileOperations::kNoHandle;
+        return files_.Close(handle);
+    }
+    void Reset(FileOperations::Handle handle) {
+        if (*this)
+            files_.Close(handle_);
+        handle_ = handle;
+    }
+
+  private:
+    FileOperations& files_;
+    FileOperations::Handle handle_;
+};
+
+// One read or write of a whole span: how far it got, and the code that
+// stopped it (the call's own, or the end of the file or a full disk when
+// the call moved fewer bytes than asked).
+struct Transfer {
+    size_t done = 0;
+    uint32_t code = 0;
+    bool complete = false;
+};
+
+Transfer ReadExactly(FileOperations& files, FileOperations::Handle file, void* into, size_t size) {
+    Transfer transfer;
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (transfer.done < size) {
+        const size_t left = size - transfer.done;
+        const uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
+        uint32_t part = 0;
+        if (!files.Read(file, bytes + transfer.done, chunk, part)) {
+            transfer.code = files.LastError();
+            return transfer;
+        }
+        transfer.done += part;
+        if (part < chunk) {
+            transfer.code = files.Code(StandardError::EndOfFile);
+            return transfer;
+        }
+    }
+    transfer.complete = true;
+    return transfer;
+}
+
+Transfer WriteExactly(FileOperations& files, FileOperations::Handle file, const void* from,
+                      size_t size) {
+    Transfer transfer;
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    while (transfer.done < size) {
+        const size_t left = size - transfer.done;
+        const uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
+        uint32_t part = 0;
+        if (!files.Write(file, bytes + transfer.done, chunk, part)) {
+            transfer.code = files.LastError();
+            return transfer;
+        }
+        transfer.done += part;
+        if (part < chunk) {
+            transfer.code = files.Code(StandardError::DiskFull);
+            return transfer;
+        }
+    }
+    transfer.complete = true;
+    return transfer;
+}
+
+// The record number (from 1) that a transfer stopped in.
+uint64_t FailedRecord(size_t done, size_t recordSize) {
+    return done / recordSize + 1;
+}
+
+// Adds what the identity's checksum covers from an open file, from where it
+// stands, `done` bytes already counted: at most a whole document.
+bool ChecksumRest(FileOperations& files, FileOperations::Handle file, size_t done, Checksum& sum) {
+    unsigned char block[65536];
+    while (done < kWholeDocument) {
+        uint32_t got = 0;
+        const size_t want =
+            kWholeDocument - done < sizeof block ? kWholeDocument - done : sizeof block;
+        if (!files.Read(file, block, static_cast<uint32_t>(want), got))
+            return false;
+        if (got == 0)
+            break;
+        sum.Add(block, got);
+        done += got;
+    }
+    return true;
+}
+
+bool ChecksumOpenFile(FileOperations& files, FileOperations::Handle file, uint64_t& checksum) {
+    Checksum sum;
+    if (!files.Seek(file, 0) || !ChecksumRest(files, file, 0, sum))
+        return false;
+    checksum = sum.Value();
+    return true;
+}
+
+void TakeEntry(const FileStatus& status, FileIdentity& identity) {
+    identity.exists = status.exists;
+    identity.size = status.size;
+    identity.writeTime = status.writeTime;
+    identity.volume = status.volume;
+    identity.index = status.index;
+}
+
+} // namespace
+
+namespace {
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t Mix(uint64_t acc, uint64_t word) {
+    acc += word * kPrime2;
+    acc = (acc << 31) | (acc >> 33);
+    return acc * kPrime1;
+}
+} // namespace
+
+// Four independent lanes of multiply and rotate, 32 bytes a step: enough to
+// tell a changed file from the one remembered, at memory speed. The same
+// bytes give the same sum however they are split between calls.
+Checksum::Checksum() : lane_{kPrime1, kPrime2, 1, ~kPrime1} {}
+
+void Checksum::Add(const unsigned char* bytes, size_t size) {
+    total_ += size;
+    if (pending_) {
+        const size_t take = size < sizeof block_ - pending_ ? size : sizeof block_ - pending_;
+        memcpy(block_ + pending_, bytes, take);
+        pending_ += take;
+        bytes += take;
+        size -= take;
+        if (pending_ < sizeof block_)
+            return;
+        Step(block_);
+        pending_ = 0;
+    }
+    for (; size >= sizeof block_; bytes += sizeof block_, size -= sizeof block_)
+        Step(bytes);
+    memcpy(block_, bytes, size);
+    pending_ = size;
+}
+
+void Checksum::Step(const unsigned char* block) {
+    for (int l = 0; l < 4; ++l) {
+        uint64_t word;
+        memcpy(&word, block + 8 * l, 8);
+        lane_[l] = Mix(lane_[l], word);
+    }
+}
+
+uint64_t Checksum::Value() const {
+    uint64_t hash = ((lane_[0] << 1) | (lane_[0] >> 63)) + ((lane_[1] << 7) | (lane_[1] >> 57)) +
+                    ((lane_[2] << 12) | (lane_[2] >> 52)) + ((lane_[3] << 18) | (lane_[3] >> 46));
+    for (size_t i = 0; i < pending_; ++i)
+        hash = Mix(hash, block_[i]);
+    hash ^= total_;
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    return hash;
+}
+
+bool SameEntry(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists != b.exists)
+        return false;
+    return !a.exists || (a.size == b.size && a.writeTime == b.writeTime && a.volume == b.volume &&
+                         a.index == b.index);
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    return SameEntry(a, b) && (!a.exists || a.checksum == b.checksum);
+}
+
+DiskState CompareWithDisk(FileOperations& files, const std::string& path, const FileIdentity& was,
+                          FileIdentity& now) {
+    now = FileIdentity();
+    now.known = true;
+    FileStatus status;
+    if (!files.Examine(path, status))
+        return DiskState::Unreadable;
+    TakeEntry(status, now);
+    if (!status.exists)
+        return was.exists ? DiskState::Changed : DiskState::Unchanged;
+    OpenFile file(files, files.Open(path, OpenMode::Read));
+    if (!file || !ChecksumOpenFile(files, file.Get(), now.checksum))
+        return DiskState::Unreadable;
+    return SameFile(now, was) ? DiskState::Unchanged : DiskState::Changed;
+}
+
+ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
+                             const ReadRequest& request) {
+    ReadOutcome outcome;
+    const std::string& path = request.path;
+    DocumentHeader& header = outcome.header;
+
+    OpenFile file(files, files.Open(path, request.readOnly ? OpenMode::Read : OpenMode::ReadWrite));
+    if (!file) {
+        outcome.fault = Fault(kMsgFileOpenFailed, path, files.LastError());
+        return outcome;
+    }
+    if (!files.Seek(file.Get(), 0)) {
+        outcome.fault = Fault(kMsgFileRewindFailed, path, files.LastError());
+        return outcome;
+    }
+    // One read of the header: a failed call is reported as such, a file
+    // that ends early is judged by what it holds.
+    uint32_t got = 0;
+    if (!files.Read(file.Get(), &header, sizeof header, got)) {
+        outcome.fault = Fault(kMsgHeaderReadFailed, path, files.LastError());
+        return outcome;
+    }
+    // Whatever its size, a file that does not start with the signature is
+    // not a document; only a short one that does is a damaged header.
+    if (got < sizeof header.Signature || header.Signature != kDocumentSignature) {
+        outcome.fault = FaultWithTexts(kMsgBadSignature, path, kProduct);
+        return outcome;
+    }
+    if (got != sizeof header) {
+        outcome.fault = Fault(kMsgHeaderReadFailed, path, files.Code(StandardError::EndOfFile));
+        return outcome;
+    }
+    switch (CheckHeader(header, request.digest)) {
+    case HeaderCheck::BadSignature:
+        outcome.fault = FaultWithTexts(kMsgBadSignature, path, kProduct);
+        return outcome;
+    case HeaderCheck::WrongPassword: outcome.fault = Fault(kMsgWrongPassword, path); return outcome;
+    case HeaderCheck::TooManyRecords:
+        outcome.fault = Fault(IDS_TOO_MANY_RECORDS, path, header.RecordCount, MaxRecords);
+        return outcome;
+    case HeaderCheck::Ok: break;
+    }
+    const RecordSize recordSize = RecordSizeForVersion(header);
+    if (recordSize.legacy) {
+        if (request.readOnly) {
+            outcome.fault =
+                Fault(IDS_UNLOCK_LEGACY, path, kCurrentMajorVersion, kCurrentMinorVersion);
+            return outcome;
+        }
+        outcome.legacy = true; // the question comes before anything further
+    }
+    FileStatus status;
+    const uint64_t expected = ExpectedFileSize(header);
+    if (files.Identify(file.Get(), status) && status.size < expected) {
+        outcome.fault = Fault(IDS_FILE_TOO_SHORT, path, status.size, expected);
+        return outcome;
+    }
+    const size_t areaSize = static_cast<size_t>(header.RecordCount) * recordSize.bytes;
+    Area staging(memory, WorkUse::ReadStaging, areaSize);
+    if (areaSize && !staging) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", areaSize);
+        return outcome;
+    }
+    if (areaSize) {
+        const Transfer read = ReadExactly(files, file.Get(), staging.Bytes(), areaSize);
+        if (!read.complete) {
+            outcome.fault = Fault(kMsgRecordReadFailed, path,
+                                  FailedRecord(read.done, recordSize.bytes), read.code);
+            return outcome;
+        }
+    }
+    // The identity covers the bytes past the records too, as far as a
+    // document goes; they are rarely there, and never used.
+    Checksum sum;
+    sum.Add(reinterpret_cast<const unsigned char*>(&header), sizeof header);
+    if (areaSize)
+        sum.Add(staging.Bytes(), areaSize);
+    bool checksumKnown = true;
+    if (status.size > expected)
+        checksumKnown = ChecksumRest(files, file.Get(), static_cast<size_t>(expected), sum);
+    if (!file.Close()) {
+        outcome.fault = Fault(kMsgFileCloseFailed, path, files.LastError());
+        return outcome;
+    }
+    // Without its checksum the identity is not known, and the next write
+    // asks nothing.
+    outcome.identity.known = checksumKnown ? 1 : 0;
+    TakeEntry(status, outcome.identity);
+    outcome.identity.exists = true;
+    outcome.identity.checksum = sum.Value();
+    outcome.staging = staging.Keep();
+    return outcome;
+}
+
+void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records) {
+    DecodeRecordArea(read.header, read.staging, records);
+}
+
+std::string BackupPath(const std::string& path, char separator) {
+    return FolderOf(path, separator) + "Backup of " + NameOf(path, separator);
+}
+
+bool BackupDocumentFile(FileOperations& files, const std::string& path) {
+    // Not found, or marked read-only: nothing to keep.
+    FileStatus status;
+    if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory)
+        return true;
+    return files.Copy(path, BackupPath(path, files.Separator()));
+}
+
+namespace {
+
+struct StaleSearch {
+    FileOperations& files;
+};
+
+// Empty (stopped right after it was made) or starting like a document.
+bool LooksLikeOurs(FileOperations& files, const std::string& path) {
+    OpenFile file(files, files.Open(path, OpenMode::Read));
+    if (!file)
+        return false; // held by a running writer
+    uint32_t signature = 0;
+    uint32_t got = 0;
+    if (!files.Read(file.Get(), &signature, sizeof signature, got))
+        return false;
+    return got == 0 || (got == sizeof signature && (signature & 0xFFFFFFF0u) == kDocumentSignature);
+}
+
+void RemoveIfStale(const std::string& path, void* context) {
+    FileOperations& files = static_cast<StaleSearch*>(context)->files;
+    if (LooksLikeOurs(files, path))
+        files.RemoveIfUnheld(path);
+}
+
+// The bytes of one write: what comes first (the header), then the area of
+// units (records) that a failure is counted in.
+struct Image {
+    const unsigned char* head;
+    size_t headSize;
+    const unsigned char* area;
+    size_t areaSize;
+    size_t unit;
+};
+
+StoreFault VerifyWritten(FileOperations& files, WorkMemory& memory, const std::string& path,
+                         FileOperations::Handle file, const Image& image) {
+    if (!files.Seek(file, 0))
+        return Fault(kMsgFileRewindFailed, path, files.LastError());
+    const size_t total = image.headSize + image.areaSize;
+    Area readBack(memory, WorkUse::WriteReadBack, total);
+    if (total && !readBack)
+        return Fault(kMsgNoMemory, "Temporary Buffer", total);
+    const Transfer read = total ? ReadExactly(files, file, readBack.Bytes(), total) : Transfer{};
+    if (total && !read.complete)
+        return Fault(kMsgDataReadFailed, path, read.code);
+    // One byte more must not be there: the file is exactly the image.
+    if ((image.headSize && memcmp(readBack.Bytes(), image.head, image.headSize) != 0) ||
+        (image.areaSize &&
+         memcmp(readBack.Bytes() + image.headSize, image.area, image.areaSize) != 0))
+        return Fault(kMsgDataWriteFailed, path, files.Code(StandardError::WriteFault));
+    return {};
+}
+
+StoreFault WriteContent(FileOperations& files, WorkMemory& memory, const std::string& path,
+                        FileOperations::Handle file, const Image& image) {
+    if (!files.Seek(file, 0))
+        return Fault(kMsgFileRewindFailed, path, files.LastError());
+    if (image.headSize) {
+        const Transfer put = WriteExactly(files, file, image.head, image.headSize);
+        if (!put.complete)
+            return Fault(kMsgHeaderWriteFailed, path, put.code);
+    }
+    if (image.areaSize) {
+        const Transfer put = WriteExactly(files, file, image.area, image.areaSize);
+        if (!put.complete)
+            return Fault(kMsgRecordWriteFailed, path, FailedRecord(put.done, image.unit), put.code);
+    }
+    if (!files.Flush(file))
+        return Fault(kMsgFlushFailed, path, files.LastError());
+    const uint64_t end = image.headSize + image.areaSize;
+    if (!files.Seek(file, end))
+        return Fault(kMsgFileSeekFailed, path, end, files.LastError());
+    if (!files.SetEnd(file))
+        return Fault(kMsgEndOfFileFailed, path, end, files.LastError());
+    return VerifyWritten(files, memory, path, file, image);
+}
+
+// The temporary file beside the target that takes the new content; removed
+// again unless it has taken the target's name.
+class Temporary {
+  public:
+    Temporary(FileOperations& files, const std::string& folder)
+        : files_(files), file_(files, files.CreateTemporary(folder, path_)) {}
+    ~Temporary() {
+        if (file_)
+            file_.Close();
+        if (!kept_ && !path_.empty())
+            files_.Remove(path_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    explicit operator bool() const { return static_cast<bool>(file_); }
+    FileOperations::Handle Get() const { return file_.Get(); }
+    bool Close() { return file_.Close(); }
+    const std::string& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+  private:
+    FileOperations& files_;
+    std::string path_;
+    OpenFile file_;
+    bool kept_ = false;
+};
+
+struct WritePlan {
+    const std::string& path;   // as the user knows it, for the messages
+    const std::string& target; // the file itself, links followed
+    const Image& image;
+    const FileIdentity* expected;
+    bool compareContent;
+    bool mustCreate;
+};
+
+// Entry and, when asked, bytes of the held file against what was expected.
+bool StillExpected(FileOperations& files, FileOperations::Handle held, const WritePlan& plan,
+                   FileIdentity& found) {
+    found = FileIdentity();
+    found.known = true;
+    FileStatus status;
+    if (held != FileOperations::kNoHandle) {
+        if (!files.Identify(held, status))
+            return false;
+        status.exists = true;
+    } else if (!files.Examine(plan.target, status)) {
+        return false;
+    }
+    TakeEntry(status, found);
+    if (!plan.expected->exists || !found.exists)
+        return plan.expected->exists == found.exists;
+    if (!SameEntry(found, *plan.expected))
+        return false;
+    if (!plan.compareContent)
+        return true;
+    if (!ChecksumOpenFile(files, held, found.checksum))
+        return false;
+    return found.checksum == plan.expected->checksum;
+}
+
+// Held without sharing until it is replaced, so no other program has it
+// open while it is written. False when that fails for another reason than
+// the file being gone.
+bool HoldExisting(FileOperations& files, const std::string& target, const FileStatus& found,
+                  OpenFile& existing) {
+    if (!found.exists)
+        return true;
+    existing.Reset(files.Open(target, OpenMode::HoldExisting));
+    return existing || files.LastError() == files.Code(StandardError::NotFound);
+}
+
+WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const WritePlan& plan,
+                            const FileStatus& found, OpenFile& existing) {
+    WriteOutcome outcome;
+    const std::string& path = plan.path;
+    const std::string folder = FolderOf(plan.target, files.Separator());
+    RemoveStaleTemporaries(files, folder);
+    Temporary temporary(files, folder);
+    if (!temporary) {
+        outcome.fault = Fault(kMsgFileOpenFailed, path, files.LastError());
+        return outcome;
+    }
+    outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
+    if (outcome.fault)
+        return outcome;
+    if (existing)
+        files.KeepStatus(temporary.Get(), plan.target, found);
+    if (!temporary.Close()) {
+        outcome.fault = Fault(kMsgFileCloseFailed, path, files.LastError());
+        return outcome;
+    }
+    if (plan.expected &&
+        !StillExpected(files, existing ? existing.Get() : FileOperations::kNoHandle, plan,
+                       outcome.identity)) {
+        outcome.changedOutside = true;
+        return outcome;
+    }
+    if (existing)
+        existing.Close();
+    FileStatus now;
+    if (plan.mustCreate && files.Examine(plan.target, now) && now.exists) {
+        outcome.fault = Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
+        return outcome;
+    }
+    if (!files.Replace(temporary.Path(), plan.target)) {
+        const uint32_t code = files.LastError();
+        outcome.fault = FaultWithTexts(kMsgRenameFailed, temporary.Path(),
+                                       path + " (" + files.ReplaceName() + ")", code);
+        return outcome;
+    }
+    temporary.Keep();
+    if (found.exists)
+        files.RestoreStatus(plan.target, found);
+    // What the file is now, for the next write's comparison.
+    outcome.identity = FileIdentity();
+    outcome.identity.known = true;
+    FileStatus written;
+    if (files.Examine(plan.target, written))
+        TakeEntry(written, outcome.identity);
+    Checksum sum;
+    sum.Add(plan.image.head, plan.image.headSize);
+    sum.Add(plan.image.area, plan.image.areaSize);
+    outcome.identity.checksum = sum.Value();
+    return outcome;
+}
+
+} // namespace
+
+void RemoveStaleTemporaries(FileOperations& files, const std::string& folder) {
+    StaleSearch search{files};
+    files.ListTemporaries(folder, RemoveIfStale, &search);
+}
+
+WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
+                               const WriteRequest& request) {
+    WriteOutcome outcome;
+    const std::string& path = request.path;
+    if (request.mustCreate) {
+        FileStatus there;
+        if (files.Examine(path, there) && there.exists) {
+            outcome.fault =
+                Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
+            return outcome;
+        }
+    } else if (!BackupDocumentFile(files, path) && request.requireBackup) {
+        outcome.fault = FaultWithTexts(kMsgFileCreateFailed, BackupPath(path, files.Separator()),
+                                       path, files.LastError());
+        return outcome;
+    }
+    DocumentHeader& header = *request.header;
+    BuildHeader(header, request.count);
+
+    const std::string target = files.FinalPath(path);
+    // A file marked read-only is not replaced.
+    FileStatus found;
+    if (!files.Examine(target, found))
+        found = FileStatus{};
+    if (found.exists && (found.readOnly || found.directory)) {
+        outcome.fault = Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
+        return outcome;
+    }
+    OpenFile existing(files, FileOperations::kNoHandle);
+    if (!HoldExisting(files, target, found, existing)) {
+        outcome.fault = Fault(kMsgFileOpenFailed, path, files.LastError());
+        return outcome;
+    }
+    const size_t areaSize = static_cast<size_t>(request.count) * sizeof(AccountRecord);
+    // The records in memory stay plain text; the enciphered copy is wiped
+    // when the write ends.
+    Area area(memory, WorkUse::WriteImage, areaSize);
+    if (areaSize && !area) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", areaSize);
+        return outcome;
+    }
+    if (areaSize)
+        RecordCipherCopy(request.records, area.Bytes(), areaSize, header.PasswordDigest,
+                         CipherDirection::Encipher);
+    const Image image{reinterpret_cast<const unsigned char*>(&header), sizeof header, area.Bytes(),
+                      areaSize, sizeof(AccountRecord)};
+    const WritePlan plan{path,
+                         target,
+                         image,
+                         request.expected.known ? &request.expected : nullptr,
+                         request.compareContent,
+                         request.mustCreate};
+    return WriteImageFile(files, memory, plan, found, existing);
+}
+
+StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::string& path,
+                          const unsigned char* bytes, size_t size) {
+    const std::string target = files.FinalPath(path);
+    FileStatus found;
+    if (!files.Examine(target, found))
+        found = FileStatus{};
+    if (found.exists && (found.readOnly || found.directory))
+        return Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
+    OpenFile existing(files, FileOperations::kNoHandle);
+    if (!HoldExisting(files, target, found, existing))
+        return Fault(kMsgFileOpenFailed, path, files.LastError());
+    const Image image{bytes, size, nullptr, 0, 1};
+    const WritePlan plan{path, target, image, nullptr, false, false};
+    return WriteImageFile(files, memory, plan, found, existing).fault;
+}

@@ -1,0 +1,88 @@
+// The few file operations the document store needs, so that one read and one
+// write serve the window and the companion alike: the program and the
+// Windows companion run them on Win32, the native companion on POSIX, and a
+// test can make any of them fail at a chosen point.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the store knows of a file, and what it must find unchanged before it
+// writes over it. Times and ids are in the platform's own units.
+struct FileStatus {
+    bool exists = false;
+    bool readOnly = false; // marked read-only (no write permission at all)
+    bool directory = false;
+    uint64_t size = 0;
+    uint64_t writeTime = 0;
+    uint64_t volume = 0;     // device or volume serial
+    uint64_t index = 0;      // inode or file index
+    uint32_t attributes = 0; // Win32 attributes, or the POSIX mode
+    uint32_t owner = 0;
+    uint32_t group = 0;
+};
+
+// Codes the store itself gives a failure, in the platform's numbering.
+enum class StandardError { EndOfFile, DiskFull, AccessDenied, WriteFault, NotFound };
+
+enum class OpenMode {
+    Read,         // reading, no other writer (the read of a document)
+    ReadWrite,    // reading and writing, no sharing
+    HoldExisting, // the document about to be replaced, held without sharing
+};
+
+class FileOperations {
+  public:
+    using Handle = intptr_t;
+    static constexpr Handle kNoHandle = -1;
+
+    virtual ~FileOperations() = default;
+
+    // The platform's code of the last failed call.
+    virtual uint32_t LastError() const = 0;
+    virtual uint32_t Code(StandardError error) const = 0;
+
+    // True with `exists` false when the path names nothing.
+    virtual bool Examine(const std::string& path, FileStatus& status) = 0;
+    virtual bool Identify(Handle file, FileStatus& status) = 0;
+
+    virtual Handle Open(const std::string& path, OpenMode mode) = 0;
+    virtual bool Read(Handle file, void* into, uint32_t size, uint32_t& got) = 0;
+    virtual bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) = 0;
+    virtual bool Seek(Handle file, uint64_t offset) = 0;
+    virtual bool SetEnd(Handle file) = 0;
+    virtual bool Flush(Handle file) = 0;
+    virtual bool Close(Handle file) = 0;
+
+    // A new file of the store's own in `folder` (which ends in a separator or
+    // is empty), created exclusively for reading and writing; its name goes
+    // to `path`. Named by `TemporaryName`.
+    virtual Handle CreateTemporary(const std::string& folder, std::string& path) = 0;
+    // `temporary` takes the name `target` in one step, replacing what was
+    // there; durable once it returns.
+    virtual bool Replace(const std::string& temporary, const std::string& target) = 0;
+    // The replaced file's marks (attributes; mode, owner and group) on the
+    // file that replaced it.
+    virtual void KeepStatus(Handle temporary, const std::string& target, const FileStatus& was) = 0;
+    virtual void RestoreStatus(const std::string& target, const FileStatus& was) = 0;
+    virtual bool Copy(const std::string& from, const std::string& to) = 0;
+    virtual bool Remove(const std::string& path) = 0;
+
+    // The path of the file itself when `path` goes through symbolic links,
+    // so that a write replaces the file and leaves the link a link.
+    virtual std::string FinalPath(const std::string& path) = 0;
+    // The names in `folder` that look like the store's temporary files.
+    virtual void ListTemporaries(const std::string& folder,
+                                 void (*each)(const std::string& path, void* context),
+                                 void* context) = 0;
+    // Removes a temporary file that no running writer holds; false when one
+    // holds it, or it is gone.
+    virtual bool RemoveIfUnheld(const std::string& path) = 0;
+
+    virtual char Separator() const = 0;
+    // The call that Replace makes, as the rename message names it.
+    virtual const char* ReplaceName() const = 0;
+};
+
+// The store's temporary names: "~cfy", eight hex digits, ".tmp".
+bool IsTemporaryName(const std::string& fileName);
+std::string TemporaryName(uint32_t tag);

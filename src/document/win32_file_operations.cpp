@@ -1,0 +1,217 @@
+#include "document/win32_file_operations.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+HANDLE Native(FileOperations::Handle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+FileOperations::Handle Ours(HANDLE file) {
+    return file == INVALID_HANDLE_VALUE ? FileOperations::kNoHandle
+                                        : reinterpret_cast<FileOperations::Handle>(file);
+}
+
+uint64_t Wide(DWORD high, DWORD low) {
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void TakeInformation(const BY_HANDLE_FILE_INFORMATION& info, FileStatus& status) {
+    status.exists = true;
+    status.attributes = info.dwFileAttributes;
+    status.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    status.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.size = Wide(info.nFileSizeHigh, info.nFileSizeLow);
+    status.writeTime =
+        Wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    status.volume = info.dwVolumeSerialNumber;
+    status.index = Wide(info.nFileIndexHigh, info.nFileIndexLow);
+}
+
+bool Missing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+} // namespace
+
+bool Win32FileOperations::Result(bool succeeded) {
+    if (!succeeded)
+        error_ = GetLastError();
+    return succeeded;
+}
+
+uint32_t Win32FileOperations::Code(StandardError error) const {
+    switch (error) {
+    case StandardError::EndOfFile: return ERROR_HANDLE_EOF;
+    case StandardError::DiskFull: return ERROR_DISK_FULL;
+    case StandardError::AccessDenied: return ERROR_ACCESS_DENIED;
+    case StandardError::WriteFault: return ERROR_WRITE_FAULT;
+    case StandardError::NotFound: return ERROR_FILE_NOT_FOUND;
+    }
+    return ERROR_GEN_FAILURE;
+}
+
+bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
+    status = FileStatus{};
+    // No access asked, so a file another program holds without sharing can
+    // still be examined.
+    HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (Missing(code))
+            return true;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+            error_ = code;
+            return false;
+        }
+        status.exists = true;
+        status.attributes = data.dwFileAttributes;
+        status.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        status.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        status.size = Wide(data.nFileSizeHigh, data.nFileSizeLow);
+        status.writeTime =
+            Wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = Result(GetFileInformationByHandle(file, &info) != 0);
+    CloseHandle(file);
+    if (known)
+        TakeInformation(info, status);
+    return known;
+}
+
+bool Win32FileOperations::Identify(Handle file, FileStatus& status) {
+    status = FileStatus{};
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!Result(GetFileInformationByHandle(Native(file), &info) != 0))
+        return false;
+    TakeInformation(info, status);
+    return true;
+}
+
+FileOperations::Handle Win32FileOperations::Open(const std::string& path, OpenMode mode) {
+    const DWORD access = mode == OpenMode::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    // Share mode 0: no other program has the file open while it is used.
+    HANDLE file = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    Result(file != INVALID_HANDLE_VALUE);
+    return Ours(file);
+}
+
+bool Win32FileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
+    DWORD done = 0;
+    const bool read = Result(ReadFile(Native(file), into, size, &done, nullptr) != 0);
+    got = done;
+    return read;
+}
+
+bool Win32FileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
+    DWORD done = 0;
+    const bool written = Result(WriteFile(Native(file), from, size, &done, nullptr) != 0);
+    put = done;
+    return written;
+}
+
+bool Win32FileOperations::Seek(Handle file, uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return Result(SetFilePointerEx(Native(file), to, nullptr, FILE_BEGIN) != 0);
+}
+
+bool Win32FileOperations::SetEnd(Handle file) {
+    return Result(SetEndOfFile(Native(file)) != 0);
+}
+
+bool Win32FileOperations::Flush(Handle file) {
+    return Result(FlushFileBuffers(Native(file)) != 0);
+}
+
+bool Win32FileOperations::Close(Handle file) {
+    return Result(CloseHandle(Native(file)) != 0);
+}
+
+FileOperations::Handle Win32FileOperations::CreateTemporary(const std::string& folder,
+                                                            std::string& path) {
+    static uint32_t counter = 0;
+    const uint32_t seed = GetTickCount() * 2654435761u ^ GetCurrentProcessId() << 16;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        path = folder + TemporaryName(seed + counter++ * 0x9E3779B9u);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return Ours(file);
+        error_ = GetLastError();
+        if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    path.clear();
+    return kNoHandle;
+}
+
+bool Win32FileOperations::Replace(const std::string& temporary, const std::string& target) {
+    // One rename at the host; ReplaceFileA under Wine takes three steps and
+    // leaves a moment without the document.
+    return Result(MoveFileExA(temporary.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+}
+
+void Win32FileOperations::RestoreStatus(const std::string& target, const FileStatus& was) {
+    // The rename leaves the new file's attributes: the old ones come back.
+    if (was.exists)
+        SetFileAttributesA(target.c_str(), was.attributes);
+}
+
+bool Win32FileOperations::Copy(const std::string& from, const std::string& to) {
+    return Result(CopyFileA(from.c_str(), to.c_str(), FALSE) != 0);
+}
+
+bool Win32FileOperations::Remove(const std::string& path) {
+    return Result(DeleteFileA(path.c_str()) != 0);
+}
+
+std::string Win32FileOperations::FinalPath(const std::string& path) {
+    HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return path;
+    char final[MAX_PATH + 8];
+    const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final,
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(file);
+    if (length == 0 || length >= sizeof final)
+        return path;
+    std::string resolved(final, length);
+    if (resolved.compare(0, 4, "\\\\?\\") == 0)
+        resolved.erase(0, 4);
+    // Only a link resolves to another name; a path that differs in case or
+    // form alone stays as the user gave it.
+    return lstrcmpiA(resolved.c_str(), path.c_str()) == 0 ? path : resolved;
+}
+
+void Win32FileOperations::ListTemporaries(const std::string& folder,
+                                          void (*each)(const std::string& path, void* context),
+                                          void* context) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "~cfy*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsTemporaryName(found.cFileName))
+            each(folder + found.cFileName, context);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
+    // A running writer holds its file without sharing, so the delete fails.
+    return Result(DeleteFileA(path.c_str()) != 0);
+}

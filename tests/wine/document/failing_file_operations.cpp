@@ -1,0 +1,82 @@
+#include "wine/document/failing_file_operations.h"
+
+#include "ui/box_answer_hook.h"
+
+FailingFileOperations failingFiles;
+Fault& fault = failingFiles.fault;
+
+bool FailingFileOperations::Refuse(DWORD code) {
+    error_ = code;
+    return false;
+}
+
+FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,
+                                                              std::string& path) {
+    if (fault.step == Step::CreateTemporary) {
+        Refuse(ERROR_ACCESS_DENIED);
+        path.clear();
+        return kNoHandle;
+    }
+    temporary_ = Win32FileOperations::CreateTemporary(folder, path);
+    return temporary_;
+}
+
+bool FailingFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
+    if (fault.step == Step::Write && fault.written + size > fault.atByte) {
+        const auto part = static_cast<uint32_t>(fault.atByte - fault.written);
+        put = 0;
+        if (part)
+            Win32FileOperations::Write(file, from, part, put);
+        fault.written += put;
+        return Refuse(ERROR_DISK_FULL);
+    }
+    const bool written = Win32FileOperations::Write(file, from, size, put);
+    fault.written += put;
+    return written;
+}
+
+bool FailingFileOperations::Flush(Handle file) {
+    if (fault.step == Step::Flush)
+        return Refuse(ERROR_WRITE_FAULT);
+    return Win32FileOperations::Flush(file);
+}
+
+bool FailingFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
+    const bool read = Win32FileOperations::Read(file, into, size, got);
+    if (read && file == temporary_ && got) {
+        if (fault.step == Step::ReadShort)
+            --got;
+        if (fault.step == Step::ReadDifferent)
+            static_cast<unsigned char*>(into)[got - 1] ^= 0x01;
+    }
+    return read;
+}
+
+bool FailingFileOperations::Replace(const std::string& temporary, const std::string& target) {
+    if (fault.step == Step::Replace)
+        return Refuse(ERROR_ACCESS_DENIED);
+    return Win32FileOperations::Replace(temporary, target);
+}
+
+bool FailingFileOperations::Copy(const std::string& from, const std::string& to) {
+    if (fault.step == Step::Backup)
+        return Refuse(ERROR_ACCESS_DENIED);
+    return Win32FileOperations::Copy(from, to);
+}
+
+std::vector<unsigned> answeredMessages;
+
+INT_PTR AnswerEveryBox(const BoxShown& box) {
+    if (box.number)
+        answeredMessages.push_back(box.number);
+    return box.buttons == 2 ? IDYES : 1;
+}
+
+bool TemporaryFileLeft(const std::string& folderPattern) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folderPattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
