@@ -1,32 +1,46 @@
-// Feeds arbitrary file images through the reader's pure steps: header
-// checks, the size check and the decoding of the record area.
-#include "document/store/document_format.h"
+// Feeds arbitrary files through the store's read, the one both programs use
+// (open, header, size and record checks), then decodes what it accepts.
+#include "document/store/document_store.h"
+#include "support/memory_file_operations.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
+
+class FreshMemory : public WorkMemory {
+  public:
+    unsigned char* Take(WorkUse use, size_t size) override {
+        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
+        return areas_[static_cast<int>(use)].get();
+    }
+    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
+
+  private:
+    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
+};
+
 AccountRecord records[MaxRecords];
-}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DocumentHeader header;
-    if (size < sizeof header)
-        return 0;
-    memcpy(&header, data, sizeof header);
+    MemoryFileOperations files;
+    files.files["doc"].assign(data, data + size);
     // The stored digest stands for a correct password, so every image gets
     // past the password check and on to its records.
-    if (CheckHeader(header, header.PasswordDigest) != HeaderCheck::Ok)
+    uint32_t digest = 0;
+    if (size >= 12)
+        memcpy(&digest, data + 8, sizeof digest);
+    FreshMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", digest, false});
+    if (read.fault)
         return 0;
-    if (size < ExpectedFileSize(header))
-        return 0;
-    std::vector<unsigned char> area(
-        data + sizeof header, data + sizeof header + (ExpectedFileSize(header) - sizeof header));
-    DecodeRecordArea(header, area.data(), records);
-    for (uint32_t i = 0; i < header.RecordCount; ++i) {
+    DecodeStagedRecords(read, records);
+    for (uint32_t i = 0; i < read.header.RecordCount; ++i) {
         const AccountRecord& r = records[i];
-        if (strlen(r.AccountName) >= sizeof r.AccountName ||
-            strlen(r.Comments) >= sizeof r.Comments)
+        if (strnlen(r.AccountName, sizeof r.AccountName) == sizeof r.AccountName ||
+            strnlen(r.Comments, sizeof r.Comments) == sizeof r.Comments)
             __builtin_trap();
     }
     return 0;

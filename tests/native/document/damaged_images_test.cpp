@@ -1,9 +1,11 @@
-// The damaged-file corpus of the reader's Wine tests, through the pure
-// reading steps (here also under ASan and UBSan): every image is refused by
+// The damaged-file corpus of the reader's Wine tests, through the store's
+// read (here also under ASan and UBSan): every image is refused by
 // the header and size checks or decodes to terminated texts, never reading
 // past what it holds.
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
+#include "document/store/document_store.h"
+#include "support/memory_file_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +30,30 @@ std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
     return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
 }
 
-// True when the image is refused, or decodes within its bytes to texts that
-// end inside their fields.
+class FreshMemory : public WorkMemory {
+  public:
+    unsigned char* Take(WorkUse use, size_t size) override {
+        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
+        return areas_[static_cast<int>(use)].get();
+    }
+    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
+
+  private:
+    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
+};
+
+// True when the store's read refuses the image, or it decodes within its
+// bytes to texts that end inside their fields.
 bool ReadsCleanly(const std::string& image) {
-    DocumentHeader header;
-    if (image.size() < sizeof header)
+    MemoryFileOperations files;
+    files.files["doc"].assign(image.begin(), image.end());
+    FreshMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    if (read.fault)
         return true;
-    memcpy(&header, image.data(), sizeof header);
-    if (CheckHeader(header, PasswordDigest("pw")) != HeaderCheck::Ok)
-        return true;
-    if (image.size() < ExpectedFileSize(header))
-        return true;
-    std::vector<unsigned char> area(image.begin() + sizeof header,
-                                    image.begin() + ExpectedFileSize(header));
     auto records = std::make_unique<AccountRecord[]>(MaxRecords);
-    DecodeRecordArea(header, area.data(), records.get());
-    for (uint32_t i = 0; i < header.RecordCount; ++i) {
+    DecodeStagedRecords(read, records.get());
+    for (uint32_t i = 0; i < read.header.RecordCount; ++i) {
         const AccountRecord& r = records[i];
         if (strnlen(r.AccountName, sizeof r.AccountName) == sizeof r.AccountName ||
             strnlen(r.LoginName, sizeof r.LoginName) == sizeof r.LoginName ||
@@ -78,5 +88,5 @@ TEST(DamagedImages, EveryCutFlipAndCountIsRefusedOrDecodedWithinItsBytes) {
     for (const std::string& image : images)
         clean += ReadsCleanly(image) ? 1 : 0;
     EXPECT_EQ(clean, images.size());
-    printf("%zu of %zu damaged images handled cleanly by the pure reader\n", clean, images.size());
+    printf("%zu of %zu damaged images handled cleanly by the store's read\n", clean, images.size());
 }
