@@ -22,8 +22,7 @@ struct EditorData {
     int adding;
 };
 
-const int kPlaceInset = 70; // pixels a remembered place keeps inside the desktop's edges
-const int kReadRoom = 256;  // the random-password step reads up to 255 characters
+const int kReadRoom = 256; // the random-password step reads up to 255 characters
 
 struct FieldBinding {
     int control;
@@ -49,13 +48,8 @@ EditorData& DataOf(HWND dialog) {
 }
 
 void PlaceEditor(HWND dialog) {
-    RECT desktop = App.desktop;
-    if (IsRectEmpty(&desktop))
-        GetClientRect(GetDesktopWindow(), &desktop);
-    const WindowPosition& place = LiveSettings.EditorDialog;
-    int x = std::min<int>(place.Left, desktop.right - kPlaceInset);
-    int y = std::min<int>(place.Top, desktop.bottom - kPlaceInset);
-    SetWindowPos(dialog, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE);
+    MoveToRememberedPlace(dialog, LiveSettings.EditorDialog, StartupDesktop(), kPlaceMargin,
+                          HWND_TOPMOST, 0);
 }
 
 BOOL OnInitDialog(HWND dialog, EditorData* data) {

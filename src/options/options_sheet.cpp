@@ -18,17 +18,6 @@ namespace {
 
 enum : int { kPageCount = 4 };
 
-PROPSHEETPAGEA IndirectPage(const TemplateBlock& block, DLGPROC procedure, void* data) {
-    PROPSHEETPAGEA page = {};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
-    page.hInstance = App.instance;
-    page.pResource = block.Template();
-    page.pfnDlgProc = procedure;
-    page.lParam = reinterpret_cast<LPARAM>(data);
-    return page;
-}
-
 // Runs the sheet on the working copy; true for OK. A sheet that cannot be
 // built or shown counts as cancelled, so that nothing is carried out that
 // the user never confirmed (the setup start's pending Start-menu request).

@@ -94,8 +94,8 @@ bool StoreVersion(HWND) {
     return true;
 }
 
-WindowPosition& VersionPlace(HWND page) {
-    return PageData<WindowPosition>(page);
+WindowPosition* VersionPlace(HWND page) {
+    return &PageData<WindowPosition>(page);
 }
 
 const PageBehaviour kVersion = {kHelpVersionPage, FillVersion, StoreVersion, VersionPlace};

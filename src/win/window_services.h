@@ -13,6 +13,24 @@ int CenterWindow(HWND window);
 
 struct WindowPosition;
 
+// How far inside the screen's right and bottom edges a remembered place is
+// kept: the property sheets and the dialogs, and the file dialogs.
+constexpr int kPlaceMargin = 70;
+constexpr int kFileDialogPlaceMargin = 35;
+
+// The desktop rectangle kept at start-up, else the desktop window's client
+// area.
+RECT StartupDesktop();
+// The primary screen by its metrics: 0, 0, SM_CXSCREEN, SM_CYSCREEN.
+RECT PrimaryScreen();
+
+// Keeps a remembered place on the screen: moves the window, size unchanged,
+// to the place's top-left corner, pulled back where needed so that it lies
+// at least margin pixels inside screen's right and bottom edges. after and
+// flags are SetWindowPos's (SWP_NOSIZE is always added).
+void MoveToRememberedPlace(HWND window, const WindowPosition& place, const RECT& screen, int margin,
+                           HWND after, UINT flags);
+
 // Records the window's normal position in Top, Left, Height and Width, in
 // screen coordinates. Returns 0, keeping the uncorrected values, when the
 // taskbar's position cannot be had.
