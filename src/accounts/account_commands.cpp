@@ -2,14 +2,14 @@
 
 #include "accounts/account_editor.h"
 #include "accounts/account_list.h"
+#include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/text_ops.h"
-
-#include <shellapi.h>
+#include "win/window_services.h"
 
 #include <cstring>
 
@@ -80,8 +80,7 @@ int CopyTextToClipboard(HWND window, const char* text) {
 }
 
 int OpenWebSite(HWND window, const char* address) {
-    HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
-    if (reinterpret_cast<INT_PTR>(result) <= 32) {
+    if (!ShellOpen(window, address)) {
         WarningBeep();
         return 0;
     }
@@ -129,7 +128,7 @@ int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& se
     SendMessageA(list, CB_SETCURSEL, entry, 0);
     ShowAccount(mainWindow, &slot);
     document.Modified = 1;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     SetFocus(list);
     return 1;
 }
@@ -149,7 +148,7 @@ int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSet
     SendMessageA(list, CB_SETCURSEL, entry, 0);
     ShowAccount(mainWindow, &record);
     document.Modified = 1;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     return 1;
 }
 

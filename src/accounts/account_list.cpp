@@ -79,7 +79,8 @@ void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD
         document.HideTime = 0;
         return;
     }
-    uint32_t deadline = now + settings.TimeOut * 1000u;
+    const uint32_t kMsPerSecond = 1000;
+    uint32_t deadline = now + settings.TimeOut * kMsPerSecond;
     // 0 means nothing to hide; a deadline that lands on it is kept 1 ms later.
     document.HideTime = deadline ? deadline : 1;
 }

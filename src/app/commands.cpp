@@ -2,6 +2,7 @@
 
 #include "accounts/account_commands.h"
 #include "accounts/account_list.h"
+#include "accounts/account_order.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "document/account_document.h"
@@ -98,13 +99,13 @@ int Visit(const Command& c) {
     return VisitAccountUrl(c.window, c.document);
 }
 int SortByName(const Command& c) {
-    return SortAccounts(c.window, c.document, 1);
+    return SortAccounts(c.window, c.document, kSortByAccountName);
 }
 int SortByLogin(const Command& c) {
-    return SortAccounts(c.window, c.document, 2);
+    return SortAccounts(c.window, c.document, kSortByLoginName);
 }
 int SortByPassword(const Command& c) {
-    return SortAccounts(c.window, c.document, 3);
+    return SortAccounts(c.window, c.document, kSortByPassword);
 }
 int ListChange(const Command& c) {
     return AccountSelChange(c.window, c.word, c.document, c.settings);

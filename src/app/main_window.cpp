@@ -155,7 +155,9 @@ LRESULT OnClose(HWND window) {
 }
 
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
-    if ((command & 0xFFF0) == SC_CLOSE && Settings().TaskTray) {
+    // The four low bits of a system command are the system's own.
+    const WPARAM kSysCommandMask = 0xFFF0;
+    if ((command & kSysCommandMask) == SC_CLOSE && Settings().TaskTray) {
         ShowWindow(window, SW_HIDE);
         return 0;
     }

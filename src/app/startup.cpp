@@ -42,8 +42,9 @@ bool BringRunningInstanceForward() {
 int InitApplication(HINSTANCE instance) {
     InitCommonControls();
     App.instance = instance;
-    DWORD length = GetModuleFileNameA(nullptr, App.modulePath, 255);
-    App.modulePath[length < 255 ? length : 255] = '\0';
+    const DWORD room = sizeof App.modulePath - 1;
+    DWORD length = GetModuleFileNameA(nullptr, App.modulePath, room);
+    App.modulePath[length < room ? length : room] = '\0';
     CharLowerA(App.modulePath);
     std::string help = PathStripExtension(App.modulePath) + ".hlp";
     BoundedCopy(App.helpPath, sizeof App.helpPath, help.c_str());

@@ -9,8 +9,7 @@
 #include "win/app_values.h"
 #include "win/text_ops.h"
 #include "win/window_position.h"
-
-#include <shellapi.h>
+#include "win/window_services.h"
 
 #include <string>
 
@@ -125,9 +124,7 @@ INT_PTR CALLBACK VersionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 }
 
 int VisitWebSite(HWND window) {
-    auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(window, nullptr, WebSiteAddress, nullptr, nullptr, SW_SHOW));
-    if (result > 32)
+    if (ShellOpen(window, WebSiteAddress))
         return 1;
     WarningBeep();
     return 0;

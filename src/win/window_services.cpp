@@ -33,6 +33,13 @@ void MoveToRememberedPlace(HWND window, const WindowPosition& place, const RECT&
     SetWindowPos(window, after, left, top, 0, 0, flags | SWP_NOSIZE);
 }
 
+bool ShellOpen(HWND window, const char* address) {
+    // ShellExecute's results up to 32 are error numbers.
+    const INT_PTR kLastShellError = 32;
+    HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
+    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+}
+
 int CenterWindow(HWND window) {
     const RECT desktop = StartupDesktop();
     RECT outer;

@@ -11,6 +11,10 @@ void SetTopMost(HWND window, int on);
 // behind the topmost windows. Returns 1.
 int CenterWindow(HWND window);
 
+// Opens address with the shell's default action (a web site in the user's
+// browser); false when the shell reports a failure.
+bool ShellOpen(HWND window, const char* address);
+
 struct WindowPosition;
 
 // How far inside the screen's right and bottom edges a remembered place is
