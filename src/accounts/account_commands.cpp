@@ -112,14 +112,14 @@ int VisitAccountUrl(HWND mainWindow, const AccountDocument& document) {
     return OpenWebSite(mainWindow, record->WebSite);
 }
 
-int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
     if (document.RecordCount >= MaxRecords) {
         WarningBeep();
         return 0;
     }
     AccountRecord& slot = document.Records[document.RecordCount];
     std::memset(&slot, 0, sizeof slot);
-    if (!EditAccount(mainWindow, slot, 1))
+    if (!EditAccount(mainWindow, slot, 1, settings))
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
@@ -133,13 +133,13 @@ int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& se
     return 1;
 }
 
-int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
     int entry = 0;
     const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
     if (!selected)
         return 0;
     AccountRecord& record = document.Records[entry - 1];
-    if (!EditAccount(mainWindow, record, 0))
+    if (!EditAccount(mainWindow, record, 0, settings))
         return 0;
     ArmHideTime(document, settings);
     HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);

@@ -3,7 +3,7 @@
 #include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
+#include "settings/app_settings.h"
 #include "ui/command_state_hook.h"
 
 namespace {
@@ -105,9 +105,9 @@ int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& docum
     return 1;
 }
 
-void CALLBACK HideTimerProc(HWND window, UINT, UINT_PTR, DWORD tickTime) {
-    AccountDocument& document = Document;
-    if (LiveSettings.Show || !document.Loaded || !document.HideTime ||
+void HideAccountWhenDue(HWND window, AccountDocument& document, const AppSettings& settings,
+                        DWORD tickTime) {
+    if (settings.Show || !document.Loaded || !document.HideTime ||
         !HideTimePassed(tickTime, document.HideTime))
         return;
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 0, 0);

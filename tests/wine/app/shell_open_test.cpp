@@ -9,6 +9,7 @@
 #include "shell_fixture.h"
 
 #include "document/account_document.h"
+#include "app/program_records.h"
 #include "document/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
@@ -164,7 +165,7 @@ void RegisterProgram(const std::string& program) {
     SetSettingsRoot(root);
     snprintf(App.modulePath, sizeof App.modulePath, "%s", program.c_str());
     CharLowerA(App.modulePath); // as start-up takes it
-    SaveSettings(LiveSettings);
+    SaveSettings(ProgramSettings);
     RegDeleteTreeA(HKEY_CURRENT_USER, root);
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Cofferly Tests"); // refused while others use it
     SetSettingsRoot(savedRoot);
