@@ -1,4 +1,4 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/exit_confirmation.h"
 #include "app/program_records.h"

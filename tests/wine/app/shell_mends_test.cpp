@@ -7,7 +7,7 @@
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
 #include "settings/settings_store.h"
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 // instances read and write the real one ("Software\Orvane\Cofferly for
 // Windows 95/NT" in this prefix), and the shell registration is left
 // pointing at the build's cofferly.exe, as any run of the program leaves it.
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "document/account_document.h"
 #include "app/program_records.h"

@@ -10,7 +10,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <shellapi.h>
 

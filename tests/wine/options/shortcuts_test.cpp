@@ -12,7 +12,7 @@
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 #include "win/file_checks.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ui/help_topic.h"
 #include "win/app_values.h"
 #include "win/handles.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <cstdio>
 #include <vector>

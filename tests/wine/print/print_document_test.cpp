@@ -11,7 +11,7 @@
 #include "settings/settings_root.h"
 #include "wine/support/dialog_driver.h"
 #include "win/app_values.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <cderr.h>
 #include <dlgs.h>

@@ -2,7 +2,7 @@
 #include "settings/registration_texts.h"
 #include "settings/settings_io.h"
 #include "settings/shell_registration.h"
-#include "settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 #include "wine/support/temp_folder.h"
 
 #include <shellapi.h>
