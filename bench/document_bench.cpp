@@ -20,6 +20,7 @@
 // meets a list that has been drawn. Prints a "RESULT name median p95 max"
 // line (milliseconds) for each measurement.
 #include "accounts/account_list.h"
+#include "app/program_records.h"
 #include "app/startup.h"
 #include "app/title.h"
 #include "document/account_document.h"
@@ -209,7 +210,7 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     ok = ok && ReplaceFileA(path.c_str(), temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
                             nullptr);
     if (extras > kTitle)
-        UpdateTitle(App.mainWindow, Document);
+        UpdateTitle(App.mainWindow, Document, ProgramSettings.options.TaskTray);
     return ok;
 }
 
@@ -309,9 +310,10 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     TimeStep("wait_cursor", runs, [&] { FloorCursor wait; });
     TimeStep("title", runs, [&] {
         SetWindowTextA(window, "Cofferly - another title");
-        UpdateTitle(window, Document);
+        UpdateTitle(window, Document, ProgramSettings.options.TaskTray);
     });
-    TimeStep("same_title", runs, [&] { UpdateTitle(window, Document); });
+    TimeStep("same_title", runs,
+             [&] { UpdateTitle(window, Document, ProgramSettings.options.TaskTray); });
     TimeStep("top_most_again", runs, [&] { SetTopMost(window, 0); });
     TimeStep("refill", runs, [&] { RefillAccountList(window, Document); });
     TimeStep("floor_fill", runs, [&] {
@@ -368,11 +370,11 @@ int main(int argc, char** argv) {
     if (!RegisterMainWindowClass())
         return 1;
     SetBeepSwitch(0);
-    std::memset(&LiveSettings, 0, sizeof LiveSettings);
-    LiveSettings.MainWindow = {60, 40, 0, 0, 1};
-    LiveSettings.TimeOut = 30;
-    LiveSettings.RandomSize = 8;
-    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    std::memset(&ProgramSettings.options, 0, sizeof ProgramSettings.options);
+    ProgramSettings.options.MainWindow = {60, 40, 0, 0, 1};
+    ProgramSettings.options.TimeOut = 30;
+    ProgramSettings.options.RandomSize = 8;
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     if (!window)
         return 1;
     HWND list = GetDlgItem(window, kListId);
@@ -414,7 +416,8 @@ int main(int argc, char** argv) {
         for (int side = 0; side < 2; ++side) {
             if ((side + i) % 2 == 0) {
                 double start = Now();
-                int read = ReadDocumentWithDigest(window, Document, LiveSettings, digest);
+                int read =
+                    ReadDocumentWithDigest(window, Document, ProgramSettings.options, digest);
                 reads.push_back(Now() - start);
                 if (!read || Document.RecordCount != MaxRecords) {
                     fprintf(stderr, "document_bench: read %d failed\n", i);

@@ -5,6 +5,7 @@
 // calls, then pumps until the window is painted and idle, prints one
 // "STEP name ms" line per step and ends without saving the settings.
 #include "app/main_window.h"
+#include "app/program_records.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "app/startup.h"
@@ -26,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     InitApplication(instance);
     clock.Step("paths_brushes");
     SetSettingsRoot(kDefaultSettingsRoot);
-    LoadSettings(LiveSettings);
+    LoadSettings(ProgramSettings);
     clock.Step("settings");
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     clock.Step("accelerators");
@@ -41,8 +42,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
     HWND window = CreateWindowExA(
         0, kMainWindowClass, "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
-        LiveSettings.MainWindow.Left, LiveSettings.MainWindow.Top, size.width, size.height, nullptr,
-        nullptr, App.instance, &LiveSettings);
+        ProgramSettings.options.MainWindow.Left, ProgramSettings.options.MainWindow.Top, size.width,
+        size.height, nullptr, nullptr, App.instance, &ProgramSettings.options);
     if (!window)
         return 1;
     clock.Step("main_window_created");
@@ -50,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     clock.Step("main_window_shown");
     UpdateWindow(window);
     clock.Step("main_window_painted");
-    UpdateMenus(window, Document, LiveSettings);
+    UpdateMenus(window, Document, ProgramSettings.options);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     clock.Step("menus_focus");
     CloseSplash();

@@ -1,31 +1,41 @@
 #!/usr/bin/env python3
 """Fails when the folders of src/ stop forming one-way layers.
 
-Reads every #include "folder/..." line under src/ and checks that the
-folder graph has no cycle, that nothing includes app/ (the top), that
-ui/ uses only the base and the resources, and that the base (win/) uses
-no subsystem at all.
+Reads every #include "folder/..." line under src/ and checks that each
+folder uses only the folders below it in the documented order
+
+    win < ui < settings < document < accounts < print < options < app
+
+(a subfolder such as document/store/ counts as its top folder), that the
+resources, which sit alongside, use nothing but themselves, that cli/ is a
+program of its own over the pure code (headers of the layers up to print
+that include no <windows.h>) which no other folder uses, and that the
+folder graph has no cycle.
 """
 import pathlib
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.M)
-BASE = "win"
-TOP = "app"
-UI_MAY_USE = {BASE, "ui", "resources"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.M)
+WINDOWS_H = re.compile(r'^\s*#\s*include\s+<windows\.h>', re.M)
+LAYERS = ["win", "ui", "settings", "document", "accounts", "print", "options", "app"]
+RESOURCES = "resources"
+CLI = "cli"
+CLI_MAY_USE = set(LAYERS[: LAYERS.index("print") + 1])
+SOURCE_SUFFIXES = (".h", ".cpp", ".rc")
 
 
 def folder_graph(src):
+    """folder -> {used folder -> (first including file, included path)}"""
     graph = {}
-    for path in src.rglob("*"):
-        if path.suffix not in (".h", ".cpp", ".rc") or not path.is_file():
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
         folder = path.relative_to(src).parts[0]
         uses = graph.setdefault(folder, {})
-        for used in INCLUDE.findall(path.read_text(errors="replace")):
+        for used, rest in INCLUDE.findall(path.read_text(errors="replace")):
             if used != folder:
-                uses.setdefault(used, str(path.relative_to(src.parent)))
+                uses.setdefault(used, []).append((str(path.relative_to(src.parent)), f"{used}/{rest}"))
     return graph
 
 
@@ -48,26 +58,51 @@ def find_cycle(graph):
         if node not in state:
             found = visit(node, [])
             if found:
-                return found[found.index(found[-1]):]
+                return found[found.index(found[-1]) :]
     return None
+
+
+def layer_faults(folder, used, where, included, src):
+    if used == CLI:
+        return [f"{where}: {folder}/ includes {CLI}/, a program of its own"]
+    if folder == RESOURCES or used == RESOURCES:
+        return [] if folder != RESOURCES else [f"{where}: {RESOURCES}/ includes {used}/"]
+    if folder == CLI:
+        if used not in CLI_MAY_USE:
+            return [f"{where}: {CLI}/ includes {used}/, which is above the pure code it may use"]
+        header = src / included
+        if header.is_file() and WINDOWS_H.search(header.read_text(errors="replace")):
+            return [f"{where}: {CLI}/ includes {included}, which includes <windows.h>"]
+        return []
+    if folder not in LAYERS:
+        return [f"{where}: {folder}/ is in no layer of the documented order"]
+    if used not in LAYERS:
+        return [f"{where}: {folder}/ includes {used}/, which is in no layer"]
+    if LAYERS.index(used) > LAYERS.index(folder):
+        return [f"{where}: {folder}/ includes {used}/, a layer above it"]
+    return []
+
+
+def check(src):
+    graph = folder_graph(src)
+    faults = []
+    for folder, uses in sorted(graph.items()):
+        for used, sites in sorted(uses.items()):
+            for where, included in sites:
+                found = layer_faults(folder, used, where, included, src)
+                faults.extend(found)
+                if found and folder != CLI:
+                    break  # one line per pair of folders is enough
+    cycle = find_cycle(graph)
+    if cycle:
+        steps = [f"{a}/ -> {b}/ ({graph[a][b][0][0]})" for a, b in zip(cycle, cycle[1:])]
+        faults.append("include cycle: " + "; ".join(steps))
+    return faults
 
 
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
-    graph = folder_graph(src)
-    faults = []
-    for folder, uses in sorted(graph.items()):
-        for used, where in sorted(uses.items()):
-            if used == TOP and folder != TOP:
-                faults.append(f"{where}: {folder}/ includes {TOP}/, the top layer")
-            if folder == "ui" and used not in UI_MAY_USE:
-                faults.append(f"{where}: ui/ includes {used}/")
-            if folder == BASE:
-                faults.append(f"{where}: the base {BASE}/ includes {used}/")
-    cycle = find_cycle(graph)
-    if cycle:
-        steps = [f"{a}/ -> {b}/ ({graph[a][b]})" for a, b in zip(cycle, cycle[1:])]
-        faults.append("include cycle: " + "; ".join(steps))
+    faults = check(src)
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

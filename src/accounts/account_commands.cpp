@@ -2,14 +2,14 @@
 
 #include "accounts/account_editor.h"
 #include "accounts/account_list.h"
+#include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/text_ops.h"
-
-#include <shellapi.h>
+#include "win/window_services.h"
 
 #include <cstring>
 
@@ -80,8 +80,7 @@ int CopyTextToClipboard(HWND window, const char* text) {
 }
 
 int OpenWebSite(HWND window, const char* address) {
-    HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
-    if (reinterpret_cast<INT_PTR>(result) <= 32) {
+    if (!ShellOpen(window, address)) {
         WarningBeep();
         return 0;
     }
@@ -113,14 +112,14 @@ int VisitAccountUrl(HWND mainWindow, const AccountDocument& document) {
     return OpenWebSite(mainWindow, record->WebSite);
 }
 
-int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
     if (document.RecordCount >= MaxRecords) {
         WarningBeep();
         return 0;
     }
     AccountRecord& slot = document.Records[document.RecordCount];
     std::memset(&slot, 0, sizeof slot);
-    if (!EditAccount(mainWindow, slot, 1))
+    if (!EditAccount(mainWindow, slot, 1, settings))
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
@@ -129,18 +128,18 @@ int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& se
     SendMessageA(list, CB_SETCURSEL, entry, 0);
     ShowAccount(mainWindow, &slot);
     document.Modified = 1;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     SetFocus(list);
     return 1;
 }
 
-int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
     int entry = 0;
     const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
     if (!selected)
         return 0;
     AccountRecord& record = document.Records[entry - 1];
-    if (!EditAccount(mainWindow, record, 0))
+    if (!EditAccount(mainWindow, record, 0, settings))
         return 0;
     ArmHideTime(document, settings);
     HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
@@ -149,7 +148,7 @@ int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSet
     SendMessageA(list, CB_SETCURSEL, entry, 0);
     ShowAccount(mainWindow, &record);
     document.Modified = 1;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     return 1;
 }
 

@@ -8,8 +8,8 @@ struct AppSettings;
 
 int CopyPassword(HWND mainWindow, const AccountDocument& document);
 int VisitAccountUrl(HWND mainWindow, const AccountDocument& document);
-int AddAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
-int EditSelectedAccount(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
+int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
 int DeleteAccount(HWND mainWindow, AccountDocument& document);
 
 // The text as CF_TEXT on the clipboard. Returns 1, or 0 after an error box.

@@ -4,7 +4,7 @@
 #include "accounts/system_random.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
+#include "settings/app_settings.h"
 #include "ui/help_topic.h"
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
@@ -20,10 +20,10 @@ namespace {
 struct EditorData {
     AccountRecord copy;
     int adding;
+    AppSettings* settings; // the place and the random password's length
 };
 
-const int kPlaceInset = 70; // pixels a remembered place keeps inside the desktop's edges
-const int kReadRoom = 256;  // the random-password step reads up to 255 characters
+const int kReadRoom = 256; // the random-password step reads up to 255 characters
 
 struct FieldBinding {
     int control;
@@ -49,13 +49,8 @@ EditorData& DataOf(HWND dialog) {
 }
 
 void PlaceEditor(HWND dialog) {
-    RECT desktop = App.desktop;
-    if (IsRectEmpty(&desktop))
-        GetClientRect(GetDesktopWindow(), &desktop);
-    const WindowPosition& place = LiveSettings.EditorDialog;
-    int x = std::min<int>(place.Left, desktop.right - kPlaceInset);
-    int y = std::min<int>(place.Top, desktop.bottom - kPlaceInset);
-    SetWindowPos(dialog, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE);
+    MoveToRememberedPlace(dialog, DataOf(dialog).settings->EditorDialog, StartupDesktop(),
+                          kPlaceMargin, HWND_TOPMOST, 0);
 }
 
 BOOL OnInitDialog(HWND dialog, EditorData* data) {
@@ -86,7 +81,7 @@ bool StoreFields(HWND dialog, AccountRecord& copy) {
 }
 
 void Finish(HWND dialog, INT_PTR result) {
-    StorePlacement(dialog, LiveSettings.EditorDialog);
+    StorePlacement(dialog, DataOf(dialog).settings->EditorDialog);
     EndDialog(dialog, result);
 }
 
@@ -98,7 +93,9 @@ BOOL OnCommand(HWND dialog, WORD command) {
         return TRUE;
     case IDCANCEL: Finish(dialog, 0); return TRUE;
     case IDC_EDITOR_HELP: ShowHelpTopic(dialog, IDH_ACCOUNT_EDITOR); return TRUE;
-    case IDC_EDITOR_RANDOM: RandomPassword(dialog); return TRUE;
+    case IDC_EDITOR_RANDOM:
+        RandomPassword(dialog, DataOf(dialog).settings->RandomSize);
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -113,10 +110,11 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-int EditAccount(HWND mainWindow, AccountRecord& record, int adding) {
+int EditAccount(HWND mainWindow, AccountRecord& record, int adding, AppSettings& settings) {
     EditorData data;
     std::memcpy(&data.copy, &record, sizeof record);
     data.adding = adding;
+    data.settings = &settings;
     INT_PTR result = DialogBoxParamA(App.instance, MAKEINTRESOURCEA(IDD_ACCOUNT_EDITOR), mainWindow,
                                      EditorProc, reinterpret_cast<LPARAM>(&data));
     if (result > 0) {
@@ -127,7 +125,7 @@ int EditAccount(HWND mainWindow, AccountRecord& record, int adding) {
     return result > 0 ? 1 : 0;
 }
 
-int RandomPassword(HWND dialog) {
+int RandomPassword(HWND dialog, uint32_t length) {
     char name[kReadRoom];
     char current[kReadRoom];
     GetDlgItemTextA(dialog, IDC_EDITOR_ACCOUNT_NAME, name, sizeof name);
@@ -138,8 +136,7 @@ int RandomPassword(HWND dialog) {
     if (keep)
         return 0;
     char password[kReadRoom];
-    if (!GenerateRandomPassword(LiveSettings.RandomSize, SystemRandomBytes, nullptr, password,
-                                sizeof password)) {
+    if (!GenerateRandomPassword(length, SystemRandomBytes, nullptr, password, sizeof password)) {
         // No strong random bytes (or an impossible length): the field stays.
         WarningBeep();
         return 0;

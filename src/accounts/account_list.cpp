@@ -3,7 +3,7 @@
 #include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
+#include "settings/app_settings.h"
 #include "ui/command_state_hook.h"
 
 namespace {
@@ -79,7 +79,8 @@ void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD
         document.HideTime = 0;
         return;
     }
-    uint32_t deadline = now + settings.TimeOut * 1000u;
+    const uint32_t kMsPerSecond = 1000;
+    uint32_t deadline = now + settings.TimeOut * kMsPerSecond;
     // 0 means nothing to hide; a deadline that lands on it is kept 1 ms later.
     document.HideTime = deadline ? deadline : 1;
 }
@@ -104,9 +105,9 @@ int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& docum
     return 1;
 }
 
-void CALLBACK HideTimerProc(HWND window, UINT, UINT_PTR, DWORD tickTime) {
-    AccountDocument& document = Document;
-    if (LiveSettings.Show || !document.Loaded || !document.HideTime ||
+void HideAccountWhenDue(HWND window, AccountDocument& document, const AppSettings& settings,
+                        DWORD tickTime) {
+    if (settings.Show || !document.Loaded || !document.HideTime ||
         !HideTimePassed(tickTime, document.HideTime))
         return;
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 0, 0);

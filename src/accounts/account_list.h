@@ -32,8 +32,10 @@ bool HideTimePassed(DWORD tickTime, DWORD hideTime);
 int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& document,
                      const AppSettings& settings);
 
-// Display timer: hides the shown account once its time has passed.
-void CALLBACK HideTimerProc(HWND window, UINT message, UINT_PTR timer, DWORD tickTime);
+// The display timer's tick: hides the shown account once its time has
+// passed, unless the options always show it.
+void HideAccountWhenDue(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                        DWORD tickTime);
 
 // Sorts the records by order 1 (account name), 2 (login name) or 3
 // (password), rebuilds the list and shows nothing. Returns 1.

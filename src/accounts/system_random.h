@@ -1,5 +1,6 @@
 // The platform's cryptographically strong random bytes, in the form the
-// password generator takes.
+// password generator takes (context unused). One source for the window and
+// both builds of the companion.
 #pragma once
 #include <cstddef>
 

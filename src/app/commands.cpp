@@ -2,6 +2,7 @@
 
 #include "accounts/account_commands.h"
 #include "accounts/account_list.h"
+#include "accounts/account_order.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "document/account_document.h"
@@ -24,15 +25,15 @@ struct Command {
     HWND window;
     WPARAM word; // the list's notification code in the high word
     AccountDocument& document;
-    AppSettings& settings;
+    SettingsRecord& settings;
 };
 
 // Each handler hands one command to the operation that carries it out.
 int New(const Command& c) {
-    return NewDocument(c.window, c.document, c.settings);
+    return NewDocument(c.window, c.document, c.settings.options);
 }
 int Open(const Command& c) {
-    return OpenDocument(c.window, c.document, c.settings);
+    return OpenDocument(c.window, c.document, c.settings.options);
 }
 int Properties(const Command& c) {
     return ShowFileProperties(c.window, c.document);
@@ -53,13 +54,13 @@ int ReadOnly(const Command& c) {
     return ToggleReadOnly(c.window, c.document);
 }
 int Print(const Command& c) {
-    return PrintDocument(c.window, c.document, c.settings, LivePrinterFont);
+    return PrintDocument(c.window, c.document, c.settings.options, c.settings.printerFont);
 }
 int PrinterSetupCommand(const Command& c) {
     return PrinterSetup(c.window);
 }
 int PrinterFontCommand(const Command& c) {
-    return ChoosePrinterFont(c.window, LivePrinterFont) && SaveSettings(c.settings);
+    return ChoosePrinterFont(c.window, c.settings.printerFont) && SaveSettings(c.settings);
 }
 int PageSetup(const Command& c) {
     return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
@@ -77,7 +78,7 @@ int Minimize(const Command& c) {
     return MinimizeMainWindow(c.window);
 }
 int TopMost(const Command& c) {
-    return ToggleTopMost(c.window, c.settings);
+    return ToggleTopMost(c.window, c.settings.options);
 }
 int About(const Command&) {
     return ShowSplash();
@@ -89,25 +90,25 @@ int Delete(const Command& c) {
     return DeleteAccount(c.window, c.document);
 }
 int Edit(const Command& c) {
-    return EditSelectedAccount(c.window, c.document, c.settings);
+    return EditSelectedAccount(c.window, c.document, c.settings.options);
 }
 int Add(const Command& c) {
-    return AddAccount(c.window, c.document, c.settings);
+    return AddAccount(c.window, c.document, c.settings.options);
 }
 int Visit(const Command& c) {
     return VisitAccountUrl(c.window, c.document);
 }
 int SortByName(const Command& c) {
-    return SortAccounts(c.window, c.document, 1);
+    return SortAccounts(c.window, c.document, kSortByAccountName);
 }
 int SortByLogin(const Command& c) {
-    return SortAccounts(c.window, c.document, 2);
+    return SortAccounts(c.window, c.document, kSortByLoginName);
 }
 int SortByPassword(const Command& c) {
-    return SortAccounts(c.window, c.document, 3);
+    return SortAccounts(c.window, c.document, kSortByPassword);
 }
 int ListChange(const Command& c) {
-    return AccountSelChange(c.window, c.word, c.document, c.settings);
+    return AccountSelChange(c.window, c.word, c.document, c.settings.options);
 }
 int HelpContents(const Command& c) {
     UserHelp(c.window, IDM_HELP_CONTENTS, nullptr);
@@ -177,14 +178,14 @@ const CommandRoute* FindRoute(unsigned command) {
 } // namespace
 
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               AppSettings& settings) {
+               SettingsRecord& settings) {
     if (const CommandRoute* route = FindRoute(LOWORD(commandWord)))
         route->handler(Command{window, commandWord, document, settings});
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));
     // Exit may have destroyed the window.
     if (IsWindow(window))
-        UpdateMenus(window, document, settings);
+        UpdateMenus(window, document, settings.options);
 }
 
 int RequestExit(HWND window) {

@@ -5,11 +5,12 @@
 
 struct AccountDocument;
 struct AppSettings;
+struct SettingsRecord;
 
 // commandWord: the command number in the low word, the list's notification
 // code in the high word.
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               AppSettings& settings);
+               SettingsRecord& settings);
 
 // The shell's own commands.
 int RequestExit(HWND window);                          // 199

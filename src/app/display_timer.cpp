@@ -1,6 +1,8 @@
 #include "app/display_timer.h"
 
 #include "accounts/account_list.h"
+#include "app/main_window.h"
+#include "app/program_records.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -8,10 +10,15 @@
 namespace {
 bool running = false;
 const UINT kPeriodMs = 1000;
+
+void CALLBACK OnDisplayTimer(HWND window, UINT, UINT_PTR, DWORD tickTime) {
+    ProgramRecords& program = RecordsOf(window);
+    HideAccountWhenDue(window, program.document, program.settings.options, tickTime);
+}
 } // namespace
 
 int StartDisplayTimer(HWND window) {
-    if (!SetTimer(window, HideTimerId, kPeriodMs, HideTimerProc))
+    if (!SetTimer(window, HideTimerId, kPeriodMs, OnDisplayTimer))
         return ErrorBox(window, IDS_PRODUCT, kMsgTimerFailed, static_cast<int>(GetLastError()));
     running = true;
     return 1;

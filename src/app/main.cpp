@@ -1,19 +1,19 @@
 #include "app/main_window.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "settings/settings_io.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showState) {
     // The running instance takes over; this start's command line is dropped.
     if (BringRunningInstanceForward())
         return 0;
     InitApplication(instance);
-    if (!InitInstance(LiveSettings) || !ParseCommandLine(commandLine, LiveSettings) ||
-        !CreateMainWindow(showState, LiveSettings))
+    if (!InitInstance(Program.settings) || !ParseCommandLine(commandLine, Program) ||
+        !CreateMainWindow(showState, Program))
         return 0;
     CloseSplash();
     int exitCode = RunMessageLoop();
-    SaveSettingsOnce();
+    SaveSettingsOnce(Program.settings);
     ExitApplication();
     return exitCode;
 }

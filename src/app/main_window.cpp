@@ -7,6 +7,7 @@
 #include "app/exit_confirmation.h"
 #include "app/form_paint.h"
 #include "app/menu_update.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "app/title.h"
 #include "app/toolbar.h"
@@ -25,6 +26,8 @@
 #include "win/text_ops.h"
 #include "win/window_services.h"
 
+#include <cstring>
+
 const char kMainWindowClass[] = "CofferlyAppClass";
 
 namespace {
@@ -34,8 +37,12 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
-AppSettings& Settings() {
-    return LiveSettings;
+// The hooks may be run for a window that is not the program's main window.
+ProgramRecords* FindRecords(HWND window) {
+    char name[sizeof kMainWindowClass + 1] = "";
+    if (!window || !GetClassNameA(window, name, sizeof name) || strcmp(name, kMainWindowClass) != 0)
+        return nullptr;
+    return reinterpret_cast<ProgramRecords*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 // The document reports what changed; the list and the title follow it here.
@@ -52,7 +59,9 @@ void FollowDocument(HWND window, const AccountDocument& document, DocumentChange
         EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), document.Loaded);
         break;
     }
-    UpdateTitle(window, document);
+    // A window the program was not created over has no tray icon to follow.
+    const ProgramRecords* program = FindRecords(window);
+    UpdateTitle(window, document, program && program->settings.options.TaskTray);
 }
 
 // The sheet changed the tray option: the icon goes, and comes back with the
@@ -66,7 +75,8 @@ void FollowTray(HWND window, int taskTray) {
 }
 
 void RefreshMenus(HWND window) {
-    UpdateMenus(window, Document, Settings());
+    if (ProgramRecords* program = FindRecords(window))
+        UpdateMenus(window, program->document, program->settings.options);
 }
 
 bool AllZero(const unsigned char* bytes, size_t size) {
@@ -99,41 +109,47 @@ void OpenStartDocument(HWND window, AccountDocument& document, const AppSettings
         ReadDocument(window, document, settings);
 }
 
-int CreateMainWindowParts(HWND window, AppSettings& settings) {
+int CreateMainWindowParts(HWND window, AccountDocument& document, const AppSettings& settings) {
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
-    const MenuStates first = CurrentMenuStates(window, Document, settings);
+    const MenuStates first = CurrentMenuStates(window, document, settings);
     if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
-    OpenStartDocument(window, Document, settings);
+    OpenStartDocument(window, document, settings);
     return 1;
 }
 
-LRESULT OnCreate(HWND window) {
+LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
+    auto* program = static_cast<ProgramRecords*>(creation.lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(program));
     App.mainWindow = window;
     TaskbarCreatedMessage();
     SetDocumentChangedHook(FollowDocument);
     SetCommandStateHook(RefreshMenus);
     SetTrayOptionHook(FollowTray);
-    if (CreateMainWindowParts(window, Settings()))
+    if (CreateMainWindowParts(window, program->document, program->settings.options))
         return 0;
-    CloseMainWindow(window, Document, Settings());
+    CloseMainWindow(window, program->document, program->settings.options);
     App.mainWindow = nullptr;
     return -1;
 }
 
 LRESULT OnDestroy(HWND window) {
-    CloseMainWindow(window, Document, Settings());
+    CloseMainWindow(window, RecordsOf(window).document, RecordsOf(window).settings.options);
     if (App.mainWindow == window)
         App.mainWindow = nullptr;
     return 0;
 }
 
+const AppSettings& OptionsOf(HWND window) {
+    return RecordsOf(window).settings.options;
+}
+
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_RESTORED)
         ShowWindow(window, SW_SHOWNORMAL);
-    else if (kind == SIZE_MINIMIZED && Settings().TaskTray)
+    else if (kind == SIZE_MINIMIZED && OptionsOf(window).TaskTray)
         ShowWindow(window, SW_HIDE); // only the tray icon is left
     return 0;
 }
@@ -142,20 +158,25 @@ LRESULT OnSetFocus(HWND window) {
     // Only a state that differs is applied again: a move in the z-order is a
     // round trip to the display server at every focus gain.
     const bool topMost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (topMost != (Settings().TopMost != 0))
-        SetTopMost(window, Settings().TopMost);
+    const int wanted = OptionsOf(window).TopMost;
+    if (topMost != (wanted != 0))
+        SetTopMost(window, wanted);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     return 0;
 }
 
 LRESULT OnClose(HWND window) {
-    if (ConfirmExit(window, &Settings().Confirm) && CloseDocument(window, Document))
+    ProgramRecords& program = RecordsOf(window);
+    if (ConfirmExit(window, &program.settings.options.Confirm) &&
+        CloseDocument(window, program.document))
         DestroyWindow(window);
     return 0;
 }
 
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
-    if ((command & 0xFFF0) == SC_CLOSE && Settings().TaskTray) {
+    // The four low bits of a system command are the system's own.
+    const WPARAM kSysCommandMask = 0xFFF0;
+    if ((command & kSysCommandMask) == SC_CLOSE && OptionsOf(window).TaskTray) {
         ShowWindow(window, SW_HIDE);
         return 0;
     }
@@ -164,23 +185,34 @@ LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
 
 // Windows may end the process as soon as the session-end message returns,
 // before the loop sees the quit message: the settings are saved here then.
-LRESULT OnEndSession(BOOL ending) {
+LRESULT OnEndSession(HWND window, BOOL ending) {
     if (ending)
-        SaveSettingsOnce();
+        SaveSettingsOnce(RecordsOf(window).settings);
     return 0;
 }
 
 // A restarted shell has forgotten the tray icon.
 LRESULT OnTaskbarCreated(HWND window) {
-    FollowTray(window, Settings().TaskTray);
+    FollowTray(window, OptionsOf(window).TaskTray);
+    return 0;
+}
+
+LRESULT OnQueryEndSession(HWND window) {
+    ProgramRecords& program = RecordsOf(window);
+    return CloseMainWindow(window, program.document, program.settings.options);
+}
+
+LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
+    ProgramRecords& program = RecordsOf(window);
+    DoCommand(window, word, control, program.document, program.settings);
     return 0;
 }
 
 LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
     if (GetDlgCtrlID(control) == -1)
         return 0; // captions keep the default colours
-    HBRUSH brush =
-        Settings().Gray ? CtlColorGray(window, message, dc) : CtlColorNormal(window, message, dc);
+    HBRUSH brush = OptionsOf(window).Gray ? CtlColorGray(window, message, dc)
+                                          : CtlColorNormal(window, message, dc);
     return reinterpret_cast<LRESULT>(brush);
 }
 
@@ -188,28 +220,26 @@ LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: return OnCreate(window);
+    case WM_CREATE: return OnCreate(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: return OnSize(window, wParam);
     case WM_SETFOCUS: return OnSetFocus(window);
     case WM_PAINT: PaintForm(window); return 0;
     case WM_CLOSE: return OnClose(window);
-    case WM_QUERYENDSESSION: return CloseMainWindow(window, Document, Settings());
-    case WM_ENDSESSION: return OnEndSession(static_cast<BOOL>(wParam));
+    case WM_QUERYENDSESSION: return OnQueryEndSession(window);
+    case WM_ENDSESSION: return OnEndSession(window, static_cast<BOOL>(wParam));
     case WM_SYSCOLORCHANGE: RenewWindowBrush(); return 0;
-    case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), Settings().Tips); return 0;
-    case WM_COMMAND:
-        DoCommand(window, wParam, reinterpret_cast<HWND>(lParam), Document, Settings());
-        return 0;
+    case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), OptionsOf(window).Tips); return 0;
+    case WM_COMMAND: return OnCommand(window, wParam, reinterpret_cast<HWND>(lParam));
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
-    case WM_INITMENU: UpdateMenus(window, Document, Settings()); return 0;
+    case WM_INITMENU: RefreshMenus(window); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(window, message, reinterpret_cast<HDC>(wParam),
                           reinterpret_cast<HWND>(lParam));
     case WM_TRAYNOTIFY:
-        TrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam), Settings().TopMost);
+        TrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam), OptionsOf(window).TopMost);
         return 0;
     default:
         if (message == TaskbarCreatedMessage() && message != 0)
@@ -218,12 +248,16 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-int SaveSettingsOnce() {
+ProgramRecords& RecordsOf(HWND mainWindow) {
+    return *reinterpret_cast<ProgramRecords*>(GetWindowLongPtrA(mainWindow, GWLP_USERDATA));
+}
+
+int SaveSettingsOnce(const SettingsRecord& settings) {
     static bool saved = false;
     if (saved)
         return 1;
     saved = true;
-    return SaveSettings(LiveSettings);
+    return SaveSettings(settings);
 }
 
 int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings) {

@@ -4,10 +4,15 @@
 
 struct AccountDocument;
 struct AppSettings;
+struct ProgramRecords;
+struct SettingsRecord;
 
 extern const char kMainWindowClass[]; // "CofferlyAppClass"
 
+// The window's lpCreateParams is the ProgramRecords it works on.
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The records the main window was created over.
+ProgramRecords& RecordsOf(HWND mainWindow);
 
 // Closes the document (offering to save it), stops the timer, remembers the
 // document and the window's place, removes the tray icon and posts the quit
@@ -16,4 +21,4 @@ int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& setting
 
 // The settings saved at the end of the run: after the loop, or already when
 // the session ends; whichever comes first saves, the other has nothing to do.
-int SaveSettingsOnce();
+int SaveSettingsOnce(const SettingsRecord& settings);

@@ -1,5 +1,6 @@
 #include "app/menu_state.h"
 
+#include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 
@@ -29,9 +30,9 @@ MenuStates ComputeMenuStates(const MenuSnapshot& s) {
         {IDM_DELETE_ACCOUNT, editSelected, false, true},
         {IDM_READ_ONLY, loaded, loaded && s.readOnly, false},
         {IDM_VISIT_URL, loaded && s.selected && s.selectedHasWebSite, false, true},
-        {IDM_SORT_ACCOUNT, sortable, writable && s.sortOrder == 1, false},
-        {IDM_SORT_USER_NAME, sortable, writable && s.sortOrder == 2, false},
-        {IDM_SORT_PASSWORD, sortable, writable && s.sortOrder == 3, false},
+        {IDM_SORT_ACCOUNT, sortable, writable && s.sortOrder == kSortByAccountName, false},
+        {IDM_SORT_USER_NAME, sortable, writable && s.sortOrder == kSortByLoginName, false},
+        {IDM_SORT_PASSWORD, sortable, writable && s.sortOrder == kSortByPassword, false},
         {IDM_MINIMIZE, true, false, false},
         {IDM_TOP_MOST, true, s.topMost, false},
         {IDM_HELP_CONTENTS, true, false, true},

@@ -9,7 +9,7 @@ struct MenuSnapshot {
     bool modified = false;
     bool readOnly = false;
     unsigned recordCount = 0;
-    int sortOrder = 0;     // 0 none, 1 account, 2 user name, 3 password
+    int sortOrder = 0;     // a SortOrderNumber (accounts/account_order.h)
     bool selected = false; // an account (not "No Selection") is picked
     bool selectedHasPassword = false;
     bool selectedHasWebSite = false;

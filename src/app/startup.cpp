@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "document/account_document.h"
 #include "options/options_sheet.h"
@@ -42,8 +43,9 @@ bool BringRunningInstanceForward() {
 int InitApplication(HINSTANCE instance) {
     InitCommonControls();
     App.instance = instance;
-    DWORD length = GetModuleFileNameA(nullptr, App.modulePath, 255);
-    App.modulePath[length < 255 ? length : 255] = '\0';
+    const DWORD room = sizeof App.modulePath - 1;
+    DWORD length = GetModuleFileNameA(nullptr, App.modulePath, room);
+    App.modulePath[length < room ? length : room] = '\0';
     CharLowerA(App.modulePath);
     std::string help = PathStripExtension(App.modulePath) + ".hlp";
     BoundedCopy(App.helpPath, sizeof App.helpPath, help.c_str());
@@ -74,7 +76,7 @@ int RegisterMainWindowClass() {
     return 1;
 }
 
-int InitInstance(AppSettings& settings) {
+int InitInstance(SettingsRecord& settings) {
     SetSettingsRoot(kDefaultSettingsRoot);
     LoadSettings(settings);
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
@@ -85,14 +87,15 @@ int InitInstance(AppSettings& settings) {
     return RegisterMainWindowClass();
 }
 
-int ParseCommandLine(const char* commandLine, AppSettings& settings) {
+int ParseCommandLine(const char* commandLine, ProgramRecords& program) {
+    AppSettings& settings = program.settings.options;
     CommandLineRequest request = InterpretCommandLine(commandLine);
     switch (request.kind) {
     case CommandLineKind::Empty: return 1;
     case CommandLineKind::Setup:
         settings.ShortcutRequests.AddStartMenu = 1;
         // No owner: the main window does not exist yet.
-        ShowOptions(nullptr, Document, settings, kExplorerPage);
+        ShowOptions(nullptr, program.document, program.settings, kExplorerPage);
         return 1;
     case CommandLineKind::Document:
         BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
@@ -105,14 +108,15 @@ int ParseCommandLine(const char* commandLine, AppSettings& settings) {
     return 0;
 }
 
-HWND CreateMainWindow(int showState, AppSettings& settings) {
+HWND CreateMainWindow(int showState, ProgramRecords& program) {
+    const AppSettings& settings = program.settings.options;
     OuterSize size =
         MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
     HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
                                   "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
                                   settings.MainWindow.Left, settings.MainWindow.Top, size.width,
-                                  size.height, nullptr, nullptr, App.instance, &settings);
+                                  size.height, nullptr, nullptr, App.instance, &program);
     if (!window) {
         DWORD error = GetLastError();
         // A refused creation has already posted the quit message; left in
@@ -124,7 +128,7 @@ HWND CreateMainWindow(int showState, AppSettings& settings) {
     }
     ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);
     UpdateWindow(window);
-    UpdateMenus(window, Document, settings);
+    UpdateMenus(window, program.document, settings);
     SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
     return window;
 }

@@ -2,7 +2,8 @@
 #pragma once
 #include <windows.h>
 
-struct AppSettings;
+struct ProgramRecords;
+struct SettingsRecord;
 
 // When the program already runs, brings that window forward, beeps and
 // returns true: this start then ends.
@@ -11,13 +12,14 @@ bool BringRunningInstanceForward();
 int InitApplication(HINSTANCE instance);
 // Settings, accelerators, the splash box and the main window class. Returns
 // 1, or 0 after the failing step's message.
-int InitInstance(AppSettings& settings);
+int InitInstance(SettingsRecord& settings);
 // Class CofferlyAppClass. Returns 1, or 0 after message 60003.
 int RegisterMainWindowClass();
 // Empty, the setup switch, or one complete document path. Returns 0 to stop.
-int ParseCommandLine(const char* commandLine, AppSettings& settings);
-// Creates and shows the main window; none after message 60004.
-HWND CreateMainWindow(int showState, AppSettings& settings);
+int ParseCommandLine(const char* commandLine, ProgramRecords& program);
+// Creates and shows the main window over program, which must outlive it;
+// none after message 60004.
+HWND CreateMainWindow(int showState, ProgramRecords& program);
 // Offers every message to the accelerators first. Returns the quit code.
 int RunMessageLoop();
 // Releases what InitApplication allocated. Returns 1.

@@ -4,7 +4,6 @@
 #include "app/tray_icon.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
 #include "ui/strings.h"
 #include "win/text_ops.h"
 
@@ -32,7 +31,7 @@ int SetTitle(HWND window, unsigned number, ...) {
     return SetWindowTextA(window, title) ? 1 : 0;
 }
 
-void UpdateTitle(HWND window, const AccountDocument& document) {
+void UpdateTitle(HWND window, const AccountDocument& document, int taskTray) {
     if (!document.Loaded) {
         SetTitle(window, IDS_PRODUCT);
     } else {
@@ -42,5 +41,5 @@ void UpdateTitle(HWND window, const AccountDocument& document) {
             DocumentTitleName(document.FileName, haveExtension ? extension : nullptr);
         SetTitle(window, IDS_TITLE_FORMAT, name.c_str());
     }
-    TrayIconModify(window, LiveSettings.TaskTray);
+    TrayIconModify(window, taskTray);
 }

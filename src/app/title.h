@@ -9,5 +9,5 @@ struct AccountDocument;
 // when the string cannot be had.
 int SetTitle(HWND window, unsigned number, ...);
 // "Cofferly" without a document, else "<name> - Cofferly"; the tray tip
-// follows the title.
-void UpdateTitle(HWND window, const AccountDocument& document);
+// follows the title when the icon is there (taskTray).
+void UpdateTitle(HWND window, const AccountDocument& document, int taskTray);

@@ -10,7 +10,7 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/system_random.cpp
+    $<TARGET_OBJECTS:cofferly_random>
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands.cpp
 )

@@ -1,8 +1,8 @@
 // The commands that write: import, convert, passwd, new; and generate.
 #include "accounts/random_password.h"
+#include "accounts/system_random.h"
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
-#include "cli/system_random.h"
 #include "document/store/document_format.h"
 
 #include <filesystem>

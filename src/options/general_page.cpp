@@ -64,8 +64,8 @@ bool StoreGeneral(HWND page) {
     return true;
 }
 
-WindowPosition& GeneralPlace(HWND page) {
-    return PageData<AppSettings>(page).OptionsSheet;
+WindowPosition* GeneralPlace(HWND page) {
+    return &PageData<AppSettings>(page).OptionsSheet;
 }
 
 const PageBehaviour kGeneral = {kHelpGeneralPage, FillGeneral, StoreGeneral, GeneralPlace};

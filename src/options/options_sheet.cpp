@@ -12,45 +12,32 @@
 #include "ui/splash_hook.h"
 #include "win/app_values.h"
 
-AppSettings WorkingSettings;
-
 namespace {
 
 enum : int { kPageCount = 4 };
 
-PROPSHEETPAGEA IndirectPage(const TemplateBlock& block, DLGPROC procedure, void* data) {
-    PROPSHEETPAGEA page = {};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
-    page.hInstance = App.instance;
-    page.pResource = block.Template();
-    page.pfnDlgProc = procedure;
-    page.lParam = reinterpret_cast<LPARAM>(data);
-    return page;
-}
-
 // Runs the sheet on the working copy; true for OK. A sheet that cannot be
 // built or shown counts as cancelled, so that nothing is carried out that
 // the user never confirmed (the setup start's pending Start-menu request).
-bool RunSheet(HWND owner, int startPage) {
+bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     PROPSHEETPAGEA pages[kPageCount] = {};
     pages[0].dwSize = sizeof pages[0];
     pages[0].dwFlags = PSP_HASHELP;
     pages[0].hInstance = App.instance;
     pages[0].pszTemplate = MAKEINTRESOURCEA(IDD_GENERAL_PAGE);
     pages[0].pfnDlgProc = GeneralPageProc;
-    pages[0].lParam = reinterpret_cast<LPARAM>(&WorkingSettings);
+    pages[0].lParam = reinterpret_cast<LPARAM>(&working);
     TemplateBlock printing;
-    if (!FillPrintingPage(pages[1], printing, WorkingSettings.PageSetup))
+    if (!FillPrintingPage(pages[1], printing, working.PageSetup))
         return false;
     TemplateBlock setup = BuildSetupPage();
     if (!setup)
         return false;
-    pages[2] = IndirectPage(setup, SetupPageProc, &WorkingSettings.ShortcutRequests);
+    pages[2] = IndirectPage(setup, SetupPageProc, &working.ShortcutRequests);
     TemplateBlock version = BuildVersionPage();
     if (!version)
         return false;
-    pages[3] = IndirectPage(version, VersionPageProc, &WorkingSettings.OptionsSheet);
+    pages[3] = IndirectPage(version, VersionPageProc, &working.OptionsSheet);
 
     PROPSHEETHEADERA sheet = {};
     sheet.dwSize = sizeof sheet;
@@ -76,20 +63,24 @@ void FollowOwner(HWND owner, bool trayChanged, int taskTray) {
 
 } // namespace
 
-int ShowOptions(HWND owner, AccountDocument& document, AppSettings& settings, int startPage) {
-    WorkingSettings = settings;
-    WorkingSettings.ShortcutRequests.SheetPosition = &WorkingSettings.OptionsSheet;
-    WorkingSettings.PageSetup.SheetPosition = &WorkingSettings.OptionsSheet;
+int ShowOptions(HWND owner, AccountDocument& document, SettingsRecord& record, int startPage) {
+    AppSettings& settings = record.options;
+    AppSettings working = settings;
+    working.ShortcutRequests.SheetPosition = &working.OptionsSheet;
+    working.PageSetup.SheetPosition = &working.OptionsSheet;
     CloseSplash();
-    if (!RunSheet(owner, startPage))
+    if (!RunSheet(owner, startPage, working))
         return 0;
 
-    bool trayChanged = settings.TaskTray != WorkingSettings.TaskTray;
-    settings = WorkingSettings;
+    bool trayChanged = settings.TaskTray != working.TaskTray;
+    settings = working;
+    // The copy's place references would outlive the copy.
+    settings.ShortcutRequests.SheetPosition = &settings.OptionsSheet;
+    settings.PageSetup.SheetPosition = &settings.OptionsSheet;
     FollowOwner(owner, trayChanged, settings.TaskTray);
     SetBeepSwitch(settings.Sounds);
     document.AutoSave = settings.AutoSave;
     ApplyShortcutRequests(owner, settings.ShortcutRequests);
-    SaveSettings(settings);
+    SaveSettings(record);
     return 1;
 }

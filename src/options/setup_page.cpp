@@ -104,8 +104,8 @@ bool StoreSetup(HWND page) {
     return true;
 }
 
-WindowPosition& SetupPlace(HWND page) {
-    return *PageData<ShortcutRequests>(page).SheetPosition;
+WindowPosition* SetupPlace(HWND page) {
+    return PageData<ShortcutRequests>(page).SheetPosition;
 }
 
 const PageBehaviour kSetup = {kHelpExplorerPage, FillSetup, StoreSetup, SetupPlace};

@@ -9,8 +9,7 @@
 #include "win/app_values.h"
 #include "win/text_ops.h"
 #include "win/window_position.h"
-
-#include <shellapi.h>
+#include "win/window_services.h"
 
 #include <string>
 
@@ -94,8 +93,8 @@ bool StoreVersion(HWND) {
     return true;
 }
 
-WindowPosition& VersionPlace(HWND page) {
-    return PageData<WindowPosition>(page);
+WindowPosition* VersionPlace(HWND page) {
+    return &PageData<WindowPosition>(page);
 }
 
 const PageBehaviour kVersion = {kHelpVersionPage, FillVersion, StoreVersion, VersionPlace};
@@ -125,9 +124,7 @@ INT_PTR CALLBACK VersionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
 }
 
 int VisitWebSite(HWND window) {
-    auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(window, nullptr, WebSiteAddress, nullptr, nullptr, SW_SHOW));
-    if (result > 32)
+    if (ShellOpen(window, WebSiteAddress))
         return 1;
     WarningBeep();
     return 0;

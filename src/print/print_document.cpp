@@ -157,8 +157,10 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     dialog.hwndOwner = mainWindow;
     dialog.hDC = nullptr;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION;
-    dialog.nFromPage = 0xFFFF;
-    dialog.nToPage = 0xFFFF;
+    // No page range is offered: the whole list is printed.
+    const WORD kNoPage = 0xFFFF;
+    dialog.nFromPage = kNoPage;
+    dialog.nToPage = kNoPage;
     dialog.nCopies = 1;
     if (!PrintDlgA(&dialog))
         return 0;

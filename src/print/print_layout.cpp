@@ -17,6 +17,16 @@ PixelRect Rect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     return {Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
 }
 
+// Column widths in average characters and the gaps between columns in
+// pixels.
+constexpr int64_t kColumnChars = 48;
+constexpr int64_t kWebSiteRoomChars = 24; // what the web site needs beside three full columns
+constexpr int64_t kColumnGap = 20;
+constexpr int64_t kGapsWidth = 3 * kColumnGap;
+constexpr int kSharedColumns = 4; // the width three narrowed columns share with the web site
+constexpr int64_t kPointsPerInch = 72;
+constexpr int64_t kMarginUnitsPerInch = 1000; // margins are stored in thousandths of an inch
+
 // The column edges on the body's first line. Four columns of 48 average
 // characters do not fit a Letter or A4 body at ordinary sizes and would push
 // the passwords and web sites off the page; then the first three columns
@@ -28,31 +38,31 @@ void PlaceColumns(PrintLayout& layout) {
     int64_t top = body.Top;
     int64_t bottom = top + layout.LineHeight;
     int64_t w = layout.CharWidth;
-    int64_t column[4] = {48 * w, 48 * w, 48 * w, 0};
-    if (left + 144 * w + 60 + 24 * w > right) {
-        int64_t shared = (right - left - 60) / 4;
+    int64_t column[kPrintColumns] = {kColumnChars * w, kColumnChars * w, kColumnChars * w, 0};
+    if (left + 3 * kColumnChars * w + kGapsWidth + kWebSiteRoomChars * w > right) {
+        int64_t shared = (right - left - kGapsWidth) / kSharedColumns;
         column[0] = column[1] = column[2] = shared > 0 ? shared : 0;
     }
     int64_t x = left;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kWebSiteColumn; ++i) {
         layout.Columns[i] = Rect(x, top, x + column[i], bottom);
-        x += column[i] + 20;
+        x += column[i] + kColumnGap;
     }
-    layout.Columns[3] = Rect(x < right ? x : right, top, right, bottom);
+    layout.Columns[kWebSiteColumn] = Rect(x < right ? x : right, top, right, bottom);
 }
 } // namespace
 
 int32_t PointsToPixels(int logPixelsY, int32_t points) {
-    return Clamp32(static_cast<int64_t>(logPixelsY) * points / 72);
+    return Clamp32(static_cast<int64_t>(logPixelsY) * points / kPointsPerInch);
 }
 
 int32_t LogicalFontHeight(int logPixelsY, int32_t storedHeight) {
     int64_t points = storedHeight < 0 ? -static_cast<int64_t>(storedHeight) : storedHeight;
-    return Clamp32(-(static_cast<int64_t>(logPixelsY) * points / 72));
+    return Clamp32(-(static_cast<int64_t>(logPixelsY) * points / kPointsPerInch));
 }
 
 int32_t MarginToPixels(int32_t margin, int pixelsPerInch) {
-    return Clamp32(static_cast<int64_t>(margin) * pixelsPerInch / 1000);
+    return Clamp32(static_cast<int64_t>(margin) * pixelsPerInch / kMarginUnitsPerInch);
 }
 
 LayoutCheck ComputePrintLayout(const PageMetrics& page, const FontMetrics& font,

@@ -29,6 +29,7 @@ struct PixelRect {
 };
 
 enum : int { kPrintColumns = 4 }; // account name, login name, password, web site
+enum : int { kWebSiteColumn = kPrintColumns - 1 };
 
 struct PrintLayout {
     int32_t LineHeight;

@@ -23,7 +23,8 @@ int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
         font.LogFont.lfHeight = noted;
         return 0;
     }
-    font.LogFont.lfHeight = dialog.iPointSize / 10;
+    const INT kTenthsPerPoint = 10;
+    font.LogFont.lfHeight = dialog.iPointSize / kTenthsPerPoint;
     return 1;
 }
 

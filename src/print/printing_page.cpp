@@ -1,18 +1,14 @@
 #include "print/printing_page.h"
 
-#include "ui/help_topic.h"
-
 #include "print/margin_text.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/dialog_text.h"
+#include "ui/help_topic.h"
 #include "ui/message_boxes.h"
+#include "ui/property_page.h"
 #include "ui/template_block.h"
-#include "win/app_values.h"
 #include "win/text_ops.h"
-#include "win/window_services.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -23,7 +19,6 @@ constexpr uint32_t kLine = 0x50000010;
 constexpr uint32_t kIcon = 0x50000003;
 constexpr uint32_t kEdit = 0x50810080;
 constexpr uint32_t kCheck = 0x50010003;
-constexpr uint32_t kPageStyle = 0x90C000C0;
 constexpr int kTextLimit = 255;
 
 const DialogItem kPageItems[] = {
@@ -63,13 +58,7 @@ const DialogItem kPageItems[] = {
 constexpr const char* kErrorTitle = "Page Setup Error";
 
 PageSetup& SetupOf(HWND page) {
-    return *reinterpret_cast<PageSetup*>(GetWindowLongPtrA(page, DWLP_USER));
-}
-
-INT_PTR KeepSetup(HWND page, LPARAM parameter) {
-    const PROPSHEETPAGEA* sheetPage = reinterpret_cast<const PROPSHEETPAGEA*>(parameter);
-    SetWindowLongPtrA(page, DWLP_USER, sheetPage->lParam);
-    return FALSE;
+    return PageData<PageSetup>(page);
 }
 
 void ShowMargin(HWND page, int control, int32_t margin) {
@@ -78,7 +67,7 @@ void ShowMargin(HWND page, int control, int32_t margin) {
     SetDlgItemTextA(page, control, text);
 }
 
-void FillPage(HWND page) {
+bool FillPage(HWND page) {
     const PageSetup& setup = SetupOf(page);
     SendDlgItemMessageA(page, IDC_HEADER_TEXT, EM_LIMITTEXT, kTextLimit, 0);
     SetDlgItemTextA(page, IDC_HEADER_TEXT, setup.Header);
@@ -92,13 +81,7 @@ void FillPage(HWND page) {
     ShowMargin(page, IDC_LEFT_MARGIN, setup.LeftMargin);
     ShowMargin(page, IDC_BOTTOM_MARGIN, setup.BottomMargin);
     ShowMargin(page, IDC_RIGHT_MARGIN, setup.RightMargin);
-    if (const WindowPosition* place = setup.SheetPosition) {
-        // Never farther right or down than leaves 70 pixels of the sheet on
-        // the desktop.
-        int x = std::min<int>(place->Left, App.desktop.right - 70);
-        int y = std::min<int>(place->Top, App.desktop.bottom - 70);
-        SetWindowPos(GetParent(page), HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    }
+    return true;
 }
 
 int Checked(HWND page, int control) {
@@ -153,31 +136,19 @@ bool ValidateAndStore(HWND page) {
         !StoreMargin(page, IDC_RIGHT_MARGIN, setup.RightMargin) ||
         !StoreMargin(page, IDC_BOTTOM_MARGIN, setup.BottomMargin))
         return false;
-    if (setup.SheetPosition)
-        StorePlacement(GetParent(page), *setup.SheetPosition);
     return true;
 }
 
-INT_PTR Answer(HWND page, LONG_PTR result) {
-    SetWindowLongPtrA(page, DWLP_MSGRESULT, result);
-    return TRUE;
+WindowPosition* SheetPlace(HWND page) {
+    return SetupOf(page).SheetPosition;
 }
 
-INT_PTR PageNotify(HWND page, const NMHDR& notice) {
-    switch (notice.code) {
-    case PSN_SETACTIVE: FillPage(page); return Answer(page, 0);
-    case PSN_KILLACTIVE: return Answer(page, ValidateAndStore(page) ? FALSE : TRUE);
-    case PSN_APPLY:
-        return Answer(page, ValidateAndStore(page) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE);
-    case PSN_HELP: ShowHelpTopic(page, kHelpPrintingPage); return TRUE;
-    }
-    return FALSE;
-}
+const PageBehaviour kPrinting = {kHelpPrintingPage, FillPage, ValidateAndStore, SheetPlace};
 
 } // namespace
 
 TemplateBlock PrintingPageTemplate() {
-    const DialogHeader header = {kPageStyle, 0, 0, 0, 320, 172, "Printing"};
+    const DialogHeader header = {kPageStyle, 0, 0, 0, kPageWidth, kPageHeight, "Printing"};
     return BuildDialogTemplate(header, kPageItems, sizeof kPageItems / sizeof kPageItems[0]);
 }
 
@@ -185,20 +156,15 @@ int FillPrintingPage(PROPSHEETPAGEA& page, TemplateBlock& block, PageSetup& setu
     block = PrintingPageTemplate();
     if (!block)
         return 0;
-    page = PROPSHEETPAGEA{};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT | PSP_HASHELP;
-    page.hInstance = App.instance;
-    page.pResource = block.Template();
-    page.pfnDlgProc = PrintingPageProc;
-    page.lParam = reinterpret_cast<LPARAM>(&setup);
+    page = IndirectPage(block, PrintingPageProc, &setup);
     return 1;
 }
 
 INT_PTR CALLBACK PrintingPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: return KeepSetup(page, lParam);
-    case WM_NOTIFY: return PageNotify(page, *reinterpret_cast<const NMHDR*>(lParam));
+    // The dialog manager leaves the focus to the sheet.
+    case WM_INITDIALOG: RememberPageData(page, lParam); return FALSE;
+    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<const NMHDR*>(lParam), kPrinting);
     }
     return FALSE;
 }

@@ -10,10 +10,6 @@
 #include <cstddef>
 #include <cstring>
 
-AppSettings LiveSettings;
-PrinterFont LivePrinterFont;
-DialogPositions LiveDialogPositions;
-
 namespace {
 
 const char kOptions[] = "Options";
@@ -219,8 +215,9 @@ void SavePrinterFont(const PrinterFont& font) {
     SaveRows(kPrinterFontKey, kPrinterFontRows, RowCount(kPrinterFontRows), font);
 }
 
-int LoadSettings(AppSettings& settings) {
+int LoadSettings(SettingsRecord& record) {
     bool firstRun = !SettingsExist();
+    AppSettings& settings = record.options;
 
     LoadRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
@@ -228,9 +225,9 @@ int LoadSettings(AppSettings& settings) {
 
     for (const auto& p : kSettingsPlaces)
         LoadWindowPosition(p.key, settings.*p.place);
-    LoadPrinterFont(LivePrinterFont);
+    LoadPrinterFont(record.printerFont);
     for (const auto& p : kDialogPlaces)
-        LoadWindowPosition(p.key, LiveDialogPositions.*p.place);
+        LoadWindowPosition(p.key, record.dialogPositions.*p.place);
 
     SetBeepSwitch(settings.Sounds);
 
@@ -239,12 +236,13 @@ int LoadSettings(AppSettings& settings) {
 
     if (firstRun) {
         SetDefaultPositions(settings, DesktopArea());
-        SaveSettings(settings);
+        SaveSettings(record);
     }
     return 1;
 }
 
-int SaveSettings(const AppSettings& settings) {
+int SaveSettings(const SettingsRecord& record) {
+    const AppSettings& settings = record.options;
     RegisterProductInfo(kProductText, kVersionText);
     RegisterDocumentType(kDocumentExtension, kDocumentTypeName, kDocumentIconNumber, true);
 
@@ -254,8 +252,8 @@ int SaveSettings(const AppSettings& settings) {
 
     for (const auto& p : kSettingsPlaces)
         SaveWindowPosition(p.key, settings.*p.place);
-    SavePrinterFont(LivePrinterFont);
+    SavePrinterFont(record.printerFont);
     for (const auto& p : kDialogPlaces)
-        SaveWindowPosition(p.key, LiveDialogPositions.*p.place);
+        SaveWindowPosition(p.key, record.dialogPositions.*p.place);
     return 1;
 }

@@ -2,18 +2,19 @@
 #pragma once
 #include "settings/app_settings.h"
 #include "settings/printer_font.h"
+#include "settings/settings_record.h"
 
-// The records of the running program, loaded once at start-up.
-extern AppSettings LiveSettings;
-extern PrinterFont LivePrinterFont;
-extern DialogPositions LiveDialogPositions;
+// The running program's dialog places (its settings record's, app/), which
+// the file dialogs and the properties dialog still reach this way until they
+// take their place from their caller.
+extern DialogPositions& LiveDialogPositions;
 
-// Fills settings, LivePrinterFont and LiveDialogPositions from the store and
-// hands Sounds to the boxes' beep switch. On a first run (no settings yet)
-// the windows are centred and everything is saved at once. Returns 1.
-int LoadSettings(AppSettings& settings);
+// Fills the record from the store and hands Sounds to the boxes' beep
+// switch. On a first run (no settings yet) the windows are centred and
+// everything is saved at once. Returns 1.
+int LoadSettings(SettingsRecord& settings);
 // Renews the shell registration, then writes everything back. Returns 1.
-int SaveSettings(const AppSettings& settings);
+int SaveSettings(const SettingsRecord& settings);
 
 // "Top", "Left", "Width", "Height", "Show" of one window; loading pulls the
 // place back onto the screen.

@@ -16,5 +16,5 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/box_answer_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_state_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/sheet_place.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/property_page.cpp
 )

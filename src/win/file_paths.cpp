@@ -1,12 +1,12 @@
 #include "win/file_paths.h"
 
-std::string PathFolder(const std::string& path) {
-    size_t slash = path.rfind('\\');
+std::string PathFolder(const std::string& path, const char* separators) {
+    size_t slash = path.find_last_of(separators);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string PathFileName(const std::string& path) {
-    size_t slash = path.rfind('\\');
+std::string PathFileName(const std::string& path, const char* separators) {
+    size_t slash = path.find_last_of(separators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

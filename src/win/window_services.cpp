@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 void SetTopMost(HWND window, int on) {
     if (!window)
         return;
@@ -13,10 +15,33 @@ void SetTopMost(HWND window, int on) {
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
-int CenterWindow(HWND window) {
+RECT StartupDesktop() {
     RECT desktop = App.desktop;
     if (IsRectEmpty(&desktop))
         GetClientRect(GetDesktopWindow(), &desktop);
+    return desktop;
+}
+
+RECT PrimaryScreen() {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void MoveToRememberedPlace(HWND window, const WindowPosition& place, const RECT& screen, int margin,
+                           HWND after, UINT flags) {
+    const int left = std::min<int>(place.Left, screen.right - margin);
+    const int top = std::min<int>(place.Top, screen.bottom - margin);
+    SetWindowPos(window, after, left, top, 0, 0, flags | SWP_NOSIZE);
+}
+
+bool ShellOpen(HWND window, const char* address) {
+    // ShellExecute's results up to 32 are error numbers.
+    const INT_PTR kLastShellError = 32;
+    HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
+    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+}
+
+int CenterWindow(HWND window) {
+    const RECT desktop = StartupDesktop();
     RECT outer;
     GetWindowRect(window, &outer);
     int x = ((desktop.right - desktop.left) - (outer.right - outer.left)) / 2;

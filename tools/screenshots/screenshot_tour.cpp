@@ -4,6 +4,7 @@
 // copied from the screen into a BMP file named on the command line.
 //   screenshot_tour SAMPLE_PATH MAIN_BMP EDITOR_BMP SHEET_BMP
 #include "app/startup.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
@@ -117,18 +118,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitApplication(GetModuleHandleA(nullptr));
-    if (!InitInstance(LiveSettings))
+    if (!InitInstance(ProgramSettings))
         return 1;
-    LiveSettings.TopMost = 0;
-    LiveSettings.Show = 1; // the shown account stays while it is pictured
-    LiveSettings.Confirm = 0;
-    LiveSettings.AutoLoad = 0;
-    LiveSettings.CommandLineFile = 0;
-    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    ProgramSettings.options.TopMost = 0;
+    ProgramSettings.options.Show = 1; // the shown account stays while it is pictured
+    ProgramSettings.options.Confirm = 0;
+    ProgramSettings.options.AutoLoad = 0;
+    ProgramSettings.options.CommandLineFile = 0;
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     if (!window)
         return 1;
     BoundedCopy(Document.FileName, sizeof Document.FileName, argv[1]);
-    if (!ReadDocumentWithDigest(window, Document, LiveSettings, PasswordDigest("sample")))
+    if (!ReadDocumentWithDigest(window, Document, ProgramSettings.options,
+                                PasswordDigest("sample")))
         return 1;
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 3, 0);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
     SetForegroundWindow(window);
     Pump(800);
     bool ok = SaveWindowPicture(window, argv[2]);
-    LiveSettings.Show = 0; // the sheet shows the options as a new user has them
+    ProgramSettings.options.Show = 0; // the sheet shows the options as a new user has them
     ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information", argv[3]) && ok;
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", argv[4]) && ok;
     Document.Modified = 0;

@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_commands.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
@@ -39,7 +40,7 @@ TEST_F(AccountTest, AddingStopsAtTheLargestTable) {
     // The 1025th: no editor, nothing changes.
     Document.Modified = 0;
     DialogDriver none;
-    EXPECT_EQ(AddAccount(window_, Document, LiveSettings), 0);
+    EXPECT_EQ(AddAccount(window_, Document, ProgramSettings.options), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
     EXPECT_EQ(Document.RecordCount, 1024u);

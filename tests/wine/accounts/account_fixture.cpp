@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "document/account_document.h"
+#include "app/program_records.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
@@ -54,7 +55,9 @@ void AccountTest::ExpectSavedAndReadBack() {
     std::memset(Document.Records, 0x5A, sizeof Document.Records);
     Document.RecordCount = 0;
     DialogDriver driver;
-    ASSERT_EQ(ReadDocumentWithDigest(window_, Document, LiveSettings, PasswordDigest("pass")), 1);
+    ASSERT_EQ(
+        ReadDocumentWithDigest(window_, Document, ProgramSettings.options, PasswordDigest("pass")),
+        1);
     driver.Finish();
     ASSERT_EQ(Document.RecordCount, before.size());
     for (size_t i = 0; i < before.size(); ++i)

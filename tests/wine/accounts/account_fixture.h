@@ -2,7 +2,7 @@
 // every account test ends with: the file written and read back holds exactly
 // the records in memory, in order.
 #pragma once
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 #include "wine/support/temp_folder.h"
 
 #include <string>

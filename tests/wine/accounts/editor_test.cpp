@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_editor.h"
+#include "app/program_records.h"
 #include "accounts/random_password.h"
 #include "accounts/system_random.h"
 #include "document/account_document.h"
@@ -125,7 +126,7 @@ TEST_F(AccountTest, AddingRefusesAnEmptyNameAndStoresA47CharacterOne) {
     EXPECT_EQ(Document.Modified, 1);
     EXPECT_EQ(Document.SortOrder, 0);
     EXPECT_EQ(MenuState(IDM_SORT_ACCOUNT) & MF_CHECKED, 0u);
-    EXPECT_GE(Document.HideTime, before + LiveSettings.TimeOut * 1000);
+    EXPECT_GE(Document.HideTime, before + ProgramSettings.options.TimeOut * 1000);
     EXPECT_EQ(GetFocus(), Item(IDC_ACCOUNT_LIST));
     ExpectSavedAndReadBack();
 }
@@ -183,7 +184,7 @@ TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
 }
 
 TEST_F(AccountTest, TheRandomButtonAsksBeforeReplacingAPassword) {
-    LiveSettings.RandomSize = 8;
+    ProgramSettings.options.RandomSize = 8;
     LoadAccounts({Account("Bank", "me", "", "")}, 1);
     std::string first;
     DialogDriver driver;
@@ -252,8 +253,8 @@ TEST_F(AccountTest, ARememberedPlaceBeyondTheDesktopIsPulledInside) {
         {-300, -20, -300, -20},
     };
     for (const Case& c : cases) {
-        LiveSettings.EditorDialog.Left = c.left;
-        LiveSettings.EditorDialog.Top = c.top;
+        ProgramSettings.options.EditorDialog.Left = c.left;
+        ProgramSettings.options.EditorDialog.Top = c.top;
         RECT place = {};
         DialogDriver driver;
         driver.Expect(kEditCaption, [&](DialogView& d) {
@@ -265,7 +266,7 @@ TEST_F(AccountTest, ARememberedPlaceBeyondTheDesktopIsPulledInside) {
         EXPECT_EQ(place.left, c.x) << c.left;
         EXPECT_EQ(place.top, c.y) << c.top;
         // Cancel remembers where the dialog was.
-        EXPECT_EQ(LiveSettings.EditorDialog.Left, c.x);
+        EXPECT_EQ(ProgramSettings.options.EditorDialog.Left, c.x);
     }
 }
 

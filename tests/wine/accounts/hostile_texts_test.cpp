@@ -6,6 +6,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_list.h"
+#include "app/program_records.h"
 #include "app/title.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
@@ -78,11 +79,11 @@ TEST_F(AccountTest, HostileTextsAreShownAndCopiedVerbatim) {
 
 TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
     const std::string path = folder_.File("%s%n%p&&x.cfy");
-    LiveSettings.TaskTray = 1;
+    ProgramSettings.options.TaskTray = 1;
     TrayIconAdd(window_, "Cofferly");
     LoadAccounts({Account("a", "b", "c", "d")}, 0);
     snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-    UpdateTitle(window_, Document);
+    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
     EXPECT_EQ(WindowText(window_), "%s%n%p&&x - Cofferly");
 
     // A message that names the path: the missing file's.
@@ -94,9 +95,9 @@ TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
     });
     AccountDocument other = {};
     snprintf(other.FileName, sizeof other.FileName, "%s", path.c_str());
-    EXPECT_EQ(ReadDocument(window_, other, LiveSettings), 0);
+    EXPECT_EQ(ReadDocument(window_, other, ProgramSettings.options), 0);
     driver.Finish();
     EXPECT_EQ(text, "File: " + path + "\r\rFile not found.");
     TrayIconDelete(window_);
-    LiveSettings.TaskTray = 0;
+    ProgramSettings.options.TaskTray = 0;
 }

@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_list.h"
+#include "app/program_records.h"
 #include "app/display_timer.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
@@ -11,7 +12,7 @@
 namespace {
 
 void Tick(HWND window, DWORD tickTime) {
-    HideTimerProc(window, WM_TIMER, HideTimerId, tickTime);
+    HideAccountWhenDue(window, Document, ProgramSettings.options, tickTime);
 }
 
 } // namespace
@@ -20,7 +21,7 @@ TEST_F(AccountTest, SelectionShowsTheAccountUntilTheFirstTickAfterItsTimeOut) {
     AccountRecord bank = Account("Bank", "me", "secret", "http://bank");
     snprintf(bank.Comments, sizeof bank.Comments, "%s", "PIN\r\n1234");
     LoadAccounts({Account("Mail", "m", "p", ""), bank}, 0);
-    LiveSettings.TimeOut = 5;
+    ProgramSettings.options.TimeOut = 5;
 
     DWORD before = GetTickCount();
     UserSelects(2);
@@ -73,10 +74,10 @@ TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LiveSettings.TimeOut = c.timeOut;
+        ProgramSettings.options.TimeOut = c.timeOut;
         Select(1);
         ShowAccount(window_, &Document.Records[0]);
-        ArmHideTimeAt(Document, LiveSettings, c.selectedAt);
+        ArmHideTimeAt(Document, ProgramSettings.options, c.selectedAt);
         ASSERT_NE(Document.HideTime, 0u);
         Tick(window_, c.stillShownAt);
         EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
@@ -88,7 +89,7 @@ TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
 
 TEST_F(AccountTest, NothingIsHiddenWhenAlwaysShownOrWithoutADocument) {
     LoadAccounts({Account("Bank", "me", "secret", "")}, 0);
-    LiveSettings.Show = 1;
+    ProgramSettings.options.Show = 1;
     UserSelects(1);
     EXPECT_EQ(Document.HideTime, 0u);
     // Show on: even a pending deadline is left alone.
@@ -97,7 +98,7 @@ TEST_F(AccountTest, NothingIsHiddenWhenAlwaysShownOrWithoutADocument) {
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
 
     // Switched off later, a selection made while on never expires.
-    LiveSettings.Show = 0;
+    ProgramSettings.options.Show = 0;
     Document.HideTime = 0;
     Tick(window_, 0x7FFFFFFF);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");

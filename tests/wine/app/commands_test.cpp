@@ -1,6 +1,7 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/commands.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "document/account_document.h"
@@ -51,11 +52,11 @@ void PressKey(HWND target, UINT key, UINT modifier = 0, bool quit = true) {
 TEST_F(MainWindowTest, ShellCommandsActThroughDoCommand) {
     Create();
     SendMessageA(window_, WM_COMMAND, IDM_TOP_MOST, 0);
-    EXPECT_EQ(LiveSettings.TopMost, 1);
+    EXPECT_EQ(ProgramSettings.options.TopMost, 1);
     EXPECT_TRUE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, UINT(MF_CHECKED));
     SendMessageA(window_, WM_COMMAND, IDM_TOP_MOST, 0);
-    EXPECT_EQ(LiveSettings.TopMost, 0);
+    EXPECT_EQ(ProgramSettings.options.TopMost, 0);
     EXPECT_FALSE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, 0u);
 
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, ShellCommandsActThroughDoCommand) {
     EXPECT_FALSE(Document.Loaded);
     EXPECT_EQ(MenuState(IDM_CLOSE) & MF_GRAYED, UINT(MF_GRAYED));
 
-    LiveSettings.Confirm = 0;
+    ProgramSettings.options.Confirm = 0;
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());
@@ -142,7 +143,7 @@ TEST_F(MainWindowTest, AcceleratorsReachOnlyUsableCommands) {
     // Ctrl+T on any window of the thread toggles Always on Top.
     PressKey(list, 'T', VK_CONTROL);
     EXPECT_TRUE(Has(log.Commands(), IDM_TOP_MOST));
-    EXPECT_EQ(LiveSettings.TopMost, 1);
+    EXPECT_EQ(ProgramSettings.options.TopMost, 1);
 
     // With a writable document and an account picked they arrive.
     LoadAccounts({Account("A", "a", "p", ""), Account("B", "b", "q", "")}, 1);

@@ -1,6 +1,7 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/exit_confirmation.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "app/tray_icon.h"
 #include "resources/resource_ids.h"
@@ -44,7 +45,7 @@ TEST_F(MainWindowTest, ExitQuestionNamesTheProductAndKeepsTheWindowOnNo) {
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     driver.Finish();
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(LiveSettings.Confirm, 1);
+    EXPECT_EQ(ProgramSettings.options.Confirm, 1);
     EXPECT_FALSE(TakeQuit());
 }
 
@@ -59,7 +60,7 @@ TEST_F(MainWindowTest, ClearingTheCheckBoxAndAnsweringYesSwitchesConfirmOff) {
     driver.Finish();
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());
-    EXPECT_EQ(LiveSettings.Confirm, 0);
+    EXPECT_EQ(ProgramSettings.options.Confirm, 0);
 
     // The next exit asks nothing.
     Create();
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, WithoutTheTrayMinimiseAndCloseBoxBehaveNormally) {
 }
 
 TEST_F(MainWindowTest, TrayIconHidesAndBringsBackTheWindow) {
-    LiveSettings.TaskTray = 1;
+    ProgramSettings.options.TaskTray = 1;
     Create();
     EXPECT_TRUE(TrayIconExists(window_));
 
@@ -127,7 +128,7 @@ TEST_F(MainWindowTest, TrayIconHidesAndBringsBackTheWindow) {
     EXPECT_TRUE(IsWindowVisible(window_));
 
     // Exit from the menu still ends the program and takes the icon away.
-    LiveSettings.Confirm = 0;
+    ProgramSettings.options.Confirm = 0;
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());

@@ -1,6 +1,7 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/display_timer.h"
+#include "app/program_records.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
 #include "app/title.h"
@@ -34,8 +35,8 @@ COLORREF BrushColour(HBRUSH brush) {
 } // namespace
 
 TEST_F(MainWindowTest, OpensAtTheRememberedCornerWithTheFixedForm) {
-    LiveSettings.MainWindow.Left = 123;
-    LiveSettings.MainWindow.Top = 77;
+    ProgramSettings.options.MainWindow.Left = 123;
+    ProgramSettings.options.MainWindow.Top = 77;
     Create();
 
     RECT client, outer;
@@ -167,7 +168,7 @@ TEST_F(MainWindowTest, ToolbarStartsInTheStatesGivenAndButtonsFollowTheMenuUpdat
     HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(parent);
-    const MenuStates first = CurrentMenuStates(window_, Document, LiveSettings);
+    const MenuStates first = CurrentMenuStates(window_, Document, ProgramSettings.options);
     ASSERT_TRUE(CreateToolBar(parent, &first));
     HWND toolbar = GetDlgItem(parent, IDC_TOOLBAR);
     for (const CommandState& state : first) {
@@ -207,7 +208,7 @@ TEST_F(MainWindowTest, ShowStateIsKeptExceptMaximised) {
 }
 
 TEST_F(MainWindowTest, FocusGainReappliesTopMostAndFocusesTheList) {
-    LiveSettings.TopMost = 1;
+    ProgramSettings.options.TopMost = 1;
     Create();
     EXPECT_TRUE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, UINT(MF_CHECKED));
@@ -278,16 +279,16 @@ TEST_F(MainWindowTest, TitleShowsTheDocumentNameWithoutItsExtension) {
     Document.Loaded = 1;
     for (const Case& c : cases) {
         snprintf(Document.FileName, sizeof Document.FileName, "%s", c.fileName);
-        UpdateTitle(window_, Document);
+        UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
         EXPECT_EQ(WindowText(window_), c.title);
     }
     // A name that fills the title is cut at 255 characters, never overflows.
     std::string longName = "C:\\" + std::string(248, 'n') + ".cfy";
     snprintf(Document.FileName, sizeof Document.FileName, "%s", longName.c_str());
-    UpdateTitle(window_, Document);
+    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
     EXPECT_EQ(WindowText(window_), std::string(248, 'n') + " - Coff");
     Document.Loaded = 0;
-    UpdateTitle(window_, Document);
+    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
     EXPECT_EQ(WindowText(window_), "Cofferly");
 }
 
@@ -304,7 +305,7 @@ TEST_F(MainWindowTest, ToolTipsFollowTheTipsOption) {
     SendMessageA(window_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(info.lpszText, "Create");
 
-    LiveSettings.Tips = 0;
+    ProgramSettings.options.Tips = 0;
     info.lpszText = nullptr;
     SendMessageA(window_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     ASSERT_TRUE(info.lpszText);
@@ -330,7 +331,7 @@ TEST_F(MainWindowTest, FieldColoursFollowTheGrayOptionAndTheSystemColours) {
                            reinterpret_cast<LPARAM>(caption)),
               0);
 
-    LiveSettings.Gray = 1;
+    ProgramSettings.options.Gray = 1;
     HBRUSH gray = colour(IDC_COMMENTS);
     EXPECT_EQ(BrushColour(gray), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
@@ -346,7 +347,7 @@ TEST_F(MainWindowTest, DisplayTimerHidesTheShownAccount) {
     LoadAccounts({Account("Bank", "me", "secret", "http://bank")}, 1);
     SetDlgItemTextA(window_, IDC_PASSWORD, "secret");
     Document.HideTime = GetTickCount() + 400;
-    UpdateMenus(window_, Document, LiveSettings);
+    UpdateMenus(window_, Document, ProgramSettings.options);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_ENABLED);
 
     Pump(2500);
@@ -356,7 +357,7 @@ TEST_F(MainWindowTest, DisplayTimerHidesTheShownAccount) {
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_INDETERMINATE);
 
     // Always showing: the timer leaves the account alone.
-    LiveSettings.Show = 1;
+    ProgramSettings.options.Show = 1;
     Select(1);
     SetDlgItemTextA(window_, IDC_PASSWORD, "secret");
     Document.HideTime = GetTickCount();
@@ -368,9 +369,10 @@ TEST_F(MainWindowTest, DisplayTimerHidesTheShownAccount) {
 TEST_F(MainWindowTest, RememberedFileIsKeptButOnlyOpenedWhenAsked) {
     TempFolder folder;
     std::string missing = folder.File("gone.cfy");
-    snprintf(LiveSettings.FileSpec, sizeof LiveSettings.FileSpec, "%s", missing.c_str());
-    LiveSettings.AutoLoad = 1;
-    LiveSettings.CommandLineFile = 1;
+    snprintf(ProgramSettings.options.FileSpec, sizeof ProgramSettings.options.FileSpec, "%s",
+             missing.c_str());
+    ProgramSettings.options.AutoLoad = 1;
+    ProgramSettings.options.CommandLineFile = 1;
     Create(); // a missing file gives no message and no document
     EXPECT_FALSE(Document.Loaded);
     EXPECT_EQ(std::string(Document.FileName), missing);
@@ -379,14 +381,15 @@ TEST_F(MainWindowTest, RememberedFileIsKeptButOnlyOpenedWhenAsked) {
     // With neither switch an existing file stays closed, and is remembered again.
     std::string present = folder.File("here.cfy");
     ASSERT_TRUE(WriteWholeFile(present, std::string(256, '\0')));
-    snprintf(LiveSettings.FileSpec, sizeof LiveSettings.FileSpec, "%s", present.c_str());
-    LiveSettings.AutoLoad = 0;
-    LiveSettings.CommandLineFile = 0;
+    snprintf(ProgramSettings.options.FileSpec, sizeof ProgramSettings.options.FileSpec, "%s",
+             present.c_str());
+    ProgramSettings.options.AutoLoad = 0;
+    ProgramSettings.options.CommandLineFile = 0;
     Create();
     EXPECT_FALSE(Document.Loaded);
-    LiveSettings.FileSpec[0] = '\0';
+    ProgramSettings.options.FileSpec[0] = '\0';
     Destroy();
-    EXPECT_EQ(std::string(LiveSettings.FileSpec), present);
+    EXPECT_EQ(std::string(ProgramSettings.options.FileSpec), present);
 }
 
 TEST_F(MainWindowTest, TheStartDocumentIsClearedToItsLastByte) {
@@ -416,10 +419,12 @@ TEST_F(MainWindowTest, ClosingStoresPlacementStopsTheTimerAndQuits) {
     EXPECT_TRUE(TakeQuit());
     EXPECT_FALSE(DisplayTimerRunning());
     EXPECT_EQ(App.mainWindow, nullptr);
-    EXPECT_EQ(LiveSettings.MainWindow.Left, 210);
-    EXPECT_EQ(LiveSettings.MainWindow.Top, 130);
-    EXPECT_EQ(LiveSettings.MainWindow.Width, static_cast<uint32_t>(outer.right - outer.left));
-    EXPECT_EQ(LiveSettings.MainWindow.Height, static_cast<uint32_t>(outer.bottom - outer.top));
+    EXPECT_EQ(ProgramSettings.options.MainWindow.Left, 210);
+    EXPECT_EQ(ProgramSettings.options.MainWindow.Top, 130);
+    EXPECT_EQ(ProgramSettings.options.MainWindow.Width,
+              static_cast<uint32_t>(outer.right - outer.left));
+    EXPECT_EQ(ProgramSettings.options.MainWindow.Height,
+              static_cast<uint32_t>(outer.bottom - outer.top));
 }
 
 TEST_F(MainWindowTest, LogOffClosesWithoutAsking) {

@@ -1,12 +1,13 @@
 // Faults a review found in the shell, each kept from coming back.
 #include "app/form_paint.h"
+#include "app/program_records.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
 #include "settings/settings_store.h"
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/temp_folder.h"
 
@@ -33,7 +34,7 @@ TEST_F(MainWindowTest, SaveWithoutADocumentLeavesTheLastFileAlone) {
 }
 
 TEST_F(MainWindowTest, ARestartedShellGetsTheTrayIconBack) {
-    LiveSettings.TaskTray = 1;
+    ProgramSettings.options.TaskTray = 1;
     Create();
     ShowWindow(window_, SW_HIDE);
     TrayIconDelete(window_); // what a shell that went away leaves behind
@@ -65,7 +66,7 @@ TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheSessionEnds) {
     SetSettingsRoot("Software\\CofferlyTests\\SessionEnd");
     Create();
     snprintf(Document.FileName, sizeof Document.FileName, "%s", "C:\\ended\\session.cfy");
-    LiveSettings.Confirm = 0;
+    ProgramSettings.options.Confirm = 0;
     EXPECT_TRUE(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0));
     SendMessageA(window_, WM_ENDSESSION, TRUE, 0);
     TakeQuit();

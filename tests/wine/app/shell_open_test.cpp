@@ -6,9 +6,10 @@
 // instances read and write the real one ("Software\Orvane\Cofferly for
 // Windows 95/NT" in this prefix), and the shell registration is left
 // pointing at the build's cofferly.exe, as any run of the program leaves it.
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "document/account_document.h"
+#include "app/program_records.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
@@ -164,7 +165,7 @@ void RegisterProgram(const std::string& program) {
     SetSettingsRoot(root);
     snprintf(App.modulePath, sizeof App.modulePath, "%s", program.c_str());
     CharLowerA(App.modulePath); // as start-up takes it
-    SaveSettings(LiveSettings);
+    SaveSettings(ProgramSettings);
     RegDeleteTreeA(HKEY_CURRENT_USER, root);
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Cofferly Tests"); // refused while others use it
     SetSettingsRoot(savedRoot);

@@ -1,5 +1,4 @@
 cofferly_wine_test(app
-    ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_tray_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp

@@ -1,6 +1,7 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/splash.h"
+#include "app/program_records.h"
 #include "app/startup.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
@@ -44,7 +45,7 @@ bool Above(HWND a, HWND b) {
 } // namespace
 
 TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
-    LiveSettings.TopMost = 1;
+    ProgramSettings.options.TopMost = 1;
     Create();
     ASSERT_TRUE(ShowSplash());
     ASSERT_TRUE(ShowSplash());
@@ -85,23 +86,23 @@ TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
 }
 
 TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
-    EXPECT_EQ(ParseCommandLine("", LiveSettings), 1);
-    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+    EXPECT_EQ(ParseCommandLine("", Program), 1);
+    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
 
-    EXPECT_EQ(ParseCommandLine("\"C:\\My Files\\Home Accounts.cfy\"", LiveSettings), 1);
-    EXPECT_STREQ(LiveSettings.FileSpec, "C:\\My Files\\Home Accounts.cfy");
-    EXPECT_EQ(LiveSettings.CommandLineFile, 1);
+    EXPECT_EQ(ParseCommandLine("\"C:\\My Files\\Home Accounts.cfy\"", Program), 1);
+    EXPECT_STREQ(ProgramSettings.options.FileSpec, "C:\\My Files\\Home Accounts.cfy");
+    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 1);
 
-    LiveSettings.CommandLineFile = 0;
+    ProgramSettings.options.CommandLineFile = 0;
     DialogDriver driver;
     driver.Expect("Error", [](DialogView& box) {
         EXPECT_EQ(box.Text(IDC_BOX_TEXT), "Cmd: Accounts.cfy\r\rPlease specify the complete "
                                           "drive, path\rand file name on the command line");
         box.Press(IDOK);
     });
-    EXPECT_EQ(ParseCommandLine("Accounts.cfy", LiveSettings), 0);
+    EXPECT_EQ(ParseCommandLine("Accounts.cfy", Program), 0);
     driver.Finish();
-    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
@@ -114,11 +115,11 @@ TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
         EXPECT_EQ(IsDlgButtonChecked(page, IDC_ADD_START_MENU), UINT(BST_CHECKED));
         sheet.Press(IDCANCEL);
     });
-    EXPECT_EQ(ParseCommandLine("-SETUP", LiveSettings), 1);
+    EXPECT_EQ(ParseCommandLine("-SETUP", Program), 1);
     driver.Finish();
     // Cancelled: the request waits for the next sheet closed with OK.
-    EXPECT_EQ(LiveSettings.ShortcutRequests.AddStartMenu, 1);
-    EXPECT_EQ(LiveSettings.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddStartMenu, 1);
+    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {

@@ -1,7 +1,7 @@
 // The file commands on the real main window, with scripted answers for the
 // common file dialogs, the password dialogs and the boxes they show.
 #pragma once
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/temp_folder.h"
 

@@ -2,6 +2,7 @@
 // anywhere at rest in the clear: not in the registry the program writes, not
 // in any file beside the document (the document itself is enciphered).
 #include "document/account_document.h"
+#include "app/program_records.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "wine/document/file_commands_fixture.h"
@@ -70,7 +71,7 @@ TEST_F(FileCommandsTest, NoPasswordOrAccountIsStoredInTheClear) {
     Command(IDM_SAVE);
     Document.Modified = 1;
     Command(IDM_SAVE); // a second save leaves a backup beside the document
-    SaveSettings(LiveSettings);
+    SaveSettings(ProgramSettings);
 
     std::string registry;
     GatherValues(HKEY_CURRENT_USER, registry);

@@ -1,6 +1,7 @@
 #include "options_fixture.h"
 
 #include "document/account_document.h"
+#include "app/program_records.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
 #include "win/handles.h"
@@ -71,13 +72,13 @@ void SetTicked(HWND page, int box, bool on) {
 }
 
 OptionsTest::OptionsTest() {
-    std::memset(&LiveSettings, 0, sizeof LiveSettings);
-    LiveSettings.Tips = 1;
-    LiveSettings.Sounds = 1;
-    LiveSettings.TimeOut = 30;
-    LiveSettings.Confirm = 1;
-    LiveSettings.RandomSize = 8;
-    LiveSettings.OptionsSheet = {100, 120, 375, 500, 1};
+    std::memset(&ProgramSettings.options, 0, sizeof ProgramSettings.options);
+    ProgramSettings.options.Tips = 1;
+    ProgramSettings.options.Sounds = 1;
+    ProgramSettings.options.TimeOut = 30;
+    ProgramSettings.options.Confirm = 1;
+    ProgramSettings.options.RandomSize = 8;
+    ProgramSettings.options.OptionsSheet = {100, 120, 375, 500, 1};
     std::memset(&Document, 0, sizeof Document);
     SetBeepSwitch(0);
 }

@@ -2,7 +2,7 @@
 // their own; shortcut tests also point the user's shell folders at a
 // folder inside the prefix, so that nothing lands in the host's home.
 #pragma once
-#include "wine/settings/settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/support/temp_folder.h"
 

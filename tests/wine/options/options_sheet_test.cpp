@@ -2,6 +2,7 @@
 #include "options_fixture.h"
 
 #include "app/startup.h"
+#include "app/program_records.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
 #include "options/options_sheet.h"
@@ -9,7 +10,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <shellapi.h>
 
@@ -54,22 +55,22 @@ TEST_F(OptionsTest, FourPagesInOrderOpeningOnTheRequestedOne) {
             EXPECT_TRUE(!apply || !IsWindowVisible(apply));
             sheet.Press(IDCANCEL);
         });
-        EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, c.start), 0);
+        EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, c.start), 0);
         driver.Finish();
     }
 }
 
 TEST_F(OptionsTest, GeneralPageShowsTheSettingsAndOkStoresThem) {
-    LiveSettings.TimeOut = 45;
-    LiveSettings.RandomSize = 12;
-    LiveSettings.Tips = 0;
-    LiveSettings.Gray = 1;
-    LiveSettings.Sounds = 0;
-    LiveSettings.AutoLoad = 1;
-    LiveSettings.Confirm = 1;
-    LiveSettings.ReadOnly = 1;
+    ProgramSettings.options.TimeOut = 45;
+    ProgramSettings.options.RandomSize = 12;
+    ProgramSettings.options.Tips = 0;
+    ProgramSettings.options.Gray = 1;
+    ProgramSettings.options.Sounds = 0;
+    ProgramSettings.options.AutoLoad = 1;
+    ProgramSettings.options.Confirm = 1;
+    ProgramSettings.options.ReadOnly = 1;
     // Far off the screen: the sheet keeps 70 pixels inside the bottom right.
-    LiveSettings.OptionsSheet = {5000, 5000, 375, 500, 1};
+    ProgramSettings.options.OptionsSheet = {5000, 5000, 375, 500, 1};
     DialogDriver driver;
     RECT placed = {};
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -94,14 +95,14 @@ TEST_F(OptionsTest, GeneralPageShowsTheSettingsAndOkStoresThem) {
         SetTicked(page, IDC_CONFIRM_EXIT, false);
         sheet.Press(IDOK);
     });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kGeneralPage), 1);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
     driver.Finish();
     EXPECT_EQ(placed.left, 1024 - 70);
     EXPECT_EQ(placed.top, 768 - 70);
 
-    EXPECT_EQ(LiveSettings.TimeOut, 90u);
-    EXPECT_EQ(LiveSettings.RandomSize, 46u);
-    EXPECT_EQ(LiveSettings.ReadOnly, 1) << "the page has no box for it";
+    EXPECT_EQ(ProgramSettings.options.TimeOut, 90u);
+    EXPECT_EQ(ProgramSettings.options.RandomSize, 46u);
+    EXPECT_EQ(ProgramSettings.options.ReadOnly, 1) << "the page has no box for it";
     EXPECT_EQ(Document.AutoSave, 1);
     EXPECT_EQ(BeepSwitch(), 1);
     const std::pair<const char*, DWORD> stored[] = {
@@ -117,7 +118,7 @@ TEST_F(OptionsTest, GeneralPageShowsTheSettingsAndOkStoresThem) {
 
 TEST_F(OptionsTest, CancelChangesAndStoresNothing) {
     PrefixShellFolders folders;
-    AppSettings before = LiveSettings;
+    AppSettings before = ProgramSettings.options;
     DialogDriver driver;
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
         HWND page = CurrentPage(sheet);
@@ -127,9 +128,9 @@ TEST_F(OptionsTest, CancelChangesAndStoresNothing) {
         SetTicked(CurrentPage(sheet), IDC_ADD_DESKTOP, true);
         sheet.Press(IDCANCEL);
     });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kGeneralPage), 0);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 0);
     driver.Finish();
-    EXPECT_EQ(std::memcmp(&before, &LiveSettings, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &ProgramSettings.options, sizeof before), 0);
     EXPECT_EQ(ValueCount("Options"), 0u);
     EXPECT_FALSE(ShortcutExists(kDesktopPlace));
 }
@@ -165,10 +166,10 @@ TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
             EXPECT_EQ(Field(CurrentPage(sheet), c.field), c.previous);
             sheet.Press(IDCANCEL);
         });
-        EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kGeneralPage), 0);
+        EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 0);
         driver.Finish();
-        EXPECT_EQ(LiveSettings.TimeOut, 30u);
-        EXPECT_EQ(LiveSettings.RandomSize, 8u);
+        EXPECT_EQ(ProgramSettings.options.TimeOut, 30u);
+        EXPECT_EQ(ProgramSettings.options.RandomSize, 8u);
     }
 }
 
@@ -187,7 +188,7 @@ TEST_F(OptionsTest, TheRangeEndsAreTakenAndAlwaysShowTakesAnyTimeOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.timeOut);
-        LiveSettings.Show = 0;
+        ProgramSettings.options.Show = 0;
         DialogDriver driver;
         bool fieldOpen = true;
         driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -200,29 +201,29 @@ TEST_F(OptionsTest, TheRangeEndsAreTakenAndAlwaysShowTakesAnyTimeOut) {
             SetDlgItemTextA(page, IDC_RANDOM_SIZE, c.length);
             sheet.Press(IDOK);
         });
-        EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kGeneralPage), 1);
+        EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
         driver.Finish();
         EXPECT_EQ(fieldOpen, !c.alwaysShow);
-        EXPECT_EQ(LiveSettings.Show, c.alwaysShow ? 1 : 0);
-        EXPECT_EQ(LiveSettings.TimeOut, c.storedTimeOut);
-        EXPECT_EQ(LiveSettings.RandomSize, c.storedLength);
+        EXPECT_EQ(ProgramSettings.options.Show, c.alwaysShow ? 1 : 0);
+        EXPECT_EQ(ProgramSettings.options.TimeOut, c.storedTimeOut);
+        EXPECT_EQ(ProgramSettings.options.RandomSize, c.storedLength);
     }
 }
 
 TEST_F(OptionsTest, OkOnAnotherPageLeavesTheGeneralValuesAlone) {
-    LiveSettings.TimeOut = 0; // would be refused, had the General page been stored
-    LiveSettings.Gray = 1;
+    ProgramSettings.options.TimeOut = 0; // would be refused, had the General page been stored
+    ProgramSettings.options.Gray = 1;
     DialogDriver driver;
     driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDOK); });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kPrintingPage), 1);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kPrintingPage), 1);
     driver.Finish();
-    EXPECT_EQ(LiveSettings.TimeOut, 0u);
-    EXPECT_EQ(LiveSettings.Gray, 1);
+    EXPECT_EQ(ProgramSettings.options.TimeOut, 0u);
+    EXPECT_EQ(ProgramSettings.options.Gray, 1);
     EXPECT_EQ(QueryStored("Options", "Gray").Dword(), 1u);
 }
 
 TEST_F(OptionsTest, TheTrayOptionAddsAndRemovesTheIconAtOnce) {
-    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     ASSERT_TRUE(window);
     ASSERT_FALSE(TrayIconExists(window));
     for (bool on : {true, false}) {
@@ -231,7 +232,7 @@ TEST_F(OptionsTest, TheTrayOptionAddsAndRemovesTheIconAtOnce) {
             SetTicked(CurrentPage(sheet), IDC_TASK_TRAY, on);
             sheet.Press(IDOK);
         });
-        EXPECT_EQ(ShowOptions(window, Document, LiveSettings, kGeneralPage), 1);
+        EXPECT_EQ(ShowOptions(window, Document, ProgramSettings, kGeneralPage), 1);
         driver.Finish();
         EXPECT_EQ(TrayIconExists(window), on);
     }
@@ -240,8 +241,8 @@ TEST_F(OptionsTest, TheTrayOptionAddsAndRemovesTheIconAtOnce) {
 }
 
 TEST_F(OptionsTest, DarkBackgroundsShowAtOnceInTheFields) {
-    LiveSettings.OptionsSheet = {300, 600, 375, 500, 1}; // clear of the main window
-    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    ProgramSettings.options.OptionsSheet = {300, 600, 375, 500, 1}; // clear of the main window
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     ASSERT_TRUE(window);
     Pump(300);
     ASSERT_EQ(FieldColour(window), GetSysColor(COLOR_WINDOW));
@@ -250,7 +251,7 @@ TEST_F(OptionsTest, DarkBackgroundsShowAtOnceInTheFields) {
         SetTicked(CurrentPage(sheet), IDC_DARK_BACKGROUND, true);
         sheet.Press(IDOK);
     });
-    EXPECT_EQ(ShowOptions(window, Document, LiveSettings, kGeneralPage), 1);
+    EXPECT_EQ(ShowOptions(window, Document, ProgramSettings, kGeneralPage), 1);
     driver.Finish();
     Pump(300);
     EXPECT_EQ(FieldColour(window), GetSysColor(COLOR_BTNFACE));

@@ -3,6 +3,7 @@
 #include "options_fixture.h"
 
 #include "app/startup.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "options/options_sheet.h"
 #include "options/shortcuts.h"
@@ -11,7 +12,7 @@
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 #include "win/file_checks.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void OnExplorerPage(const std::function<void(HWND page)>& step) {
         step(CurrentPage(sheet));
         sheet.Press(IDOK);
     });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kExplorerPage), 1);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kExplorerPage), 1);
     driver.Finish();
 }
 
@@ -69,7 +70,8 @@ TEST_F(ShortcutTest, OkMakesTheTickedShortcutsAndTheNextOkRemovesThem) {
         EXPECT_EQ(link.target, App.modulePath) << p.folder;
         EXPECT_EQ(link.description, "Cofferly") << p.folder;
     }
-    EXPECT_EQ(LiveSettings.ShortcutRequests.AddDesktop, 0) << "requests end with the sheet";
+    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddDesktop, 0)
+        << "requests end with the sheet";
 
     OnExplorerPage([](HWND page) {
         for (const PlaceBoxes& p : kPlaces) {
@@ -86,21 +88,21 @@ TEST_F(ShortcutTest, OkMakesTheTickedShortcutsAndTheNextOkRemovesThem) {
 }
 
 TEST_F(ShortcutTest, APendingStartMenuRequestWaitsForTheNextOk) {
-    LiveSettings.ShortcutRequests.AddStartMenu = 1; // as the setup start leaves it
+    ProgramSettings.options.ShortcutRequests.AddStartMenu = 1; // as the setup start leaves it
     DialogDriver driver;
     driver.Expect(kSheetCaption, [](DialogView& sheet) {
         EXPECT_TRUE(Ticked(CurrentPage(sheet), IDC_ADD_START_MENU));
         sheet.Press(IDCANCEL);
     });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kExplorerPage), 0);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kExplorerPage), 0);
     EXPECT_FALSE(ShortcutExists(kStartMenuPlace));
 
     // Carried out by an OK whose Explorer page was never shown.
     driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDOK); });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kGeneralPage), 1);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
     driver.Finish();
     EXPECT_TRUE(ReadLink(folders_.Folder("Programs") + "Cofferly.lnk").loaded);
-    EXPECT_EQ(LiveSettings.ShortcutRequests.AddStartMenu, 0);
+    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddStartMenu, 0);
 }
 
 TEST_F(ShortcutTest, AShortcutDeletedMeanwhileIsReportedWithTheSystemCode) {
@@ -117,7 +119,7 @@ TEST_F(ShortcutTest, AShortcutDeletedMeanwhileIsReportedWithTheSystemCode) {
                   "\rFile '" + path + "'\r\rCould not be deleted (error:2)");
         box.Press(IDOK);
     });
-    EXPECT_EQ(ShowOptions(nullptr, Document, LiveSettings, kExplorerPage), 1);
+    EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kExplorerPage), 1);
     driver.Finish();
 }
 
@@ -168,7 +170,7 @@ TEST_F(ShortcutTest, ALinkThatCannotBeSavedNamesTheFailedMethod) {
 TEST_F(ShortcutTest, TheDesktopShortcutStartsTheProgram) {
     ASSERT_EQ(CreateShortcut(nullptr, kDesktopPlace), 1);
     // A hidden running instance: the started one brings it forward and ends.
-    HWND window = CreateMainWindow(SW_HIDE, LiveSettings);
+    HWND window = CreateMainWindow(SW_HIDE, Program);
     ASSERT_TRUE(window);
     ASSERT_FALSE(IsWindowVisible(window));
     char system[MAX_PATH];

@@ -6,8 +6,6 @@ file(CHMOD ${COFFERLY_LOG_BROWSER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXEC
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 cofferly_wine_test(options
-    ${CMAKE_CURRENT_LIST_DIR}/../app/shell_fixture.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_sheet_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shortcuts_test.cpp

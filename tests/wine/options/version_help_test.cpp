@@ -2,6 +2,7 @@
 #include "options_fixture.h"
 
 #include "app/startup.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "options/options_sheet.h"
 #include "options/web_site.h"
@@ -10,7 +11,7 @@
 #include "ui/help_topic.h"
 #include "win/app_values.h"
 #include "win/handles.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <cstdio>
 #include <vector>
@@ -112,7 +113,7 @@ TEST_F(OptionsTest, TheVersionPageShowsTheProgramsOwnVersionBlock) {
         EXPECT_STREQ(button, WebSiteAddress);
         sheet.Press(IDCANCEL);
     });
-    ShowOptions(nullptr, Document, LiveSettings, kVersionPage);
+    ShowOptions(nullptr, Document, ProgramSettings, kVersionPage);
     driver.Finish();
     ASSERT_EQ(shown.size(), 5u);
     for (int i = 0; i < 5; ++i)
@@ -143,14 +144,14 @@ TEST_F(OptionsTest, TheWebSiteButtonOpensTheAddressInTheBrowser) {
         DialogView(CurrentPage(sheet)).Press(IDC_WEB_SITE_BUTTON);
     });
     driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDCANCEL); });
-    ShowOptions(nullptr, Document, LiveSettings, kVersionPage);
+    ShowOptions(nullptr, Document, ProgramSettings, kVersionPage);
     driver.Finish();
     EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
 }
 
 TEST_F(OptionsTest, TheWebSiteCommandOpensTheSameAddress) {
     LoggingBrowser browser;
-    HWND window = CreateMainWindow(SW_SHOWNORMAL, LiveSettings);
+    HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     ASSERT_TRUE(window);
     SendMessageA(window, WM_COMMAND, IDM_WEB_SITE, 0);
     EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
@@ -174,7 +175,7 @@ TEST_F(OptionsTest, EveryPagesHelpNamesItsTopicWhenTheHelpFileIsMissing) {
             box.Press(IDOK);
         });
         driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDCANCEL); });
-        ShowOptions(nullptr, Document, LiveSettings, c.page);
+        ShowOptions(nullptr, Document, ProgramSettings, c.page);
         driver.Finish();
     }
 }

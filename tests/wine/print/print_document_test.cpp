@@ -1,6 +1,7 @@
 // The Print, Printer Setup and Printer Font commands against a real printer:
 // the private CUPS queues of tools/print-queue.sh, read back from their PDF.
 #include "print/print_document.h"
+#include "app/program_records.h"
 #include "print/printer_dialogs.h"
 
 #include "document/account_document.h"
@@ -10,7 +11,7 @@
 #include "settings/settings_root.h"
 #include "wine/support/dialog_driver.h"
 #include "win/app_values.h"
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <cderr.h>
 #include <dlgs.h>
@@ -70,8 +71,8 @@ class PrintTest : public MainWindowTest {
         MainWindowTest::SetUp();
         if (!queue_.Available())
             GTEST_SKIP() << "no print queue (run through ctest, which starts it)";
-        DefaultPageSetup(LiveSettings.PageSetup);
-        DefaultPrinterFont(LivePrinterFont);
+        DefaultPageSetup(ProgramSettings.options.PageSetup);
+        DefaultPrinterFont(ProgramSettings.printerFont);
         ForgetPrinter();
         Create();
         std::strcpy(Document.FileName, "C:\\Data\\mine.cfy");
@@ -90,8 +91,9 @@ class PrintTest : public MainWindowTest {
         defaults.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
         EXPECT_TRUE(PrintDlgA(&defaults)) << CommDlgExtendedError();
         PrintJob job;
-        EXPECT_TRUE(CreatePrintLayout(window_, defaults.hDC, Document, LiveSettings.PageSetup,
-                                      LivePrinterFont, job));
+        EXPECT_TRUE(CreatePrintLayout(window_, defaults.hDC, Document,
+                                      ProgramSettings.options.PageSetup,
+                                      ProgramSettings.printerFont, job));
         DeleteDC(defaults.hDC);
         GlobalFree(defaults.hDevMode);
         GlobalFree(defaults.hDevNames);
@@ -121,7 +123,7 @@ class PrintTest : public MainWindowTest {
 };
 
 TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
-    std::strcpy(LiveSettings.PageSetup.Header, "R&D && $f - $F");
+    std::strcpy(ProgramSettings.options.PageSetup.Header, "R&D && $f - $F");
     LoadAccounts({Account("Bank & Trust", "jsmith", "s3cret!", "www.bank.example"),
                   Account("Mail", "me@mail", "pw2", "mail.example.com"),
                   Account("An account name much too long for its own column", "x", "y",
@@ -190,7 +192,8 @@ TEST_F(PrintTest, CancelPrintsNothingAndSaysNothing) {
     Select(1);
     DialogDriver driver;
     driver.Expect("Print", [](DialogView& dialog) { dialog.Press(IDCANCEL); });
-    EXPECT_EQ(PrintDocument(window_, Document, LiveSettings, LivePrinterFont), 0);
+    EXPECT_EQ(
+        PrintDocument(window_, Document, ProgramSettings.options, ProgramSettings.printerFont), 0);
     driver.Finish();
     EXPECT_EQ(queue_.Read("job", 2).Pages, 0);
     EXPECT_EQ(Document.Modified, 0);
@@ -206,13 +209,15 @@ TEST_F(PrintTest, RefusalsComeBeforeAnyPageWithAClearMessage) {
             EXPECT_NE(box.Text(IDC_BOX_TEXT).find("holds no accounts to print"), std::string::npos);
             box.Press(IDOK);
         });
-        EXPECT_EQ(PrintDocument(window_, Document, LiveSettings, LivePrinterFont), 0);
+        EXPECT_EQ(
+            PrintDocument(window_, Document, ProgramSettings.options, ProgramSettings.printerFont),
+            0);
         driver.Finish();
     }
     // Margins taller than the page leave no line.
     LoadNumbered(3);
-    LiveSettings.PageSetup.TopMargin = 6000;
-    LiveSettings.PageSetup.BottomMargin = 6000;
+    ProgramSettings.options.PageSetup.TopMargin = 6000;
+    ProgramSettings.options.PageSetup.BottomMargin = 6000;
     {
         DialogDriver driver;
         driver.Expect("Print", [](DialogView& dialog) { dialog.Press(IDOK); });
@@ -220,7 +225,9 @@ TEST_F(PrintTest, RefusalsComeBeforeAnyPageWithAClearMessage) {
             EXPECT_NE(box.Text(IDC_BOX_TEXT).find("no room for a line"), std::string::npos);
             box.Press(IDOK);
         });
-        EXPECT_EQ(PrintDocument(window_, Document, LiveSettings, LivePrinterFont), 0);
+        EXPECT_EQ(
+            PrintDocument(window_, Document, ProgramSettings.options, ProgramSettings.printerFont),
+            0);
         driver.Finish();
     }
     EXPECT_EQ(queue_.Read("job", 2).Pages, 0);
@@ -247,7 +254,9 @@ TEST_F(PrintTest, ThePrinterChosenInSetupIsPreselectedByPrint) {
             shown = dialog.Text(cmb4);
             dialog.Press(IDOK);
         });
-        EXPECT_EQ(PrintDocument(window_, Document, LiveSettings, LivePrinterFont), 1);
+        EXPECT_EQ(
+            PrintDocument(window_, Document, ProgramSettings.options, ProgramSettings.printerFont),
+            1);
         driver.Finish();
     }
     EXPECT_EQ(shown, "Cofferly_Other");
@@ -263,11 +272,11 @@ TEST_F(PrintTest, TheFontDialogStoresWholePointsAndCancelKeepsTheSize) {
         SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
         dialog.Press(IDOK);
     });
-    EXPECT_EQ(ChoosePrinterFont(window_, LivePrinterFont), 0);
-    EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, -10);
-    EXPECT_EQ(ChoosePrinterFont(window_, LivePrinterFont), 1);
+    EXPECT_EQ(ChoosePrinterFont(window_, ProgramSettings.printerFont), 0);
+    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, -10);
+    EXPECT_EQ(ChoosePrinterFont(window_, ProgramSettings.printerFont), 1);
     driver.Finish();
-    EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, 12);
+    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, 12);
 }
 
 TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
@@ -292,7 +301,7 @@ TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
     SetSettingsRoot(savedRoot);
     EXPECT_EQ(found, ERROR_SUCCESS);
     EXPECT_EQ(height, 8u);
-    EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, 8);
+    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, 8);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "print_queue.h"
 
-#include "wine/app/shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include <windows.h>
 

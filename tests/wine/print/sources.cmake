@@ -3,7 +3,6 @@ cofferly_wine_test(print
     ${CMAKE_CURRENT_LIST_DIR}/print_document_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printing_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/regional_profile_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../app/shell_fixture.cpp
 )
 
 # Private CUPS queues writing PDF files: the suite prints on a real printer.

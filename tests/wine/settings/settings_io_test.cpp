@@ -1,6 +1,6 @@
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
-#include "settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 #include "ui/message_boxes.h"
 
 #include <cstddef>
@@ -11,17 +11,21 @@ namespace {
 
 class SettingsIo : public SettingsTest {
   protected:
-    SettingsIo() {
-        memset(&LivePrinterFont, 0, sizeof LivePrinterFont);
-        memset(&LiveDialogPositions, 0, sizeof LiveDialogPositions);
-    }
+    SettingsIo() { memset(&record_, 0, sizeof record_); }
     // Marks the store as used so that loading is not a first run.
     void NotFirstRun() { WriteText("Options", "FileSpec", ""); }
+    // Loads the options afresh; the font and the dialog places stay in
+    // record_ as they were until loading overwrites them.
     AppSettings Loaded() {
-        AppSettings settings = {};
-        LoadSettings(settings);
-        return settings;
+        record_.options = {};
+        LoadSettings(record_);
+        return record_.options;
     }
+    void Save(const AppSettings& options) {
+        record_.options = options;
+        SaveSettings(record_);
+    }
+    SettingsRecord record_;
 };
 
 struct Expected {
@@ -71,12 +75,12 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     ExpectPosition(s.MainWindow, 228, 327, 311, 369, 1);
     ExpectPosition(s.OptionsSheet, 196, 262, 200, 350, 1);
     ExpectPosition(s.EditorDialog, 35, 35, 200, 350, 1);
-    ExpectPosition(LiveDialogPositions.PropertyDialog, 35, 35, 200, 350, 1);
+    ExpectPosition(record_.dialogPositions.PropertyDialog, 35, 35, 200, 350, 1);
     EXPECT_STREQ(s.PageSetup.Header, "File: $F - $D - $T");
     EXPECT_STREQ(s.PageSetup.Footer, "- Page $P -");
-    EXPECT_STREQ(LivePrinterFont.LogFont.lfFaceName, "MS Sans Serif");
-    EXPECT_EQ(LivePrinterFont.LogFont.lfHeight, -10);
-    EXPECT_EQ(LivePrinterFont.LogFont.lfPitchAndFamily, 34);
+    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(record_.printerFont.LogFont.lfHeight, -10);
+    EXPECT_EQ(record_.printerFont.LogFont.lfPitchAndFamily, 34);
 
     const Expected options[] = {
         {"Options", "TimeOut", 30}, {"Options", "RandomSize", 8}, {"Options", "Show", 0},
@@ -171,7 +175,7 @@ TEST_F(SettingsIo, WindowPlacesOffTheScreenArePulledBack) {
     StoreDword("DeskTop\\Editor", "Top", 768);
     AppSettings s = Loaded();
     ExpectPosition(s.MainWindow, -3, 0, 9, 350, 1);
-    ExpectPosition(LiveDialogPositions.PropertyDialog, 0, 989, 200, 350, 1);
+    ExpectPosition(record_.dialogPositions.PropertyDialog, 0, 989, 200, 350, 1);
     EXPECT_EQ(s.EditorDialog.Top, 733);
 }
 
@@ -179,10 +183,10 @@ TEST_F(SettingsIo, AFaceNameTooLongForTheFontRecordGivesTheDefaultFace) {
     NotFirstRun();
     WriteText("Font\\Printer", "FaceName", std::string(32, 'F').c_str());
     Loaded();
-    EXPECT_STREQ(LivePrinterFont.LogFont.lfFaceName, "MS Sans Serif");
+    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "MS Sans Serif");
     WriteText("Font\\Printer", "FaceName", "Courier New");
     Loaded();
-    EXPECT_STREQ(LivePrinterFont.LogFont.lfFaceName, "Courier New");
+    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "Courier New");
 }
 
 TEST_F(SettingsIo, FontByteFieldsAreWidenedOnSavingAndTakeTheLowByteOnLoading) {
@@ -190,9 +194,9 @@ TEST_F(SettingsIo, FontByteFieldsAreWidenedOnSavingAndTakeTheLowByteOnLoading) {
     StoreDword("Font\\Printer", "Quality", 0x1234);
     StoreDword("Font\\Printer", "CharSet", 0xFFFFFFEE);
     Loaded();
-    EXPECT_EQ(LivePrinterFont.LogFont.lfQuality, 0x34);
-    EXPECT_EQ(LivePrinterFont.LogFont.lfCharSet, 0xEE);
-    SavePrinterFont(LivePrinterFont);
+    EXPECT_EQ(record_.printerFont.LogFont.lfQuality, 0x34);
+    EXPECT_EQ(record_.printerFont.LogFont.lfCharSet, 0xEE);
+    SavePrinterFont(record_.printerFont);
     EXPECT_EQ(QueryStored("Font\\Printer", "CharSet").Dword(), 0xEEu);
 }
 
@@ -218,22 +222,22 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     snprintf(s.PageSetup.Footer, sizeof s.PageSetup.Footer, "%s", "");
     s.CommandLineFile = 1;
     s.ShortcutRequests.AddStartMenu = 1;
-    LOGFONTA& f = LivePrinterFont.LogFont;
+    LOGFONTA& f = record_.printerFont.LogFont;
     snprintf(f.lfFaceName, sizeof f.lfFaceName, "Courier New");
     f.lfHeight = 12;
     f.lfWeight = 700;
     f.lfItalic = 1;
     f.lfPitchAndFamily = 49;
-    LivePrinterFont.Colour = RGB(1, 2, 3);
-    LiveDialogPositions.GetFileDialog = {1, 2, 3, 4, 5};
-    LiveDialogPositions.SetupDialog = {6, 7, 8, 9, 10};
-    SaveSettings(s);
+    record_.printerFont.Colour = RGB(1, 2, 3);
+    record_.dialogPositions.GetFileDialog = {1, 2, 3, 4, 5};
+    record_.dialogPositions.SetupDialog = {6, 7, 8, 9, 10};
+    Save(s);
 
     const AppSettings saved = s;
-    const PrinterFont savedFont = LivePrinterFont;
-    const DialogPositions savedDialogs = LiveDialogPositions;
-    memset(&LivePrinterFont, 0, sizeof LivePrinterFont);
-    memset(&LiveDialogPositions, 0, sizeof LiveDialogPositions);
+    const PrinterFont savedFont = record_.printerFont;
+    const DialogPositions savedDialogs = record_.dialogPositions;
+    memset(&record_.printerFont, 0, sizeof record_.printerFont);
+    memset(&record_.dialogPositions, 0, sizeof record_.dialogPositions);
     AppSettings back = Loaded();
 
     EXPECT_STREQ(back.FileSpec, saved.FileSpec);
@@ -264,11 +268,11 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     EXPECT_STREQ(p.Header, "H $P");
     EXPECT_STREQ(p.Footer, ""); // an empty text is stored, not replaced by the default
 
-    const LOGFONTA& g = LivePrinterFont.LogFont;
+    const LOGFONTA& g = record_.printerFont.LogFont;
     EXPECT_STREQ(g.lfFaceName, savedFont.LogFont.lfFaceName);
     EXPECT_EQ(memcmp(&g, &savedFont.LogFont, offsetof(LOGFONTA, lfFaceName)), 0);
-    EXPECT_EQ(LivePrinterFont.Colour, RGB(1, 2, 3));
-    EXPECT_EQ(memcmp(&LiveDialogPositions, &savedDialogs, sizeof savedDialogs), 0);
+    EXPECT_EQ(record_.printerFont.Colour, RGB(1, 2, 3));
+    EXPECT_EQ(memcmp(&record_.dialogPositions, &savedDialogs, sizeof savedDialogs), 0);
 }
 
 TEST_F(SettingsIo, APageSetupCanLiveUnderAnotherKey) {

@@ -1,6 +1,6 @@
 #include "settings/settings_root.h"
 #include "settings/settings_store.h"
-#include "settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 
 #include <string>
 

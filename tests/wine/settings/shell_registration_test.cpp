@@ -2,7 +2,7 @@
 #include "settings/registration_texts.h"
 #include "settings/settings_io.h"
 #include "settings/shell_registration.h"
-#include "settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 #include "wine/support/temp_folder.h"
 
 #include <shellapi.h>
@@ -43,7 +43,7 @@ BOOL CALLBACK CollectIconId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
 } // namespace
 
 TEST_F(ShellRegistration, SavingRegistersTheDocumentTypeWithItsIconAndCommands) {
-    SaveSettings(AppSettings{});
+    SaveSettings(SettingsRecord{});
     const std::string program = ProgramPath();
     const std::string command = "\"" + program + "\" \"%1\"";
     ExpectText(HKEY_CLASSES_ROOT, ".cfy", nullptr, "cfyfile");
@@ -69,7 +69,7 @@ TEST_F(ShellRegistration, TheIconNumberNamesTheDocumentIcon) {
 }
 
 TEST_F(ShellRegistration, TheShellFindsTheProgramForADocument) {
-    SaveSettings(AppSettings{});
+    SaveSettings(SettingsRecord{});
     TempFolder folder;
     const std::string document = folder.File("my accounts.cfy");
     ASSERT_TRUE(WriteWholeFile(document, "x"));
@@ -80,7 +80,7 @@ TEST_F(ShellRegistration, TheShellFindsTheProgramForADocument) {
 }
 
 TEST_F(ShellRegistration, SavingRegistersTheApplicationPathHelpFolderAndVersion) {
-    SaveSettings(AppSettings{});
+    SaveSettings(SettingsRecord{});
     const std::string program = ProgramPath();
     ExpectText(HKEY_LOCAL_MACHINE, "Software\\Orvane\\Cofferly for Windows 95/NT\\Version", nullptr,
                "v3.5");

@@ -1,4 +1,4 @@
-#include "settings_fixture.h"
+#include "wine/support/settings_fixture.h"
 
 #include "settings/settings_root.h"
 #include "win/app_values.h"

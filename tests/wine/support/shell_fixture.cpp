@@ -1,6 +1,7 @@
-#include "shell_fixture.h"
+#include "wine/support/shell_fixture.h"
 
 #include "app/menu_update.h"
+#include "app/program_records.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "app/tray_icon.h"
@@ -92,7 +93,7 @@ LRESULT CALLBACK CommandLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void MainWindowTest::SetUp() {
-    TestDefaults(LiveSettings);
+    TestDefaults(ProgramSettings.options);
     SetBeepSwitch(0);
     std::memset(&Document, 0, sizeof Document);
 }
@@ -103,7 +104,7 @@ void MainWindowTest::TearDown() {
 }
 
 HWND MainWindowTest::Create(int showState) {
-    window_ = CreateMainWindow(showState, LiveSettings);
+    window_ = CreateMainWindow(showState, Program);
     EXPECT_TRUE(window_);
     EXPECT_EQ(App.mainWindow, window_);
     return window_;
@@ -136,7 +137,7 @@ void MainWindowTest::LoadAccounts(const std::vector<AccountRecord>& records, int
 
 void MainWindowTest::Select(int entry) {
     SendMessageA(Item(IDC_ACCOUNT_LIST), CB_SETCURSEL, entry, 0);
-    UpdateMenus(window_, Document, LiveSettings);
+    UpdateMenus(window_, Document, ProgramSettings.options);
 }
 
 UINT MainWindowTest::MenuState(unsigned command) const {

@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window (CreateMainWindow) with the current LiveSettings.
+    // Creates the window (CreateMainWindow) with the current ProgramSettings.options.
     HWND Create(int showState = SW_SHOWNORMAL);
     // Destroys it if it is still there, dropping unsaved changes, and takes
     // the quit message it posts.

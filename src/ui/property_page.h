@@ -1,0 +1,48 @@
+// The plumbing every page of a property sheet shares: its entry in the
+// sheet, its data, its answers to the sheet's notifications and the sheet's
+// remembered place, which every page moves the sheet to and records, so that
+// the sheet reopens where it was left.
+#pragma once
+#include "win/handles.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+struct WindowPosition;
+
+// Caption, size and style that every page built in memory shares.
+enum : short { kPageWidth = 320, kPageHeight = 172 };
+enum : unsigned long { kPageStyle = 0x90C000C0 }; // popup, visible, caption, modal frame, font
+
+// The sheet's entry for a page built in memory, with a Help button; data is
+// the page's own record.
+PROPSHEETPAGEA IndirectPage(const TemplateBlock& block, DLGPROC procedure, void* data);
+
+// What one page does on the sheet's notifications.
+struct PageBehaviour {
+    unsigned helpTopic;
+    // Fills the controls from the page data; false leaves the sheet where it is.
+    bool (*fill)(HWND page);
+    // Takes the controls into the page data; false keeps the page active.
+    bool (*store)(HWND page);
+    // The sheet's remembered place, reached through the page data; null
+    // leaves the sheet's place alone.
+    WindowPosition* (*place)(HWND page);
+};
+
+// WM_INITDIALOG of a page: keeps the page data the sheet was given.
+void RememberPageData(HWND page, LPARAM initParam);
+template <typename Data> Data& PageData(HWND page) {
+    return *reinterpret_cast<Data*>(GetWindowLongPtrA(page, DWLP_USER));
+}
+// WM_NOTIFY of a page: set-active fills and moves the sheet, kill-active and
+// apply store (recording the sheet's place) or refuse, help opens the
+// page's topic.
+INT_PTR OnPageNotify(HWND page, const NMHDR& header, const PageBehaviour& behaviour);
+
+// Moves the page's sheet (size unchanged, shown) to the remembered top-left
+// corner, kept at least kPlaceMargin pixels inside the right and bottom
+// edges of the desktop kept at start-up.
+void MoveSheetToPlace(HWND page, const WindowPosition& place);
+// Records the sheet's normal position into place.
+void StoreSheetPlace(HWND page, WindowPosition& place);
