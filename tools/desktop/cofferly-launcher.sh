@@ -30,7 +30,7 @@ if [ ! -f "$program" ]; then
     echo "cofferly: $program is missing" >&2
     exit 1
 fi
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ]; then
     echo "cofferly: no display (DISPLAY is not set)" >&2
     exit 1
 fi
