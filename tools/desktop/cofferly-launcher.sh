@@ -26,6 +26,13 @@ wine=${COFFERLY_WINE:-wine}
 # shellcheck source=tools/wine-prefix.sh
 . "$library"
 
+# The program's documents, temporary files and backups are the user's alone,
+# and a crash leaves no dump of the records. Set before any Wine process:
+# the wineserver creates the files, with the mask of the process that
+# started it.
+umask 077
+ulimit -c 0
+
 if [ ! -f "$program" ]; then
     echo "cofferly: $program is missing" >&2
     exit 1
@@ -92,10 +99,6 @@ for argument in "$@"; do
 done
 
 cd "$documents"
-# The program's documents, temporary files and backups are then the user's
-# alone, and a crash leaves no dump of the records.
-umask 077
-ulimit -c 0
 command=("$wine")
 if [ -n "${COFFERLY_WINE_DESKTOP:-}" ]; then
     command+=(explorer "/desktop=Cofferly,$COFFERLY_WINE_DESKTOP")
