@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the recipe of every Cofferly Wine prefix, the test sessions' in
 # build/ and the user's own (tools/desktop/cofferly-launcher.sh).
 #   cofferly_wine_env PREFIX                   exports the Wine environment

@@ -162,6 +162,7 @@ class Installed(unittest.TestCase):
             (["cofferly-cli", "export", "keys.cfy", "--f"], ["--format"]),
             (["cofferly-cli", "import", "--new", "keys.cfy", ""], ["export.csv"]),
             (["cofferly", ""], ["keys.cfy"]),
+            (["cofferly", "-"], ["-setup"]),
         ]
         for words, expected in cases:
             with self.subTest(words=words):

@@ -17,6 +17,7 @@ rm -rf "$scratch"
 mkdir -p "$scratch/home/.config" "$scratch/caller"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
 unset XDG_DATA_HOME COFFERLY_PREFIX WINEPREFIX XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
+# shellcheck disable=SC2016 # xdg-user-dir expands it
 echo 'XDG_DOCUMENTS_DIR="$HOME/My Papers"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 prefix=$HOME/.local/share/cofferly/prefix
 finish() {
@@ -39,8 +40,9 @@ printf 'open sesame\n' | launch new "Home Accounts.cfy" --password-fd 0 ||
 printf 'open sesame\nnew secret\n' | launch passwd "Home Accounts.cfy" --password-fd 0 ||
     fail "passwd: $(cat "$scratch/launch.log")"
 
-[ -f "$prefix/.cofferly-ready" ] && [ -f "$prefix/.cofferly-user-prefix" ] ||
+if [ ! -f "$prefix/.cofferly-ready" ] || [ ! -f "$prefix/.cofferly-user-prefix" ]; then
     fail "no user prefix made in $prefix"
+fi
 documents=$prefix/drive_c/users/${USER:-$(id -un)}/Documents
 [ "$(readlink "$documents")" = "$HOME/My Papers" ] ||
     fail "Windows' Documents is $(readlink "$documents"), not the user's"

@@ -1,10 +1,10 @@
-# bash completion for the cofferly launcher: .cfy documents, or the setup switch.
+# bash completion for the cofferly launcher: a .cfy document, or the setup switch.
 _cofferly() {
     local cur prev words cword
     _init_completion || return
     [ "$cword" -eq 1 ] || return
-    if [[ $cur == [-/]* ]] && [[ $cur != */*/* ]] && [[ /setup == "$cur"* || -setup == "$cur"* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W '-setup /setup' -- "$cur")
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '-setup' -- "$cur")
         return
     fi
     _filedir cfy
