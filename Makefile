@@ -1,5 +1,5 @@
-# The two commands of the README: `make run` and `make test`.
-.PHONY: run sample test bench deps native windows screenshot guide format clean fuzz mutation
+# The two commands of the README: `make run` and `make test` (and `make install`).
+.PHONY: run sample install uninstall test bench deps native windows screenshot guide format clean fuzz mutation
 
 JOBS := $(shell nproc)
 
@@ -14,14 +14,28 @@ windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+# In the user's own Wine prefix (tools/desktop/cofferly-launcher.sh), until the
+# user quits. ARGS is one document path, Linux or Windows; it goes through the
+# environment so that blanks and quotes in it stay as they are.
+run: export COFFERLY_ARGS := $(ARGS)
 run: windows
-	tools/run-program.sh $(ARGS)
-
-# The sample document of the README, by its full Windows path (Wine's Z:).
-SAMPLE_PATH = Z:$(subst /,\,$(CURDIR))\docs\sample.cfy
+	tools/run-program.sh $${COFFERLY_ARGS:+"$$COFFERLY_ARGS"}
 
 sample: windows
-	tools/run-program.sh '$(SAMPLE_PATH)'
+	tools/run-program.sh docs/sample.cfy
+
+# Per user by default; PREFIX=/usr/local as root for every user.
+PREFIX ?= $(HOME)/.local
+
+install: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target cofferly cofferly_help
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS) --target cofferly_cli
+	tools/desktop/install.sh install '$(PREFIX)'
+
+uninstall:
+	tools/desktop/install.sh uninstall '$(PREFIX)'
 
 test: deps
 	tools/run-tests.sh

@@ -10,6 +10,8 @@ packages=(
     wine wine64 xvfb xauth imagemagick x11-utils xclip
     libcli11-dev nlohmann-json3-dev libcsv-dev hyperfine
     cups cups-client cups-filters poppler-utils
+    desktop-file-utils shared-mime-info xdg-utils xdg-user-dirs libglib2.0-bin man-db
+    bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all suites in one ctest run: native,
 # native under ASan/UBSan, a short fuzzing run, and the Wine suites inside a
-# private Wine session that is always stopped afterwards.
+# private Wine session that is always stopped afterwards; the user's own
+# Wine prefix is checked to be untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,6 +14,27 @@ done
 
 printf 'subdirs("native" "native-asan" "fuzz" "windows")\n' >build/CTestTestfile.cmake
 
+# No test may touch the user's own Wine prefix, the launcher's (tools/desktop):
+# its files, sizes, times and modes are the same after the run as before it.
+user_prefix=${COFFERLY_PREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/cofferly/prefix}
+user_prefix_state() {
+    if [ -e "$user_prefix" ]; then
+        find "$user_prefix" -printf '%P %y %s %T@ %m\n' | sort | sha256sum
+    else
+        echo absent
+    fi
+}
+before=$(user_prefix_state)
+
 trap 'tools/wine-session.sh stop build/windows' EXIT
 tools/wine-session.sh start build/windows --headless
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+status=0
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 || status=$?
+
+if [ "$(user_prefix_state)" != "$before" ]; then
+    echo "FAILED: the test run changed the user's Wine prefix $user_prefix" >&2
+    echo "(or Cofferly ran in it meanwhile; then run the tests again)" >&2
+    exit 1
+fi
+echo "The user's Wine prefix $user_prefix is as it was before the run."
+exit "$status"

@@ -15,8 +15,9 @@ if [ -f "$dir/wine-session.env" ]; then
     # shellcheck disable=SC1091
     . "$dir/wine-session.env"
 else
-    export WINEPREFIX=${WINEPREFIX:-$dir/wineprefix} WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # shellcheck source=tools/wine-prefix.sh
+    . "$(dirname "$0")/wine-prefix.sh"
+    cofferly_wine_env "${WINEPREFIX:-$dir/wineprefix}"
 fi
 out=$(mktemp)
 timeout -k 5 "${COFFERLY_WINE_TIMEOUT:-280}" wine "$@" >"$out" 2>&1 </dev/null

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Owns the Wine environment of one build tree: a private prefix made once,
+# Owns the Wine environment of one build tree: a private prefix made once
+# (never the user's own, which only the launcher uses),
 # an Xvfb on a free display when none is given, and one persistent
 # wineserver for the whole run.
 #   wine-session.sh start BUILD_DIR [--headless]   (--headless ignores $DISPLAY)
@@ -11,10 +12,9 @@ cmd=${1:?start or stop}
 build=$(cd "${2:?build directory}" && pwd)
 mode=${3:-}
 envfile=$build/wine-session.env
-export WINEPREFIX=$build/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
+# shellcheck source=tools/wine-prefix.sh
+. "$(dirname "$0")/wine-prefix.sh"
+cofferly_wine_env "$build/wineprefix"
 
 free_display() {
     local n
@@ -26,23 +26,6 @@ free_display() {
     done
     echo "no free X display" >&2
     exit 1
-}
-
-make_prefix() {
-    [ -f "$WINEPREFIX/.cofferly-ready" ] && return
-    echo "wine-session: creating prefix $WINEPREFIX (once per build tree)"
-    rm -rf "$WINEPREFIX"
-    timeout 300 wineboot --init >/dev/null 2>&1 || true
-    timeout 300 wineserver -w || true
-    # A fresh prefix lacks Wine's own fonts, so "MS Sans Serif" and the
-    # caption buttons would fall back to other faces.
-    cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    # A virtual desktop draws frames, captions and the tray, and spares the
-    # two seconds each window otherwise costs without a window manager.
-    timeout 120 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    timeout 120 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    timeout 60 wineserver -k || true
-    touch "$WINEPREFIX/.cofferly-ready"
 }
 
 case $cmd in
@@ -63,7 +46,7 @@ start)
         done
     fi
     export DISPLAY=$display
-    make_prefix
+    cofferly_make_prefix --virtual-desktop
     wineserver -p >/dev/null 2>&1 </dev/null
     {
         echo "export WINEPREFIX='$WINEPREFIX'"

@@ -5,8 +5,10 @@ a box filter, which gives clean anti-aliased edges at 16 and 32 pixels.
 Coordinates are always given in pixels of the final picture.
 """
 
+import io
 import math
 import os
+import subprocess
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -23,11 +25,24 @@ SUPERSAMPLE = 8
 
 
 def tango(name, size):
-    """One Tango picture, e.g. tango("devices/printer", 16), as RGBA."""
+    """One Tango picture, e.g. tango("devices/printer", 16), as RGBA.
+
+    Sizes the theme has no picture for (the desktop's 48 to 256) are rendered
+    from its scalable form.
+    """
     path = os.path.join(TANGO, f"{size}x{size}", name + ".png")
-    if not os.path.exists(path):
+    if os.path.exists(path):
+        return Image.open(path).convert("RGBA")
+    scalable = os.path.join(TANGO, "scalable", name + ".svg")
+    if not os.path.exists(scalable):
         raise SystemExit(f"missing Tango picture {path} (install tango-icon-theme)")
-    return Image.open(path).convert("RGBA")
+    try:
+        png = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), scalable],
+                             check=True, capture_output=True).stdout
+    except FileNotFoundError:
+        raise SystemExit("rendering the scalable Tango pictures needs rsvg-convert "
+                         "(apt-get install librsvg2-bin)")
+    return Image.open(io.BytesIO(png)).convert("RGBA")
 
 
 def font(name, pixels):

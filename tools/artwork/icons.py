@@ -15,14 +15,16 @@ def _drawn_small(name, small):
 
 
 def document_with_key(size):
+    """The page of the document type with a gold key; any size from 16 up."""
     page = tango("mimetypes/text-x-generic", size)
     if size == 16:
         page.alpha_composite(shapes.pixel_key(shapes.GOLD, size=12), (4, 4))
         return page
     c = Canvas(size)
     c.paste_image(page)
-    c.paste(shapes.key(32, (16.5, 17.5), (31.0, 30.5), shapes.GOLD, bow=0.6, shaft=0.17,
-                       width=1.0))
+    s = size / 32
+    c.paste(shapes.key(size, (16.5 * s, 17.5 * s), (31.0 * s, 30.5 * s), shapes.GOLD, bow=0.6,
+                       shaft=0.17, width=1.0 * s))
     return c.result()
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Regenerates every icon and bitmap of the program's resources.
 
-Writes src/resources/icons/*.ico, src/resources/bitmaps/*.bmp and
-src/resources/artwork.rc, then a contact sheet of what it wrote (read back
+Writes src/resources/icons/*.ico, src/resources/bitmaps/*.bmp,
+src/resources/artwork.rc and the desktop icons in tools/desktop/icons, then a contact sheet of what it wrote (read back
 from the files) to build/artwork-contact-sheet.png. The outputs are
 committed, so the build itself needs none of the tools used here.
 
@@ -21,11 +21,13 @@ if importlib.util.find_spec("PIL") is None:
 
 import bitmaps  # noqa: E402
 import contact_sheet  # noqa: E402
+import desktop_icons  # noqa: E402
 import icons  # noqa: E402
 from winformats import write_bmp, write_ico  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RESOURCES = os.path.join(ROOT, "src", "resources")
+DESKTOP_ICONS = os.path.join(ROOT, "tools", "desktop", "icons", "hicolor")
 
 BITMAPS = {
     1000: ("title", bitmaps.title_picture, 4, "the splash box's title picture"),
@@ -76,12 +78,14 @@ def main():
         write_bmp(os.path.join(RESOURCES, relative), palette, indices, width, height, bits)
         bitmap_files[number] = relative
     write_rc(icon_files, bitmap_files)
+    desktop_count = desktop_icons.write(DESKTOP_ICONS)
     sheet = os.path.join(ROOT, "build", "artwork-contact-sheet.png")
     os.makedirs(os.path.dirname(sheet), exist_ok=True)
     contact_sheet.render(sheet, RESOURCES, icon_files, bitmap_files,
                          {n: d for n, (_, _, d) in icons.ICONS.items()},
                          {n: d for n, (_, _, _, d) in BITMAPS.items()})
-    print(f"{len(icon_files)} icons, {len(bitmap_files)} bitmaps; contact sheet {sheet}")
+    print(f"{len(icon_files)} icons, {len(bitmap_files)} bitmaps, {desktop_count} desktop icons; "
+          f"contact sheet {sheet}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,44 @@
+# shellcheck shell=bash
+# Sourced: the recipe of every Cofferly Wine prefix, the test sessions' in
+# build/ and the user's own (tools/desktop/cofferly-launcher.sh).
+#   cofferly_wine_env PREFIX                   exports the Wine environment
+#   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
+# No Mono or Gecko (the program needs neither, and their installers would
+# ask), no debug output, and winemenubuilder off so that shortcuts the
+# program makes never turn into host menu entries.
+
+cofferly_wine_env() {
+    export WINEPREFIX=$1
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export WINEARCH=win64
+}
+
+cofferly_make_prefix() {
+    [ -f "$WINEPREFIX/.cofferly-ready" ] && return 0
+    echo "Cofferly: creating the Wine prefix $WINEPREFIX (once)" >&2
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    timeout 300 wineboot --init >/dev/null 2>&1 || true
+    timeout 300 wineserver -w || true
+    if [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
+        echo "Cofferly: wineboot could not create $WINEPREFIX" >&2
+        return 1
+    fi
+    # A fresh prefix lacks Wine's own fonts, so "MS Sans Serif" and the
+    # caption buttons would fall back to other faces.
+    cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # Kept in the prefix too, for a plain `wine` run in it.
+    timeout 120 wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
+        >/dev/null 2>&1 || true
+    if [ "${1:-}" = --virtual-desktop ]; then
+        # A virtual desktop draws frames, captions and the tray, and spares
+        # the two seconds each window otherwise costs without a window manager.
+        timeout 120 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+            >/dev/null 2>&1
+        timeout 120 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
+            >/dev/null 2>&1
+    fi
+    timeout 60 wineserver -k || true
+    touch "$WINEPREFIX/.cofferly-ready"
+}
