@@ -7,6 +7,7 @@
 #include "document/store/document_format.h"
 #include "resources/resource_ids.h"
 #include "ui/message_table.h"
+#include "win/file_paths.h"
 
 #include <cstring>
 
@@ -45,11 +46,6 @@ int ExitCodeFor(FaultKind kind) {
 
 namespace {
 
-std::string FileName(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int Report(CommandIo io, const StoreFault& fault, bool writing) {
     const FaultReport report = DescribeFault(CompanionFiles(), fault, writing);
     return Fail(io, ExitCodeFor(report.kind), report.message);
@@ -87,7 +83,7 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
 
     SecretString password;
     std::string error;
-    const std::string prompt = "Password for " + FileName(path) + ": ";
+    const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
         return Fail(io, kExitUsage, error);
     // The digest counts the first 254 characters, as the dialogs take them.
@@ -122,8 +118,10 @@ int AskNewPassword(CommandIo io, int fd, uint32_t& digest) {
         if (again != password)
             return Fail(io, kExitUsage, "the new passwords do not match; nothing changed");
     }
-    if (password.size() < 4)
-        return Fail(io, kExitUsage, "the new password is too short: at least 4 characters");
+    if (password.size() < kMinPasswordLength)
+        return Fail(io, kExitUsage,
+                    "the new password is too short: at least " +
+                        std::to_string(kMinPasswordLength) + " characters");
     if (password.size() > kMaxPasswordLength)
         return Fail(io, kExitUsage,
                     "the new password is too long: at most " + std::to_string(kMaxPasswordLength) +

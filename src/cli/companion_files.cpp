@@ -16,7 +16,7 @@
 
 FileOperations& CompanionFiles() {
 #ifdef _WIN32
-    static Win32FileOperations files;
+    static Win32FileOperations files(kAnySeparator);
 #else
     static PosixFileOperations files;
 #endif

@@ -63,11 +63,6 @@ void TakeStat(const struct stat& info, FileStatus& status) {
     status.group = info.st_gid;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 void SyncFolder(const std::string& folder) {
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -222,7 +217,7 @@ bool PosixFileOperations::Replace(const std::string& temporary, const std::strin
     if (!Result(rename(temporary.c_str(), target.c_str()) == 0))
         return false;
     Unregister(temporary);
-    SyncFolder(FolderOf(target));
+    SyncFolder(PathFolder(target, kPosixSeparator));
     return true;
 }
 

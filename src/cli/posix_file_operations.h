@@ -4,6 +4,7 @@
 // rename is what protects a document the window has open.
 #pragma once
 #include "document/store/file_operations.h"
+#include "win/file_paths.h"
 
 class PosixFileOperations : public FileOperations {
   public:
@@ -29,7 +30,7 @@ class PosixFileOperations : public FileOperations {
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
     bool RemoveIfUnheld(const std::string& path) override;
-    char Separator() const override { return '/'; }
+    const char* Separators() const override { return kPosixSeparator; }
     const char* ReplaceName() const override { return "rename"; }
 
   protected:

@@ -86,7 +86,7 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
                   const std::string& outputPath) {
     if (!outputPath.empty() &&
         (SameFile(outputPath, options.path) ||
-         SameFile(outputPath, BackupPath(options.path, CompanionFiles().Separator()))))
+         SameFile(outputPath, BackupPath(options.path, CompanionFiles().Separators()))))
         return Fail(io, kExitUsage, outputPath + ": would replace the document or its backup");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))

@@ -1,6 +1,7 @@
 // The enter, set and change password dialogs share one template writer and
 // one procedure; each differs only in its items and in what OK checks.
 #include "document/access_password.h"
+#include "document/store/password_length.h"
 
 #include "document/store/cipher.h"
 #include "resources/resource_ids.h"
@@ -171,7 +172,7 @@ const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooSh
     EntryText second(dialog, kVerifyEdit);
     if (strcmp(first.Get(), second.Get()) != 0)
         return mismatch;
-    if (first.Length() < 4)
+    if (first.Length() < kMinPasswordLength)
         return tooShort;
     *digest = PasswordDigest(first.Get());
     return nullptr;

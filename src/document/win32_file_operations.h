@@ -3,6 +3,7 @@
 // later clean-up call cannot change what the message says.
 #pragma once
 #include "document/store/file_operations.h"
+#include "win/file_paths.h"
 
 class Win32FileOperations : public FileOperations {
   public:
@@ -28,11 +29,17 @@ class Win32FileOperations : public FileOperations {
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
     bool RemoveIfUnheld(const std::string& path) override;
-    char Separator() const override { return '\\'; }
+    // The window's paths split at a backslash only; the companion's at
+    // either slash.
+    explicit Win32FileOperations(const char* separators = kBackslash) : separators_(separators) {}
+    const char* Separators() const override { return separators_; }
     const char* ReplaceName() const override { return "MoveFileEx"; }
 
   protected:
     // The result of a call, keeping the system's code when it failed.
     bool Result(bool succeeded);
     uint32_t error_ = 0;
+
+  private:
+    const char* separators_;
 };

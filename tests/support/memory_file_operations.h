@@ -32,7 +32,7 @@ class MemoryFileOperations : public FileOperations {
     std::string FinalPath(const std::string& path) override { return path; }
     void ListTemporaries(const std::string&, void (*)(const std::string&, void*), void*) override {}
     bool RemoveIfUnheld(const std::string& path) override { return Remove(path); }
-    char Separator() const override { return '/'; }
+    const char* Separators() const override { return "/"; }
     const char* ReplaceName() const override { return "rename"; }
 
   private:

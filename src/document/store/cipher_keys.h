@@ -1,10 +1,11 @@
 // The fixed data of the password digest and the record cipher.
 #pragma once
+#include "document/store/password_length.h"
+
 #include <cstddef>
 #include <cstdint>
 
-// The longest password the dialogs deliver; the digest tables cover it.
-constexpr size_t kMaxPasswordLength = 254;
+// The digest tables cover the longest password the dialogs deliver.
 constexpr size_t kDigestWeightsASize = 2 * kMaxPasswordLength; // indexed by length + position
 constexpr size_t kDigestWeightsBSize = kMaxPasswordLength;     // indexed by position
 constexpr size_t kCipherKeyALength = 116;

@@ -4,6 +4,7 @@
 #include "document/store/document_format.h"
 #include "resources/resource_ids.h"
 #include "ui/message_table.h"
+#include "win/file_paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,16 +43,6 @@ namespace {
 
 constexpr const char* kProduct = "Cofferly";
 constexpr size_t kWholeDocument = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
-
-std::string FolderOf(const std::string& path, char separator) {
-    const size_t end = path.rfind(separator);
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
-std::string NameOf(const std::string& path, char separator) {
-    const size_t end = path.rfind(separator);
-    return end == std::string::npos ? path : path.substr(end + 1);
-}
 
 // An area of the work memory for one step, released when the step ends.
 class Area {
@@ -380,8 +371,8 @@ void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records) {
     DecodeRecordArea(read.header, read.staging, records);
 }
 
-std::string BackupPath(const std::string& path, char separator) {
-    return FolderOf(path, separator) + "Backup of " + NameOf(path, separator);
+std::string BackupPath(const std::string& path, const char* separators) {
+    return PathFolder(path, separators) + "Backup of " + PathFileName(path, separators);
 }
 
 bool BackupDocumentFile(FileOperations& files, const std::string& path) {
@@ -389,7 +380,7 @@ bool BackupDocumentFile(FileOperations& files, const std::string& path) {
     FileStatus status;
     if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory)
         return true;
-    return files.Copy(path, BackupPath(path, files.Separator()));
+    return files.Copy(path, BackupPath(path, files.Separators()));
 }
 
 namespace {
@@ -545,7 +536,7 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
                             const FileStatus& found, OpenFile& existing) {
     WriteOutcome outcome;
     const std::string& path = plan.path;
-    const std::string folder = FolderOf(plan.target, files.Separator());
+    const std::string folder = PathFolder(plan.target, files.Separators());
     RemoveStaleTemporaries(files, folder);
     Temporary temporary(files, folder);
     if (!temporary) {
@@ -615,7 +606,7 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
             return outcome;
         }
     } else if (!BackupDocumentFile(files, path) && request.requireBackup) {
-        outcome.fault = FaultWithTexts(kMsgFileCreateFailed, BackupPath(path, files.Separator()),
+        outcome.fault = FaultWithTexts(kMsgFileCreateFailed, BackupPath(path, files.Separators()),
                                        path, files.LastError());
         return outcome;
     }

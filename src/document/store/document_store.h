@@ -101,7 +101,7 @@ StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::
 // "Backup of <name>" beside the document, when it exists and is not marked
 // read-only; false when one was due and could not be made.
 bool BackupDocumentFile(FileOperations& files, const std::string& path);
-std::string BackupPath(const std::string& path, char separator);
+std::string BackupPath(const std::string& path, const char* separators);
 
 // The store's own temporary files left beside `path` by a writer that was
 // stopped; files that another writer holds, or that do not look like a

@@ -78,7 +78,8 @@ class FileOperations {
     // holds it, or it is gone.
     virtual bool RemoveIfUnheld(const std::string& path) = 0;
 
-    virtual char Separator() const = 0;
+    // The characters that end a folder in a path.
+    virtual const char* Separators() const = 0;
     // The call that Replace makes, as the rename message names it.
     virtual const char* ReplaceName() const = 0;
 };
