@@ -20,3 +20,4 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/store/sources.cmake)
