@@ -30,6 +30,9 @@ cofferly_wine_test(file_commands
 )
 target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-# The known answers of the protected format's primitives, run by the static
-# mingw-w64 libgcrypt: the same file as the native suite's.
-cofferly_wine_test(protected_vectors ${CMAKE_SOURCE_DIR}/tests/native/document/protected_vectors_test.cpp)
+# The known answers of the protected format's primitives and its refusals,
+# run by the static mingw-w64 libgcrypt: the native suite's own files.
+cofferly_wine_test(protected_vectors
+    ${CMAKE_SOURCE_DIR}/tests/native/document/protected_vectors_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/native/document/protected_format_test.cpp
+)
