@@ -272,3 +272,21 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
 }
 
 } // namespace
+
+namespace {
+
+// ctest runs every test in a process of its own, where this one sees the
+// library as the program finds it at start-up.
+TEST(ProtectedLibrary, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+    if (CryptoLibraryReady())
+        GTEST_SKIP() << "an earlier test of this process set the library up";
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
+    CheckProtectedHeader(bytes.data(), bytes.size());
+    ProtectedKey key;
+    EXPECT_FALSE(CryptoLibraryReady()) << "the header check or a key page set it up";
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    EXPECT_TRUE(CryptoLibraryReady());
+}
+
+} // namespace
