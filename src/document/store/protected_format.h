@@ -32,7 +32,7 @@ struct KdfParameters {
 constexpr KdfParameters kMinKdfParameters = {8 * 1024, 1, 1};
 constexpr KdfParameters kMaxKdfParameters = {1024 * 1024, 64, 16};
 
-// What the program writes: about a quarter of a second on one core of the
+// What the program writes: at most a quarter of a second on one core of the
 // build machine (docs/format.md has the measurements).
 constexpr uint32_t kDefaultKdfMemoryKiB = 64 * 1024;
 constexpr uint32_t kDefaultKdfIterations = 3;
