@@ -9,7 +9,8 @@
 #     the parts of each timed alone;
 #   - the start-up of the program and of the yardstick in their steps, each
 #     timed inside the process (the first run of each left out);
-#   - the native cipher against memcpy.
+#   - the native cipher against memcpy; the protected format's key derivation
+#     with the default parameters, and its open and save of 1024 accounts.
 # The Windows programs run in one private Wine session.
 #   tools/bench.sh                 (build/windows and build/bench)
 #   COFFERLY_BENCH_RUNS=N          start-ups per program (default 31)
@@ -39,8 +40,9 @@ fi
 raw=$(mktemp -d)
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
-echo "bench: cipher against memcpy (native)" >&2
-"$native/bench/cofferly_bench" --benchmark_filter='BM_(Memcpy|Decipher|EncipherCopy)1MiB' \
+echo "bench: cipher against memcpy, protected documents (native)" >&2
+"$native/bench/cofferly_bench" \
+    --benchmark_filter='BM_((Memcpy|Decipher|EncipherCopy)1MiB|DeriveProtectedKeyDefaults|(Open|Seal)Protected1024)' \
     --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$raw/cipher.json"
 

@@ -39,7 +39,8 @@ def cipher_medians(path):
     medians = {}
     for row in report["benchmarks"]:
         if row.get("aggregate_name") == "median":
-            medians[row["run_name"]] = row["real_time"]  # nanoseconds
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[row.get("time_unit", "ns")]
+            medians[row["run_name"]] = row["real_time"] * scale  # nanoseconds
     return medians
 
 
@@ -88,6 +89,9 @@ def main():
     memcpy = cipher["BM_Memcpy1MiB"]
     decipher = cipher["BM_Decipher1MiB"]
     encipher_copy = cipher["BM_EncipherCopy1MiB"]
+    derive = cipher["BM_DeriveProtectedKeyDefaults/real_time"]
+    open_protected = cipher["BM_OpenProtected1024"]
+    seal_protected = cipher["BM_SealProtected1024"]
 
     rows = [
         ("Start-up to painted, idle main window", f"{program:.1f} ms",
@@ -112,6 +116,12 @@ def main():
          f"{memcpy / 1000:.1f} us memcpy", decipher / memcpy, 1.10),
         ("  enciphering into the write image", f"{encipher_copy / 1000:.1f} us",
          f"{memcpy / 1000:.1f} us memcpy", encipher_copy / memcpy, None),
+        ("Protected key, default parameters (native)", f"{derive / 1e6:.0f} ms",
+         "500 ms budget", derive / 500e6, 1.00),
+        ("  open of 1024 protected accounts, key kept", f"{open_protected / 1000:.1f} us",
+         f"{memcpy / 1000:.1f} us memcpy", open_protected / memcpy, None),
+        ("  save of 1024 protected accounts, key kept", f"{seal_protected / 1000:.1f} us",
+         f"{memcpy / 1000:.1f} us memcpy", seal_protected / memcpy, None),
     ]
 
     out = []

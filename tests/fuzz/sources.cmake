@@ -10,7 +10,7 @@ add_test(NAME fuzz.document_reader
                  ${CMAKE_BINARY_DIR}/fuzz-corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/document_reader)
 
 # The other pure parsers; each keeps its own new inputs.
-foreach(target header_macros margin_text command_line)
+foreach(target header_macros margin_text command_line protected_reader)
     add_executable(${target}_fuzzer ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzzer.cpp)
     target_link_libraries(${target}_fuzzer PRIVATE cofferly_pure)
     target_link_options(${target}_fuzzer PRIVATE -fsanitize=fuzzer)

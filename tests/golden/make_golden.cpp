@@ -14,12 +14,14 @@ namespace {
 
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
 template <class Record>
-std::vector<unsigned char> GoldenDocument(uint16_t major, uint16_t minor, const std::vector<Record>& records) {
+std::vector<unsigned char> GoldenDocument(uint16_t major, uint16_t minor,
+                                          const std::vector<Record>& records) {
     DocumentHeader header = {};
     BuildHeader(header, static_cast<uint32_t>(records.size()));
     header.MajorVersion = major;
@@ -50,6 +52,11 @@ int main(int argc, char** argv) {
         legacy.push_back(GoldenLegacyRecord(i));
     for (const LegacyVersion& v : kGoldenLegacyVersions)
         ok = WriteFile(folder + v.name + ".cfy", GoldenDocument(v.major, v.minor, legacy)) && ok;
+
+    ProtectedKey key;
+    const std::vector<unsigned char> protectedDocument = GoldenProtectedDocument(key);
+    ok = !protectedDocument.empty() &&
+         WriteFile(folder + kGoldenProtectedName, protectedDocument) && ok;
 
     std::ofstream digests(folder + "digests.txt");
     digests << "# length digest: PasswordDigest of GoldenDigestText(length)\n";

@@ -2,10 +2,12 @@
 // made by formula, so that the test and the generator agree without a list.
 #pragma once
 #include "document/account_document.h"
+#include "document/store/protected_format.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Golden documents: tests/golden/<name>.cfy, all under this password.
 constexpr const char* kGoldenPassword = "Golden Key 1";
@@ -19,7 +21,9 @@ struct LegacyVersion {
     uint16_t minor;
 };
 constexpr LegacyVersion kGoldenLegacyVersions[] = {
-    {"legacy-1.0", 1, 0}, {"legacy-2.0", 2, 0}, {"legacy-3.0", 3, 0},
+    {"legacy-1.0", 1, 0},
+    {"legacy-2.0", 2, 0},
+    {"legacy-3.0", 3, 0},
     {"legacy-3.4", 3, 4},
 };
 
@@ -50,8 +54,7 @@ inline AccountRecord GoldenRecord(uint32_t i) {
                GoldenText(i, 1, GoldenLength(i, 1, sizeof r.LoginName)));
     CopyGolden(r.Password, sizeof r.Password,
                GoldenText(i, 2, GoldenLength(i, 2, sizeof r.Password)));
-    CopyGolden(r.WebSite, sizeof r.WebSite,
-               GoldenText(i, 3, GoldenLength(i, 3, sizeof r.WebSite)));
+    CopyGolden(r.WebSite, sizeof r.WebSite, GoldenText(i, 3, GoldenLength(i, 3, sizeof r.WebSite)));
     CopyGolden(r.Comments, sizeof r.Comments,
                GoldenText(i, 4, GoldenLength(i, 4, sizeof r.Comments)));
     return r;
@@ -77,4 +80,41 @@ inline std::string GoldenDigestText(size_t length) {
     for (size_t i = 0; i < length; ++i)
         text[i] = static_cast<char>(0x21 + (length * 11 + i * 29) % 0xDE);
     return text;
+}
+
+// The protected golden document: tests/golden/protected-4.0.cfy, under
+// kGoldenPassword with the smallest key parameters a reader accepts.
+constexpr const char* kGoldenProtectedName = "protected-4.0.cfy";
+constexpr uint32_t kGoldenProtectedCount = 3;
+
+// A random source that gives the same bytes every run: 1, 2, 3, ... from
+// the first call on, continued by every later call with the same context.
+struct GoldenRandom {
+    unsigned char next = 1;
+};
+inline bool GoldenRandomBytes(void* context, unsigned char* out, size_t count) {
+    GoldenRandom& random = *static_cast<GoldenRandom*>(context);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = random.next++;
+    return true;
+}
+
+// The golden protected document as the format code writes it: the salt
+// from the first 32 bytes of a GoldenRandom, the nonce from the next 12.
+inline std::vector<unsigned char> GoldenProtectedDocument(ProtectedKey& key) {
+    GoldenRandom random;
+    const std::string password = kGoldenPassword;
+    std::vector<unsigned char> bytes;
+    if (DeriveNewProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
+                              password.size(), kMinKdfParameters, GoldenRandomBytes, &random,
+                              key) != KeyResult::Ok)
+        return bytes;
+    std::vector<AccountRecord> records;
+    for (uint32_t i = 0; i < kGoldenProtectedCount; ++i)
+        records.push_back(GoldenRecord(i));
+    bytes.resize(ProtectedDocumentSize(kGoldenProtectedCount));
+    if (!SealProtected(key, records.data(), kGoldenProtectedCount, GoldenRandomBytes, &random,
+                       bytes.data(), bytes.size()))
+        bytes.clear();
+    return bytes;
 }

@@ -89,3 +89,32 @@ TEST(GoldenFiles, DigestsOfEveryPasswordLengthStayTheSame) {
     }
     EXPECT_EQ(checked, 254);
 }
+
+TEST(GoldenFiles, TheProtectedDocumentDecodesToItsAccountsAndIsWrittenTheSame) {
+    const std::vector<unsigned char> file = ReadGolden(kGoldenProtectedName);
+    ASSERT_EQ(file.size(), ProtectedDocumentSize(kGoldenProtectedCount));
+    // The fields a reader of another program would find first.
+    const std::vector<unsigned char> start(file.begin(), file.begin() + 24);
+    EXPECT_EQ(start, (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 0, 0, 1, 0, 0, 0,
+                                                 0x00, 0x20, 0,    0,    1, 0, 0, 0, 1, 0, 0, 0}));
+    ProtectedHeader header;
+    ASSERT_EQ(CheckProtectedHeader(file.data(), file.size(), &header), ProtectedFault::None);
+    EXPECT_EQ(header.PayloadLength, 4u + 1024u * kGoldenProtectedCount);
+
+    const std::string password = kGoldenPassword;
+    ProtectedKey key;
+    ASSERT_EQ(DeriveProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
+                                 password.size(), HeaderKdfParameters(header), header.Salt, key),
+              KeyResult::Ok);
+    std::vector<AccountRecord> records(MaxRecords);
+    uint32_t count = 0;
+    ASSERT_EQ(OpenProtected(file.data(), file.size(), key, records.data(), MaxRecords, count),
+              ProtectedFault::None);
+    ASSERT_EQ(count, kGoldenProtectedCount);
+    for (uint32_t i = 0; i < count; ++i) {
+        AccountRecord expected = GoldenRecord(i);
+        EXPECT_EQ(std::memcmp(&records[i], &expected, sizeof expected), 0) << "record " << i;
+    }
+    ProtectedKey again;
+    EXPECT_EQ(GoldenProtectedDocument(again), file) << "the writer changed the format";
+}

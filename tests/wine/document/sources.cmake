@@ -28,3 +28,10 @@ cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
 )
 target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The known answers of the protected format's primitives and its refusals,
+# run by the static mingw-w64 libgcrypt: the native suite's own files.
+cofferly_wine_test(protected_vectors
+    ${CMAKE_SOURCE_DIR}/tests/native/document/protected_vectors_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/native/document/protected_format_test.cpp
+)

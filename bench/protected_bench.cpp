@@ -1,0 +1,77 @@
+// The protected format's costs: the key derivation with the default
+// parameters (paid only when a password is typed, set or changed), and the
+// open and the save of a full document with a kept key.
+#include "document/store/protected_format.h"
+#include "native/document/golden_accounts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kPassword = "Bench Key 1";
+
+const unsigned char* PasswordBytes() {
+    return reinterpret_cast<const unsigned char*>(kPassword.data());
+}
+
+void BM_DeriveProtectedKeyDefaults(benchmark::State& state) {
+    unsigned char salt[kProtectedSaltSize] = {1, 2, 3};
+    ProtectedKey key;
+    for (auto _ : state) {
+        if (DeriveProtectedKey(PasswordBytes(), kPassword.size(), kDefaultKdfParameters, salt,
+                               key) != KeyResult::Ok)
+            state.SkipWithError("derivation failed");
+        benchmark::DoNotOptimize(key.Bytes());
+    }
+}
+BENCHMARK(BM_DeriveProtectedKeyDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct FullDocument {
+    FullDocument() {
+        GoldenRandom random;
+        DeriveNewProtectedKey(PasswordBytes(), kPassword.size(), kMinKdfParameters,
+                              GoldenRandomBytes, &random, key);
+        for (uint32_t i = 0; i < MaxRecords; ++i)
+            records.push_back(GoldenRecord(i));
+        bytes.resize(ProtectedDocumentSize(MaxRecords));
+        SealProtected(key, records.data(), MaxRecords, GoldenRandomBytes, &random, bytes.data(),
+                      bytes.size());
+    }
+    ProtectedKey key;
+    std::vector<AccountRecord> records;
+    std::vector<unsigned char> bytes;
+};
+
+void BM_OpenProtected1024(benchmark::State& state) {
+    FullDocument document;
+    std::vector<AccountRecord> out(MaxRecords);
+    for (auto _ : state) {
+        uint32_t count = 0;
+        if (OpenProtected(document.bytes.data(), document.bytes.size(), document.key, out.data(),
+                          MaxRecords, count) != ProtectedFault::None)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * document.bytes.size());
+}
+BENCHMARK(BM_OpenProtected1024);
+
+void BM_SealProtected1024(benchmark::State& state) {
+    FullDocument document;
+    GoldenRandom random;
+    for (auto _ : state) {
+        if (!SealProtected(document.key, document.records.data(), MaxRecords, GoldenRandomBytes,
+                           &random, document.bytes.data(), document.bytes.size()))
+            state.SkipWithError("seal failed");
+        benchmark::DoNotOptimize(document.bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * document.bytes.size());
+}
+BENCHMARK(BM_SealProtected1024);
+
+} // namespace

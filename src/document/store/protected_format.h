@@ -1,0 +1,160 @@
+// The protected document: a fixed header, then the record count and the
+// records enciphered and authenticated with AES-256-GCM under a key that
+// Argon2id derives from the password. Every header byte is authenticated
+// too. All integers are little-endian on disk.
+#pragma once
+#include "document/account_document.h"
+#include "document/store/secret_block.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kProtectedSignature = 0x0ABCDEF4u; // F4 DE BC 0A on disk
+constexpr uint16_t kProtectedMajorVersion = 4;
+constexpr uint16_t kProtectedMinorVersion = 0;
+constexpr uint32_t kKdfArgon2id = 1;     // version 0x13
+constexpr uint32_t kCipherAes256Gcm = 1; // 96-bit nonce, 128-bit tag
+
+constexpr size_t kProtectedHeaderSize = 96;
+constexpr size_t kProtectedSaltSize = 32;
+constexpr size_t kProtectedNonceSize = 12;
+constexpr size_t kProtectedTagSize = 16;
+constexpr size_t kProtectedKeySize = 32;
+constexpr size_t kProtectedCountSize = 4; // the payload's RecordCount
+
+struct KdfParameters {
+    uint32_t MemoryKiB;
+    uint32_t Iterations;
+    uint32_t Parallelism;
+};
+
+// What a reader accepts before it spends anything on the key.
+constexpr KdfParameters kMinKdfParameters = {8 * 1024, 1, 1};
+constexpr KdfParameters kMaxKdfParameters = {1024 * 1024, 64, 16};
+
+// What the program writes: at most a quarter of a second on one core of the
+// build machine (docs/format.md has the measurements).
+constexpr uint32_t kDefaultKdfMemoryKiB = 64 * 1024;
+constexpr uint32_t kDefaultKdfIterations = 3;
+constexpr uint32_t kDefaultKdfParallelism = 1;
+constexpr KdfParameters kDefaultKdfParameters = {kDefaultKdfMemoryKiB, kDefaultKdfIterations,
+                                                 kDefaultKdfParallelism};
+
+// The header's fields in the order and at the offsets of the file; encoded
+// and decoded field by field, so host order never reaches the disk.
+struct ProtectedHeader {
+    uint32_t Signature;
+    uint16_t MajorVersion;
+    uint16_t MinorVersion;
+    uint32_t KdfId;
+    uint32_t KdfMemoryKiB;
+    uint32_t KdfIterations;
+    uint32_t KdfParallelism;
+    unsigned char Salt[kProtectedSaltSize];
+    uint32_t CipherId;
+    unsigned char Nonce[kProtectedNonceSize];
+    uint32_t PayloadLength;     // 4 + 1024 x RecordCount
+    unsigned char Reserved[20]; // written as zeros; authenticated, not read
+};
+
+static_assert(sizeof(ProtectedHeader) == kProtectedHeaderSize);
+static_assert(offsetof(ProtectedHeader, MajorVersion) == 4);
+static_assert(offsetof(ProtectedHeader, MinorVersion) == 6);
+static_assert(offsetof(ProtectedHeader, KdfId) == 8);
+static_assert(offsetof(ProtectedHeader, KdfMemoryKiB) == 12);
+static_assert(offsetof(ProtectedHeader, KdfIterations) == 16);
+static_assert(offsetof(ProtectedHeader, KdfParallelism) == 20);
+static_assert(offsetof(ProtectedHeader, Salt) == 24);
+static_assert(offsetof(ProtectedHeader, CipherId) == 56);
+static_assert(offsetof(ProtectedHeader, Nonce) == 60);
+static_assert(offsetof(ProtectedHeader, PayloadLength) == 72);
+static_assert(offsetof(ProtectedHeader, Reserved) == 76);
+
+void EncodeProtectedHeader(const ProtectedHeader& header, unsigned char* out);
+ProtectedHeader DecodeProtectedHeader(const unsigned char* bytes);
+
+// Bytes of a protected document of `count` records.
+constexpr size_t ProtectedDocumentSize(uint32_t count) {
+    return kProtectedHeaderSize + kProtectedCountSize + size_t{count} * sizeof(AccountRecord) +
+           kProtectedTagSize;
+}
+
+// In the order a reader finds them.
+enum class ProtectedFault {
+    None,
+    TooShort,              // shorter than its header
+    NotProtected,          // another signature
+    UnknownVersion,        // not 4.0
+    UnknownKdf,            // KdfId
+    UnknownCipher,         // CipherId
+    ParametersOutOfBounds, // memory, iterations or parallelism
+    BadPayloadLength,      // not 4 + 1024 x n with n at most MaxRecords
+    WrongFileLength,       // not header + PayloadLength + tag
+    // Only after deciphering:
+    TagMismatch,         // a wrong password or any changed byte
+    RecordCountMismatch, // authentic, but RecordCount disagrees with PayloadLength
+    Failed,              // the library or the key could not be used
+};
+
+// Every check that needs no key. `header`, when given, receives the decoded
+// header whenever the file is at least a header long.
+ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size,
+                                    ProtectedHeader* header = nullptr);
+
+KdfParameters HeaderKdfParameters(const ProtectedHeader& header);
+bool KdfParametersInBounds(const KdfParameters& parameters);
+
+// Fills `count` bytes at `out`; false when the source failed. The shape of
+// the program's other random sources.
+using ProtectedRandomBytes = bool (*)(void* context, unsigned char* out, size_t count);
+
+enum class KeyResult { Ok, OutOfMemory, RandomFailed, Failed };
+
+// The key of one protected document with the salt and parameters it was
+// derived with, which its next write stores. The key lives in a page of its
+// own (SecretBlock), wiped when the object goes or is cleared.
+class ProtectedKey {
+  public:
+    ProtectedKey();
+    bool Valid() const { return static_cast<bool>(block_) && derived_; }
+    const unsigned char* Bytes() const { return block_.data(); }
+    unsigned char* Bytes() { return block_.data(); }
+    const SecretBlock& Block() const { return block_; }
+    void Clear();
+
+    KdfParameters Parameters = {};
+    unsigned char Salt[kProtectedSaltSize] = {};
+
+  private:
+    friend KeyResult DeriveProtectedKey(const unsigned char*, size_t, const KdfParameters&,
+                                        const unsigned char*, ProtectedKey&);
+    SecretBlock block_;
+    bool derived_ = false;
+};
+
+// The key for an existing document, from its header's parameters and salt.
+// `password` is the access password's bytes as typed (code page 1252, no
+// terminating zero). Parameters out of bounds are refused (Failed).
+KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
+                             const KdfParameters& parameters, const unsigned char* salt,
+                             ProtectedKey& key);
+
+// The key for a password just set or changed: a new salt from `random`.
+KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
+                                const KdfParameters& parameters, ProtectedRandomBytes random,
+                                void* context, ProtectedKey& key);
+
+// Writes the whole document of `count` records into `out`, which holds
+// exactly ProtectedDocumentSize(count) bytes, with a new nonce from
+// `random`. False (nothing usable in `out`) when the key is not valid, the
+// count or size is wrong, or the source or the library fails.
+bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
+                   ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize);
+
+// Reads a whole document into `records` (room for `capacity`; a document
+// of more is BadPayloadLength) and sets `count`. Unless it returns None,
+// `records` holds nothing of the document (what was deciphered is wiped)
+// and `count` is 0. Texts that fill their field without a zero are cut at
+// its end.
+ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const ProtectedKey& key,
+                             AccountRecord* records, uint32_t capacity, uint32_t& count);

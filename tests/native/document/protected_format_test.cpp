@@ -1,0 +1,292 @@
+// The protected reader refuses every file it cannot vouch for, before any
+// key work when the header alone shows it, and never hands back a byte of
+// records that failed the tag.
+#include "document/store/crypto_library.h"
+#include "document/store/protected_format.h"
+#include "native/document/golden_accounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char kSentinel = 0xA5;
+
+class ProtectedDocument : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        key_ = new ProtectedKey;
+        document_ = new std::vector<unsigned char>(GoldenProtectedDocument(*key_));
+    }
+    static void TearDownTestSuite() {
+        delete key_;
+        delete document_;
+    }
+
+    // Opens `bytes` into records that start as a sentinel, and checks that
+    // a refusal leaves nothing of the document in them.
+    ProtectedFault Open(const std::vector<unsigned char>& bytes, const ProtectedKey& key) {
+        records_.assign(MaxRecords, AccountRecord{});
+        std::memset(records_.data(), kSentinel, records_.size() * sizeof(AccountRecord));
+        uint32_t count = 99;
+        const ProtectedFault fault =
+            OpenProtected(bytes.data(), bytes.size(), key, records_.data(), MaxRecords, count);
+        if (fault != ProtectedFault::None) {
+            EXPECT_EQ(count, 0u);
+            const auto* raw = reinterpret_cast<const unsigned char*>(records_.data());
+            for (size_t i = 0; i < kGoldenProtectedCount * sizeof(AccountRecord); ++i)
+                if (raw[i] != kSentinel && raw[i] != 0) {
+                    ADD_FAILURE() << "byte " << i << " of the records was left";
+                    break;
+                }
+        }
+        return fault;
+    }
+
+    static ProtectedKey* key_;
+    static std::vector<unsigned char>* document_;
+    std::vector<AccountRecord> records_;
+};
+
+ProtectedKey* ProtectedDocument::key_ = nullptr;
+std::vector<unsigned char>* ProtectedDocument::document_ = nullptr;
+
+const unsigned char* Bytes(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+bool FailingRandom(void*, unsigned char*, size_t) {
+    return false;
+}
+
+TEST_F(ProtectedDocument, EverySingleByteChangeIsRefused) {
+    ASSERT_EQ(document_->size(), ProtectedDocumentSize(kGoldenProtectedCount));
+    size_t headerFaults = 0;
+    for (size_t at = 0; at < document_->size(); ++at) {
+        for (unsigned char change : {0x01, 0x80, 0xFF}) {
+            std::vector<unsigned char> bytes = *document_;
+            bytes[at] ^= change;
+            const ProtectedFault fault = Open(bytes, *key_);
+            ASSERT_NE(fault, ProtectedFault::None) << "byte " << at << " ^ " << int{change};
+            ASSERT_NE(fault, ProtectedFault::Failed) << "byte " << at;
+            if (fault != ProtectedFault::TagMismatch)
+                ++headerFaults;
+        }
+    }
+    // The header's checked fields are refused before any deciphering.
+    EXPECT_GT(headerFaults, 0u);
+}
+
+TEST_F(ProtectedDocument, EveryTruncationAndAnExtraByteAreRefused) {
+    for (size_t size = 0; size < document_->size(); ++size) {
+        std::vector<unsigned char> bytes(document_->begin(), document_->begin() + size);
+        const ProtectedFault fault = Open(bytes, *key_);
+        EXPECT_TRUE(fault == ProtectedFault::TooShort || fault == ProtectedFault::WrongFileLength)
+            << "size " << size << ": " << static_cast<int>(fault);
+    }
+    std::vector<unsigned char> longer = *document_;
+    longer.push_back(0);
+    EXPECT_EQ(Open(longer, *key_), ProtectedFault::WrongFileLength);
+}
+
+TEST_F(ProtectedDocument, AWrongPasswordFailsTheTag) {
+    const std::string wrong = "Golden Key 2";
+    ProtectedKey key;
+    ASSERT_EQ(DeriveProtectedKey(Bytes(wrong), wrong.size(), key_->Parameters, key_->Salt, key),
+              KeyResult::Ok);
+    EXPECT_EQ(Open(*document_, key), ProtectedFault::TagMismatch);
+}
+
+TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
+    std::vector<AccountRecord> records = {GoldenRecord(7), GoldenRecord(8)};
+    // A text filling its field without a zero is cut at the field's end.
+    std::memset(records[1].Password, 'p', sizeof records[1].Password);
+    GoldenRandom random;
+    random.next = 200;
+    std::vector<unsigned char> first(ProtectedDocumentSize(2)), second(first.size());
+    ASSERT_TRUE(SealProtected(*key_, records.data(), 2, GoldenRandomBytes, &random, first.data(),
+                              first.size()));
+    ASSERT_TRUE(SealProtected(*key_, records.data(), 2, GoldenRandomBytes, &random, second.data(),
+                              second.size()));
+    ProtectedHeader a = DecodeProtectedHeader(first.data()),
+                    b = DecodeProtectedHeader(second.data());
+    EXPECT_NE(std::memcmp(a.Nonce, b.Nonce, sizeof a.Nonce), 0);
+    EXPECT_EQ(std::memcmp(a.Salt, key_->Salt, sizeof a.Salt), 0) << "the salt stays with the key";
+
+    ASSERT_EQ(Open(second, *key_), ProtectedFault::None);
+    EXPECT_STREQ(records_[0].AccountName, records[0].AccountName);
+    EXPECT_EQ(std::string(records_[1].Password), std::string(sizeof records[1].Password - 1, 'p'));
+
+    // No records at all: the count alone is sealed.
+    std::vector<unsigned char> empty(ProtectedDocumentSize(0));
+    ASSERT_TRUE(
+        SealProtected(*key_, nullptr, 0, GoldenRandomBytes, &random, empty.data(), empty.size()));
+    EXPECT_EQ(Open(empty, *key_), ProtectedFault::None);
+}
+
+TEST_F(ProtectedDocument, AnAuthenticCountThatDisagreesIsRefused) {
+    // Sealed by hand: one record behind a count of two.
+    std::vector<unsigned char> bytes = *document_;
+    ProtectedHeader header = DecodeProtectedHeader(bytes.data());
+    header.PayloadLength = 4 + 1024;
+    bytes.resize(ProtectedDocumentSize(1));
+    EncodeProtectedHeader(header, bytes.data());
+    unsigned char* payload = bytes.data() + kProtectedHeaderSize;
+    AccountRecord record = GoldenRecord(0);
+    const unsigned char count[4] = {2, 0, 0, 0};
+    AesGcm gcm;
+    ASSERT_TRUE(gcm.Start(key_->Bytes(), header.Nonce, bytes.data(), kProtectedHeaderSize));
+    ASSERT_TRUE(gcm.Encrypt(count, payload, 4, false));
+    ASSERT_TRUE(gcm.Encrypt(&record, payload + 4, sizeof record, true));
+    ASSERT_TRUE(gcm.Tag(payload + header.PayloadLength));
+    EXPECT_EQ(Open(bytes, *key_), ProtectedFault::RecordCountMismatch);
+}
+
+// Each field the header check reads, at and just past its bounds.
+TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
+    struct Case {
+        const char* name;
+        void (*change)(ProtectedHeader&);
+        ProtectedFault fault;
+    };
+    const Case cases[] = {
+        {"signature", [](ProtectedHeader& h) { h.Signature = kDocumentSignature; },
+         ProtectedFault::NotProtected},
+        {"major", [](ProtectedHeader& h) { h.MajorVersion = 5; }, ProtectedFault::UnknownVersion},
+        {"minor", [](ProtectedHeader& h) { h.MinorVersion = 1; }, ProtectedFault::UnknownVersion},
+        {"kdf", [](ProtectedHeader& h) { h.KdfId = 2; }, ProtectedFault::UnknownKdf},
+        {"cipher", [](ProtectedHeader& h) { h.CipherId = 0; }, ProtectedFault::UnknownCipher},
+        {"memory low", [](ProtectedHeader& h) { h.KdfMemoryKiB = 8191; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"memory high", [](ProtectedHeader& h) { h.KdfMemoryKiB = 1024 * 1024 + 1; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"iterations low", [](ProtectedHeader& h) { h.KdfIterations = 0; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"iterations high", [](ProtectedHeader& h) { h.KdfIterations = 65; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"parallelism low", [](ProtectedHeader& h) { h.KdfParallelism = 0; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"parallelism high", [](ProtectedHeader& h) { h.KdfParallelism = 17; },
+         ProtectedFault::ParametersOutOfBounds},
+        {"payload short", [](ProtectedHeader& h) { h.PayloadLength = 3; },
+         ProtectedFault::BadPayloadLength},
+        {"payload odd", [](ProtectedHeader& h) { h.PayloadLength = 4 + 1023; },
+         ProtectedFault::BadPayloadLength},
+        {"payload too many", [](ProtectedHeader& h) { h.PayloadLength = 4 + 1024 * 1025; },
+         ProtectedFault::BadPayloadLength},
+        {"payload wraps", [](ProtectedHeader& h) { h.PayloadLength = 0xFFFFFFFFu; },
+         ProtectedFault::BadPayloadLength},
+        {"upper bounds",
+         [](ProtectedHeader& h) {
+             h.KdfMemoryKiB = 1024 * 1024, h.KdfIterations = 64, h.KdfParallelism = 16;
+         },
+         ProtectedFault::None},
+        {"lower bounds", [](ProtectedHeader&) {}, ProtectedFault::None},
+    };
+    for (const Case& c : cases) {
+        ProtectedHeader header = {};
+        header.Signature = kProtectedSignature;
+        header.MajorVersion = 4;
+        header.KdfId = 1;
+        header.KdfMemoryKiB = 8192;
+        header.KdfIterations = 1;
+        header.KdfParallelism = 1;
+        header.CipherId = 1;
+        header.PayloadLength = 4 + 2 * 1024;
+        c.change(header);
+        // Sized for the unchanged header: only the changed field is wrong.
+        std::vector<unsigned char> bytes(ProtectedDocumentSize(2));
+        EncodeProtectedHeader(header, bytes.data());
+        EXPECT_EQ(CheckProtectedHeader(bytes.data(), bytes.size()), c.fault) << c.name;
+    }
+}
+
+TEST(ProtectedHeaderCheck, EncodesEveryFieldLittleEndianAtItsOffset) {
+    ProtectedHeader header = {};
+    header.Signature = 0x0ABCDEF4u;
+    header.MajorVersion = 0x0102;
+    header.MinorVersion = 0x0304;
+    header.KdfId = 0x05060708u;
+    header.KdfMemoryKiB = 0x090A0B0Cu;
+    header.KdfIterations = 0x0D0E0F10u;
+    header.KdfParallelism = 0x11121314u;
+    std::memset(header.Salt, 0x15, sizeof header.Salt);
+    header.CipherId = 0x16171819u;
+    std::memset(header.Nonce, 0x1A, sizeof header.Nonce);
+    header.PayloadLength = 0x1B1C1D1Eu;
+    std::memset(header.Reserved, 0x1F, sizeof header.Reserved);
+    unsigned char bytes[kProtectedHeaderSize];
+    EncodeProtectedHeader(header, bytes);
+    std::vector<unsigned char> expected = {0xF4, 0xDE, 0xBC, 0x0A, 0x02, 0x01, 0x04, 0x03,
+                                           0x08, 0x07, 0x06, 0x05, 0x0C, 0x0B, 0x0A, 0x09,
+                                           0x10, 0x0F, 0x0E, 0x0D, 0x14, 0x13, 0x12, 0x11};
+    expected.insert(expected.end(), 32, 0x15);
+    expected.insert(expected.end(), {0x19, 0x18, 0x17, 0x16});
+    expected.insert(expected.end(), 12, 0x1A);
+    expected.insert(expected.end(), {0x1E, 0x1D, 0x1C, 0x1B});
+    expected.insert(expected.end(), 20, 0x1F);
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + sizeof bytes), expected);
+    const ProtectedHeader back = DecodeProtectedHeader(bytes);
+    EXPECT_EQ(std::memcmp(&back, &header, sizeof header), 0);
+}
+
+TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
+    const std::string password = "pw";
+    ProtectedKey key;
+    EXPECT_EQ(DeriveNewProtectedKey(Bytes(password), password.size(), kMinKdfParameters,
+                                    FailingRandom, nullptr, key),
+              KeyResult::RandomFailed);
+    EXPECT_FALSE(key.Valid());
+    KdfParameters tooLarge = kMaxKdfParameters;
+    tooLarge.MemoryKiB += 1;
+    unsigned char salt[kProtectedSaltSize] = {};
+    EXPECT_EQ(DeriveProtectedKey(Bytes(password), password.size(), tooLarge, salt, key),
+              KeyResult::Failed);
+
+    // No key, no write: nothing is sealed under a key of zeros.
+    std::vector<unsigned char> out(ProtectedDocumentSize(0));
+    GoldenRandom random;
+    EXPECT_FALSE(
+        SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size()));
+
+    GoldenRandom saltSource;
+    saltSource.next = 50;
+    ASSERT_EQ(DeriveNewProtectedKey(Bytes(password), password.size(), kMinKdfParameters,
+                                    GoldenRandomBytes, &saltSource, key),
+              KeyResult::Ok);
+    EXPECT_EQ(key.Salt[0], 50);
+    EXPECT_EQ(key.Salt[31], 81);
+    EXPECT_FALSE(SealProtected(key, nullptr, 0, FailingRandom, nullptr, out.data(), out.size()));
+    EXPECT_FALSE(
+        SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size() - 1));
+    EXPECT_FALSE(SealProtected(key, nullptr, MaxRecords + 1, GoldenRandomBytes, &random, out.data(),
+                               out.size()));
+
+    key.Clear();
+    EXPECT_FALSE(key.Valid());
+    const std::vector<unsigned char> zeros(kProtectedKeySize, 0);
+    EXPECT_EQ(std::vector<unsigned char>(key.Bytes(), key.Bytes() + kProtectedKeySize), zeros);
+}
+
+} // namespace
+
+namespace {
+
+// ctest runs every test in a process of its own, where this one sees the
+// library as the program finds it at start-up.
+TEST(ProtectedLibrary, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+    if (CryptoLibraryReady())
+        GTEST_SKIP() << "an earlier test of this process set the library up";
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
+    CheckProtectedHeader(bytes.data(), bytes.size());
+    ProtectedKey key;
+    EXPECT_FALSE(CryptoLibraryReady()) << "the header check or a key page set it up";
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    EXPECT_TRUE(CryptoLibraryReady());
+}
+
+} // namespace
