@@ -85,6 +85,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         "notes/comments");
     importCommand->add_flag("--new", import.createNew,
                             "create the document (asks for its new password)");
+    importCommand
+        ->add_option("--protection", import.protection,
+                     "with --new: strong (the default) or classic")
+        ->check(CLI::IsMember({"strong", "classic"}));
     importCommand->add_flag("--cut", import.cut,
                             "cut texts longer than their field and leave out accounts past "
                             "the 1024th, listing each; without it the import is refused");
@@ -101,19 +105,30 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     AddDocument(verify, document);
     verify->callback([&] { run = [&] { return VerifyCommand(io, document); }; });
 
+    std::string conversion;
     CLI::App* convert = app.add_subcommand(
-        "convert", "write an older document as version 3.5 (the backup keeps the old file)");
+        "convert", "write an older document as version 3.5, or with --protection as the other "
+                   "kind (the backup keeps the old file)");
     AddDocument(convert, document);
-    convert->callback([&] { run = [&] { return ConvertCommand(io, document); }; });
+    convert
+        ->add_option("--protection", conversion,
+                     "strong: only the password opens it (Argon2id key, AES-256-GCM); classic: "
+                     "the program's original format, which several passwords open")
+        ->check(CLI::IsMember({"strong", "classic"}));
+    convert->callback([&] { run = [&] { return ConvertCommand(io, document, conversion); }; });
 
     CLI::App* passwd = app.add_subcommand(
         "passwd", "change the access password (from a descriptor: current, then new line)");
     AddDocument(passwd, document);
     passwd->callback([&] { run = [&] { return PasswdCommand(io, document); }; });
 
-    CLI::App* create = app.add_subcommand("new", "create an empty document");
+    std::string protection = "strong";
+    CLI::App* create = app.add_subcommand("new", "create an empty document (protected unless "
+                                                 "--protection classic)");
     AddDocument(create, document);
-    create->callback([&] { run = [&] { return NewCommand(io, document); }; });
+    create->add_option("--protection", protection, "strong (the default) or classic")
+        ->check(CLI::IsMember({"strong", "classic"}));
+    create->callback([&] { run = [&] { return NewCommand(io, document, protection); }; });
 
     unsigned length = 8;
     CLI::App* generate = app.add_subcommand(

@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "accounts/system_random.h"
 #include "cli/cp1252.h"
 #include "cli/exit_codes.h"
 #include "document/store/cipher.h"
@@ -68,7 +69,7 @@ int RefuseNonDocument(CommandIo io, FileOperations& files, const std::string& pa
     files.Close(file);
     if (read && got < sizeof signature)
         return Fail(io, kExitDamaged, path + ": not a Cofferly document (shorter than a header)");
-    if (read && signature != kDocumentSignature)
+    if (read && signature != kDocumentSignature && signature != kProtectedSignature)
         return Fail(io, kExitDamaged, path + ": not a Cofferly document (no document signature)");
     return kExitOk;
 }
@@ -81,7 +82,7 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     if (int code = RefuseNonDocument(io, files, path))
         return code;
 
-    SecretString password;
+    SecretString& password = loaded.password;
     std::string error;
     const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
@@ -90,7 +91,11 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     loaded.digest = PasswordDigest(password.c_str());
 
     SecretWorkMemory memory;
-    const ReadOutcome read = ReadDocumentFile(files, memory, {path, loaded.digest, false});
+    ReadRequest request{path, loaded.digest, false};
+    request.password = reinterpret_cast<const unsigned char*>(password.data());
+    request.passwordLength = password.size();
+    request.key = &loaded.key;
+    const ReadOutcome read = ReadDocumentFile(files, memory, request);
     if (read.fault.message == IDS_FILE_TOO_SHORT)
         return Fail(io, kExitDamaged,
                     path + ": damaged: the file holds " + std::to_string(read.fault.number) +
@@ -99,6 +104,7 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     if (read.fault)
         return Report(io, read.fault, false);
     loaded.header = read.header;
+    loaded.kind = read.kind;
     loaded.legacy = read.legacy;
     loaded.identity = read.identity;
     loaded.fileSize = read.identity.size;
@@ -107,8 +113,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     return kExitOk;
 }
 
-int AskNewPassword(CommandIo io, int fd, uint32_t& digest) {
-    SecretString password, again;
+int AskNewPassword(CommandIo io, int fd, SecretString& password) {
+    SecretString again;
     std::string error;
     if (!ReadPassword(fd, "New password: ", password, error))
         return Fail(io, kExitUsage, error);
@@ -126,8 +132,38 @@ int AskNewPassword(CommandIo io, int fd, uint32_t& digest) {
         return Fail(io, kExitUsage,
                     "the new password is too long: at most " + std::to_string(kMaxPasswordLength) +
                         " characters, as the program's password dialogs take");
-    digest = PasswordDigest(password.c_str());
     return kExitOk;
+}
+
+const char* const kClassicWarning =
+    "a classic document keeps casual eyes out, but not someone who has the file and a copy of "
+    "the program, and several passwords open it; a protected document opens only with its "
+    "password";
+
+DocumentKind ProtectionKind(const std::string& protection) {
+    return protection == "classic" ? DocumentKind::Classic : DocumentKind::Protected;
+}
+
+int KeyDocument(CommandIo io, const SecretString& password, DocumentKind kind,
+                LoadedDocument& document) {
+    document.kind = kind;
+    document.digest = PasswordDigest(password.c_str());
+    document.key.Clear();
+    if (kind == DocumentKind::Classic)
+        return kExitOk;
+    switch (DeriveNewProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
+                                  password.size(), kDefaultKdfParameters, SystemRandomBytes,
+                                  nullptr, document.key)) {
+    case KeyResult::Ok: return kExitOk;
+    case KeyResult::OutOfMemory:
+        return Fail(io, kExitFailure,
+                    "out of memory for the key (" + std::to_string(kDefaultKdfMemoryKiB / 1024) +
+                        " MiB)");
+    case KeyResult::RandomFailed:
+        return Fail(io, kExitFailure, "the system's random source failed");
+    case KeyResult::Failed: break;
+    }
+    return Fail(io, kExitFailure, "the key could not be derived: the cipher library failed");
 }
 
 namespace {
@@ -139,7 +175,7 @@ int ChangedOutside(CommandIo io, const std::string& path) {
 
 } // namespace
 
-int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uint32_t digest) {
+int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded) {
     FileOperations& files = CompanionFiles();
     // Seen before the backup is made: the backup is then still the file as
     // it was before the last write of ours or theirs.
@@ -147,7 +183,9 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uin
     if (CompareWithDisk(files, path, loaded.identity, now) == DiskState::Changed)
         return ChangedOutside(io, path);
     DocumentHeader header = loaded.header;
-    header.PasswordDigest = digest;
+    if (loaded.kind == DocumentKind::Classic && header.Signature != kDocumentSignature)
+        header = DocumentHeader{}; // once protected: nothing of its header is kept
+    header.PasswordDigest = loaded.digest;
     WriteRequest request;
     request.path = path;
     request.header = &header;
@@ -158,6 +196,10 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uin
     // just before the rename.
     request.compareContent = true;
     request.requireBackup = true;
+    if (loaded.kind == DocumentKind::Protected) {
+        request.key = &loaded.key;
+        request.random = SystemRandomBytes;
+    }
     SecretWorkMemory memory;
     const WriteOutcome written = WriteDocumentFile(files, memory, request);
     if (written.changedOutside)
@@ -165,22 +207,25 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uin
     if (written.fault)
         return Report(io, written.fault, true);
     loaded.identity = written.identity;
-    if (loaded.legacy)
+    if (loaded.legacy && loaded.kind == DocumentKind::Classic)
         io.err << "cofferly-cli: converted to version " << kCurrentMajorVersion << '.'
                << kCurrentMinorVersion << "; the backup keeps the old file\n";
     return kExitOk;
 }
 
-int WriteNewDocument(CommandIo io, const std::string& path, uint32_t digest,
-                     const RecordTable& table) {
+int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& document) {
     DocumentHeader header = {};
-    header.PasswordDigest = digest;
+    header.PasswordDigest = document.digest;
     WriteRequest request;
     request.path = path;
     request.header = &header;
-    request.records = table.Records();
-    request.count = table.Count();
+    request.records = document.table.Records();
+    request.count = document.table.Count();
     request.mustCreate = true;
+    if (document.kind == DocumentKind::Protected) {
+        request.key = &document.key;
+        request.random = SystemRandomBytes;
+    }
     SecretWorkMemory memory;
     const WriteOutcome written = WriteDocumentFile(CompanionFiles(), memory, request);
     if (written.fault) {

@@ -18,7 +18,13 @@ int ExitCodeFor(FaultKind kind);
 struct LoadedDocument {
     DocumentHeader header = {};
     RecordTable table;
+    DocumentKind kind = DocumentKind::Classic;
+    // The keys a write uses: the password's digest for a classic document,
+    // the derived key (with its salt) for a protected one; and the password
+    // itself for the length of the command, should it change the kind.
     uint32_t digest = 0;
+    ProtectedKey key;
+    SecretString password;
     bool legacy = false;
     FileIdentity identity = {};
     uint64_t fileSize = 0;
@@ -31,18 +37,29 @@ struct LoadedDocument {
 // prompt. Returns kExitOk or the exit code after reporting.
 int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded);
 
-// A new access password: at least kMinimumPasswordLength characters, at most
+// A new access password: at least kMinPasswordLength characters, at most
 // the 254 that the program's dialogs take. Asked twice on a terminal, one
 // line from a file descriptor.
-int AskNewPassword(CommandIo io, int fd, uint32_t& digest);
+int AskNewPassword(CommandIo io, int fd, SecretString& password);
 
-// Writes the records back over the loaded document, backup first; refused
-// when another program has changed the file since it was read.
-int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded, uint32_t digest);
+// Keys the document with this password for a document of `kind`: the
+// digest, and for a protected one a key with a new salt (the slow step).
+int KeyDocument(CommandIo io, const SecretString& password, DocumentKind kind,
+                LoadedDocument& document);
 
-// A new document with these records; refused when the path exists.
-int WriteNewDocument(CommandIo io, const std::string& path, uint32_t digest,
-                     const RecordTable& table);
+// Writes the records back over the loaded document with its keys, backup
+// first; refused when another program has changed the file since it was
+// read.
+int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded);
+
+// A new document of the keyed records; refused when the path exists.
+int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& document);
+
+// "strong" (the default) or "classic", as --protection takes it.
+DocumentKind ProtectionKind(const std::string& protection);
+
+// What a classic document gives up against a protected one.
+extern const char* const kClassicWarning;
 
 // A text of the document as UTF-8 for a terminal: control characters other
 // than tab show as '?', so a hostile file cannot drive the terminal; line

@@ -30,10 +30,13 @@ struct ImportOptions {
     std::string columns;
     bool createNew = false;
     bool cut = false;
+    std::string protection = "strong"; // of a new document: strong or classic
 };
 
 int ImportCommand(CommandIo io, const DocumentOptions& document, const ImportOptions& options);
-int ConvertCommand(CommandIo io, const DocumentOptions& document);
+// `protection` empty: a legacy document to the current version; else the
+// kind to convert to, "strong" or "classic".
+int ConvertCommand(CommandIo io, const DocumentOptions& document, const std::string& protection);
 int PasswdCommand(CommandIo io, const DocumentOptions& document);
-int NewCommand(CommandIo io, const DocumentOptions& document);
+int NewCommand(CommandIo io, const DocumentOptions& document, const std::string& protection);
 int GenerateCommand(CommandIo io, unsigned length);

@@ -53,6 +53,19 @@ std::string ErrorText(uint32_t code) {
 
 namespace {
 
+std::string ProtectedFaultText(uint64_t fault) {
+    switch (static_cast<ProtectedFault>(fault)) {
+    case ProtectedFault::UnknownVersion: return "a version this program does not know";
+    case ProtectedFault::UnknownKdf: return "a key derivation this program does not know";
+    case ProtectedFault::UnknownCipher: return "a cipher this program does not know";
+    case ProtectedFault::ParametersOutOfBounds: return "key parameters out of bounds";
+    case ProtectedFault::BadPayloadLength: return "a payload length no document has";
+    case ProtectedFault::RecordCountMismatch: return "its record count disagrees with its length";
+    default: break;
+    }
+    return "its length does not match its header";
+}
+
 bool Busy(FileOperations& files, uint32_t code) {
 #ifdef _WIN32
     return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
@@ -85,6 +98,12 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
     case kMsgFileCreateFailed:
         return {FaultKind::WriteFailed, fault.text2 + ": no backup could be made (" + path + ": " +
                                             ErrorText(code) + "); not changed"};
+    case IDS_PROTECTED_DAMAGED:
+        return {FaultKind::Damaged, path + ": damaged, or written by a newer version (" +
+                                        ProtectedFaultText(fault.number) + ")"};
+    case IDS_PROTECTED_FAILED:
+        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
+                path + ": the cipher library failed" + unchanged};
     case kMsgBadSignature: return {FaultKind::Damaged, path + ": not a Cofferly document"};
     case kMsgWrongPassword: return {FaultKind::WrongPassword, path + ": wrong password"};
     case IDS_TOO_MANY_RECORDS:

@@ -123,12 +123,22 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    if (document.kind == DocumentKind::Protected) {
+        const KdfParameters& key = document.key.Parameters;
+        io.out << options.path << ": sound, protected (version " << kProtectedMajorVersion << '.'
+               << kProtectedMinorVersion << ": Argon2id with " << key.MemoryKiB / 1024 << " MiB, "
+               << key.Iterations << (key.Iterations == 1 ? " pass, " : " passes, ")
+               << key.Parallelism << (key.Parallelism == 1 ? " lane" : " lanes")
+               << "; AES-256-GCM), " << document.Count()
+               << (document.Count() == 1 ? " account" : " accounts") << '\n';
+        return io.out.flush() ? kExitOk : kExitFailure;
+    }
     const uint64_t expected = ExpectedFileSize(document.header);
     if (document.fileSize != expected)
         return Fail(io, kExitDamaged,
                     options.path + ": damaged: " + std::to_string(document.fileSize - expected) +
                         " bytes follow the last record");
-    io.out << options.path << ": sound, version " << document.header.MajorVersion << '.'
+    io.out << options.path << ": sound, classic, version " << document.header.MajorVersion << '.'
            << document.header.MinorVersion << ", " << document.Count()
            << (document.Count() == 1 ? " account" : " accounts");
     if (document.legacy)

@@ -12,16 +12,35 @@
 #include "cli/csv_reader.h"
 #endif
 
-int ConvertCommand(CommandIo io, const DocumentOptions& options) {
+int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    if (!protection.empty()) {
+        const DocumentKind kind = ProtectionKind(protection);
+        if (kind == document.kind && !document.legacy) {
+            io.out << options.path << ": already " << protection << "; nothing to convert\n";
+            return kExitOk;
+        }
+        if (kind != document.kind) {
+            const SecretString password = document.password;
+            if (int code = KeyDocument(io, password, kind, document))
+                return code;
+        }
+        if (int code = WriteBack(io, options.path, document))
+            return code;
+        io.out << options.path << ": " << document.table.Count() << " accounts written "
+               << (kind == DocumentKind::Protected ? "protected" : "classic") << "\n";
+        if (kind == DocumentKind::Classic)
+            io.err << "cofferly-cli: " << kClassicWarning << "\n";
+        return kExitOk;
+    }
     if (!document.legacy) {
         io.out << options.path << ": already version " << document.header.MajorVersion << '.'
                << document.header.MinorVersion << "; nothing to convert\n";
         return kExitOk;
     }
-    if (int code = WriteBack(io, options.path, document, document.digest))
+    if (int code = WriteBack(io, options.path, document))
         return code;
     io.out << options.path << ": " << document.table.Count() << " accounts written as version "
            << kCurrentMajorVersion << '.' << kCurrentMinorVersion << "\n";
@@ -32,23 +51,28 @@ int PasswdCommand(CommandIo io, const DocumentOptions& options) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
-    uint32_t digest;
-    if (int code = AskNewPassword(io, options.passwordFd, digest))
+    SecretString password;
+    if (int code = AskNewPassword(io, options.passwordFd, password))
         return code;
-    if (int code = WriteBack(io, options.path, document, digest))
+    // The kind stays; a protected document gets a new salt with its key.
+    if (int code = KeyDocument(io, password, document.kind, document))
+        return code;
+    if (int code = WriteBack(io, options.path, document))
         return code;
     io.out << options.path << ": access password changed\n";
     return kExitOk;
 }
 
-int NewCommand(CommandIo io, const DocumentOptions& options) {
+int NewCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
     if (std::filesystem::exists(options.path))
         return Fail(io, kExitExists, options.path + ": already exists; not changed");
-    uint32_t digest;
-    if (int code = AskNewPassword(io, options.passwordFd, digest))
+    SecretString password;
+    if (int code = AskNewPassword(io, options.passwordFd, password))
         return code;
-    RecordTable empty;
-    if (int code = WriteNewDocument(io, options.path, digest, empty))
+    LoadedDocument empty;
+    if (int code = KeyDocument(io, password, ProtectionKind(protection), empty))
+        return code;
+    if (int code = WriteNewDocument(io, options.path, empty))
         return code;
     io.out << options.path << ": new empty document\n";
     return kExitOk;
@@ -90,7 +114,6 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     if (import.from != "csv")
         return Fail(io, kExitUsage, "--from: only csv can be imported");
     LoadedDocument document;
-    uint32_t digest = 0;
     if (import.createNew) {
         if (std::filesystem::exists(options.path))
             return Fail(io, kExitExists, options.path + ": already exists; import without --new");
@@ -143,16 +166,21 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
         ListLines(io, plan.surplus);
     }
 
-    if (import.createNew && (AskNewPassword(io, options.passwordFd, digest) != kExitOk))
-        return kExitUsage;
+    if (import.createNew) {
+        SecretString password;
+        if (AskNewPassword(io, options.passwordFd, password) != kExitOk)
+            return kExitUsage;
+        if (int code = KeyDocument(io, password, ProtectionKind(import.protection), document))
+            return code;
+    }
     for (const AccountRecord& record : plan.accounts)
         table.Append(record);
     if (progress)
         io.err << "cofferly-cli: import: writing " << options.path << '\n';
     if (import.createNew) {
-        if (int code = WriteNewDocument(io, options.path, digest, table))
+        if (int code = WriteNewDocument(io, options.path, document))
             return code;
-    } else if (int code = WriteBack(io, options.path, document, document.digest)) {
+    } else if (int code = WriteBack(io, options.path, document)) {
         return code;
     }
     io.out << options.path << ": " << plan.accounts.size() << " accounts imported, "

@@ -145,6 +145,8 @@
 #define IDS_PRINT_NO_ROOM 3017
 #define IDS_PRINT_EMPTY 3018
 #define IDS_CHANGED_OUTSIDE 3019
+#define IDS_PROTECTED_DAMAGED 3020
+#define IDS_PROTECTED_FAILED 3021
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

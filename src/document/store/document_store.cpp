@@ -273,6 +273,103 @@ DiskState CompareWithDisk(FileOperations& files, const std::string& path, const 
     return SameFile(now, was) ? DiskState::Unchanged : DiskState::Changed;
 }
 
+namespace {
+
+// The rest of the read of a protected document, whose first `got` bytes
+// are in the outcome's header: everything that needs no key is checked
+// before the key costs anything.
+void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest& request,
+                   OpenFile& file, size_t got, ReadOutcome& outcome) {
+    const std::string& path = request.path;
+    outcome.kind = DocumentKind::Protected;
+    FileStatus status;
+    if (!files.Identify(file.Get(), status)) {
+        outcome.fault = Fault(kMsgFileInfoFailed, path, files.LastError());
+        return;
+    }
+    if (status.size > ProtectedDocumentSize(MaxRecords) || status.size < got) {
+        outcome.fault = Fault(IDS_PROTECTED_DAMAGED, path,
+                              static_cast<uint64_t>(ProtectedFault::WrongFileLength));
+        return;
+    }
+    const size_t size = static_cast<size_t>(status.size);
+    // The file's bytes go where a write's image would; no write runs now.
+    Area raw(memory, WorkUse::WriteImage, size);
+    if (!raw) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", size);
+        return;
+    }
+    memcpy(raw.Bytes(), &outcome.header, got);
+    const Transfer rest = ReadExactly(files, file.Get(), raw.Bytes() + got, size - got);
+    if (!rest.complete) {
+        outcome.fault = Fault(kMsgDataReadFailed, path, rest.code);
+        return;
+    }
+    ProtectedHeader header;
+    const ProtectedFault checked = CheckProtectedHeader(raw.Bytes(), size, &header);
+    if (checked != ProtectedFault::None) {
+        outcome.fault = Fault(IDS_PROTECTED_DAMAGED, path, static_cast<uint64_t>(checked));
+        return;
+    }
+    ProtectedKey local;
+    ProtectedKey& key = request.key ? *request.key : local;
+    switch (DeriveProtectedKey(request.password, request.passwordLength,
+                               HeaderKdfParameters(header), header.Salt, key)) {
+    case KeyResult::Ok: break;
+    case KeyResult::OutOfMemory:
+        outcome.fault = Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
+        return;
+    default: outcome.fault = Fault(IDS_PROTECTED_FAILED, path); return;
+    }
+    const uint32_t capacity =
+        static_cast<uint32_t>((header.PayloadLength - kProtectedCountSize) / sizeof(AccountRecord));
+    Area staging(memory, WorkUse::ReadStaging, size_t{capacity} * sizeof(AccountRecord));
+    if (capacity && !staging) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", capacity * sizeof(AccountRecord));
+        return;
+    }
+    uint32_t count = 0;
+    AccountRecord none;
+    AccountRecord* records = capacity ? reinterpret_cast<AccountRecord*>(staging.Bytes()) : &none;
+    switch (OpenProtected(raw.Bytes(), size, key, records, capacity, count)) {
+    case ProtectedFault::None: break;
+    // A wrong password and a changed byte alike: nothing is shown of it.
+    case ProtectedFault::TagMismatch:
+        key.Clear();
+        outcome.fault = Fault(kMsgWrongPassword, path);
+        return;
+    case ProtectedFault::Failed:
+        key.Clear();
+        outcome.fault = Fault(IDS_PROTECTED_FAILED, path);
+        return;
+    default:
+        key.Clear();
+        outcome.fault = Fault(IDS_PROTECTED_DAMAGED, path,
+                              static_cast<uint64_t>(ProtectedFault::RecordCountMismatch));
+        return;
+    }
+    Checksum sum;
+    sum.Add(raw.Bytes(), size);
+    if (!file.Close()) {
+        key.Clear();
+        outcome.fault = Fault(kMsgFileCloseFailed, path, files.LastError());
+        return;
+    }
+    DocumentHeader& shown = outcome.header;
+    shown = DocumentHeader{};
+    shown.Signature = kProtectedSignature;
+    shown.MajorVersion = kProtectedMajorVersion;
+    shown.MinorVersion = kProtectedMinorVersion;
+    shown.PasswordDigest = request.digest;
+    shown.RecordCount = count;
+    outcome.identity.known = 1;
+    TakeEntry(status, outcome.identity);
+    outcome.identity.checksum = sum.Value();
+    outcome.staging = count ? staging.Keep() : nullptr;
+}
+
+} // namespace
+
 ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
                              const ReadRequest& request) {
     ReadOutcome outcome;
@@ -293,6 +390,10 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
     uint32_t got = 0;
     if (!files.Read(file.Get(), &header, sizeof header, got)) {
         outcome.fault = Fault(kMsgHeaderReadFailed, path, files.LastError());
+        return outcome;
+    }
+    if (got >= sizeof header.Signature && header.Signature == kProtectedSignature) {
+        ReadProtected(files, memory, request, file, got, outcome);
         return outcome;
     }
     // Whatever its size, a file that does not start with the signature is
@@ -368,7 +469,10 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
 }
 
 void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records) {
-    DecodeRecordArea(read.header, read.staging, records);
+    if (read.kind == DocumentKind::Classic)
+        DecodeRecordArea(read.header, read.staging, records);
+    else if (read.header.RecordCount)
+        memcpy(records, read.staging, size_t{read.header.RecordCount} * sizeof(AccountRecord));
 }
 
 std::string BackupPath(const std::string& path, const char* separators) {
@@ -490,7 +594,7 @@ class Temporary {
 struct WritePlan {
     const std::string& path;   // as the user knows it, for the messages
     const std::string& target; // the file itself, links followed
-    const Image& image;
+    Image image;
     const FileIdentity* expected;
     bool compareContent;
     bool mustCreate;
@@ -587,6 +691,30 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     return outcome;
 }
 
+// A protected document: sealed whole into the image with a new nonce, then
+// written like any other; a failure counts records after the header and
+// the record count.
+WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const WriteRequest& request,
+                            const WritePlan& plan, const FileStatus& found, OpenFile& existing) {
+    WriteOutcome outcome;
+    const size_t size = ProtectedDocumentSize(request.count);
+    Area image(memory, WorkUse::WriteImage, size);
+    if (!image) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", size);
+        return outcome;
+    }
+    if (!SealProtected(*request.key, request.records, request.count, request.random,
+                       request.randomContext, image.Bytes(), size)) {
+        outcome.fault = Fault(IDS_PROTECTED_FAILED, plan.path);
+        return outcome;
+    }
+    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    WritePlan sealed = plan;
+    sealed.image =
+        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, sizeof(AccountRecord)};
+    return WriteImageFile(files, memory, sealed, found, existing);
+}
+
 } // namespace
 
 void RemoveStaleTemporaries(FileOperations& files, const std::string& folder) {
@@ -610,9 +738,6 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                        path, files.LastError());
         return outcome;
     }
-    DocumentHeader& header = *request.header;
-    BuildHeader(header, request.count);
-
     const std::string target = files.FinalPath(path);
     // A file marked read-only is not replaced.
     FileStatus found;
@@ -627,6 +752,16 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = Fault(kMsgFileOpenFailed, path, files.LastError());
         return outcome;
     }
+    const WritePlan plan{path,
+                         target,
+                         Image{},
+                         request.expected.known ? &request.expected : nullptr,
+                         request.compareContent,
+                         request.mustCreate};
+    if (request.key && request.key->Valid())
+        return WriteProtected(files, memory, request, plan, found, existing);
+    DocumentHeader& header = *request.header;
+    BuildHeader(header, request.count);
     const size_t areaSize = static_cast<size_t>(request.count) * sizeof(AccountRecord);
     // The records in memory stay plain text; the enciphered copy is wiped
     // when the write ends.
@@ -638,15 +773,10 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
     if (areaSize)
         RecordCipherCopy(request.records, area.Bytes(), areaSize, header.PasswordDigest,
                          CipherDirection::Encipher);
-    const Image image{reinterpret_cast<const unsigned char*>(&header), sizeof header, area.Bytes(),
-                      areaSize, sizeof(AccountRecord)};
-    const WritePlan plan{path,
-                         target,
-                         image,
-                         request.expected.known ? &request.expected : nullptr,
-                         request.compareContent,
-                         request.mustCreate};
-    return WriteImageFile(files, memory, plan, found, existing);
+    WritePlan classic = plan;
+    classic.image = Image{reinterpret_cast<const unsigned char*>(&header), sizeof header,
+                          area.Bytes(), areaSize, sizeof(AccountRecord)};
+    return WriteImageFile(files, memory, classic, found, existing);
 }
 
 StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::string& path,

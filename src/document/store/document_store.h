@@ -7,6 +7,7 @@
 #include "document/account_document.h"
 #include "document/store/file_identity.h"
 #include "document/store/file_operations.h"
+#include "document/store/protected_format.h"
 #include "document/store/store_fault.h"
 
 #include <cstddef>
@@ -34,10 +35,19 @@ class WorkMemory {
     virtual void Release(WorkUse use) = 0;
 };
 
+// A classic document is keyed by the digest of its password; a protected
+// one by a key that Argon2id derives from the password itself.
+enum class DocumentKind { Classic, Protected };
+
 struct ReadRequest {
     std::string path;
     uint32_t digest = 0; // of the password the user gave
     bool readOnly = false;
+    // The password as typed (code page 1252, no terminating zero), and where
+    // a protected document's key goes, to be kept for its next write.
+    const unsigned char* password = nullptr;
+    size_t passwordLength = 0;
+    ProtectedKey* key = nullptr;
 };
 
 struct ReadOutcome {
@@ -46,9 +56,12 @@ struct ReadOutcome {
     // only on Yes reports `fault` (a failure after that point) or takes the
     // records over.
     bool legacy = false;
+    DocumentKind kind = DocumentKind::Classic;
+    // A protected document's header holds its RecordCount and the digest of
+    // the password that opened it, so that both kinds look alike in memory.
     DocumentHeader header = {};
-    // The header's RecordCount records as stored, in the staging area,
-    // which the caller releases.
+    // The header's RecordCount records as stored (a protected document's
+    // already deciphered), in the staging area, which the caller releases.
     unsigned char* staging = nullptr;
     FileIdentity identity = {};
 };
@@ -64,9 +77,14 @@ void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records);
 
 struct WriteRequest {
     std::string path;
-    // Built for the write: the writer's fields are stored over it, the
-    // digest is the caller's.
+    // Built for the write of a classic document: the writer's fields are
+    // stored over it, the digest is the caller's.
     DocumentHeader* header = nullptr;
+    // When valid, the document is written protected with it, under a new
+    // nonce from `random`.
+    const ProtectedKey* key = nullptr;
+    ProtectedRandomBytes random = nullptr;
+    void* randomContext = nullptr;
     const AccountRecord* records = nullptr;
     uint32_t count = 0;
     // When known, the file must still be this one just before it is

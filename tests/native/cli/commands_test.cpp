@@ -78,7 +78,7 @@ TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
 TEST_F(ReadCommands, VerifyAcceptsOnlyASoundDocument) {
     CliResult sound = RunCofferlyCli({"verify", path}, {"open sesame"});
     EXPECT_EQ(sound.code, kExitOk) << sound.err;
-    EXPECT_EQ(sound.out, path + ": sound, version 3.5, 3 accounts\n");
+    EXPECT_EQ(sound.out, path + ": sound, classic, version 3.5, 3 accounts\n");
 
     std::vector<unsigned char> longer = CurrentDocument("open sesame", kAccounts);
     longer.push_back(0);
@@ -131,8 +131,8 @@ TEST(HostileFiles, TheFuzzSeedsAreJudgedLikeTheProgramJudgesThem) {
         {"bad_signature", kExitDamaged, "not a Cofferly document (no document signature)"},
         {"short", kExitDamaged, "damaged: the file holds 1756 bytes, its 3 records need 3328"},
         {"too_many", kExitDamaged, "the header counts 1025 records"},
-        {"empty_current", kExitOk, "sound, version 3.5, 0 accounts"},
-        {"two_current", kExitOk, "sound, version 3.5, 2 accounts"},
+        {"empty_current", kExitOk, "sound, classic, version 3.5, 0 accounts"},
+        {"two_current", kExitOk, "sound, classic, version 3.5, 2 accounts"},
         {"one_legacy", kExitOk, "1 account (an older version"},
     };
     TempFolder folder;

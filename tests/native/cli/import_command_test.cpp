@@ -56,7 +56,8 @@ TEST_F(Fixture, ImportAppendsAKeePassXcExport) {
 
 TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     WriteText(csv, kBitwardenExport);
-    CliResult result = RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"});
+    CliResult result =
+        RunCofferlyCli({"import", path, "--new", "--protection", "classic", csv}, {"fresh pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
     // The program's own reader over the file, and the program's own bytes
     // for the same records.

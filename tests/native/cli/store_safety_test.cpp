@@ -110,7 +110,7 @@ TEST(StoreSafety, AChangeByAnotherProgramAfterTheReadIsNeverOverwritten) {
     const std::vector<unsigned char> theirs =
         CurrentDocument("pass word", {{"Bank", "jdoe", "n3w", "", "notes"}, kAccounts[1]});
     WriteBytes(path, theirs);
-    EXPECT_EQ(WriteBack(io, path, loaded, loaded.digest), kExitChangedOutside);
+    EXPECT_EQ(WriteBack(io, path, loaded), kExitChangedOutside);
     EXPECT_EQ(err.str(), "cofferly-cli: " + path +
                              ": changed by another program since it was read; nothing written\n");
     EXPECT_EQ(ReadBytes(path), theirs);

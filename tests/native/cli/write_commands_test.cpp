@@ -104,7 +104,7 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
 TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
     TempFolder folder;
     const std::string path = folder.Path("new.cfy");
-    CliResult result = RunCofferlyCli({"new", path}, {"four"});
+    CliResult result = RunCofferlyCli({"new", "--protection", "classic", path}, {"four"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
     std::vector<unsigned char> bytes = ReadBytes(path);
     DocumentHeader expected = {};
@@ -195,4 +195,41 @@ TEST(SafeWrite, EachWriteKeepsThePreviousFileAsBackupAndTheMode) {
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesIn(folder.Path("")), (std::set<std::string>{"a.cfy", "Backup of a.cfy"}));
+}
+
+// The protected kind through every command that reads or writes: made by
+// `new`, kept by `passwd` with a new salt, turned into the other kind and
+// back by `convert`, and read by `list` and `verify` throughout.
+TEST(Protection, EachCommandKeepsOrChangesTheKindAsAsked) {
+    TempFolder folder;
+    const std::string path = folder.Path("strong.cfy");
+    ASSERT_EQ(RunCofferlyCli({"new", path}, {"first pass"}).code, kExitOk);
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 96u + 4 + 16);
+    EXPECT_EQ(bytes[0], 0xF4);
+    EXPECT_EQ(RunCofferlyCli({"verify", path}, {"first pass"}).out,
+              path + ": sound, protected (version 4.0: Argon2id with 64 MiB, 3 passes, 1 lane; "
+                     "AES-256-GCM), 0 accounts\n");
+    // A password that shares the classic digest does not open it.
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"first pasS"}).code, kExitWrongPassword);
+
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"first pass", "second pass"}).code, kExitOk);
+    const std::vector<unsigned char> changed = ReadBytes(path);
+    EXPECT_EQ(changed[0], 0xF4);
+    EXPECT_NE(std::vector<unsigned char>(changed.begin() + 24, changed.begin() + 56),
+              std::vector<unsigned char>(bytes.begin() + 24, bytes.begin() + 56))
+        << "the salt stayed the same";
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"first pass"}).code, kExitWrongPassword);
+
+    CliResult classic =
+        RunCofferlyCli({"convert", path, "--protection", "classic"}, {"second pass"});
+    ASSERT_EQ(classic.code, kExitOk) << classic.err;
+    EXPECT_NE(classic.err.find("several passwords open it"), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), CurrentDocument("second pass", {}));
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of strong.cfy")), changed);
+
+    ASSERT_EQ(RunCofferlyCli({"convert", path, "--protection", "strong"}, {"second pass"}).code,
+              kExitOk);
+    EXPECT_EQ(ReadBytes(path)[0], 0xF4);
+    EXPECT_EQ(RunCofferlyCli({"verify", path}, {"second pass"}).code, kExitOk);
 }
