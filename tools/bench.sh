@@ -122,7 +122,9 @@ for _ in $(seq 50); do
     [ -s "$raw/screen.status" ] && break
     sleep 0.1
 done
-wine_ "$build/bench/startup_timer.exe" time "$runs" --settle "$settle" \
+# Each start waits out the settle time twice (before closing, after), so
+# this runs longer than wine_ allows a program.
+timeout -k 5 1800 wine "$build/bench/startup_timer.exe" time "$runs" --settle "$settle" \
     "$(winpath "$raw/screen.status")" \
     CofferlyAppClass "$(winpath "$build/cofferly.exe")" \
     YardstickAppClass "$(winpath "$build/bench/startup_yardstick.exe")" \
@@ -163,7 +165,7 @@ for _ in $(seq 0 "$runs"); do
     wine_ "$build/bench/startup_yardstick_steps.exe" >>"$raw/steps-yardstick.txt"
 done
 echo "bench: document read and save, $document_runs runs of each side" >&2
-wine_ "$build/bench/document_bench.exe" "$document_runs" >"$raw/document.txt"
+timeout -k 5 900 wine "$build/bench/document_bench.exe" "$document_runs" >"$raw/document.txt"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 python3 tools/bench_table.py --raw "$raw" --runs "$runs" --peer-runs "$peer_runs" \
