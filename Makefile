@@ -40,16 +40,14 @@ uninstall:
 test: deps
 	tools/run-tests.sh
 
-WINDOWS_BENCH := cofferly minimal_window startup_yardstick startup_timer document_bench print_bench
-
-# One table of every benchmark, also written to build/bench-results.txt.
+# One table of every benchmark, also written to build/bench-results.txt. Each
+# tree's bench_programs target builds every program that tools/bench.sh runs.
 bench: deps
 	cmake --preset bench >/dev/null
-	cmake --build --preset bench -j $(JOBS) --target cofferly_bench
+	cmake --build --preset bench -j $(JOBS) --target bench_programs
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target $(WINDOWS_BENCH)
+	cmake --build --preset windows -j $(JOBS) --target bench_programs
 	tools/bench.sh
-	tools/bench-print.sh
 
 screenshot: deps
 	cmake --preset windows >/dev/null

@@ -9,11 +9,16 @@
 //        open, read header and records, close, copy the records out (where
 //        the program deciphers), the same list refill done plainly and the
 //        fields cleared, under the wait cursor.
-// save:  WriteDocument of 1024 accounts, against copy to the backup, make a
-//        temporary file (GetTempFileNameA), write it, flush, read back,
-//        compare and put it in the document's place (ReplaceFileA, which
-//        keeps the document's attributes and security), under the wait
-//        cursor.
+// save:  WriteDocument of 1024 accounts, against two floors: the safe one
+//        (copy to the backup, make a temporary file with GetTempFileNameA,
+//        write it, flush, read back, compare and put it in the document's
+//        place with ReplaceFileA, which keeps the document's attributes and
+//        security, under the wait cursor) and the plain in-place write of the
+//        same bytes over the document, which keeps nothing safe. Between the
+//        two, the safety steps are added to the in-place write one at a time
+//        (backup, temporary file, flush, read-back, replace with MoveFileExA),
+//        each with the calls the program's save makes, so that each step's
+//        cost shows.
 // The title names the same file throughout, so neither side changes it.
 //
 // Messages are pumped between runs, outside the timing, so that each read
@@ -214,6 +219,97 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     return ok;
 }
 
+// The safety of a save, one step at a time over the in-place write.
+enum SafetyStep {
+    kInPlace,       // the document opened and overwritten, nothing kept
+    kBackup,        // the old content copied to the backup first
+    kTemporaryFile, // the content written to a new temporary file instead
+    kFlush,         // the written content flushed to the disk
+    kReadBack,      // read back and compared with what was meant
+    kReplace,       // the temporary file moved over the document
+    kSafetySteps
+};
+
+// Writes the floor's image with the first `steps` safety steps; a temporary
+// file left (every step but the replace) is named in `leftOver`, for removing
+// outside the timing.
+bool SafetySave(const std::string& path, const std::string& backup, const std::string& folder,
+                FloorData& data, int steps, char (&leftOver)[MAX_PATH]) {
+    FloorCursor wait;
+    leftOver[0] = '\0';
+    if (steps >= kBackup)
+        CopyFileA(path.c_str(), backup.c_str(), FALSE);
+    char temporary[MAX_PATH] = "";
+    if (steps >= kTemporaryFile && !GetTempFileNameA(folder.c_str(), "cfy", 0, temporary))
+        return false;
+    const char* target = steps >= kTemporaryFile ? temporary : path.c_str();
+    HANDLE file = CreateFileA(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              steps >= kTemporaryFile ? CREATE_ALWAYS : OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD size = static_cast<DWORD>(data.image.size());
+    DWORD done = 0;
+    bool ok = WriteFile(file, data.image.data(), size, &done, nullptr) && done == size;
+    if (steps >= kFlush)
+        ok = ok && FlushFileBuffers(file);
+    ok = ok && SetEndOfFile(file);
+    if (steps >= kReadBack)
+        ok = ok && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+             ReadFile(file, data.readBack.data(), size, &done, nullptr) && done == size &&
+             memcmp(data.readBack.data(), data.image.data(), size) == 0;
+    ok = CloseHandle(file) && ok;
+    if (steps >= kReplace)
+        return ok && MoveFileExA(temporary, path.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (temporary[0])
+        snprintf(leftOver, sizeof leftOver, "%s", temporary);
+    return ok;
+}
+
+bool InPlaceSave(const std::string& path, FloorData& data) {
+    char leftOver[MAX_PATH];
+    return SafetySave(path, BackupName(path), "", data, kInPlace, leftOver);
+}
+
+// The safety steps added one at a time, taking turns with the program's save
+// and the safe floor: "SAFETY name median p95 max".
+void TimeSafetySteps(HWND window, int runs, const std::string& path, const std::string& folder,
+                     FloorData& data) {
+    const char* names[kSafetySteps] = {"in_place", "+backup",    "+temporary_file",
+                                       "+flush",   "+read_back", "+replace"};
+    std::vector<std::vector<double>> times(kSafetySteps);
+    std::vector<double> program, safeFloor;
+    const std::string backup = BackupName(path);
+    for (int i = 0; i < runs; ++i) {
+        for (int steps = 0; steps < kSafetySteps; ++steps) {
+            char leftOver[MAX_PATH];
+            double start = Now();
+            SafetySave(path, backup, folder, data, steps, leftOver);
+            times[steps].push_back(Now() - start);
+            if (leftOver[0])
+                DeleteFileA(leftOver);
+            PumpMessages();
+        }
+        double start = Now();
+        FloorSave(path, backup, folder, data);
+        safeFloor.push_back(Now() - start);
+        PumpMessages();
+        start = Now();
+        WriteDocument(window, Document);
+        program.push_back(Now() - start);
+        PumpMessages();
+    }
+    for (int steps = 0; steps < kSafetySteps; ++steps) {
+        Summary s = Summarise(times[steps]);
+        printf("SAFETY %s %.3f %.3f %.3f\n", names[steps], s.median, s.p95, s.max);
+    }
+    Summary s = Summarise(safeFloor);
+    printf("SAFETY safe_floor %.3f %.3f %.3f\n", s.median, s.p95, s.max);
+    s = Summarise(program);
+    printf("SAFETY program %.3f %.3f %.3f\n", s.median, s.p95, s.max);
+}
+
 // The save's floor with the program's own steps added one at a time, each
 // beside the program's save, so that what is left is put down step by step.
 void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::string& folder,
@@ -307,6 +403,10 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     TimeStep("copy", runs, [&] { memcpy(copy.data(), bytes.data(), area); });
     TimeStep("file_checks", runs, [&] { FileWritable(path.c_str()); });
     TimeStep("attributes", runs, [&] { GetFileAttributesA(path.c_str()); });
+    TimeStep("attributes_ex", runs, [&] {
+        WIN32_FILE_ATTRIBUTE_DATA found;
+        GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &found);
+    });
     TimeStep("wait_cursor", runs, [&] { FloorCursor wait; });
     TimeStep("title", runs, [&] {
         SetWindowTextA(window, "Cofferly - another title");
@@ -409,7 +509,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> reads, floorReads, refills, saves, floorSaves;
+    std::vector<double> reads, floorReads, refills, saves, floorSaves, inPlaceSaves;
     for (int i = 0; i < runs; ++i) {
         // Taking turns in alternating order keeps a drift in the machine's
         // speed from favouring either side.
@@ -442,23 +542,22 @@ int main(int argc, char** argv) {
     }
     const std::string floorBackup = BackupName(floorPath);
     for (int i = 0; i < runs; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side + i) % 2 == 0) {
-                double start = Now();
-                int saved = WriteDocument(window, Document);
-                saves.push_back(Now() - start);
-                if (!saved) {
-                    fprintf(stderr, "document_bench: save %d failed\n", i);
-                    return 1;
-                }
-            } else {
-                double start = Now();
-                if (!FloorSave(floorPath, floorBackup, folder, floor)) {
-                    fprintf(stderr, "document_bench: floor save %d failed\n", i);
-                    return 1;
-                }
-                floorSaves.push_back(Now() - start);
+        for (int turn = 0; turn < 3; ++turn) {
+            const int side = (turn + i) % 3;
+            const double start = Now();
+            bool ok;
+            if (side == 0)
+                ok = WriteDocument(window, Document) != 0;
+            else if (side == 1)
+                ok = FloorSave(floorPath, floorBackup, folder, floor);
+            else
+                ok = InPlaceSave(floorPath, floor);
+            const double took = Now() - start;
+            if (!ok) {
+                fprintf(stderr, "document_bench: save %d (side %d) failed\n", i, side);
+                return 1;
             }
+            (side == 0 ? saves : side == 1 ? floorSaves : inPlaceSaves).push_back(took);
             PumpMessages();
         }
     }
@@ -480,6 +579,7 @@ int main(int argc, char** argv) {
     Document.Modified = 0;
     TimeSteps(window, list, runs, folder, floorPath, floor);
     TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
+    TimeSafetySteps(window, std::max(1, runs / 2), floorPath, folder, floor);
     RefillAccountList(window, Document);
     const LRESULT entries = SendMessageA(list, CB_GETCOUNT, 0, 0);
     Report("read", reads);
@@ -487,6 +587,7 @@ int main(int argc, char** argv) {
     Report("refill", refills);
     Report("save", saves);
     Report("save_floor", floorSaves);
+    Report("save_in_place", inPlaceSaves);
 
     DestroyWindow(window);
     for (const std::string& path : {programPath, floorPath}) {

@@ -119,6 +119,14 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// "RESULT name median p95 max", for the table of tools/bench.sh.
+void Report(const char* name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    std::printf("RESULT %s %.3f %.3f %.3f\n", name, Median(values),
+                values[std::min(n - 1, n * 95 / 100)], values.back());
+}
+
 void LetTheQueueSettle() {
     // The queue's filters run after each job; give them the machine back
     // before the next timing.
@@ -177,6 +185,9 @@ int main(int argc, char** argv) {
     std::printf("ratio cofferly / minimal: %.3f (target at most 1.20: %s)\n", c / m,
                 c / m <= 1.20 ? "met" : "NOT met");
     std::printf("ratio cofferly / minimal with 4 calls a line: %.3f\n", c / m4);
+    Report("print", cofferly);
+    Report("print_minimal", minimal);
+    Report("print_minimal4", minimal4);
     DestroyWindow(owner);
     return 0;
 }

@@ -3,7 +3,7 @@
 # installs what is missing; otherwise it prints the one line to run.
 set -euo pipefail
 packages=(
-    cmake make g++ python3 googletest libgtest-dev libbenchmark-dev
+    cmake make g++ python3 googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev
     clang libclang-rt-14-dev
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev

@@ -11,6 +11,13 @@ for preset in native native-asan fuzz windows; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
 done
+# Every benchmark program builds, and every one that `make bench` runs is
+# built by its tree's bench_programs target; the benchmarks themselves run
+# only in `make bench`.
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs" --target bench_programs
+cmake --build --preset windows -j "$jobs" --target bench_programs
+tools/bench.sh --check build/windows build/bench
 
 printf 'subdirs("native" "native-asan" "fuzz" "windows")\n' >build/CTestTestfile.cmake
 
