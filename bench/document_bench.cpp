@@ -26,6 +26,7 @@
 // line (milliseconds) for each measurement.
 #include "accounts/account_list.h"
 #include "app/program_records.h"
+#include "document/document_key.h"
 #include "app/startup.h"
 #include "app/title.h"
 #include "document/account_document.h"
@@ -296,7 +297,7 @@ void TimeSafetySteps(HWND window, int runs, const std::string& path, const std::
         safeFloor.push_back(Now() - start);
         PumpMessages();
         start = Now();
-        WriteDocument(window, Document);
+        WriteDocument(window, Document, ProgramKey);
         program.push_back(Now() - start);
         PumpMessages();
     }
@@ -328,7 +329,7 @@ void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::s
             PumpMessages();
         }
         double start = Now();
-        WriteDocument(window, Document);
+        WriteDocument(window, Document, ProgramKey);
         program.push_back(Now() - start);
         PumpMessages();
     }
@@ -487,7 +488,7 @@ int main(int argc, char** argv) {
     snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
     Document.Header.PasswordDigest = digest;
     FillAccounts(Document);
-    if (!WriteDocument(window, Document)) {
+    if (!WriteDocument(window, Document, ProgramKey)) {
         fprintf(stderr, "document_bench: cannot write %s\n", programPath.c_str());
         return 1;
     }
@@ -516,8 +517,8 @@ int main(int argc, char** argv) {
         for (int side = 0; side < 2; ++side) {
             if ((side + i) % 2 == 0) {
                 double start = Now();
-                int read =
-                    ReadDocumentWithDigest(window, Document, ProgramSettings.options, digest);
+                int read = ReadDocumentWithDigest(window, Document, ProgramKey,
+                                                  ProgramSettings.options, digest);
                 reads.push_back(Now() - start);
                 if (!read || Document.RecordCount != MaxRecords) {
                     fprintf(stderr, "document_bench: read %d failed\n", i);
@@ -547,7 +548,7 @@ int main(int argc, char** argv) {
             const double start = Now();
             bool ok;
             if (side == 0)
-                ok = WriteDocument(window, Document) != 0;
+                ok = WriteDocument(window, Document, ProgramKey) != 0;
             else if (side == 1)
                 ok = FloorSave(floorPath, floorBackup, folder, floor);
             else

@@ -25,33 +25,34 @@ struct Command {
     HWND window;
     WPARAM word; // the list's notification code in the high word
     AccountDocument& document;
+    DocumentKey& key;
     SettingsRecord& settings;
 };
 
 // Each handler hands one command to the operation that carries it out.
 int New(const Command& c) {
-    return NewDocument(c.window, c.document, c.settings.options);
+    return NewDocument(c.window, c.document, c.key, c.settings.options);
 }
 int Open(const Command& c) {
-    return OpenDocument(c.window, c.document, c.settings.options);
+    return OpenDocument(c.window, c.document, c.key, c.settings.options);
 }
 int Properties(const Command& c) {
     return ShowFileProperties(c.window, c.document);
 }
 int Close(const Command& c) {
-    return CloseDocument(c.window, c.document);
+    return CloseDocument(c.window, c.document, c.key);
 }
 int Save(const Command& c) {
-    return SaveDocument(c.window, c.document);
+    return SaveDocument(c.window, c.document, c.key);
 }
 int SaveAs(const Command& c) {
-    return SaveDocumentAs(c.window, c.document);
+    return SaveDocumentAs(c.window, c.document, c.key);
 }
 int FilePassword(const Command& c) {
-    return ChangeFilePassword(c.window, c.document);
+    return ChangeFilePassword(c.window, c.document, c.key);
 }
 int ReadOnly(const Command& c) {
-    return ToggleReadOnly(c.window, c.document);
+    return ToggleReadOnly(c.window, c.document, c.key);
 }
 int Print(const Command& c) {
     return PrintDocument(c.window, c.document, c.settings.options, c.settings.printerFont);
@@ -178,9 +179,9 @@ const CommandRoute* FindRoute(unsigned command) {
 } // namespace
 
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               SettingsRecord& settings) {
+               DocumentKey& key, SettingsRecord& settings) {
     if (const CommandRoute* route = FindRoute(LOWORD(commandWord)))
-        route->handler(Command{window, commandWord, document, settings});
+        route->handler(Command{window, commandWord, document, key, settings});
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));
     // Exit may have destroyed the window.

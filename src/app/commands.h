@@ -5,12 +5,13 @@
 
 struct AccountDocument;
 struct AppSettings;
+class DocumentKey;
 struct SettingsRecord;
 
 // commandWord: the command number in the low word, the list's notification
 // code in the high word.
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               SettingsRecord& settings);
+               DocumentKey& key, SettingsRecord& settings);
 
 // The shell's own commands.
 int RequestExit(HWND window);                          // 199

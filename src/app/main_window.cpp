@@ -15,6 +15,7 @@
 #include "document/account_document.h"
 #include "document/document_events.h"
 #include "document/document_file.h"
+#include "document/document_key.h"
 #include "document/file_commands.h"
 #include "options/tray_option_hook.h"
 #include "resources/resource_ids.h"
@@ -101,22 +102,26 @@ void WipeUnlessZero(void* record, size_t size) {
 }
 
 // The cleared document named after the last one, read again when asked for.
-void OpenStartDocument(HWND window, AccountDocument& document, const AppSettings& settings) {
+void OpenStartDocument(HWND window, AccountDocument& document, DocumentKey& key,
+                       const AppSettings& settings) {
     WipeUnlessZero(&document, sizeof document);
+    key.Clear();
     BoundedCopy(document.FileName, sizeof document.FileName, settings.FileSpec);
+    document.StrongProtection = settings.StrongProtection;
     // A remembered file that has gone is passed over without a word.
     if ((settings.CommandLineFile || settings.AutoLoad) && FileExists(document.FileName))
-        ReadDocument(window, document, settings);
+        ReadDocument(window, document, key, settings);
 }
 
-int CreateMainWindowParts(HWND window, AccountDocument& document, const AppSettings& settings) {
+int CreateMainWindowParts(HWND window, AccountDocument& document, DocumentKey& key,
+                          const AppSettings& settings) {
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
     const MenuStates first = CurrentMenuStates(window, document, settings);
     if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
-    OpenStartDocument(window, document, settings);
+    OpenStartDocument(window, document, key, settings);
     return 1;
 }
 
@@ -128,15 +133,16 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
     SetDocumentChangedHook(FollowDocument);
     SetCommandStateHook(RefreshMenus);
     SetTrayOptionHook(FollowTray);
-    if (CreateMainWindowParts(window, program->document, program->settings.options))
+    if (CreateMainWindowParts(window, program->document, program->key, program->settings.options))
         return 0;
-    CloseMainWindow(window, program->document, program->settings.options);
+    CloseMainWindow(window, program->document, program->key, program->settings.options);
     App.mainWindow = nullptr;
     return -1;
 }
 
 LRESULT OnDestroy(HWND window) {
-    CloseMainWindow(window, RecordsOf(window).document, RecordsOf(window).settings.options);
+    ProgramRecords& program = RecordsOf(window);
+    CloseMainWindow(window, program.document, program.key, program.settings.options);
     if (App.mainWindow == window)
         App.mainWindow = nullptr;
     return 0;
@@ -168,7 +174,7 @@ LRESULT OnSetFocus(HWND window) {
 LRESULT OnClose(HWND window) {
     ProgramRecords& program = RecordsOf(window);
     if (ConfirmExit(window, &program.settings.options.Confirm) &&
-        CloseDocument(window, program.document))
+        CloseDocument(window, program.document, program.key))
         DestroyWindow(window);
     return 0;
 }
@@ -199,12 +205,12 @@ LRESULT OnTaskbarCreated(HWND window) {
 
 LRESULT OnQueryEndSession(HWND window) {
     ProgramRecords& program = RecordsOf(window);
-    return CloseMainWindow(window, program.document, program.settings.options);
+    return CloseMainWindow(window, program.document, program.key, program.settings.options);
 }
 
 LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
     ProgramRecords& program = RecordsOf(window);
-    DoCommand(window, word, control, program.document, program.settings);
+    DoCommand(window, word, control, program.document, program.key, program.settings);
     return 0;
 }
 
@@ -260,8 +266,9 @@ int SaveSettingsOnce(const SettingsRecord& settings) {
     return SaveSettings(settings);
 }
 
-int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings) {
-    if (!CloseDocument(window, document))
+int CloseMainWindow(HWND window, AccountDocument& document, DocumentKey& key,
+                    AppSettings& settings) {
+    if (!CloseDocument(window, document, key))
         return 0;
     StopDisplayTimer(window);
     BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, document.FileName);

@@ -1,8 +1,11 @@
 #include "app/program_records.h"
 
+#include "accounts/system_random.h"
 #include "document/account_document.h"
+#include "document/document_key.h"
 #include "settings/settings_io.h"
 
 SettingsRecord ProgramSettings;
-ProgramRecords Program = {Document, ProgramSettings};
+DocumentKey ProgramKey(SystemRandomBytes, nullptr);
+ProgramRecords Program = {Document, ProgramSettings, ProgramKey};
 DialogPositions& LiveDialogPositions = ProgramSettings.dialogPositions;

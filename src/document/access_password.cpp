@@ -2,6 +2,7 @@
 // one procedure; each differs only in its items and in what OK checks.
 #include "document/access_password.h"
 #include "document/store/password_length.h"
+#include "document/typed_password.h"
 
 #include "document/store/cipher.h"
 #include "resources/resource_ids.h"
@@ -97,6 +98,7 @@ struct PasswordDialog {
     uint32_t currentDigest; // the change dialog's current password
     int failures;
     int64_t result;
+    TypedPassword* typed; // the accepted password, when the caller wants it
 };
 
 // One entry's text, wiped when it goes out of scope.
@@ -138,6 +140,8 @@ void ScrubEdits(HWND dialog, const PasswordDialog& data) {
 
 void Finish(HWND dialog, PasswordDialog& data, int64_t result) {
     ScrubEdits(dialog, data);
+    if (data.typed && result == kPasswordCancelled)
+        data.typed->Clear();
     data.result = result;
     EndDialog(dialog, IDOK);
 }
@@ -160,14 +164,17 @@ void AcceptEntered(HWND dialog, PasswordDialog& data) {
     {
         EntryText text(dialog, kNewEdit);
         digest = PasswordDigest(text.Get());
+        if (data.typed)
+            data.typed->Set(text.Get(), text.Length());
     }
     Finish(dialog, data, digest);
 }
 
 // The new entries' refusal (mismatch before length), or null when they are
-// acceptable; *digest then holds the new password's digest.
+// acceptable; *digest then holds the new password's digest, and `typed`
+// (when given) the password.
 const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooShort,
-                            uint32_t* digest) {
+                            uint32_t* digest, TypedPassword* typed) {
     EntryText first(dialog, kNewEdit);
     EntryText second(dialog, kVerifyEdit);
     if (strcmp(first.Get(), second.Get()) != 0)
@@ -175,6 +182,8 @@ const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooSh
     if (first.Length() < kMinPasswordLength)
         return tooShort;
     *digest = PasswordDigest(first.Get());
+    if (typed)
+        typed->Set(first.Get(), first.Length());
     return nullptr;
 }
 
@@ -184,7 +193,7 @@ void AcceptNew(HWND dialog, PasswordDialog& data) {
         CheckNewEntries(dialog, "\rThe passwords you entered do not match!\r\r",
                         "\rThe password you entered is too short!\rPasswords must be at least 4 "
                         "characters.\r\r",
-                        &digest);
+                        &digest, data.typed);
     if (refusal)
         return Refuse(dialog, data, refusal, "Document access canceled", "Please enter them again",
                       kNewEdit);
@@ -209,7 +218,7 @@ void AcceptChange(HWND dialog, PasswordDialog& data) {
         CheckNewEntries(dialog, "\rThe new passwords you entered do not match!\r\r",
                         "\rThe new password you entered is too short!\rPasswords must be at least "
                         "4 characters.\r\r",
-                        &digest);
+                        &digest, data.typed);
     if (refusal)
         return Refuse(dialog, data, refusal, lastPhrase, "Please enter them again", kCurrentEdit);
     ErrorBoxText(dialog, "New Password Assigned", "%s",
@@ -257,36 +266,44 @@ int64_t RunPasswordDialog(HWND owner, PasswordDialog& data) {
     CloseSplash();
     const DialogHeader header = {kDialogStyle, 0, 36, 24, 220, data.height, data.caption};
     TemplateBlock block = BuildDialogTemplate(header, data.items, data.itemCount);
-    if (!block)
-        return kPasswordCancelled;
-    INT_PTR shown = DialogBoxIndirectParamA(App.instance, block.Template(), owner,
-                                            PasswordDialogProc, reinterpret_cast<LPARAM>(&data));
-    return shown == IDOK ? data.result : kPasswordCancelled;
+    INT_PTR shown =
+        block ? DialogBoxIndirectParamA(App.instance, block.Template(), owner, PasswordDialogProc,
+                                        reinterpret_cast<LPARAM>(&data))
+              : 0;
+    if (shown == IDOK)
+        return data.result;
+    if (data.typed)
+        data.typed->Clear();
+    return kPasswordCancelled;
 }
 
 template <size_t ItemCount, size_t EditCount>
 PasswordDialog Describe(const char* caption, int16_t height, const DialogItem (&items)[ItemCount],
                         const uint16_t (&edits)[EditCount], AcceptStep accept) {
-    return PasswordDialog{caption, height, items, ItemCount, edits, EditCount, accept, 0, 0, 0};
+    return PasswordDialog{caption, height, items, ItemCount, edits,  EditCount,
+                          accept,  0,      0,     0,         nullptr};
 }
 
 } // namespace
 
-int64_t AskAccessPassword(HWND owner) {
+int64_t AskAccessPassword(HWND owner, TypedPassword* typed) {
     PasswordDialog data =
         Describe("Document Access Password", 60, kAskItems, kAskEdits, AcceptEntered);
+    data.typed = typed;
     return RunPasswordDialog(owner, data);
 }
 
-int64_t SetAccessPassword(HWND owner) {
+int64_t SetAccessPassword(HWND owner, TypedPassword* typed) {
     PasswordDialog data =
         Describe("Set Document Access Password", 100, kSetItems, kSetEdits, AcceptNew);
+    data.typed = typed;
     return RunPasswordDialog(owner, data);
 }
 
-int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest) {
+int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest, TypedPassword* typed) {
     PasswordDialog data =
         Describe("Change Document Access Password", 130, kChangeItems, kChangeEdits, AcceptChange);
     data.currentDigest = currentDigest;
+    data.typed = typed;
     return RunPasswordDialog(owner, data);
 }

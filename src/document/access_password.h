@@ -1,21 +1,26 @@
-// The three access-password dialogs. The password text never leaves the
-// dialog: only its digest comes back, and every copy the program made of the
+// The three access-password dialogs. Their digest comes back; the password
+// text leaves the dialog only into a TypedPassword the caller gives, for a
+// protected document's key, and every other copy the program made of the
 // text is wiped before the dialog ends.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
+class TypedPassword;
+
 constexpr int64_t kPasswordCancelled = -1;
 
 // The digest of the text entered (0 for an empty entry), or
 // kPasswordCancelled. Every 32-bit digest stays distinct from the cancel.
-int64_t AskAccessPassword(HWND owner);
+// `typed`, when given, receives the password accepted (and is cleared on a
+// cancel).
+int64_t AskAccessPassword(HWND owner, TypedPassword* typed = nullptr);
 
 // A new password typed twice, at least 4 characters: its digest, or
 // kPasswordCancelled on Cancel or after the third refused attempt.
-int64_t SetAccessPassword(HWND owner);
+int64_t SetAccessPassword(HWND owner, TypedPassword* typed = nullptr);
 
 // The current password (checked against currentDigest) and a new one typed
 // twice: the new digest, or kPasswordCancelled as above.
-int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest);
+int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest, TypedPassword* typed = nullptr);

@@ -55,6 +55,9 @@ struct AccountDocument {
     // writer's change before a save overwrites it.
     FileIdentity DiskIdentity;
     char DiskPath[kFileNameSize];
+    // The Security page's option, followed like AutoSave: new passwords make
+    // protected documents, and a classic one is written protected when saved.
+    int32_t StrongProtection;
 };
 
 static_assert(sizeof(AccountRecord) == 1024);

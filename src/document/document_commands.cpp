@@ -1,6 +1,7 @@
 // New, Open and Close, and the guard that runs before each.
 #include "document/account_document.h"
 #include "document/document_events.h"
+#include "document/document_key.h"
 #include "document/document_file.h"
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
@@ -32,21 +33,22 @@ void ClearRecords(AccountDocument& document) {
 
 } // namespace
 
-int SaveIfModified(HWND mainWindow, AccountDocument& document) {
+int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
     if (!document.Loaded || document.ReadOnly || !document.Modified)
         return 1;
     if (document.AutoSave)
-        return WriteDocument(mainWindow, document);
+        return WriteDocument(mainWindow, document, key);
     switch (AskSaveChanges(mainWindow, document)) {
-    case SaveAnswer::Yes: return WriteDocument(mainWindow, document);
+    case SaveAnswer::Yes: return WriteDocument(mainWindow, document, key);
     case SaveAnswer::No: return 1;
     case SaveAnswer::Cancel: break;
     }
     return 0;
 }
 
-int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document))
+int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                const AppSettings& settings) {
+    if (!SaveIfModified(mainWindow, document, key))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -56,17 +58,20 @@ int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& s
         return 0;
     BoundedCopy(document.FileName, sizeof document.FileName, proposed);
     ClearRecords(document);
+    key.Clear();
     memset(&document.Header, 0, sizeof document.Header);
     document.AutoSave = settings.AutoSave;
+    document.StrongProtection = settings.StrongProtection;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Reset);
-    if (SaveDocumentAs(mainWindow, document))
+    if (SaveDocumentAs(mainWindow, document, key))
         return 1;
     BoundedCopy(document.FileName, sizeof document.FileName, previous);
     return 0;
 }
 
-int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document))
+int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                 const AppSettings& settings) {
+    if (!SaveIfModified(mainWindow, document, key))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -79,7 +84,7 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& 
     if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly)) {
         BoundedCopy(document.FileName, sizeof document.FileName, chosen);
         document.ReadOnly = readOnly;
-        if (ReadDocument(mainWindow, document, settings))
+        if (ReadDocument(mainWindow, document, key, settings))
             return 1;
     }
     BoundedCopy(document.FileName, sizeof document.FileName, previous);
@@ -88,10 +93,11 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& 
     return 0;
 }
 
-int CloseDocument(HWND mainWindow, AccountDocument& document) {
-    if (!SaveIfModified(mainWindow, document))
+int CloseDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+    if (!SaveIfModified(mainWindow, document, key))
         return 0;
     ClearRecords(document);
+    key.Clear();
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Closed);
     return 1;
 }

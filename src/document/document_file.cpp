@@ -3,8 +3,10 @@
 #include "document/access_password.h"
 #include "document/account_document.h"
 #include "document/document_events.h"
+#include "document/document_key.h"
 #include "document/file_commands.h"
 #include "document/store/document_store.h"
+#include "document/typed_password.h"
 #include "document/win32_file_operations.h"
 #include "document/work_area.h"
 #include "resources/resource_ids.h"
@@ -78,7 +80,45 @@ void RememberDisk(AccountDocument& document, const FileIdentity& identity) {
     BoundedCopy(document.DiskPath, sizeof document.DiskPath, document.FileName);
 }
 
+StoreFault KeyFault(KeyResult result, const char* path) {
+    if (result == KeyResult::OutOfMemory)
+        return Fault(kMsgNoMemory, "Key Derivation", uint64_t{kDefaultKdfMemoryKiB} * 1024);
+    return Fault(IDS_PROTECTED_FAILED, path);
+}
+
+KeyResult DeriveNewKey(const DocumentKey& kept, const TypedPassword& typed, ProtectedKey& key) {
+    WaitCursor wait;
+    return DeriveNewProtectedKey(typed.Bytes(), typed.Length(), kDefaultKdfParameters,
+                                 kept.Random(), kept.RandomContext(), key);
+}
+
+// A classic document opened before StrongProtection was turned on has no
+// key yet: its password, asked once and checked as at its opening, gives
+// one. False when the user cancels or the password is refused.
+bool KeyForClassicDocument(HWND mainWindow, const AccountDocument& document,
+                           const DocumentKey& kept, ProtectedKey& key) {
+    TypedPassword typed;
+    const int64_t digest = AskAccessPassword(mainWindow, &typed);
+    if (digest == kPasswordCancelled)
+        return false;
+    if (static_cast<uint32_t>(digest) != document.Header.PasswordDigest) {
+        ErrorBox(mainWindow, kTitle, kMsgWrongPassword, document.FileName);
+        return false;
+    }
+    return DeriveNewDocumentKey(mainWindow, document, kept, typed, key);
+}
+
 } // namespace
+
+bool DeriveNewDocumentKey(HWND owner, const AccountDocument& document, const DocumentKey& kept,
+                          TypedPassword& typed, ProtectedKey& key) {
+    const KeyResult result = DeriveNewKey(kept, typed, key);
+    typed.Clear();
+    if (result == KeyResult::Ok)
+        return true;
+    ShowStoreFault(owner, KeyFault(result, document.FileName));
+    return false;
+}
 
 FileOperations& DocumentFiles() {
     return *documentFiles;
@@ -98,35 +138,58 @@ int ShowStoreFault(HWND owner, const StoreFault& fault) {
     return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(), fault.text2.c_str(), number);
 }
 
-int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
+int ReadDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                 const AppSettings& settings) {
     if (!FileExists(document.FileName))
         return ErrorBox(mainWindow, kTitle, kMsgFileNotFound, document.FileName);
-    int64_t digest = AskAccessPassword(mainWindow);
+    TypedPassword typed;
+    int64_t digest = AskAccessPassword(mainWindow, &typed);
     if (digest == kPasswordCancelled)
         return 0;
-    return ReadDocumentWithDigest(mainWindow, document, settings, static_cast<uint32_t>(digest));
+    return ReadDocumentWithDigest(mainWindow, document, key, settings,
+                                  static_cast<uint32_t>(digest), &typed);
 }
 
-int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
-                           uint32_t digest) {
+int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                           const AppSettings& settings, uint32_t digest, TypedPassword* typed) {
     const char* path = document.FileName;
     int readOnly;
     if (!ChooseReadAccess(mainWindow, document, settings, &readOnly))
         return 0;
 
-    // Everything is read into a staging area first, so that a failure
-    // leaves the open document untouched.
+    // Everything is read into a staging area first, and the key into a
+    // fresh one, so that a failure leaves the open document untouched.
     KeptWorkMemory memory;
     ReadOutcome read;
+    ProtectedKey opened;
+    KeyResult keyed = KeyResult::Ok;
     {
         WaitCursor wait;
-        read = ReadDocumentFile(DocumentFiles(), memory, {path, digest, readOnly != 0});
+        ReadRequest request{path, digest, readOnly != 0};
+        if (typed) {
+            request.password = typed->Bytes();
+            request.passwordLength = typed->Length();
+        }
+        request.key = &opened;
+        read = ReadDocumentFile(DocumentFiles(), memory, request);
+        // Keyed now, while the password is at hand, so that the next save
+        // is protected and asks nothing.
+        if (!read.fault && read.kind == DocumentKind::Classic && settings.StrongProtection &&
+            typed && typed->Given())
+            keyed = DeriveNewKey(key, *typed, opened);
+        if (typed)
+            typed->Clear();
     }
+    // An earlier release's document becomes whatever its next save writes.
+    const bool protect = opened.Valid();
     if (read.legacy && !QuestionBox(mainWindow, 1, kTitle, IDS_CONVERT_LEGACY, path,
-                                    kCurrentMajorVersion, kCurrentMinorVersion))
+                                    protect ? kProtectedMajorVersion : kCurrentMajorVersion,
+                                    protect ? kProtectedMinorVersion : kCurrentMinorVersion))
         return 0;
     if (read.fault)
         return ShowStoreFault(mainWindow, read.fault);
+    if (keyed != KeyResult::Ok)
+        return ShowStoreFault(mainWindow, KeyFault(keyed, path));
 
     // Success: take the staged document over.
     const DocumentHeader& header = read.header;
@@ -144,18 +207,33 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     document.Modified = read.legacy ? 1 : 0;
     document.ReadOnly = readOnly;
     document.AutoSave = settings.AutoSave;
+    document.StrongProtection = settings.StrongProtection;
+    if (opened.Valid())
+        key.Keep(std::move(opened));
+    else
+        key.Clear();
     RememberDisk(document, read.identity);
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Opened);
     return 1;
 }
 
-int WriteDocument(HWND mainWindow, AccountDocument& document) {
+int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                  ProtectedKey* newKey) {
     FileOperations& files = DocumentFiles();
+    ProtectedKey converted;
+    if (!newKey && !key.Valid() && document.StrongProtection) {
+        if (!KeyForClassicDocument(mainWindow, document, key, converted))
+            return 0;
+        newKey = &converted;
+    }
     WriteRequest request;
     request.path = document.FileName;
     request.header = &document.Header;
     request.records = document.Records;
     request.count = document.RecordCount;
+    request.key = newKey ? newKey : key.Key();
+    request.random = key.Random();
+    request.randomContext = key.RandomContext();
     // What was remembered of one file says nothing of another; the save
     // dialog has asked before another is replaced.
     if (lstrcmpiA(document.DiskPath, document.FileName) == 0)
@@ -172,7 +250,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
             case ChangedOutsideAnswer::Overwrite: break;
-            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document);
+            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document, key);
             case ChangedOutsideAnswer::Cancel: return 0;
             }
             // What the user agreed to overwrite, as it is now.
@@ -195,6 +273,15 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         RememberDisk(document, written.identity);
         break;
     }
+    if (request.key) {
+        // Shown like a protected document just read.
+        document.Header.Signature = kProtectedSignature;
+        document.Header.MajorVersion = kProtectedMajorVersion;
+        document.Header.MinorVersion = kProtectedMinorVersion;
+        document.Header.RecordCount = document.RecordCount;
+    }
+    if (newKey)
+        key.Keep(std::move(*newKey));
     document.FileHandle = nullptr;
     document.Modified = 0;
     document.Loaded = 1;

@@ -8,24 +8,45 @@
 
 struct AccountDocument;
 struct AppSettings;
+class DocumentKey;
 class FileOperations;
+class ProtectedKey;
 struct StoreFault;
+class TypedPassword;
 
-// Asks for the access password, then reads the file named by FileName.
-// Reports every failure itself; a failed read leaves the document that was
-// open before exactly as it was.
-int ReadDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+// Asks for the access password, then reads the file named by FileName, a
+// classic or a protected document. Reports every failure itself; a failed
+// read leaves the document that was open before, and its key, exactly as
+// they were.
+int ReadDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                 const AppSettings& settings);
 
-// The same after the prompt, with the digest of the password given.
-int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
-                           uint32_t digest);
+// The same after the prompt, with the digest of the password given and the
+// password itself (a protected document opens only with it), which is
+// wiped once the key is derived. A protected document's key is kept in
+// `key`; so is a new one for a classic document while StrongProtection is
+// on, so that its next save is protected and asks nothing.
+int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                           const AppSettings& settings, uint32_t digest,
+                           TypedPassword* typed = nullptr);
 
-// Writes the whole document to FileName with the digest its header holds.
-// The file is replaced in one step only once the new content is on disk and
-// read back intact, so a failure leaves it as it was. When another program
-// has changed or removed the file since it was read or written, the user
-// chooses first: overwrite it, save under another name, or cancel.
-int WriteDocument(HWND mainWindow, AccountDocument& document);
+// Writes the whole document to FileName: protected with `newKey` (a password
+// just set, kept once written) or else the kept key, each time under a new
+// nonce; classic with the digest its header holds when there is no key. A
+// classic document while StrongProtection is on asks for its password once
+// and is written protected. The file is replaced in one step only once the
+// new content is on disk and read back intact, so a failure leaves it as it
+// was. When another program has changed or removed the file since it was
+// read or written, the user chooses first: overwrite it, save under another
+// name, or cancel.
+int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                  ProtectedKey* newKey = nullptr);
+
+// The key of a password just set, with a new salt and the default key
+// parameters, behind the wait cursor; the password is wiped afterwards. A
+// failure is reported here (false).
+bool DeriveNewDocumentKey(HWND owner, const AccountDocument& document, const DocumentKey& kept,
+                          TypedPassword& typed, ProtectedKey& key);
 
 // The error box of a store fault, titled with the product name.
 int ShowStoreFault(HWND owner, const StoreFault& fault);

@@ -5,11 +5,12 @@
 
 struct AccountDocument;
 struct AppSettings;
+class DocumentKey;
 
 // Before a document is replaced or closed: 1 when the caller may go on
 // (nothing to save, saved, or the changes dropped), 0 when it must stop.
 // AutoSave saves without asking; a read-only document is never saved.
-int SaveIfModified(HWND mainWindow, AccountDocument& document);
+int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key);
 
 enum class SaveAnswer { Yes, No, Cancel };
 // The "File Modified" question; Escape and the close box answer Cancel.
@@ -21,19 +22,24 @@ enum class ChangedOutsideAnswer { Overwrite, SaveAs, Cancel };
 ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& document);
 
 // Command 101: an empty document named New1, New2 ... in the folder of the
-// last one, saved at once under a name and password the user gives.
-int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+// last one, saved at once under a name and password the user gives. The key
+// of the document before is wiped.
+int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                const AppSettings& settings);
 // Command 102. Cancel or a failed read keeps the open document as it was.
-int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
-// Command 104. The path stays, as the last file used.
-int CloseDocument(HWND mainWindow, AccountDocument& document);
+int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                 const AppSettings& settings);
+// Command 104. The path stays, as the last file used; the key is wiped.
+int CloseDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key);
 
 // Command 110: writes a loaded, writable document; anything else is refused
 // with a beep, whatever the menu offered.
-int SaveDocument(HWND mainWindow, AccountDocument& document);
-// Command 111: a new name and always a new password.
-int SaveDocumentAs(HWND mainWindow, AccountDocument& document);
-// Command 130: a new password, written to the file at once.
-int ChangeFilePassword(HWND mainWindow, AccountDocument& document);
+int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key);
+// Command 111: a new name and always a new password; a protected document,
+// or any while StrongProtection is on, is written protected under a key of
+// the new password.
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key);
+// Command 130: a new password, written to the file at once, keyed as above.
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& key);
 // Command 280. Clearing the flag needs a file that is not write-protected.
-int ToggleReadOnly(HWND mainWindow, AccountDocument& document);
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DocumentKey& key);

@@ -4,8 +4,10 @@
 #include "document/account_document.h"
 #include "document/document_events.h"
 #include "document/document_file.h"
+#include "document/document_key.h"
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
+#include "document/typed_password.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -24,24 +26,39 @@ bool Refused(bool offered) {
     return !offered;
 }
 
-} // namespace
-
-int SaveDocument(HWND mainWindow, AccountDocument& document) {
-    if (Refused(document.Loaded && !document.ReadOnly))
+// Writes the document under the password just given: protected with a new
+// key when it is protected already or StrongProtection is on.
+int WriteWithNewPassword(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                         TypedPassword& typed) {
+    if (!key.Valid() && !document.StrongProtection) {
+        typed.Clear();
+        return WriteDocument(mainWindow, document, key);
+    }
+    ProtectedKey fresh;
+    if (!DeriveNewDocumentKey(mainWindow, document, key, typed, fresh))
         return 0;
-    return WriteDocument(mainWindow, document);
+    return WriteDocument(mainWindow, document, key, &fresh);
 }
 
-int SaveDocumentAs(HWND mainWindow, AccountDocument& document) {
+} // namespace
+
+int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+    if (Refused(document.Loaded && !document.ReadOnly))
+        return 0;
+    return WriteDocument(mainWindow, document, key);
+}
+
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
     const uint32_t previousDigest = document.Header.PasswordDigest;
     if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
                         IDS_EXTENSION)) {
-        const int64_t digest = SetAccessPassword(mainWindow);
+        TypedPassword typed;
+        const int64_t digest = SetAccessPassword(mainWindow, &typed);
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-            if (WriteDocument(mainWindow, document))
+            if (WriteWithNewPassword(mainWindow, document, key, typed))
                 return 1;
         }
     }
@@ -50,22 +67,23 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document) {
     return 0;
 }
 
-int ChangeFilePassword(HWND mainWindow, AccountDocument& document) {
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
     if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
         return 0;
     const uint32_t previousDigest = document.Header.PasswordDigest;
-    const int64_t digest = ChangeAccessPassword(mainWindow, previousDigest);
+    TypedPassword typed;
+    const int64_t digest = ChangeAccessPassword(mainWindow, previousDigest, &typed);
     if (digest == kPasswordCancelled)
         return 0;
     document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-    if (WriteDocument(mainWindow, document))
+    if (WriteWithNewPassword(mainWindow, document, key, typed))
         return 1;
     document.Header.PasswordDigest = previousDigest;
     return 0;
 }
 
-int ToggleReadOnly(HWND mainWindow, AccountDocument& document) {
-    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document))
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document, key))
         return 0;
     if (!document.ReadOnly) {
         document.ReadOnly = 1;

@@ -140,6 +140,8 @@
 // Version page: the five values in their order, and the web-site button
 #define IDC_VERSION_FIRST 101
 #define IDC_WEB_SITE_BUTTON 6
+// Security page
+#define IDC_STRONG_PROTECTION 101
 
 // Printing refused: margins without room for a line, or no accounts.
 #define IDS_PRINT_NO_ROOM 3017

@@ -55,6 +55,7 @@ struct AppSettings {
     WindowPosition OptionsSheet;
     uint32_t RandomSize; // generated password length
     ::PageSetup PageSetup;
+    int StrongProtection; // new passwords make protected documents
 };
 
 struct DialogPositions {

@@ -2,6 +2,7 @@
 
 #include "document/account_document.h"
 #include "app/program_records.h"
+#include "document/document_key.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
@@ -51,13 +52,13 @@ void AccountTest::ExpectSavedAndReadBack() {
     std::snprintf(Document.FileName, sizeof Document.FileName, "%s",
                   folder_.File("accounts.cfy").c_str());
     Document.Header.PasswordDigest = PasswordDigest("pass");
-    ASSERT_EQ(WriteDocument(window_, Document), 1);
+    ASSERT_EQ(WriteDocument(window_, Document, ProgramKey), 1);
     std::memset(Document.Records, 0x5A, sizeof Document.Records);
     Document.RecordCount = 0;
     DialogDriver driver;
-    ASSERT_EQ(
-        ReadDocumentWithDigest(window_, Document, ProgramSettings.options, PasswordDigest("pass")),
-        1);
+    ASSERT_EQ(ReadDocumentWithDigest(window_, Document, ProgramKey, ProgramSettings.options,
+                                     PasswordDigest("pass")),
+              1);
     driver.Finish();
     ASSERT_EQ(Document.RecordCount, before.size());
     for (size_t i = 0; i < before.size(); ++i)

@@ -7,6 +7,7 @@
 
 #include "accounts/account_list.h"
 #include "app/program_records.h"
+#include "document/document_key.h"
 #include "app/title.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
@@ -95,7 +96,7 @@ TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
     });
     AccountDocument other = {};
     snprintf(other.FileName, sizeof other.FileName, "%s", path.c_str());
-    EXPECT_EQ(ReadDocument(window_, other, ProgramSettings.options), 0);
+    EXPECT_EQ(ReadDocument(window_, other, ProgramKey, ProgramSettings.options), 0);
     driver.Finish();
     EXPECT_EQ(text, "File: " + path + "\r\rFile not found.");
     TrayIconDelete(window_);

@@ -10,6 +10,7 @@
 
 #include "document/account_document.h"
 #include "app/program_records.h"
+#include "document/document_key.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "settings/settings_io.h"
@@ -179,7 +180,7 @@ void WriteAccounts(const std::string& path) {
     document.Header.PasswordDigest = PasswordDigest(kPassword);
     document.RecordCount = 1;
     document.Records[0] = Account("Bank", "jo", "secret", "www.example.org");
-    ASSERT_TRUE(WriteDocument(nullptr, document));
+    ASSERT_TRUE(WriteDocument(nullptr, document, ProgramKey));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Damaged and hostile files, tried by the thousand against the real reader:
 // each is refused with exactly one message or read exactly, never half-read,
 // and the document open before stays as it was.
+#include "app/program_records.h"
+#include "document/document_key.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -37,7 +39,7 @@ class DamagedFiles : public DocumentFileTest {
         Document = *before_;
         snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
         answeredMessages.clear();
-        const int read = ReadDocumentWithDigest(nullptr, Document, settings_, digest_);
+        const int read = ReadDocumentWithDigest(nullptr, Document, ProgramKey, settings_, digest_);
         if (!read) {
             AccountDocument expected = *before_;
             memcpy(expected.FileName, Document.FileName, sizeof expected.FileName);

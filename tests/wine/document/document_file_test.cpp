@@ -1,3 +1,5 @@
+#include "app/program_records.h"
+#include "document/document_key.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -155,7 +157,7 @@ TEST_F(DocumentFileTest, LegacyFilesConvertOnRequest) {
         std::string question;
         ExpectPassword("old");
         ExpectQuestion(true, &question);
-        ASSERT_EQ(ReadDocument(nullptr, Document, settings_), 1);
+        ASSERT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 1);
         EXPECT_EQ(question, "File: '" + path +
                                 "'\r\rThis document was created with an earlier release of\r"
                                 "Cofferly for Windows 95/NT.\rWould you like to convert it to "
@@ -187,13 +189,13 @@ TEST_F(DocumentFileTest, LegacyFilesStayUnconvertedWhenReadOnlyOrDeclined) {
 
     ExpectPassword("old");
     ExpectQuestion(false);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
 
     Document.ReadOnly = 1;
     std::string text;
     ExpectPassword("old");
     ExpectError(&text);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     driver_.Finish();
     EXPECT_EQ(text, "File: '" + path +
                         "'\r\rThis document was created with an earlier release of\rCofferly for "
@@ -242,7 +244,7 @@ TEST_F(DocumentFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage) {
         std::string text;
         ExpectPassword("pw");
         ExpectError(&text);
-        EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+        EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
         EXPECT_EQ(text.rfind("File: " + path + c.message, 0), 0u) << text;
         EXPECT_EQ(Document.RecordCount, 3u);
         EXPECT_EQ(Document.Loaded, 1);
@@ -264,7 +266,7 @@ TEST_F(DocumentFileTest, AWrongPasswordIsRefusedBeforeAnyRecordIsRead) {
     std::string text;
     ExpectPassword("wrong");
     ExpectError(&text);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     driver_.Finish();
     EXPECT_EQ(text,
               "File: " + path + "\r\rInvalid document access password.\r\rFile Access Denied!");
@@ -276,7 +278,7 @@ TEST_F(DocumentFileTest, AMissingFileIsReportedWithoutAPrompt) {
     std::string path = UseFile("gone.cfy");
     std::string text;
     ExpectError(&text);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     driver_.Finish();
     EXPECT_EQ(text, "File: " + path + "\r\rFile not found.");
 }
@@ -287,7 +289,7 @@ TEST_F(DocumentFileTest, ACancelledPromptEndsTheReadSilently) {
     ASSERT_TRUE(Write());
     Document.Loaded = 0;
     driver_.Expect("Document Access Password", [](DialogView& d) { d.Press(IDCANCEL); });
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     driver_.Finish();
     EXPECT_EQ(Document.Loaded, 0);
 }
@@ -302,7 +304,7 @@ TEST_F(DocumentFileTest, AFileHeldOpenElsewhereCannotBeOpened) {
     std::string readText, writeText;
     ExpectPassword("pass");
     ExpectError(&readText);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     ExpectError(&writeText);
     EXPECT_FALSE(Write());
     driver_.Finish();
@@ -324,7 +326,7 @@ TEST_F(DocumentFileTest, AWriteProtectedFileOpensReadOnlyOnRequest) {
     std::string question;
     ExpectPassword("pass");
     ExpectQuestion(false, &question);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 0);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     EXPECT_EQ(question, "File: " + path +
                             "\r\rThis disk file is write protected on the drive\rWould you like to "
                             "open it as Read-Only?");
@@ -333,7 +335,7 @@ TEST_F(DocumentFileTest, AWriteProtectedFileOpensReadOnlyOnRequest) {
     // Asked, and accepted.
     ExpectPassword("pass");
     ExpectQuestion(true);
-    EXPECT_EQ(ReadDocument(nullptr, Document, settings_), 1);
+    EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 1);
     EXPECT_EQ(Document.ReadOnly, 1);
 
     // The ReadOnly option opens it without the question.
@@ -457,6 +459,6 @@ TEST_F(DocumentFileTest, NoBufferKeepsADecipheredRecordAfterWriteReadAndClose) {
     ASSERT_TRUE(Read("pass"));
     driver_.Finish();
     EXPECT_EQ(CountInWritableMemory(scrambled), 1) << "only the open document holds it";
-    ASSERT_TRUE(CloseDocument(nullptr, Document));
+    ASSERT_TRUE(CloseDocument(nullptr, Document, ProgramKey));
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "a freed buffer kept the record";
 }

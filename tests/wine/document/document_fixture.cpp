@@ -1,3 +1,5 @@
+#include "app/program_records.h"
+#include "document/document_key.h"
 #include "wine/document/document_fixture.h"
 
 #include "document/store/cipher.h"
@@ -35,12 +37,12 @@ void DocumentFileTest::Fill(uint32_t count, const char* password) {
 }
 
 bool DocumentFileTest::Write() {
-    return WriteDocument(nullptr, Document) == 1;
+    return WriteDocument(nullptr, Document, ProgramKey) == 1;
 }
 
 bool DocumentFileTest::Read(const char* password) {
     ExpectPassword(password);
-    return ReadDocument(nullptr, Document, settings_) == 1;
+    return ReadDocument(nullptr, Document, ProgramKey, settings_) == 1;
 }
 
 void DocumentFileTest::ExpectError(std::string* text) {

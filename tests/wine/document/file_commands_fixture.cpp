@@ -1,3 +1,5 @@
+#include "app/program_records.h"
+#include "document/document_key.h"
 #include "wine/document/file_commands_fixture.h"
 
 #include "document/account_document.h"
@@ -46,7 +48,7 @@ void FileCommandsTest::OpenWritten(const std::string& path, uint32_t count, cons
     LoadAccounts(records, 0);
     snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
     Document.Header.PasswordDigest = PasswordDigest(password);
-    ASSERT_TRUE(WriteDocument(window_, Document));
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey));
 }
 
 void FileCommandsTest::ExpectFileDialog(const char* caption, const std::string& path) {

@@ -3,6 +3,8 @@
 // at log-off. Each failure leaves the file byte-identical, the records plain
 // and unchanged, the document open (changed when it was), one message, no
 // temporary file; the next save succeeds.
+#include "app/program_records.h"
+#include "document/document_key.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
@@ -82,7 +84,7 @@ class SavePathFailures : public FileCommandsTest {
         if (TemporaryLeft())
             return "a temporary file was left behind";
         Document.Modified = 1;
-        if (!WriteDocument(window_, Document))
+        if (!WriteDocument(window_, Document, ProgramKey))
             return "the next save failed";
         return "";
     }
