@@ -11,6 +11,7 @@
 
 DocumentFileTest::DocumentFileTest() {
     memset(&Document, 0, sizeof Document);
+    ProgramKey.Clear();
 }
 
 std::string DocumentFileTest::UseFile(const std::string& name) {

@@ -25,6 +25,7 @@ cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/protected_document_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
 )
 target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -163,11 +163,16 @@ RECT DialogView::DialogUnitsToPixels(int x, int y, int width, int height) const 
 
 DialogDriver::DialogDriver(unsigned watchdogMs)
     : watchdogMs_(watchdogMs), lastProgress_(GetTickCount()) {
+    Start();
+}
+
+void DialogDriver::Start() {
     timer_ = SetTimer(nullptr, 0, 20, OnTimer);
     if (timer_)
         Drivers()[timer_] = this;
     else
         ADD_FAILURE() << "SetTimer failed: " << GetLastError();
+    finished_ = false;
 }
 
 DialogDriver::~DialogDriver() {
@@ -176,6 +181,9 @@ DialogDriver::~DialogDriver() {
 }
 
 DialogDriver& DialogDriver::Expect(const std::string& caption, Step step) {
+    // A finished driver given new steps runs again, watchdog included.
+    if (finished_)
+        Start();
     if (steps_.empty())
         lastProgress_ = GetTickCount();
     steps_.push_back({caption, std::move(step)});

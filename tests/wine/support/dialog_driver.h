@@ -72,7 +72,8 @@ class DialogDriver {
     DialogDriver& operator=(const DialogDriver&) = delete;
 
     // The next dialog expected, by its exact caption; steps run in order,
-    // each once, on the topmost matching window.
+    // each once, on the topmost matching window. After Finish, the first
+    // new step starts the driver again.
     DialogDriver& Expect(const std::string& caption, Step step);
     // Runs this thread's message loop until every step has run or ms passed,
     // for dialogs that are not modal. Returns whether every step ran.
@@ -90,6 +91,7 @@ class DialogDriver {
         Step step;
     };
 
+    void Start();
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD);
     void Tick();
     void GiveUp(DWORD now);

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/tray_icon.h"
 #include "document/account_document.h"
+#include "document/document_key.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
@@ -96,6 +97,7 @@ void MainWindowTest::SetUp() {
     TestDefaults(ProgramSettings.options);
     SetBeepSwitch(0);
     std::memset(&Document, 0, sizeof Document);
+    ProgramKey.Clear();
 }
 
 void MainWindowTest::TearDown() {
