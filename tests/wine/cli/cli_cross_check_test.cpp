@@ -1,6 +1,9 @@
 // cofferly-cli's Windows build against the program's own Win32 reader and
 // writer: what one writes, the other reads with the same accounts.
+#include "app/program_records.h"
 #include "cli/cli_app.h"
+#include "document/document_key.h"
+#include "document/store/protected_format.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "wine/document/document_fixture.h"
@@ -109,4 +112,57 @@ TEST_F(CliCrossCheck, ADocumentTheProgramHoldsOpenIsLocked) {
     EXPECT_EQ(result.code, 6) << result.err;
     CloseHandle(held);
     EXPECT_EQ(RunCofferlyCli({"list", path}, "pass\n").out, "Account 0\n");
+}
+
+TEST_F(CliCrossCheck, AProtectedDocumentGoesBothWaysBetweenTheProgramAndCofferlyCli) {
+    // cofferly-cli protects what the program wrote; the program opens it
+    // with its password and saves it again with the key it kept.
+    const std::string path = UseFile("both ways.cfy");
+    Fill(4, "pass");
+    ASSERT_TRUE(Write());
+    CliResult result = RunCofferlyCli({"convert", path, "--protection", "strong"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    memset(&Document, 0, sizeof Document);
+    UseFile("both ways.cfy");
+    ASSERT_TRUE(Read("pass"));
+    ASSERT_EQ(Document.RecordCount, 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        const AccountRecord expected = SampleRecord(i);
+        EXPECT_EQ(memcmp(&Document.Records[i], &expected, sizeof expected), 0) << i;
+    }
+    EXPECT_EQ(Document.Header.MajorVersion, kProtectedMajorVersion);
+    ASSERT_TRUE(ProgramKey.Valid());
+    Document.RecordCount = 3;
+    ASSERT_TRUE(Write());
+
+    result = RunCofferlyCli({"verify", path}, "pass\n");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("sound, protected"), std::string::npos) << result.out;
+    result = RunCofferlyCli({"export", path, "--format", "csv"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, SampleCsv(3));
+    EXPECT_EQ(RunCofferlyCli({"list", path}, "wrong\n").code, 4) << "a wrong password";
+}
+
+TEST_F(CliCrossCheck, AClassicDocumentTheProgramProtectsAtItsSaveReadsInCofferlyCli) {
+    const std::string path = UseFile("protected by the program.cfy");
+    Fill(2, "pass");
+    ASSERT_TRUE(Write());
+    settings_.StrongProtection = 1;
+    ASSERT_TRUE(Read("pass")); // keyed at the opening
+    Document.Modified = 1;
+    ASSERT_TRUE(Write());
+    CliResult result = RunCofferlyCli({"export", path, "--format", "csv"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, SampleCsv(2));
+    EXPECT_NE(RunCofferlyCli({"verify", path}, "pass\n").out.find("protected"), std::string::npos);
+
+    // And back to classic with cofferly-cli: the program reads it without a key.
+    result = RunCofferlyCli({"convert", path, "--protection", "classic"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    settings_.StrongProtection = 0;
+    ASSERT_TRUE(Read("pass"));
+    EXPECT_EQ(Document.Header.Signature, kDocumentSignature);
+    EXPECT_FALSE(ProgramKey.Valid());
+    EXPECT_EQ(Document.RecordCount, 2u);
 }

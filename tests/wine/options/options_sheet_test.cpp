@@ -260,3 +260,29 @@ TEST_F(OptionsTest, DarkBackgroundsShowAtOnceInTheFields) {
     DestroyWindow(window);
     TakeQuit();
 }
+
+TEST_F(OptionsTest, TheSecurityPageStoresStrongProtectionAndTheDocumentFollows) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        DialogDriver driver;
+        RECT general = {}, security = {};
+        driver.Expect(kSheetCaption, [&](DialogView& sheet) {
+            GetWindowRect(CurrentPage(sheet), &general);
+            SelectPage(sheet, kSecurityPage);
+            HWND page = CurrentPage(sheet);
+            GetWindowRect(page, &security);
+            EXPECT_EQ(WindowText(GetDlgItem(page, IDC_STRONG_PROTECTION)),
+                      "Protect documents with &strong encryption");
+            EXPECT_EQ(Ticked(page, IDC_STRONG_PROTECTION), !on) << "the stored state is shown";
+            SetTicked(page, IDC_STRONG_PROTECTION, on);
+            sheet.Press(IDOK);
+        });
+        EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
+        driver.Finish();
+        EXPECT_EQ(security.right - security.left, general.right - general.left);
+        EXPECT_EQ(security.bottom - security.top, general.bottom - general.top);
+        EXPECT_EQ(ProgramSettings.options.StrongProtection, on ? 1 : 0);
+        EXPECT_EQ(Document.StrongProtection, on ? 1 : 0);
+        EXPECT_EQ(QueryStored("Options", "StrongProtection").Dword(), on ? 1u : 0u);
+    }
+}

@@ -165,7 +165,9 @@ TEST_F(OptionsTest, EveryPagesHelpNamesItsTopicWhenTheHelpFileIsMissing) {
         int page;
         unsigned topic;
     } cases[] = {
-        {kGeneralPage, 100}, {kPrintingPage, 900}, {kExplorerPage, 200}, {kVersionPage, 800}};
+        {kGeneralPage, 100}, {kPrintingPage, 900},  {kExplorerPage, 200},
+        {kVersionPage, 800}, {kSecurityPage, 1000},
+    };
     for (const auto& c : cases) {
         DialogDriver driver;
         driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDHELP); });

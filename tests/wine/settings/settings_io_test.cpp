@@ -146,6 +146,15 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     ExpectStoredText("Application", "Program", "Cofferly for Windows 95/NT");
 }
 
+TEST_F(SettingsIo, StrongProtectionIsOffUnlessStoredAndAnyNonZeroValueReadsAsOn) {
+    NotFirstRun();
+    EXPECT_EQ(Loaded().StrongProtection, 0);
+    for (const auto& [stored, loaded] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{7u, 1}}) {
+        StoreDword("Options", "StrongProtection", stored);
+        EXPECT_EQ(Loaded().StrongProtection, loaded) << stored;
+    }
+}
+
 TEST_F(SettingsIo, ALaterRunOnlyReads) {
     NotFirstRun();
     AppSettings s = Loaded();
