@@ -5,6 +5,7 @@
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
 #include "document/store/document_store.h"
+#include "support/document_images.h"
 #include "support/memory_file_operations.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
     std::string area(count * size, '\0');
     for (size_t i = 0; i < area.size(); ++i)
         area[i] = static_cast<char>(i % 97 == 0 ? 0 : 'a' + i % 26);
-    RecordCipher(area.data(), area.size(), header.PasswordDigest, CipherDirection::Encipher);
-    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+    const std::vector<unsigned char> image = EncipheredDocument(header, area.data(), area.size());
+    return std::string(image.begin(), image.end());
 }
 
 class FreshMemory : public WorkMemory {

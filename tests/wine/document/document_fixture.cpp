@@ -1,5 +1,7 @@
 #include "wine/document/document_fixture.h"
 
+#include "support/document_images.h"
+
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -79,8 +81,8 @@ std::string FileImage(uint16_t major, uint16_t minor, const char* password,
     std::string area;
     for (const std::string& r : records)
         area += r;
-    RecordCipher(&area[0], area.size(), header.PasswordDigest, CipherDirection::Encipher);
-    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+    const std::vector<unsigned char> image = EncipheredDocument(header, area.data(), area.size());
+    return std::string(image.begin(), image.end());
 }
 
 std::string LegacyRecord(const char* name, const char* password, const char* comments,

@@ -1,14 +1,20 @@
+# The document fixture and the failing file operations, compiled once for
+# every suite that reads or writes documents.
+add_library(wine_document_support STATIC ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
+                                         ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp)
+target_link_libraries(wine_document_support PUBLIC wine_support)
+target_compile_options(wine_document_support PRIVATE ${COFFERLY_STRICT_OPTIONS})
+
 cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/access_password_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_check.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
 )
+target_link_libraries(wine_document_tests PRIVATE wine_document_support)
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
 set(COFFERLY_SMALL_DISK ${CMAKE_BINARY_DIR}/small-disk)
@@ -22,11 +28,10 @@ set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
 cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/failing_file_operations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_fixture.cpp
 )
+target_link_libraries(wine_file_commands_tests PRIVATE wine_document_support)
 target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The known answers of the protected format's primitives and its refusals,
