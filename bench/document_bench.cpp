@@ -232,7 +232,7 @@ void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::s
             PumpMessages();
         }
         double start = Now();
-        WriteDocument(window, Document);
+        WriteDocument(window, Document, ProgramSettings.dialogPositions);
         program.push_back(Now() - start);
         PumpMessages();
     }
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
     snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
     Document.Header.PasswordDigest = digest;
     FillAccounts(Document);
-    if (!WriteDocument(window, Document)) {
+    if (!WriteDocument(window, Document, ProgramSettings.dialogPositions)) {
         fprintf(stderr, "document_bench: cannot write %s\n", programPath.c_str());
         return 1;
     }
@@ -445,7 +445,7 @@ int main(int argc, char** argv) {
         for (int side = 0; side < 2; ++side) {
             if ((side + i) % 2 == 0) {
                 double start = Now();
-                int saved = WriteDocument(window, Document);
+                int saved = WriteDocument(window, Document, ProgramSettings.dialogPositions);
                 saves.push_back(Now() - start);
                 if (!saved) {
                     fprintf(stderr, "document_bench: save %d failed\n", i);

@@ -17,8 +17,6 @@
 #include <cstring>
 #include <optional>
 
-AccountDocument Document;
-
 namespace {
 
 constexpr unsigned kTitle = IDS_PRODUCT;
@@ -149,7 +147,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     return 1;
 }
 
-int WriteDocument(HWND mainWindow, AccountDocument& document) {
+int WriteDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     FileOperations& files = DocumentFiles();
     WriteRequest request;
     request.path = document.FileName;
@@ -172,7 +170,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
             case ChangedOutsideAnswer::Overwrite: break;
-            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document);
+            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document, places);
             case ChangedOutsideAnswer::Cancel: return 0;
             }
             // What the user agreed to overwrite, as it is now.
