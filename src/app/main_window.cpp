@@ -130,13 +130,13 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
     SetTrayOptionHook(FollowTray);
     if (CreateMainWindowParts(window, program->document, program->settings.options))
         return 0;
-    CloseMainWindow(window, program->document, program->settings.options);
+    CloseMainWindow(window, program->document, program->settings);
     App.mainWindow = nullptr;
     return -1;
 }
 
 LRESULT OnDestroy(HWND window) {
-    CloseMainWindow(window, RecordsOf(window).document, RecordsOf(window).settings.options);
+    CloseMainWindow(window, RecordsOf(window).document, RecordsOf(window).settings);
     if (App.mainWindow == window)
         App.mainWindow = nullptr;
     return 0;
@@ -168,7 +168,7 @@ LRESULT OnSetFocus(HWND window) {
 LRESULT OnClose(HWND window) {
     ProgramRecords& program = RecordsOf(window);
     if (ConfirmExit(window, &program.settings.options.Confirm) &&
-        CloseDocument(window, program.document))
+        CloseDocument(window, program.document, program.settings.dialogPositions))
         DestroyWindow(window);
     return 0;
 }
@@ -199,7 +199,7 @@ LRESULT OnTaskbarCreated(HWND window) {
 
 LRESULT OnQueryEndSession(HWND window) {
     ProgramRecords& program = RecordsOf(window);
-    return CloseMainWindow(window, program.document, program.settings.options);
+    return CloseMainWindow(window, program.document, program.settings);
 }
 
 LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
@@ -260,14 +260,15 @@ int SaveSettingsOnce(const SettingsRecord& settings) {
     return SaveSettings(settings);
 }
 
-int CloseMainWindow(HWND window, AccountDocument& document, AppSettings& settings) {
-    if (!CloseDocument(window, document))
+int CloseMainWindow(HWND window, AccountDocument& document, SettingsRecord& settings) {
+    if (!CloseDocument(window, document, settings.dialogPositions))
         return 0;
+    AppSettings& options = settings.options;
     StopDisplayTimer(window);
-    BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, document.FileName);
-    StorePlacement(window, settings.MainWindow);
+    BoundedCopy(options.FileSpec, sizeof options.FileSpec, document.FileName);
+    StorePlacement(window, options.MainWindow);
     CloseSplash();
-    if (settings.TaskTray)
+    if (options.TaskTray)
         TrayIconDelete(window);
     PostQuitMessage(0);
     return 1;

@@ -1,8 +1,7 @@
 #include "app/program_records.h"
 
 #include "document/account_document.h"
-#include "settings/settings_io.h"
 
+AccountDocument Document;
 SettingsRecord ProgramSettings;
 ProgramRecords Program = {Document, ProgramSettings};
-DialogPositions& LiveDialogPositions = ProgramSettings.dialogPositions;

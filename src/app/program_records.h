@@ -6,6 +6,8 @@
 
 struct AccountDocument;
 
+// The process's one document, zero-filled at start.
+extern AccountDocument Document;
 extern SettingsRecord ProgramSettings;
 
 // What the main window works on, given to it at its creation.
@@ -14,6 +16,5 @@ struct ProgramRecords {
     SettingsRecord& settings;
 };
 
-// The program's document (Document, still defined beside the document's file
-// code) and ProgramSettings.
+// Document and ProgramSettings.
 extern ProgramRecords Program;

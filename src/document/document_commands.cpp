@@ -26,27 +26,28 @@ void ClearRecords(AccountDocument& document) {
     document.Loaded = 0;
     document.Modified = 0;
     document.ReadOnly = 0;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     document.DiskIdentity = FileIdentity{};
 }
 
 } // namespace
 
-int SaveIfModified(HWND mainWindow, AccountDocument& document) {
+int SaveIfModified(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     if (!document.Loaded || document.ReadOnly || !document.Modified)
         return 1;
     if (document.AutoSave)
-        return WriteDocument(mainWindow, document);
+        return WriteDocument(mainWindow, document, places);
     switch (AskSaveChanges(mainWindow, document)) {
-    case SaveAnswer::Yes: return WriteDocument(mainWindow, document);
+    case SaveAnswer::Yes: return WriteDocument(mainWindow, document, places);
     case SaveAnswer::No: return 1;
     case SaveAnswer::Cancel: break;
     }
     return 0;
 }
 
-int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document))
+int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, places))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -59,14 +60,15 @@ int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& s
     memset(&document.Header, 0, sizeof document.Header);
     document.AutoSave = settings.AutoSave;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Reset);
-    if (SaveDocumentAs(mainWindow, document))
+    if (SaveDocumentAs(mainWindow, document, places))
         return 1;
     BoundedCopy(document.FileName, sizeof document.FileName, previous);
     return 0;
 }
 
-int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document))
+int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                 DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, places))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -76,7 +78,8 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& 
     char chosen[kFileNameSize];
     BoundedCopy(chosen, sizeof chosen, document.FileName);
     int readOnly = document.ReadOnly;
-    if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly)) {
+    if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly,
+                        places.GetFileDialog)) {
         BoundedCopy(document.FileName, sizeof document.FileName, chosen);
         document.ReadOnly = readOnly;
         if (ReadDocument(mainWindow, document, settings))
@@ -88,8 +91,8 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& 
     return 0;
 }
 
-int CloseDocument(HWND mainWindow, AccountDocument& document) {
-    if (!SaveIfModified(mainWindow, document))
+int CloseDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, places))
         return 0;
     ClearRecords(document);
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Closed);

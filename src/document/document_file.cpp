@@ -17,8 +17,6 @@
 #include <cstring>
 #include <optional>
 
-AccountDocument Document;
-
 namespace {
 
 constexpr unsigned kTitle = IDS_PRODUCT;
@@ -139,7 +137,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = header.RecordCount;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     document.Loaded = 1;
     document.Modified = read.legacy ? 1 : 0;
     document.ReadOnly = readOnly;
@@ -149,7 +147,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
     return 1;
 }
 
-int WriteDocument(HWND mainWindow, AccountDocument& document) {
+int WriteDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     FileOperations& files = DocumentFiles();
     WriteRequest request;
     request.path = document.FileName;
@@ -172,7 +170,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document) {
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
             case ChangedOutsideAnswer::Overwrite: break;
-            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document);
+            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document, places);
             case ChangedOutsideAnswer::Cancel: return 0;
             }
             // What the user agreed to overwrite, as it is now.

@@ -8,6 +8,7 @@
 
 struct AccountDocument;
 struct AppSettings;
+struct DialogPositions;
 class FileOperations;
 struct StoreFault;
 
@@ -24,8 +25,9 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, const App
 // The file is replaced in one step only once the new content is on disk and
 // read back intact, so a failure leaves it as it was. When another program
 // has changed or removed the file since it was read or written, the user
-// chooses first: overwrite it, save under another name, or cancel.
-int WriteDocument(HWND mainWindow, AccountDocument& document);
+// chooses first: overwrite it, save under another name (the save dialog at
+// its place in places), or cancel.
+int WriteDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 
 // The error box of a store fault, titled with the product name.
 int ShowStoreFault(HWND owner, const StoreFault& fault);

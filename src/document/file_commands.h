@@ -1,15 +1,17 @@
 // The File commands that the shell calls. Each reports its own failures and
-// returns 1 on success, 0 otherwise.
+// returns 1 on success, 0 otherwise. Those that may reach a file dialog
+// (a save can turn into Save As) take the dialogs' remembered places.
 #pragma once
 #include <windows.h>
 
 struct AccountDocument;
 struct AppSettings;
+struct DialogPositions;
 
 // Before a document is replaced or closed: 1 when the caller may go on
 // (nothing to save, saved, or the changes dropped), 0 when it must stop.
 // AutoSave saves without asking; a read-only document is never saved.
-int SaveIfModified(HWND mainWindow, AccountDocument& document);
+int SaveIfModified(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 
 enum class SaveAnswer { Yes, No, Cancel };
 // The "File Modified" question; Escape and the close box answer Cancel.
@@ -22,18 +24,20 @@ ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& docume
 
 // Command 101: an empty document named New1, New2 ... in the folder of the
 // last one, saved at once under a name and password the user gives.
-int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+int NewDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                DialogPositions& places);
 // Command 102. Cancel or a failed read keeps the open document as it was.
-int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings);
+int OpenDocument(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
+                 DialogPositions& places);
 // Command 104. The path stays, as the last file used.
-int CloseDocument(HWND mainWindow, AccountDocument& document);
+int CloseDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 
 // Command 110: writes a loaded, writable document; anything else is refused
 // with a beep, whatever the menu offered.
-int SaveDocument(HWND mainWindow, AccountDocument& document);
+int SaveDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 // Command 111: a new name and always a new password.
-int SaveDocumentAs(HWND mainWindow, AccountDocument& document);
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 // Command 130: a new password, written to the file at once.
-int ChangeFilePassword(HWND mainWindow, AccountDocument& document);
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DialogPositions& places);
 // Command 280. Clearing the flag needs a file that is not write-protected.
-int ToggleReadOnly(HWND mainWindow, AccountDocument& document);
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DialogPositions& places);

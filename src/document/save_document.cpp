@@ -7,6 +7,7 @@
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
 #include "resources/resource_ids.h"
+#include "settings/app_settings.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/file_checks.h"
@@ -26,22 +27,22 @@ bool Refused(bool offered) {
 
 } // namespace
 
-int SaveDocument(HWND mainWindow, AccountDocument& document) {
+int SaveDocument(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     if (Refused(document.Loaded && !document.ReadOnly))
         return 0;
-    return WriteDocument(mainWindow, document);
+    return WriteDocument(mainWindow, document, places);
 }
 
-int SaveDocumentAs(HWND mainWindow, AccountDocument& document) {
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
     const uint32_t previousDigest = document.Header.PasswordDigest;
     if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
-                        IDS_EXTENSION)) {
+                        IDS_EXTENSION, places.PutFileDialog)) {
         const int64_t digest = SetAccessPassword(mainWindow);
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-            if (WriteDocument(mainWindow, document))
+            if (WriteDocument(mainWindow, document, places))
                 return 1;
         }
     }
@@ -50,7 +51,7 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document) {
     return 0;
 }
 
-int ChangeFilePassword(HWND mainWindow, AccountDocument& document) {
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
     if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
         return 0;
     const uint32_t previousDigest = document.Header.PasswordDigest;
@@ -58,14 +59,14 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document) {
     if (digest == kPasswordCancelled)
         return 0;
     document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-    if (WriteDocument(mainWindow, document))
+    if (WriteDocument(mainWindow, document, places))
         return 1;
     document.Header.PasswordDigest = previousDigest;
     return 0;
 }
 
-int ToggleReadOnly(HWND mainWindow, AccountDocument& document) {
-    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document))
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DialogPositions& places) {
+    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document, places))
         return 0;
     if (!document.ReadOnly) {
         document.ReadOnly = 1;

@@ -179,7 +179,8 @@ void WriteAccounts(const std::string& path) {
     document.Header.PasswordDigest = PasswordDigest(kPassword);
     document.RecordCount = 1;
     document.Records[0] = Account("Bank", "jo", "secret", "www.example.org");
-    ASSERT_TRUE(WriteDocument(nullptr, document));
+    DialogPositions places = {};
+    ASSERT_TRUE(WriteDocument(nullptr, document, places));
 }
 
 } // namespace

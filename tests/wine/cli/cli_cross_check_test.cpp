@@ -1,5 +1,6 @@
 // cofferly-cli's Windows build against the program's own Win32 reader and
 // writer: what one writes, the other reads with the same accounts.
+#include "app/program_records.h"
 #include "cli/cli_app.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"

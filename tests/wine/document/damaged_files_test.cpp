@@ -1,6 +1,7 @@
 // Damaged and hostile files, tried by the thousand against the real reader:
 // each is refused with exactly one message or read exactly, never half-read,
 // and the document open before stays as it was.
+#include "app/program_records.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"

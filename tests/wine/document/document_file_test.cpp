@@ -1,3 +1,4 @@
+#include "app/program_records.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -457,6 +458,6 @@ TEST_F(DocumentFileTest, NoBufferKeepsADecipheredRecordAfterWriteReadAndClose) {
     ASSERT_TRUE(Read("pass"));
     driver_.Finish();
     EXPECT_EQ(CountInWritableMemory(scrambled), 1) << "only the open document holds it";
-    ASSERT_TRUE(CloseDocument(nullptr, Document));
+    ASSERT_TRUE(CloseDocument(nullptr, Document, ProgramSettings.dialogPositions));
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "a freed buffer kept the record";
 }

@@ -1,7 +1,7 @@
 #include "wine/document/document_fixture.h"
 
+#include "app/program_records.h"
 #include "support/document_images.h"
-
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -37,7 +37,7 @@ void DocumentFileTest::Fill(uint32_t count, const char* password) {
 }
 
 bool DocumentFileTest::Write() {
-    return WriteDocument(nullptr, Document) == 1;
+    return WriteDocument(nullptr, Document, ProgramSettings.dialogPositions) == 1;
 }
 
 bool DocumentFileTest::Read(const char* password) {

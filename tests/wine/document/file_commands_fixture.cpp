@@ -1,5 +1,6 @@
 #include "wine/document/file_commands_fixture.h"
 
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
@@ -46,7 +47,7 @@ void FileCommandsTest::OpenWritten(const std::string& path, uint32_t count, cons
     LoadAccounts(records, 0);
     snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
     Document.Header.PasswordDigest = PasswordDigest(password);
-    ASSERT_TRUE(WriteDocument(window_, Document));
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramSettings.dialogPositions));
 }
 
 void FileCommandsTest::ExpectFileDialog(const char* caption, const std::string& path) {

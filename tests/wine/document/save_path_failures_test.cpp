@@ -3,6 +3,7 @@
 // at log-off. Each failure leaves the file byte-identical, the records plain
 // and unchanged, the document open (changed when it was), one message, no
 // temporary file; the next save succeeds.
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
@@ -82,7 +83,7 @@ class SavePathFailures : public FileCommandsTest {
         if (TemporaryLeft())
             return "a temporary file was left behind";
         Document.Modified = 1;
-        if (!WriteDocument(window_, Document))
+        if (!WriteDocument(window_, Document, ProgramSettings.dialogPositions))
             return "the next save failed";
         return "";
     }

@@ -2,6 +2,7 @@
 // previous file stays byte-identical, the records in memory stay plain and
 // unchanged, the document stays changed, exactly one message is shown, no
 // temporary file is left, and the next save succeeds.
+#include "app/program_records.h"
 #include "document/document_file.h"
 #include "ui/box_answer_hook.h"
 #include "ui/message_table.h"
@@ -47,7 +48,7 @@ class WriteFailures : public DocumentFileTest {
         memcpy(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord));
         fault = Fault{step, atByte, 0};
         answeredMessages.clear();
-        const int saved = WriteDocument(nullptr, Document);
+        const int saved = WriteDocument(nullptr, Document, ProgramSettings.dialogPositions);
         fault = Fault{};
         if (saved)
             return "the failed save reported success";
@@ -64,7 +65,8 @@ class WriteFailures : public DocumentFileTest {
         if (TemporaryLeft())
             return "a temporary file was left behind";
         answeredMessages.clear();
-        if (!WriteDocument(nullptr, Document) || !answeredMessages.empty())
+        if (!WriteDocument(nullptr, Document, ProgramSettings.dialogPositions) ||
+            !answeredMessages.empty())
             return "the next save failed";
         return "";
     }
@@ -77,7 +79,7 @@ class WriteFailures : public DocumentFileTest {
 TEST_F(WriteFailures, EveryCutPointAndEveryFailingStepLeavesTheDocumentIntact) {
     path_ = UseFile("matrix.cfy");
     Fill(1024);
-    ASSERT_TRUE(WriteDocument(nullptr, Document));
+    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramSettings.dialogPositions));
 
     struct Case {
         std::string what;
@@ -123,11 +125,11 @@ TEST_F(WriteFailures, EveryCutPointAndEveryFailingStepLeavesTheDocumentIntact) {
 TEST_F(WriteFailures, ARefusedBackupCopyStillSavesWithoutAMessage) {
     path_ = UseFile("backup.cfy");
     Fill(3);
-    ASSERT_TRUE(WriteDocument(nullptr, Document));
+    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramSettings.dialogPositions));
     Change(1);
     fault = Fault{Step::Backup, 0, 0};
     answeredMessages.clear();
-    EXPECT_TRUE(WriteDocument(nullptr, Document));
+    EXPECT_TRUE(WriteDocument(nullptr, Document, ProgramSettings.dialogPositions));
     fault = Fault{};
     EXPECT_TRUE(answeredMessages.empty());
     EXPECT_EQ(Document.Modified, 0);
