@@ -4,6 +4,13 @@
 # function the system's import library of <name> names, so that any call the
 # code makes into that DLL goes through the delayed import.
 function(cofferly_delay_import name)
+    # The 32-bit delayed imports binutils 2.40 makes resolve to a null
+    # address under Wine: that build links the DLL the ordinary way.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        add_library(${name}_delay INTERFACE IMPORTED GLOBAL)
+        set_target_properties(${name}_delay PROPERTIES INTERFACE_LINK_LIBRARIES ${name})
+        return()
+    endif()
     find_library(system_${name} ${name} REQUIRED NO_CACHE)
     execute_process(COMMAND ${CMAKE_NM} ${system_${name}} OUTPUT_VARIABLE symbols
                     ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)

@@ -14,7 +14,12 @@ envfile=$build/wine-session.env
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
+# A 32-bit build runs in a 32-bit prefix of its own, as on 32-bit Windows.
+if grep -q '^CMAKE_AR:FILEPATH=.*/i686-' "$build/CMakeCache.txt" 2>/dev/null; then
+    export WINEARCH=win32
+else
+    export WINEARCH=win64
+fi
 
 free_display() {
     local n
@@ -69,7 +74,7 @@ start)
         echo "export WINEPREFIX='$WINEPREFIX'"
         echo "export WINEDEBUG='$WINEDEBUG'"
         echo "export WINEDLLOVERRIDES='$WINEDLLOVERRIDES'"
-        echo "export WINEARCH=win64"
+        echo "export WINEARCH=$WINEARCH"
         echo "export DISPLAY='$display'"
         echo "COFFERLY_XVFB_PID='$xpid'"
     } >"$envfile"

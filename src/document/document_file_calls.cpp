@@ -9,6 +9,9 @@ HANDLE Create(const char* path, DWORD access, DWORD disposition) {
 BOOL Write(HANDLE file, const void* bytes, DWORD size, DWORD* written) {
     return WriteFile(file, bytes, size, written, nullptr);
 }
+BOOL Flush(HANDLE file) {
+    return FlushFileBuffers(file);
+}
 BOOL Read(HANDLE file, void* bytes, DWORD size, DWORD* got) {
     return ReadFile(file, bytes, size, got, nullptr);
 }
@@ -22,9 +25,12 @@ BOOL Move(const char* from, const char* to) {
 BOOL Copy(const char* from, const char* to) {
     return CopyFileA(from, to, FALSE);
 }
+BOOL Remove(const char* path) {
+    return DeleteFileA(path);
+}
 
-const DocumentFileCalls kPlatform = {Create, Write, FlushFileBuffers, Read, Replace,
-                                     Move,   Copy,  DeleteFileA};
+// Wrappers throughout: the system's functions are stdcall on 32-bit Windows.
+const DocumentFileCalls kPlatform = {Create, Write, Flush, Read, Replace, Move, Copy, Remove};
 const DocumentFileCalls* current = &kPlatform;
 
 } // namespace
