@@ -11,6 +11,7 @@ make dist-check does the full proof: two clean builds in two clones.
 """
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -29,6 +30,8 @@ def pe_time_stamp(data):
 def main(build, source, arch):
     faults = []
     clone = os.path.realpath(source).encode()
+    # dlltool turns a path into symbol names with "_" for every other byte.
+    mangled = re.sub(rb"[^A-Za-z0-9]", b"_", clone)
     for name in PROGRAMS:
         with open(os.path.join(build, name), "rb") as f:
             data = f.read()
@@ -36,7 +39,8 @@ def main(build, source, arch):
             faults.append(f"{name}: link time stamp {pe_time_stamp(data):#x}")
     for name in PROGRAMS + ["cofferly.debug"]:
         with open(os.path.join(build, name), "rb") as f:
-            if clone in f.read():
+            data = f.read()
+            if clone in data or mangled in data:
                 faults.append(f"{name}: holds the clone's path {clone.decode()}")
     zips = []
     with tempfile.TemporaryDirectory() as folder:
