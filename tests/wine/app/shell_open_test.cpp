@@ -65,7 +65,7 @@ std::string WindowsOf(DWORD processId) {
         std::string text;
     } listing = {processId, ""};
     EnumWindows(
-        [](HWND w, LPARAM context) -> BOOL {
+        [](HWND w, LPARAM context) CALLBACK -> BOOL {
             auto* l = reinterpret_cast<Listing*>(context);
             if (ProcessOf(w) == l->processId && IsWindowVisible(w)) {
                 l->text += "[" + WindowText(w);

@@ -18,11 +18,11 @@ target_link_libraries(wine_document_tests PRIVATE wine_document_support)
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
 set(COFFERLY_SMALL_DISK ${CMAKE_BINARY_DIR}/small-disk)
-add_test(NAME wine.small_disk.mount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh mount ${COFFERLY_SMALL_DISK})
-add_test(NAME wine.small_disk.umount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh umount ${COFFERLY_SMALL_DISK})
-set_tests_properties(wine.small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
-set_tests_properties(wine.small_disk.umount PROPERTIES FIXTURES_CLEANUP small_disk)
-set_tests_properties(wine.document PROPERTIES FIXTURES_REQUIRED small_disk
+add_test(NAME ${WINE}.small_disk.mount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh mount ${COFFERLY_SMALL_DISK})
+add_test(NAME ${WINE}.small_disk.umount COMMAND ${CMAKE_SOURCE_DIR}/tools/small-disk.sh umount ${COFFERLY_SMALL_DISK})
+set_tests_properties(${WINE}.small_disk.mount PROPERTIES FIXTURES_SETUP ${WINE}_small_disk)
+set_tests_properties(${WINE}.small_disk.umount PROPERTIES FIXTURES_CLEANUP ${WINE}_small_disk)
+set_tests_properties(${WINE}.document PROPERTIES FIXTURES_REQUIRED ${WINE}_small_disk
                      ENVIRONMENT COFFERLY_FULL_DISK=${COFFERLY_SMALL_DISK})
 
 cofferly_wine_test(file_commands
