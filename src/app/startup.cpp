@@ -83,7 +83,7 @@ int RegisterMainWindowClass() {
 int InitInstance(SettingsRecord& settings) {
     SetSettingsRoot(kDefaultSettingsRoot);
     LoadSettings(settings);
-    App.helpViewer = settings.HelpViewer;
+    App.helpViewer = settings.options.HelpViewer;
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     if (!App.accelerators)
         return NoticeBox(kMsgAcceleratorsFailed, static_cast<int>(GetLastError()));
