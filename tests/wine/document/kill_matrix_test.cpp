@@ -1,8 +1,6 @@
 // A write ended by TerminateProcess at each of its steps, in a process of
 // its own (wine_stopping_writer): the document on disk is the old one or the
 // new one byte for byte, and the next write leaves no temporary file.
-#include "document/store/cipher.h"
-#include "document/store/document_store.h"
 #include "wine/document/document_fixture.h"
 #include "wine/support/shell_fixture.h"
 #include "wine/support/temp_folder.h"
@@ -11,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
