@@ -13,8 +13,16 @@ cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/kill_matrix_test.cpp
 )
 target_link_libraries(wine_document_tests PRIVATE wine_document_support)
+
+# A write of its own process that ends itself at a chosen step, for the kill
+# matrix; found beside the suite's exe.
+add_executable(wine_stopping_writer ${CMAKE_CURRENT_LIST_DIR}/stopping_writer.cpp)
+target_link_libraries(wine_stopping_writer PRIVATE cofferly_cli_core)
+target_compile_options(wine_stopping_writer PRIVATE ${COFFERLY_STRICT_OPTIONS})
+add_dependencies(wine_document_tests wine_stopping_writer)
 
 # A tiny tmpfs reached through Wine's Z: drive, for the full-disk case.
 set(COFFERLY_SMALL_DISK ${CMAKE_BINARY_DIR}/small-disk)
@@ -28,6 +36,8 @@ set_tests_properties(${WINE}.document PROPERTIES FIXTURES_REQUIRED ${WINE}_small
 cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/changed_outside_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/linked_document_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
 )
