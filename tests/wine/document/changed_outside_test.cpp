@@ -2,6 +2,7 @@
 // writes over it: Save, AutoSave on close and File Password ask first, and
 // each answer of the question is held to what it promises, on the real
 // main window, real boxes and files changed by another process.
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "resources/resource_ids.h"

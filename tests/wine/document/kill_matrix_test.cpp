@@ -1,6 +1,7 @@
 // A write ended by TerminateProcess at each of its steps, in a process of
 // its own (wine_stopping_writer): the document on disk is the old one or the
 // new one byte for byte, and the next write leaves no temporary file.
+#include "app/program_records.h"
 #include "wine/document/document_fixture.h"
 #include "wine/support/shell_fixture.h"
 #include "wine/support/temp_folder.h"

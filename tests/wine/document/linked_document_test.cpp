@@ -2,6 +2,7 @@
 // the file the link points to and leaves the link a link. Wine 8 has no
 // links of its own (CreateSymbolicLinkA returns TRUE and makes nothing), so
 // the host's ln makes them.
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "resources/resource_ids.h"
