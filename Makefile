@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` and `make test` (and `make install`).
-.PHONY: run sample install uninstall test bench deps native windows screenshot guide format clean fuzz mutation
+.PHONY: run sample install uninstall test bench deps native windows windows32 screenshot guide \
+        format clean fuzz mutation dist dist-check
 
 JOBS := $(shell nproc)
 
@@ -13,6 +14,10 @@ native: deps
 windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
+
+windows32: deps
+	cmake --preset windows32 >/dev/null
+	cmake --build --preset windows32 -j $(JOBS)
 
 # In the user's own Wine prefix (tools/desktop/cofferly-launcher.sh), until the
 # user quits. ARGS is one document path, Linux or Windows; it goes through the
@@ -53,6 +58,26 @@ screenshot: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS) --target screenshot_tour
 	tools/screenshot.sh
+
+# The release zips for 64- and 32-bit Windows in dist/, and their checksums.
+# The version is project()'s in CMakeLists.txt; the zips' times are the last
+# commit's, so that the same commit gives the same bytes.
+VERSION := $(shell grep -o 'Cofferly VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 315532800)
+DIST_TARGETS := cofferly cofferly_cli cofferly_help
+
+dist: deps
+	for preset in windows windows32; do \
+	    cmake --preset $$preset >/dev/null && \
+	    cmake --build --preset $$preset -j $(JOBS) --target $(DIST_TARGETS) || exit 1; \
+	done
+	rm -rf dist
+	python3 -B tools/make-dist.py --source . --version $(VERSION) --out dist \
+	    win64=build/windows win32=build/windows32
+
+# Builds the committed HEAD twice in two fresh clones and compares the zips.
+dist-check: deps
+	tools/dist-check.sh
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

@@ -297,7 +297,7 @@ void TimeSafetySteps(HWND window, int runs, const std::string& path, const std::
         safeFloor.push_back(Now() - start);
         PumpMessages();
         start = Now();
-        WriteDocument(window, Document, ProgramKey);
+        WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions);
         program.push_back(Now() - start);
         PumpMessages();
     }
@@ -329,7 +329,7 @@ void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::s
             PumpMessages();
         }
         double start = Now();
-        WriteDocument(window, Document, ProgramKey);
+        WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions);
         program.push_back(Now() - start);
         PumpMessages();
     }
@@ -488,7 +488,7 @@ int main(int argc, char** argv) {
     snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
     Document.Header.PasswordDigest = digest;
     FillAccounts(Document);
-    if (!WriteDocument(window, Document, ProgramKey)) {
+    if (!WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions)) {
         fprintf(stderr, "document_bench: cannot write %s\n", programPath.c_str());
         return 1;
     }
@@ -548,7 +548,8 @@ int main(int argc, char** argv) {
             const double start = Now();
             bool ok;
             if (side == 0)
-                ok = WriteDocument(window, Document, ProgramKey) != 0;
+                ok = WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions) !=
+                     0;
             else if (side == 1)
                 ok = FloorSave(floorPath, floorBackup, folder, floor);
             else

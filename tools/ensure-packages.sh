@@ -7,7 +7,8 @@ packages=(
     clang libclang-rt-14-dev
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev
-    wine wine64 xvfb xauth imagemagick x11-utils xclip
+    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+    wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils xclip
     libcli11-dev nlohmann-json3-dev libcsv-dev hyperfine
     libgcrypt20-dev libgpg-error-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
     cups cups-client cups-filters poppler-utils
@@ -19,12 +20,16 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+# The 32-bit Wine comes from Debian's i386 architecture.
+add_i386=
+dpkg --print-foreign-architectures | grep -qx i386 || add_i386="dpkg --add-architecture i386 && "
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Run as root:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "  ${add_i386}apt-get update && apt-get install -y ${missing[*]}" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"
+if [ -n "$add_i386" ]; then dpkg --add-architecture i386; fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all suites in one ctest run: native,
-# native under ASan/UBSan, a short fuzzing run, and the Wine suites inside a
-# private Wine session that is always stopped afterwards; the user's own
+# native under ASan/UBSan, a short fuzzing run, and the Wine suites of the
+# 64-bit and the 32-bit build, each inside a private Wine session (the 32-bit
+# one in a 32-bit prefix) that is always stopped afterwards; the user's own
 # Wine prefix is checked to be untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-for preset in native native-asan fuzz windows; do
+for preset in native native-asan fuzz windows windows32; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
 done
@@ -19,7 +20,7 @@ cmake --build --preset bench -j "$jobs" --target bench_programs
 cmake --build --preset windows -j "$jobs" --target bench_programs
 tools/bench.sh --check build/windows build/bench
 
-printf 'subdirs("native" "native-asan" "fuzz" "windows")\n' >build/CTestTestfile.cmake
+printf 'subdirs("native" "native-asan" "fuzz" "windows" "windows32")\n' >build/CTestTestfile.cmake
 
 # No test may touch the user's own Wine prefix, the launcher's (tools/desktop):
 # its files, sizes, times and modes are the same after the run as before it.
@@ -33,8 +34,9 @@ user_prefix_state() {
 }
 before=$(user_prefix_state)
 
-trap 'tools/wine-session.sh stop build/windows' EXIT
+trap 'tools/wine-session.sh stop build/windows; tools/wine-session.sh stop build/windows32' EXIT
 tools/wine-session.sh start build/windows --headless
+tools/wine-session.sh start build/windows32 --headless
 status=0
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 || status=$?
 

@@ -15,6 +15,10 @@ envfile=$build/wine-session.env
 # shellcheck source=tools/wine-prefix.sh
 . "$(dirname "$0")/wine-prefix.sh"
 cofferly_wine_env "$build/wineprefix"
+# A 32-bit build runs in a 32-bit prefix of its own, as on 32-bit Windows.
+if grep -q '^CMAKE_AR:FILEPATH=.*/i686-' "$build/CMakeCache.txt" 2>/dev/null; then
+    export WINEARCH=win32
+fi
 
 free_display() {
     local n
@@ -52,7 +56,7 @@ start)
         echo "export WINEPREFIX='$WINEPREFIX'"
         echo "export WINEDEBUG='$WINEDEBUG'"
         echo "export WINEDLLOVERRIDES='$WINEDLLOVERRIDES'"
-        echo "export WINEARCH=win64"
+        echo "export WINEARCH=$WINEARCH"
         echo "export DISPLAY='$display'"
         echo "COFFERLY_XVFB_PID='$xpid'"
     } >"$envfile"

@@ -2,7 +2,6 @@
 
 #include "accounts/account_editor.h"
 #include "accounts/account_list.h"
-#include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"

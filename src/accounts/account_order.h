@@ -1,19 +1,12 @@
-// The three orders of the account table. The text comparison is a
-// parameter so that the rules build without the platform; the program
-// passes lstrcmpA.
+// The three orders of the account table, numbered by SortOrderNumber
+// (document/account_document.h). The text comparison is a parameter so that
+// the rules build without the platform; the program passes lstrcmpA.
 #pragma once
 #include <cstdint>
 
 struct AccountRecord;
 
 using TextCollation = int (*)(const char* a, const char* b);
-
-enum SortOrderNumber : int32_t {
-    kSortNone = 0,
-    kSortByAccountName = 1,
-    kSortByLoginName = 2,
-    kSortByPassword = 3,
-};
 
 // Empty texts after all others; two empty texts equal; otherwise collate.
 int CompareFieldTexts(const char* a, const char* b, TextCollation collate);

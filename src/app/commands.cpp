@@ -2,7 +2,6 @@
 
 #include "accounts/account_commands.h"
 #include "accounts/account_list.h"
-#include "accounts/account_order.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "document/account_document.h"
@@ -31,28 +30,29 @@ struct Command {
 
 // Each handler hands one command to the operation that carries it out.
 int New(const Command& c) {
-    return NewDocument(c.window, c.document, c.key, c.settings.options);
+    return NewDocument(c.window, c.document, c.key, c.settings.options, c.settings.dialogPositions);
 }
 int Open(const Command& c) {
-    return OpenDocument(c.window, c.document, c.key, c.settings.options);
+    return OpenDocument(c.window, c.document, c.key, c.settings.options,
+                        c.settings.dialogPositions);
 }
 int Properties(const Command& c) {
-    return ShowFileProperties(c.window, c.document);
+    return ShowFileProperties(c.window, c.document, c.settings.dialogPositions.PropertyDialog);
 }
 int Close(const Command& c) {
-    return CloseDocument(c.window, c.document, c.key);
+    return CloseDocument(c.window, c.document, c.key, c.settings.dialogPositions);
 }
 int Save(const Command& c) {
-    return SaveDocument(c.window, c.document, c.key);
+    return SaveDocument(c.window, c.document, c.key, c.settings.dialogPositions);
 }
 int SaveAs(const Command& c) {
-    return SaveDocumentAs(c.window, c.document, c.key);
+    return SaveDocumentAs(c.window, c.document, c.key, c.settings.dialogPositions);
 }
 int FilePassword(const Command& c) {
-    return ChangeFilePassword(c.window, c.document, c.key);
+    return ChangeFilePassword(c.window, c.document, c.key, c.settings.dialogPositions);
 }
 int ReadOnly(const Command& c) {
-    return ToggleReadOnly(c.window, c.document, c.key);
+    return ToggleReadOnly(c.window, c.document, c.key, c.settings.dialogPositions);
 }
 int Print(const Command& c) {
     return PrintDocument(c.window, c.document, c.settings.options, c.settings.printerFont);

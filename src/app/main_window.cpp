@@ -135,14 +135,14 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
     SetTrayOptionHook(FollowTray);
     if (CreateMainWindowParts(window, program->document, program->key, program->settings.options))
         return 0;
-    CloseMainWindow(window, program->document, program->key, program->settings.options);
+    CloseMainWindow(window, program->document, program->key, program->settings);
     App.mainWindow = nullptr;
     return -1;
 }
 
 LRESULT OnDestroy(HWND window) {
-    ProgramRecords& program = RecordsOf(window);
-    CloseMainWindow(window, program.document, program.key, program.settings.options);
+    CloseMainWindow(window, RecordsOf(window).document, RecordsOf(window).key,
+                    RecordsOf(window).settings);
     if (App.mainWindow == window)
         App.mainWindow = nullptr;
     return 0;
@@ -174,7 +174,7 @@ LRESULT OnSetFocus(HWND window) {
 LRESULT OnClose(HWND window) {
     ProgramRecords& program = RecordsOf(window);
     if (ConfirmExit(window, &program.settings.options.Confirm) &&
-        CloseDocument(window, program.document, program.key))
+        CloseDocument(window, program.document, program.key, program.settings.dialogPositions))
         DestroyWindow(window);
     return 0;
 }
@@ -205,7 +205,7 @@ LRESULT OnTaskbarCreated(HWND window) {
 
 LRESULT OnQueryEndSession(HWND window) {
     ProgramRecords& program = RecordsOf(window);
-    return CloseMainWindow(window, program.document, program.key, program.settings.options);
+    return CloseMainWindow(window, program.document, program.key, program.settings);
 }
 
 LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
@@ -267,14 +267,15 @@ int SaveSettingsOnce(const SettingsRecord& settings) {
 }
 
 int CloseMainWindow(HWND window, AccountDocument& document, DocumentKey& key,
-                    AppSettings& settings) {
-    if (!CloseDocument(window, document, key))
+                    SettingsRecord& settings) {
+    if (!CloseDocument(window, document, key, settings.dialogPositions))
         return 0;
+    AppSettings& options = settings.options;
     StopDisplayTimer(window);
-    BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, document.FileName);
-    StorePlacement(window, settings.MainWindow);
+    BoundedCopy(options.FileSpec, sizeof options.FileSpec, document.FileName);
+    StorePlacement(window, options.MainWindow);
     CloseSplash();
-    if (settings.TaskTray)
+    if (options.TaskTray)
         TrayIconDelete(window);
     PostQuitMessage(0);
     return 1;

@@ -19,7 +19,7 @@ ProgramRecords& RecordsOf(HWND mainWindow);
 // document and the window's place, removes the tray icon and posts the quit
 // message. Returns 0, changing nothing, when the user keeps the document.
 int CloseMainWindow(HWND window, AccountDocument& document, DocumentKey& key,
-                    AppSettings& settings);
+                    SettingsRecord& settings);
 
 // The settings saved at the end of the run: after the loop, or already when
 // the session ends; whichever comes first saves, the other has nothing to do.

@@ -1,6 +1,5 @@
 #include "app/menu_state.h"
 
-#include "accounts/account_order.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 

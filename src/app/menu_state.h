@@ -9,7 +9,7 @@ struct MenuSnapshot {
     bool modified = false;
     bool readOnly = false;
     unsigned recordCount = 0;
-    int sortOrder = 0;     // a SortOrderNumber (accounts/account_order.h)
+    int sortOrder = 0;     // a SortOrderNumber (document/account_document.h)
     bool selected = false; // an account (not "No Selection") is picked
     bool selectedHasPassword = false;
     bool selectedHasWebSite = false;

@@ -3,9 +3,8 @@
 #include "accounts/system_random.h"
 #include "document/account_document.h"
 #include "document/document_key.h"
-#include "settings/settings_io.h"
 
+AccountDocument Document;
 SettingsRecord ProgramSettings;
 DocumentKey ProgramKey(SystemRandomBytes, nullptr);
 ProgramRecords Program = {Document, ProgramSettings, ProgramKey};
-DialogPositions& LiveDialogPositions = ProgramSettings.dialogPositions;

@@ -7,6 +7,8 @@
 struct AccountDocument;
 class DocumentKey;
 
+// The process's one document, zero-filled at start.
+extern AccountDocument Document;
 extern SettingsRecord ProgramSettings;
 // The open document's key, wiped at its close and at exit.
 extern DocumentKey ProgramKey;
@@ -18,6 +20,5 @@ struct ProgramRecords {
     DocumentKey& key;
 };
 
-// The program's document (Document, still defined beside the document's file
-// code), ProgramSettings and ProgramKey.
+// Document, ProgramSettings and ProgramKey.
 extern ProgramRecords Program;

@@ -55,6 +55,10 @@ int InitApplication(HINSTANCE instance) {
     App.printer = PRINTDLGA{};
     if (!FileExists(App.helpPath))
         App.helpPath[0] = '\0';
+    std::string guide = PathStripExtension(App.modulePath) + ".html";
+    BoundedCopy(App.guidePath, sizeof App.guidePath, guide.c_str());
+    if (!FileExists(App.guidePath))
+        App.guidePath[0] = '\0';
     return 1;
 }
 
@@ -79,6 +83,7 @@ int RegisterMainWindowClass() {
 int InitInstance(SettingsRecord& settings) {
     SetSettingsRoot(kDefaultSettingsRoot);
     LoadSettings(settings);
+    App.helpViewer = settings.options.HelpViewer;
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     if (!App.accelerators)
         return NoticeBox(kMsgAcceleratorsFailed, static_cast<int>(GetLastError()));

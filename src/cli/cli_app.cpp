@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cofferly_version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +38,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer(std::string("\nPasswords are asked on the terminal without echo, or read with "
                            "--password-fd N; never from an argument.\n\n") +
                kExitCodeHelp + kBuildNote);
-    app.set_version_flag("--version", "cofferly-cli 3.5");
+    app.set_version_flag("--version", "cofferly-cli " COFFERLY_VERSION_TEXT);
 
     CommandIo io{out, err};
     DocumentOptions document;

@@ -140,36 +140,34 @@ FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMo
     return fd;
 }
 
-bool PosixFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
-    got = 0;
-    auto* bytes = static_cast<unsigned char*>(into);
-    while (got < size) {
-        const ssize_t part = read(Fd(file), bytes + got, size - got);
+namespace {
+
+// Moves the whole span with as many calls as the system wants, through an
+// interrupted call; false, with errno, when one fails.
+template <class Bytes, class Call>
+bool MoveAll(int fd, Bytes* bytes, uint32_t size, uint32_t& done, Call call) {
+    done = 0;
+    while (done < size) {
+        const ssize_t part = call(fd, bytes + done, size - done);
         if (part < 0 && errno == EINTR)
             continue;
         if (part < 0)
-            return Result(false);
+            return false;
         if (part == 0)
             break;
-        got += static_cast<uint32_t>(part);
+        done += static_cast<uint32_t>(part);
     }
     return true;
 }
 
+} // namespace
+
+bool PosixFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
+    return Result(MoveAll(Fd(file), static_cast<unsigned char*>(into), size, got, ::read));
+}
+
 bool PosixFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
-    put = 0;
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    while (put < size) {
-        const ssize_t part = write(Fd(file), bytes + put, size - put);
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part < 0)
-            return Result(false);
-        if (part == 0)
-            break;
-        put += static_cast<uint32_t>(part);
-    }
-    return true;
+    return Result(MoveAll(Fd(file), static_cast<const unsigned char*>(from), size, put, ::write));
 }
 
 bool PosixFileOperations::Seek(Handle file, uint64_t offset) {

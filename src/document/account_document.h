@@ -1,4 +1,4 @@
-// The one open document and the layout of a document file. The records and
+// The open document and the layout of a document file. The records and
 // the header are the same in memory and on disk.
 #pragma once
 #include "document/store/file_identity.h"
@@ -38,6 +38,14 @@ struct DocumentHeader {
     char NoticeText[120];
 };
 
+// The document's SortOrder: how the records were last sorted, if at all.
+enum SortOrderNumber : int32_t {
+    kSortNone = 0,
+    kSortByAccountName = 1,
+    kSortByLoginName = 2,
+    kSortByPassword = 3,
+};
+
 struct AccountDocument {
     char FileName[kFileNameSize];
     int32_t Loaded;
@@ -49,7 +57,7 @@ struct AccountDocument {
     int32_t SelectedIndex;
     uint32_t RecordCount;
     uint32_t HideTime;
-    int32_t SortOrder;
+    int32_t SortOrder; // a SortOrderNumber
     AccountRecord Records[MaxRecords];
     // The file as last read or written, and its path, to see another
     // writer's change before a save overwrites it.
@@ -76,6 +84,3 @@ static_assert(offsetof(DocumentHeader, PasswordDigest) == 8);
 static_assert(offsetof(DocumentHeader, RecordCount) == 12);
 static_assert(offsetof(DocumentHeader, ProductText) == 16);
 static_assert(offsetof(DocumentHeader, NoticeText) == 136);
-
-// The process's one document, zero-filled at start.
-extern AccountDocument Document;

@@ -27,19 +27,20 @@ void ClearRecords(AccountDocument& document) {
     document.Loaded = 0;
     document.Modified = 0;
     document.ReadOnly = 0;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     document.DiskIdentity = FileIdentity{};
 }
 
 } // namespace
 
-int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                   DialogPositions& places) {
     if (!document.Loaded || document.ReadOnly || !document.Modified)
         return 1;
     if (document.AutoSave)
-        return WriteDocument(mainWindow, document, key);
+        return WriteDocument(mainWindow, document, key, places);
     switch (AskSaveChanges(mainWindow, document)) {
-    case SaveAnswer::Yes: return WriteDocument(mainWindow, document, key);
+    case SaveAnswer::Yes: return WriteDocument(mainWindow, document, key, places);
     case SaveAnswer::No: return 1;
     case SaveAnswer::Cancel: break;
     }
@@ -47,8 +48,8 @@ int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key)
 }
 
 int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
-                const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document, key))
+                const AppSettings& settings, DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, key, places))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -63,15 +64,15 @@ int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     document.AutoSave = settings.AutoSave;
     document.StrongProtection = settings.StrongProtection;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Reset);
-    if (SaveDocumentAs(mainWindow, document, key))
+    if (SaveDocumentAs(mainWindow, document, key, places))
         return 1;
     BoundedCopy(document.FileName, sizeof document.FileName, previous);
     return 0;
 }
 
 int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
-                 const AppSettings& settings) {
-    if (!SaveIfModified(mainWindow, document, key))
+                 const AppSettings& settings, DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, key, places))
         return 0;
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
@@ -81,7 +82,8 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     char chosen[kFileNameSize];
     BoundedCopy(chosen, sizeof chosen, document.FileName);
     int readOnly = document.ReadOnly;
-    if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly)) {
+    if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly,
+                        places.GetFileDialog)) {
         BoundedCopy(document.FileName, sizeof document.FileName, chosen);
         document.ReadOnly = readOnly;
         if (ReadDocument(mainWindow, document, key, settings))
@@ -93,8 +95,9 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     return 0;
 }
 
-int CloseDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
-    if (!SaveIfModified(mainWindow, document, key))
+int CloseDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                  DialogPositions& places) {
+    if (!SaveIfModified(mainWindow, document, key, places))
         return 0;
     ClearRecords(document);
     key.Clear();

@@ -19,8 +19,6 @@
 #include <cstring>
 #include <optional>
 
-AccountDocument Document;
-
 namespace {
 
 constexpr unsigned kTitle = IDS_PRODUCT;
@@ -202,7 +200,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = header.RecordCount;
-    document.SortOrder = 0;
+    document.SortOrder = kSortNone;
     document.Loaded = 1;
     document.Modified = read.legacy ? 1 : 0;
     document.ReadOnly = readOnly;
@@ -218,7 +216,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
 }
 
 int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
-                  ProtectedKey* newKey) {
+                  DialogPositions& places, ProtectedKey* newKey) {
     FileOperations& files = DocumentFiles();
     ProtectedKey converted;
     if (!newKey && !key.Valid() && document.StrongProtection) {
@@ -250,7 +248,8 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
             case ChangedOutsideAnswer::Overwrite: break;
-            case ChangedOutsideAnswer::SaveAs: return SaveDocumentAs(mainWindow, document, key);
+            case ChangedOutsideAnswer::SaveAs:
+                return SaveDocumentAs(mainWindow, document, key, places);
             case ChangedOutsideAnswer::Cancel: return 0;
             }
             // What the user agreed to overwrite, as it is now.

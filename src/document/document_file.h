@@ -8,6 +8,7 @@
 
 struct AccountDocument;
 struct AppSettings;
+struct DialogPositions;
 class DocumentKey;
 class FileOperations;
 class ProtectedKey;
@@ -38,9 +39,9 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
 // new content is on disk and read back intact, so a failure leaves it as it
 // was. When another program has changed or removed the file since it was
 // read or written, the user chooses first: overwrite it, save under another
-// name, or cancel.
+// name (the save dialog at its place in places), or cancel.
 int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
-                  ProtectedKey* newKey = nullptr);
+                  DialogPositions& places, ProtectedKey* newKey = nullptr);
 
 // The key of a password just set, with a new salt and the default key
 // parameters, behind the wait cursor; the password is wiped afterwards. A

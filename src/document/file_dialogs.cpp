@@ -1,16 +1,15 @@
 #include "document/file_dialogs.h"
 
 #include "document/account_document.h"
-#include "settings/settings_io.h"
 #include "ui/splash_hook.h"
 #include "ui/strings.h"
 #include "win/file_paths.h"
 #include "win/text_ops.h"
+#include "win/window_position.h"
 #include "win/window_services.h"
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,22 +18,16 @@ namespace {
 DWORD openFilterIndex = 1;
 DWORD saveFilterIndex = 1;
 
-// The edge of a remembered place kept this far inside the screen.
-constexpr int kScreenMargin = 35;
-
-void MoveToRemembered(HWND dialog, const WindowPosition& place) {
-    const int left = std::min<int>(place.Left, GetSystemMetrics(SM_CXSCREEN) - kScreenMargin);
-    const int top = std::min<int>(place.Top, GetSystemMetrics(SM_CYSCREEN) - kScreenMargin);
-    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void OnFileDialogNotify(HWND hookDialog, const OFNOTIFYA& notice) {
     // The hook is a child of the explorer-style dialog; the place is the
     // parent's.
     HWND dialog = GetParent(hookDialog);
     auto* place = reinterpret_cast<WindowPosition*>(notice.lpOFN->lCustData);
     switch (notice.hdr.code) {
-    case CDN_INITDONE: MoveToRemembered(dialog, *place); break;
+    case CDN_INITDONE:
+        MoveToRememberedPlace(dialog, *place, PrimaryScreen(), kFileDialogPlaceMargin, nullptr,
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
     case CDN_FILEOK: StorePlacement(dialog, *place); break;
     }
 }
@@ -109,7 +102,7 @@ void RepaintOwner(HWND owner) {
 } // namespace
 
 bool AskOpenFileName(HWND owner, char* path, unsigned filterNumber, unsigned titleNumber,
-                     int* readOnly) {
+                     int* readOnly, WindowPosition& place) {
     DialogTexts texts;
     if (!PrepareDialog(texts, path, filterNumber, titleNumber))
         return false;
@@ -119,8 +112,7 @@ bool AskOpenFileName(HWND owner, char* path, unsigned filterNumber, unsigned tit
         flags |= OFN_HIDEREADONLY;
     else if (*readOnly)
         flags |= OFN_READONLY;
-    OPENFILENAMEA dialog = DescribeDialog(owner, texts, file, openFilterIndex, flags,
-                                          LiveDialogPositions.GetFileDialog);
+    OPENFILENAMEA dialog = DescribeDialog(owner, texts, file, openFilterIndex, flags, place);
     const BOOL chosen = GetOpenFileNameA(&dialog);
     RepaintOwner(owner);
     if (!chosen)
@@ -133,7 +125,7 @@ bool AskOpenFileName(HWND owner, char* path, unsigned filterNumber, unsigned tit
 }
 
 bool AskSaveFileName(HWND owner, char* path, unsigned filterNumber, unsigned titleNumber,
-                     unsigned extensionNumber) {
+                     unsigned extensionNumber, WindowPosition& place) {
     DialogTexts texts;
     if (!PrepareDialog(texts, path, filterNumber, titleNumber))
         return false;
@@ -142,9 +134,8 @@ bool AskSaveFileName(HWND owner, char* path, unsigned filterNumber, unsigned tit
         extension[0] = '\0';
     char file[kFileNameSize];
     BoundedCopy(file, sizeof file, path);
-    OPENFILENAMEA dialog =
-        DescribeDialog(owner, texts, file, saveFilterIndex, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       LiveDialogPositions.PutFileDialog);
+    OPENFILENAMEA dialog = DescribeDialog(owner, texts, file, saveFilterIndex,
+                                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, place);
     dialog.lpstrDefExt = extension[0] ? extension : nullptr;
     const BOOL chosen = GetSaveFileNameA(&dialog);
     RepaintOwner(owner);

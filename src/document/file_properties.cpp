@@ -3,13 +3,13 @@
 #include "document/account_document.h"
 #include "document/file_property_texts.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
 #include "ui/splash_hook.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
 #include "win/file_paths.h"
 #include "win/handles.h"
 #include "win/text_ops.h"
+#include "win/window_position.h"
 #include "win/window_services.h"
 
 #include <shellapi.h>
@@ -36,8 +36,6 @@ constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
 constexpr uint32_t kLabel = kControl | SS_RIGHT;
 constexpr uint32_t kValue = kControl | SS_LEFT | SS_NOPREFIX;
 constexpr uint32_t kLine = kControl | SS_ETCHEDHORZ | SS_SUNKEN;
-// The edge of the remembered place kept this far inside the screen.
-constexpr int kScreenMargin = 70;
 
 const DialogItem kItems[] = {
     {kControl | SS_ICON, 11, 8, 18, 20, kIconField, kStaticClass, " "},
@@ -125,10 +123,8 @@ BOOL InitProperties(HWND dialog, PropertiesDialog* data) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(data));
     GatherFileProperties(data->path, data->properties); // a missing file shows empty fields
     FillFields(dialog, data->properties);
-    const int left =
-        std::min<int>(data->place->Left, GetSystemMetrics(SM_CXSCREEN) - kScreenMargin);
-    const int top = std::min<int>(data->place->Top, GetSystemMetrics(SM_CYSCREEN) - kScreenMargin);
-    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    MoveToRememberedPlace(dialog, *data->place, PrimaryScreen(), kPlaceMargin, nullptr,
+                          SWP_NOZORDER);
     return TRUE;
 }
 
@@ -210,7 +206,7 @@ bool GatherFileProperties(const char* path, FileProperties& p) {
     return true;
 }
 
-int ShowFileProperties(HWND mainWindow, const AccountDocument& document) {
+int ShowFileProperties(HWND mainWindow, const AccountDocument& document, WindowPosition& place) {
     CloseSplash();
     const DialogHeader header = {WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
                                  0,
@@ -222,7 +218,7 @@ int ShowFileProperties(HWND mainWindow, const AccountDocument& document) {
     TemplateBlock block = BuildDialogTemplate(header, kItems, sizeof kItems / sizeof kItems[0]);
     if (!block)
         return 0;
-    PropertiesDialog data = {document.FileName, &LiveDialogPositions.PropertyDialog, {}};
+    PropertiesDialog data = {document.FileName, &place, {}};
     DialogBoxIndirectParamA(App.instance, block.Template(), mainWindow, PropertiesProc,
                             reinterpret_cast<LPARAM>(&data));
     block.Release();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct AccountDocument;
+struct WindowPosition;
 
 enum : unsigned { kPropertyTextSize = 256 };
 
@@ -24,8 +25,9 @@ struct FileProperties {
     char AccessedText[kPropertyTextSize];
 };
 
+// Opens at place, kept on the screen, and records its place there on close.
 // False (after a report) only when the dialog's template cannot be built.
-int ShowFileProperties(HWND mainWindow, const AccountDocument& document);
+int ShowFileProperties(HWND mainWindow, const AccountDocument& document, WindowPosition& place);
 
 // Fills properties afresh; false, leaving every field empty, when the file
 // is not found.

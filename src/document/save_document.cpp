@@ -9,6 +9,7 @@
 #include "document/file_dialogs.h"
 #include "document/typed_password.h"
 #include "resources/resource_ids.h"
+#include "settings/app_settings.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/file_checks.h"
@@ -29,36 +30,38 @@ bool Refused(bool offered) {
 // Writes the document under the password just given: protected with a new
 // key when it is protected already or StrongProtection is on.
 int WriteWithNewPassword(HWND mainWindow, AccountDocument& document, DocumentKey& key,
-                         TypedPassword& typed) {
+                         DialogPositions& places, TypedPassword& typed) {
     if (!key.Valid() && !document.StrongProtection) {
         typed.Clear();
-        return WriteDocument(mainWindow, document, key);
+        return WriteDocument(mainWindow, document, key, places);
     }
     ProtectedKey fresh;
     if (!DeriveNewDocumentKey(mainWindow, document, key, typed, fresh))
         return 0;
-    return WriteDocument(mainWindow, document, key, &fresh);
+    return WriteDocument(mainWindow, document, key, places, &fresh);
 }
 
 } // namespace
 
-int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                 DialogPositions& places) {
     if (Refused(document.Loaded && !document.ReadOnly))
         return 0;
-    return WriteDocument(mainWindow, document, key);
+    return WriteDocument(mainWindow, document, key, places);
 }
 
-int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                   DialogPositions& places) {
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
     const uint32_t previousDigest = document.Header.PasswordDigest;
     if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
-                        IDS_EXTENSION)) {
+                        IDS_EXTENSION, places.PutFileDialog)) {
         TypedPassword typed;
         const int64_t digest = SetAccessPassword(mainWindow, &typed);
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-            if (WriteWithNewPassword(mainWindow, document, key, typed))
+            if (WriteWithNewPassword(mainWindow, document, key, places, typed))
                 return 1;
         }
     }
@@ -67,7 +70,8 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key)
     return 0;
 }
 
-int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
+int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                       DialogPositions& places) {
     if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
         return 0;
     const uint32_t previousDigest = document.Header.PasswordDigest;
@@ -76,14 +80,15 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
     if (digest == kPasswordCancelled)
         return 0;
     document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-    if (WriteWithNewPassword(mainWindow, document, key, typed))
+    if (WriteWithNewPassword(mainWindow, document, key, places, typed))
         return 1;
     document.Header.PasswordDigest = previousDigest;
     return 0;
 }
 
-int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DocumentKey& key) {
-    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document, key))
+int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DocumentKey& key,
+                   DialogPositions& places) {
+    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document, key, places))
         return 0;
     if (!document.ReadOnly) {
         document.ReadOnly = 1;

@@ -176,24 +176,37 @@ bool Win32FileOperations::Remove(const std::string& path) {
     return Result(DeleteFileA(path.c_str()) != 0);
 }
 
-std::string Win32FileOperations::FinalPath(const std::string& path) {
+namespace {
+
+// The path of what `path` reaches, links followed (Wine resolves host links
+// here); empty when it cannot be opened.
+std::string ResolvedPath(const std::string& path) {
     HANDLE file =
         CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return path;
+        return "";
     char final[MAX_PATH + 8];
     const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final,
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     CloseHandle(file);
     if (length == 0 || length >= sizeof final)
-        return path;
+        return "";
     std::string resolved(final, length);
     if (resolved.compare(0, 4, "\\\\?\\") == 0)
         resolved.erase(0, 4);
+    return resolved;
+}
+
+} // namespace
+
+std::string Win32FileOperations::FinalPath(const std::string& path) {
+    const std::string resolved = ResolvedPath(path);
     // Only a link resolves to another name; a path that differs in case or
     // form alone stays as the user gave it.
-    return lstrcmpiA(resolved.c_str(), path.c_str()) == 0 ? path : resolved;
+    if (resolved.empty() || lstrcmpiA(resolved.c_str(), path.c_str()) == 0)
+        return path;
+    return resolved;
 }
 
 void Win32FileOperations::ListTemporaries(const std::string& folder,
@@ -212,6 +225,22 @@ void Win32FileOperations::ListTemporaries(const std::string& folder,
 }
 
 bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
+    // Under Wine, deleting a host link deletes the file it points to: a
+    // temporary name that leads anywhere but to itself is not ours.
+    std::string folder = PathFolder(path, separators_);
+    if (folder.empty())
+        folder = ".";
+    else if (folder.size() > 1 && folder[folder.size() - 2] != ':')
+        folder.pop_back(); // the folder itself, not what is inside it
+    std::string inFolder = ResolvedPath(folder);
+    const std::string resolved = ResolvedPath(path);
+    if (!inFolder.empty() && inFolder.back() != '\\')
+        inFolder += '\\';
+    if (resolved.empty() || inFolder.empty() ||
+        lstrcmpiA(resolved.c_str(), (inFolder + PathFileName(path, separators_)).c_str()) != 0) {
+        error_ = ERROR_ACCESS_DENIED;
+        return false;
+    }
     // A running writer holds its file without sharing, so the delete fails.
     return Result(DeleteFileA(path.c_str()) != 0);
 }

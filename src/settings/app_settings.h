@@ -55,6 +55,7 @@ struct AppSettings {
     WindowPosition OptionsSheet;
     uint32_t RandomSize; // generated password length
     ::PageSetup PageSetup;
+    uint32_t HelpViewer;  // 0 automatic, 1 WinHelp, 2 the HTML guide
     int StrongProtection; // new passwords make protected documents
 };
 

@@ -69,7 +69,8 @@ const ValueRow kOptionRows[] = {
     VALUE_ROW(AppSettings, Flag, AutoLoad, "AutoLoad", 0, 7),
     VALUE_ROW(AppSettings, Flag, AutoSave, "AutoSave", 0, 8),
     VALUE_ROW(AppSettings, Flag, Confirm, "Confirm", 1, 12),
-    VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 13),
+    VALUE_ROW(AppSettings, Number, HelpViewer, "HelpViewer", 0, 13),
+    VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 14),
 };
 
 const ValueRow kPageSetupRows[] = {

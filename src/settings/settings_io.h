@@ -4,11 +4,6 @@
 #include "settings/printer_font.h"
 #include "settings/settings_record.h"
 
-// The running program's dialog places (its settings record's, app/), which
-// the file dialogs and the properties dialog still reach this way until they
-// take their place from their caller.
-extern DialogPositions& LiveDialogPositions;
-
 // Fills the record from the store and hands Sounds to the boxes' beep
 // switch. On a first run (no settings yet) the windows are centred and
 // everything is saved at once. Returns 1.

@@ -2,6 +2,7 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/message_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/box_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_template.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help_viewer.cpp
 )
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/strings.cpp

@@ -14,6 +14,8 @@ struct ApplicationValues {
     PRINTDLGA printer;      // shared printer-selection record
     HACCEL accelerators;    // table 1000
     HWND mainWindow;        // none until the main window exists
+    char guidePath[256];    // modulePath with ".html"; empty when the file is missing
+    unsigned helpViewer;    // the HelpViewer setting
 };
 
 // Zero-filled at load, except that instance is the running module, so tests

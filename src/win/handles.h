@@ -80,6 +80,8 @@ class Selection {
 class RegistryKey {
   public:
     RegistryKey() = default;
+    // Takes over a key opened elsewhere; nullptr holds none.
+    explicit RegistryKey(HKEY key) : key_(key) {}
     ~RegistryKey() { Close(); }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;

@@ -1,7 +1,5 @@
-add_executable(document_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/document_reader_fuzzer.cpp
-                                      ${CMAKE_SOURCE_DIR}/tests/support/memory_file_operations.cpp)
-target_link_libraries(document_reader_fuzzer PRIVATE cofferly_pure)
-target_include_directories(document_reader_fuzzer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+add_executable(document_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/document_reader_fuzzer.cpp)
+target_link_libraries(document_reader_fuzzer PRIVATE test_support)
 target_link_options(document_reader_fuzzer PRIVATE -fsanitize=fuzzer)
 # New inputs go to the build tree; the committed seeds stay as they are.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds the help file and the user guide from the topics in docs/help.
 
-    make_help.py SOURCE_DIR [--hlp OUT.hlp] [--guide OUT.md] [--check-guide FILE]
-                 [--contexts-header HEADER]...
+    make_help.py SOURCE_DIR [--hlp OUT.hlp] [--guide OUT.md] [--html OUT.html]
+                 [--check-guide FILE] [--contexts-header HEADER]...
 
---hlp writes the WinHelp file, --guide the Markdown user guide;
+--hlp writes the WinHelp file, --guide the Markdown user guide, --html the
+guide as one HTML page with its pictures (from the folder above SOURCE_DIR)
+and an anchor "context-N" for every context number of the headers;
 --check-guide fails when FILE differs from the guide the topics give now;
 --contexts-header fails when a help context number that the header names
 has no topic: every integer constant of the header counts (#define NAME 100,
@@ -24,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from help_source import HelpSourceError, read_topics  # noqa: E402
 from hlp_format import HelpFormatError  # noqa: E402
 from hlp_writer import write_help  # noqa: E402
+from html_guide import anchors_of, context_anchor, render_html  # noqa: E402
 from user_guide import render_guide  # noqa: E402
 
 HELP_TITLE = "Cofferly Help"
@@ -70,21 +73,34 @@ def main(argv):
     parser.add_argument("source")
     parser.add_argument("--hlp")
     parser.add_argument("--guide")
+    parser.add_argument("--html")
     parser.add_argument("--check-guide")
     parser.add_argument("--contexts-header", action="append", default=[])
     parser.add_argument("--context-names", default=".*")
     args = parser.parse_args(argv)
     try:
         topics = read_topics(args.source)
+        numbers = set()
         for header in args.contexts_header:
             with open(header, encoding="cp1252") as text:
-                missing = missing_contexts(topics, header_context_numbers(text.read(), args.context_names))
+                found = header_context_numbers(text.read(), args.context_names)
+            numbers |= found
+            missing = missing_contexts(topics, found)
             if missing:
                 raise HelpFormatError(f"{header}: help context numbers without a topic in "
                                       f"{args.source}: {', '.join(map(str, missing))}")
         outputs = []
         if args.hlp:
             outputs.append((args.hlp, write_help(topics, HELP_TITLE)))
+        if args.html:
+            page = render_html(topics, GUIDE_TITLE,
+                               os.path.dirname(os.path.abspath(args.source.rstrip("/"))))
+            anchors = anchors_of(page)
+            unanchored = sorted(n for n in numbers if context_anchor(n) not in anchors)
+            if unanchored:
+                raise HelpFormatError(f"{args.html}: help context numbers without an anchor: "
+                                      f"{', '.join(map(str, unanchored))}")
+            outputs.append((args.html, page.encode("utf-8")))
         guide = render_guide(topics, GUIDE_TITLE).encode("utf-8")
         if args.check_guide:
             with open(args.check_guide, "rb") as committed:

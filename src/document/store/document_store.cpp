@@ -208,6 +208,8 @@ uint64_t Mix(uint64_t acc, uint64_t word) {
 Checksum::Checksum() : lane_{kPrime1, kPrime2, 1, ~kPrime1} {}
 
 void Checksum::Add(const unsigned char* bytes, size_t size) {
+    if (size == 0)
+        return; // nothing to add, and perhaps no bytes to point at
     total_ += size;
     if (pending_) {
         const size_t take = size < sizeof block_ - pending_ ? size : sizeof block_ - pending_;

@@ -1,5 +1,7 @@
 #include "native/cli/fixture_documents.h"
 
+#include "support/document_images.h"
+
 #include "cli/cli_app.h"
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
@@ -22,16 +24,6 @@ template <size_t N> void Put(char (&field)[N], const std::string& text) {
     memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-std::vector<unsigned char> Image(DocumentHeader header, const void* area, size_t size) {
-    std::vector<unsigned char> bytes(sizeof header + size);
-    memcpy(bytes.data(), &header, sizeof header);
-    if (size)
-        memcpy(bytes.data() + sizeof header, area, size);
-    RecordCipher(bytes.data() + sizeof header, size, header.PasswordDigest,
-                 CipherDirection::Encipher);
-    return bytes;
-}
-
 } // namespace
 
 AccountRecord MakeRecord(const Account& account) {
@@ -52,7 +44,7 @@ std::vector<unsigned char> CurrentDocument(const std::string& password,
     std::vector<AccountRecord> records;
     for (const Account& account : accounts)
         records.push_back(MakeRecord(account));
-    return Image(header, records.data(), records.size() * sizeof(AccountRecord));
+    return EncipheredDocument(header, records.data(), records.size() * sizeof(AccountRecord));
 }
 
 std::vector<unsigned char> LegacyDocument(const std::string& password,
@@ -71,7 +63,7 @@ std::vector<unsigned char> LegacyDocument(const std::string& password,
         Put(records[i].Comments, accounts[i].comments);
         Put(records[i].LoginName, accounts[i].login);
     }
-    return Image(header, records.data(), records.size() * sizeof(LegacyAccountRecord));
+    return EncipheredDocument(header, records.data(), records.size() * sizeof(LegacyAccountRecord));
 }
 
 std::vector<unsigned char> ReadBytes(const std::string& path) {

@@ -14,7 +14,7 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp PROPERTI
 
 # A companion write that stops itself at a chosen step, for the kill matrix.
 add_executable(stopping_writer ${CMAKE_CURRENT_LIST_DIR}/stopping_writer.cpp)
-target_link_libraries(stopping_writer PRIVATE cofferly_cli_core)
+target_link_libraries(stopping_writer PRIVATE cofferly_cli_core test_support)
 add_dependencies(native_tests stopping_writer)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_STOPPING_WRITER="$<TARGET_FILE:stopping_writer>")

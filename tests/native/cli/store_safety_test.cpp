@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -66,17 +68,22 @@ TEST(StoreSafety, AWriterKilledAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTempora
                           {"flushed", false},
                           {"read-back", false},
                           {"replaced", true}};
+    int clean = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         WriteBytes(path, before);
         EXPECT_EQ(RunStoppingWriter(path, c.step, SIGKILL), -SIGKILL);
-        EXPECT_EQ(ReadBytes(path), c.replaced ? after : before);
+        const bool whole = ReadBytes(path) == (c.replaced ? after : before);
+        EXPECT_TRUE(whole);
         // The next write clears what the stopped one left.
         WriteBytes(path, before);
         ASSERT_EQ(RunStoppingWriter(path, "none", 0), 0);
         EXPECT_EQ(ReadBytes(path), after);
+        const bool tidy = TemporariesIn(folder.Path("")).empty();
         EXPECT_EQ(TemporariesIn(folder.Path("")), std::vector<std::string>{});
+        clean += whole && tidy;
     }
+    printf("kill matrix: %zu cases tried, %d handled cleanly\n", std::size(cases), clean);
 }
 
 TEST(StoreSafety, ASignalDuringAWriteRemovesItsTemporaryFile) {

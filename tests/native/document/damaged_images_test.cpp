@@ -5,6 +5,8 @@
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
 #include "document/store/document_store.h"
+#include "support/document_images.h"
+#include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +28,16 @@ std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
     std::string area(count * size, '\0');
     for (size_t i = 0; i < area.size(); ++i)
         area[i] = static_cast<char>(i % 97 == 0 ? 0 : 'a' + i % 26);
-    RecordCipher(area.data(), area.size(), header.PasswordDigest, CipherDirection::Encipher);
-    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+    const std::vector<unsigned char> image = EncipheredDocument(header, area.data(), area.size());
+    return std::string(image.begin(), image.end());
 }
-
-class FreshMemory : public WorkMemory {
-  public:
-    unsigned char* Take(WorkUse use, size_t size) override {
-        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
-        return areas_[static_cast<int>(use)].get();
-    }
-    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
-
-  private:
-    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
-};
 
 // True when the store's read refuses the image, or it decodes within its
 // bytes to texts that end inside their fields.
 bool ReadsCleanly(const std::string& image) {
     MemoryFileOperations files;
     files.files["doc"].assign(image.begin(), image.end());
-    FreshMemory memory;
+    FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     if (read.fault)
         return true;

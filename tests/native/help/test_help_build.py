@@ -54,6 +54,24 @@ class CommittedHelp(unittest.TestCase):
         self.assertIn("main-window.png", pictures)
         self.assertTrue(os.path.exists(os.path.join(ROOT, "docs", "main-window.png")))
 
+    def test_the_html_guide_anchors_every_context_and_holds_its_pictures(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "cofferly.html")
+            header = os.path.join(ROOT, "src", "ui", "help_topic.h")
+            self.assertEqual(run(SOURCE, "--html", out, "--contexts-header", header,
+                                 "--context-names", r"kHelp\w+"), (0, ""))
+            with open(out, encoding="utf-8") as built:
+                page = built.read()
+        ids = set(re.findall(r'\bid="([^"]+)"', page))
+        for number in CODE_CONTEXT_NUMBERS:
+            self.assertIn(f"context-{number}", ids)
+        for target in re.findall(r'href="#([^"]*)"', page):
+            self.assertIn(target, ids)
+        # One page: the pictures are inside it, no file beside it is needed.
+        sources = re.findall(r'<img src="([^"]*)"', page)
+        self.assertEqual(len(sources), len(re.findall(r"!\[", open(GUIDE, encoding="utf-8").read())))
+        self.assertTrue(all(source.startswith("data:image/png;base64,") for source in sources))
+
 
 class BuildScript(unittest.TestCase):
     def test_header_constants(self):

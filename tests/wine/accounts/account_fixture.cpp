@@ -52,7 +52,7 @@ void AccountTest::ExpectSavedAndReadBack() {
     std::snprintf(Document.FileName, sizeof Document.FileName, "%s",
                   folder_.File("accounts.cfy").c_str());
     Document.Header.PasswordDigest = PasswordDigest("pass");
-    ASSERT_EQ(WriteDocument(window_, Document, ProgramKey), 1);
+    ASSERT_EQ(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions), 1);
     std::memset(Document.Records, 0x5A, sizeof Document.Records);
     Document.RecordCount = 0;
     DialogDriver driver;

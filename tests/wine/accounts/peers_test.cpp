@@ -4,6 +4,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_commands.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "win/handles.h"

@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 
 #include "accounts/account_order.h"
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"

@@ -66,7 +66,7 @@ std::string WindowsOf(DWORD processId) {
         std::string text;
     } listing = {processId, ""};
     EnumWindows(
-        [](HWND w, LPARAM context) -> BOOL {
+        [](HWND w, LPARAM context) CALLBACK -> BOOL {
             auto* l = reinterpret_cast<Listing*>(context);
             if (ProcessOf(w) == l->processId && IsWindowVisible(w)) {
                 l->text += "[" + WindowText(w);
@@ -180,7 +180,8 @@ void WriteAccounts(const std::string& path) {
     document.Header.PasswordDigest = PasswordDigest(kPassword);
     document.RecordCount = 1;
     document.Records[0] = Account("Bank", "jo", "secret", "www.example.org");
-    ASSERT_TRUE(WriteDocument(nullptr, document, ProgramKey));
+    DialogPositions places = {};
+    ASSERT_TRUE(WriteDocument(nullptr, document, ProgramKey, places));
 }
 
 } // namespace

@@ -459,6 +459,6 @@ TEST_F(DocumentFileTest, NoBufferKeepsADecipheredRecordAfterWriteReadAndClose) {
     ASSERT_TRUE(Read("pass"));
     driver_.Finish();
     EXPECT_EQ(CountInWritableMemory(scrambled), 1) << "only the open document holds it";
-    ASSERT_TRUE(CloseDocument(nullptr, Document, ProgramKey));
+    ASSERT_TRUE(CloseDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions));
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "a freed buffer kept the record";
 }

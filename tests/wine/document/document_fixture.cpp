@@ -2,6 +2,8 @@
 #include "document/document_key.h"
 #include "wine/document/document_fixture.h"
 
+#include "app/program_records.h"
+#include "support/document_images.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
@@ -38,7 +40,7 @@ void DocumentFileTest::Fill(uint32_t count, const char* password) {
 }
 
 bool DocumentFileTest::Write() {
-    return WriteDocument(nullptr, Document, ProgramKey) == 1;
+    return WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions) == 1;
 }
 
 bool DocumentFileTest::Read(const char* password) {
@@ -82,8 +84,8 @@ std::string FileImage(uint16_t major, uint16_t minor, const char* password,
     std::string area;
     for (const std::string& r : records)
         area += r;
-    RecordCipher(&area[0], area.size(), header.PasswordDigest, CipherDirection::Encipher);
-    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + area;
+    const std::vector<unsigned char> image = EncipheredDocument(header, area.data(), area.size());
+    return std::string(image.begin(), image.end());
 }
 
 std::string LegacyRecord(const char* name, const char* password, const char* comments,

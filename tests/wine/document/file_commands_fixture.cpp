@@ -2,6 +2,7 @@
 #include "document/document_key.h"
 #include "wine/document/file_commands_fixture.h"
 
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
@@ -48,7 +49,7 @@ void FileCommandsTest::OpenWritten(const std::string& path, uint32_t count, cons
     LoadAccounts(records, 0);
     snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
     Document.Header.PasswordDigest = PasswordDigest(password);
-    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey));
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
 }
 
 void FileCommandsTest::ExpectFileDialog(const char* caption, const std::string& path) {

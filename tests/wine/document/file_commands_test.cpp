@@ -1,10 +1,10 @@
 // New, Open, Save As, Close, File Password and Read Only on the real main
 // window, through the real common dialogs and real files.
+#include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/file_commands.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_io.h"
 #include "win/file_checks.h"
 #include "wine/document/document_fixture.h"
 #include "wine/document/file_commands_fixture.h"
@@ -386,7 +386,7 @@ TEST_F(FileCommandsTest, SampleDocumentOpensWithItsPassword) {
 TEST_F(FileCommandsTest, ToolbarOpenPlacesTheDialogWhereItWasLeft) {
     const std::string path = folder_.File("placed.cfy");
     OpenWritten(path, 1, "pw");
-    LiveDialogPositions.GetFileDialog = {5000, 5000, 0, 0, 1};
+    ProgramSettings.dialogPositions.GetFileDialog = {5000, 5000, 0, 0, 1};
     RECT shownAt = {};
     driver_.Expect(kOpenCaption, [&](DialogView& dialog) {
         shownAt = dialog.WindowRect();
@@ -405,7 +405,28 @@ TEST_F(FileCommandsTest, ToolbarOpenPlacesTheDialogWhereItWasLeft) {
     driver_.Finish();
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 35);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 35);
-    EXPECT_EQ(LiveDialogPositions.GetFileDialog.Left, shownAt.left);
-    EXPECT_EQ(LiveDialogPositions.GetFileDialog.Top, shownAt.top);
+    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Left, shownAt.left);
+    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Top, shownAt.top);
     EXPECT_TRUE(Document.Loaded);
+}
+
+// The save dialog keeps a place of its own, apart from the open dialog's.
+TEST_F(FileCommandsTest, SaveAsPlacesTheDialogWhereItWasLeft) {
+    OpenWritten(folder_.File("first.cfy"), 1, "pw");
+    ProgramSettings.dialogPositions.GetFileDialog = {10, 10, 0, 0, 1};
+    ProgramSettings.dialogPositions.PutFileDialog = {5000, 5000, 0, 0, 1};
+    RECT shownAt = {};
+    driver_.Expect(kSaveCaption, [&](DialogView& dialog) {
+        shownAt = dialog.WindowRect();
+        TypeFileName(dialog, folder_.File("second.cfy"));
+        dialog.Press(IDOK);
+    });
+    ExpectSetPassword("second");
+    Command(IDM_SAVE_AS);
+    driver_.Finish();
+    EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 35);
+    EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 35);
+    EXPECT_EQ(ProgramSettings.dialogPositions.PutFileDialog.Left, shownAt.left);
+    EXPECT_EQ(ProgramSettings.dialogPositions.PutFileDialog.Top, shownAt.top);
+    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Left, 10);
 }

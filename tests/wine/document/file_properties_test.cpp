@@ -2,7 +2,7 @@
 // and the file type found in the registry.
 #include "document/account_document.h"
 #include "document/file_properties.h"
-#include "settings/settings_io.h"
+#include "win/window_position.h"
 #include "win/handles.h"
 #include "wine/document/template_check.h"
 #include "wine/support/dialog_driver.h"
@@ -31,7 +31,8 @@ std::map<int, std::string> ShownFields(const std::string& path) {
         EXPECT_TRUE(dialog.HasIcon(100));
         dialog.Press(IDOK);
     });
-    EXPECT_TRUE(ShowFileProperties(nullptr, *document));
+    WindowPosition place = {};
+    EXPECT_TRUE(ShowFileProperties(nullptr, *document, place));
     driver.Finish();
     delete document;
     return fields;
@@ -195,7 +196,7 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
         {IDOK, "Button", "OK", 165, 145, 40, 14, WS_CHILD | WS_VISIBLE},
     };
     // A place beyond the screen is pulled back to 70 pixels inside it.
-    LiveDialogPositions.PropertyDialog = {5000, 5000, 0, 0, 1};
+    WindowPosition place = {5000, 5000, 0, 0, 1};
     AccountDocument* document = new AccountDocument{};
     DialogDriver driver;
     RECT shownAt = {};
@@ -206,11 +207,11 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
         shownAt = dialog.WindowRect();
         dialog.Key(VK_ESCAPE);
     });
-    EXPECT_TRUE(ShowFileProperties(nullptr, *document));
+    EXPECT_TRUE(ShowFileProperties(nullptr, *document, place));
     driver.Finish();
     delete document;
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 70);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 70);
-    EXPECT_EQ(LiveDialogPositions.PropertyDialog.Left, shownAt.left);
-    EXPECT_EQ(LiveDialogPositions.PropertyDialog.Top, shownAt.top);
+    EXPECT_EQ(place.Left, shownAt.left);
+    EXPECT_EQ(place.Top, shownAt.top);
 }

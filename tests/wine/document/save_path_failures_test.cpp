@@ -84,7 +84,7 @@ class SavePathFailures : public FileCommandsTest {
         if (TemporaryLeft())
             return "a temporary file was left behind";
         Document.Modified = 1;
-        if (!WriteDocument(window_, Document, ProgramKey))
+        if (!WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions))
             return "the next save failed";
         return "";
     }

@@ -49,7 +49,8 @@ class WriteFailures : public DocumentFileTest {
         memcpy(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord));
         fault = Fault{step, atByte, 0};
         answeredMessages.clear();
-        const int saved = WriteDocument(nullptr, Document, ProgramKey);
+        const int saved =
+            WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions);
         fault = Fault{};
         if (saved)
             return "the failed save reported success";
@@ -66,7 +67,8 @@ class WriteFailures : public DocumentFileTest {
         if (TemporaryLeft())
             return "a temporary file was left behind";
         answeredMessages.clear();
-        if (!WriteDocument(nullptr, Document, ProgramKey) || !answeredMessages.empty())
+        if (!WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions) ||
+            !answeredMessages.empty())
             return "the next save failed";
         return "";
     }
@@ -79,7 +81,7 @@ class WriteFailures : public DocumentFileTest {
 TEST_F(WriteFailures, EveryCutPointAndEveryFailingStepLeavesTheDocumentIntact) {
     path_ = UseFile("matrix.cfy");
     Fill(1024);
-    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramKey));
+    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions));
 
     struct Case {
         std::string what;
@@ -125,11 +127,11 @@ TEST_F(WriteFailures, EveryCutPointAndEveryFailingStepLeavesTheDocumentIntact) {
 TEST_F(WriteFailures, ARefusedBackupCopyStillSavesWithoutAMessage) {
     path_ = UseFile("backup.cfy");
     Fill(3);
-    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramKey));
+    ASSERT_TRUE(WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions));
     Change(1);
     fault = Fault{Step::Backup, 0, 0};
     answeredMessages.clear();
-    EXPECT_TRUE(WriteDocument(nullptr, Document, ProgramKey));
+    EXPECT_TRUE(WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions));
     fault = Fault{};
     EXPECT_TRUE(answeredMessages.empty());
     EXPECT_EQ(Document.Modified, 0);

@@ -179,7 +179,10 @@ TEST_F(ShortcutTest, TheDesktopShortcutStartsTheProgram) {
     EXPECT_TRUE(RunPumping("\"" + std::string(system) + "\\start.exe\" /wait \"" +
                                folders_.Folder("Desktop") + "Cofferly.lnk\"",
                            20000, &exitCode));
-    Pump(200);
+    // The show request is a message for this thread: on a busy machine it
+    // can come a while after the started program has ended.
+    for (int waited = 0; waited < 3000 && !IsWindowVisible(window); waited += 100)
+        Pump(100);
     EXPECT_TRUE(IsWindowVisible(window));
     DestroyWindow(window);
     TakeQuit();

@@ -50,6 +50,24 @@ class HelpPath {
     char saved_[sizeof App.helpPath];
 };
 
+// The guide path and the HelpViewer setting for one test, put back afterwards.
+class GuideSetting {
+  public:
+    GuideSetting(const std::string& path, unsigned viewer) : viewer_(App.helpViewer) {
+        snprintf(saved_, sizeof saved_, "%s", App.guidePath);
+        snprintf(App.guidePath, sizeof App.guidePath, "%s", path.c_str());
+        App.helpViewer = viewer;
+    }
+    ~GuideSetting() {
+        snprintf(App.guidePath, sizeof App.guidePath, "%s", saved_);
+        App.helpViewer = viewer_;
+    }
+
+  private:
+    char saved_[sizeof App.guidePath];
+    unsigned viewer_;
+};
+
 // Wine's winebrowser runs the programs named in this value; the stand-in
 // logs the address it was given beside itself.
 class LoggingBrowser {
@@ -217,4 +235,95 @@ TEST(Help, AnUnknownItemIsNamedInTheNotice) {
     });
     UserHelp(nullptr, 904, nullptr);
     driver.Finish();
+}
+
+TEST(Help, EachViewerSettingOpensItsViewer) {
+    TempFolder folder;
+    const std::string guide = folder.File("cofferly.html");
+    ASSERT_TRUE(WriteWholeFile(guide, "<p>guide</p>"));
+    HelpPath noHelpFile("");
+    // Automatic means WinHelp under Wine: with no help file, its message and
+    // no browser.
+    for (unsigned viewer : {0u, 1u, 7u}) {
+        SCOPED_TRACE(viewer);
+        LoggingBrowser browser;
+        GuideSetting setting(guide, viewer);
+        DialogDriver driver;
+        driver.Expect("Cofferly", [](DialogView& box) {
+            EXPECT_EQ(box.Text(IDC_BOX_TEXT),
+                      "Help Topic ID: 300\r\rTopic not found in help file.\rCode: 2");
+            box.Press(IDOK);
+        });
+        EXPECT_EQ(ShowHelpTopic(nullptr, kHelpAccountEditor), 0);
+        driver.Finish();
+        EXPECT_EQ(browser.Received(500), "");
+    }
+    LoggingBrowser browser;
+    GuideSetting setting(guide, 2);
+    EXPECT_EQ(ShowHelpTopic(nullptr, kHelpAccountEditor), 1);
+    const std::string received = browser.Received(10000);
+    EXPECT_NE(received.find("cofferly.html"), std::string::npos) << received;
+    EXPECT_NE(received.find("#context-300"), std::string::npos) << received;
+}
+
+TEST(Help, AMissingGuideIsReportedLikeAMissingHelpFile) {
+    TempFolder folder;
+    const std::string gone = folder.File("cofferly.html");
+    for (const char* path : {"", gone.c_str()}) {
+        SCOPED_TRACE(path);
+        LoggingBrowser browser;
+        GuideSetting setting(path, 2);
+        DialogDriver driver;
+        driver.Expect("Cofferly", [](DialogView& box) {
+            EXPECT_EQ(box.Text(IDC_BOX_TEXT),
+                      "Help Topic ID: 800\r\rTopic not found in help file.\rCode: 2");
+            box.Press(IDOK);
+        });
+        EXPECT_EQ(ShowHelpTopic(nullptr, kHelpVersionPage), 0);
+        for (int item : {IDM_HELP_CONTENTS, IDM_HELP_SEARCH, IDM_HELP_ON_HELP}) {
+            driver.Expect("Error", [&](DialogView& box) {
+                EXPECT_EQ(box.Text(IDC_BOX_TEXT),
+                          "File: " + std::string(path) + "\r\rFile not found.");
+                box.Press(IDOK);
+            });
+            UserHelp(nullptr, item, nullptr);
+        }
+        driver.Finish();
+        EXPECT_EQ(browser.Received(200), "");
+    }
+}
+
+namespace {
+
+std::string ManifestOf(const std::string& program) {
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return "(no module)";
+    std::string text = "(no manifest)";
+    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+        if (HGLOBAL loaded = LoadResource(module, found))
+            text.assign(static_cast<const char*>(LockResource(loaded)),
+                        SizeofResource(module, found));
+    FreeLibrary(module);
+    return text;
+}
+
+} // namespace
+
+TEST(Manifest, BothProgramsRunAsInvokerOnWindows7To11WithTheClassicLook) {
+    const std::string program = ProgramPath();
+    const std::string cli = program.substr(0, program.rfind('\\')) + "\\cofferly-cli.exe";
+    for (const std::string& path : {program, cli}) {
+        SCOPED_TRACE(path);
+        const std::string manifest = ManifestOf(path);
+        EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+        for (const char* os : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a",  // 7
+                               "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",  // 8
+                               "1f676c76-80e1-4239-95bb-83d0f6d0da78",  // 8.1
+                               "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) // 10 and 11
+            EXPECT_NE(manifest.find(os), std::string::npos) << os;
+        EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos);
+        EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+        EXPECT_EQ(manifest.find("dpiAwareness"), std::string::npos);
+    }
 }

@@ -8,9 +8,9 @@ cofferly_wine_test(print
 # Private CUPS queues writing PDF files: the suite prints on a real printer.
 set(COFFERLY_PRINT_QUEUE ${CMAKE_BINARY_DIR}/print-queue)
 set(COFFERLY_PRINT_TOOL ${CMAKE_SOURCE_DIR}/tools/print-queue.sh)
-add_test(NAME wine.print_queue.start COMMAND ${COFFERLY_PRINT_TOOL} start ${COFFERLY_PRINT_QUEUE})
-add_test(NAME wine.print_queue.stop COMMAND ${COFFERLY_PRINT_TOOL} stop ${COFFERLY_PRINT_QUEUE})
-set_tests_properties(wine.print_queue.start PROPERTIES FIXTURES_SETUP print_queue)
-set_tests_properties(wine.print_queue.stop PROPERTIES FIXTURES_CLEANUP print_queue)
-set_tests_properties(wine.print PROPERTIES FIXTURES_REQUIRED print_queue
+add_test(NAME ${WINE}.print_queue.start COMMAND ${COFFERLY_PRINT_TOOL} start ${COFFERLY_PRINT_QUEUE})
+add_test(NAME ${WINE}.print_queue.stop COMMAND ${COFFERLY_PRINT_TOOL} stop ${COFFERLY_PRINT_QUEUE})
+set_tests_properties(${WINE}.print_queue.start PROPERTIES FIXTURES_SETUP ${WINE}_print_queue)
+set_tests_properties(${WINE}.print_queue.stop PROPERTIES FIXTURES_CLEANUP ${WINE}_print_queue)
+set_tests_properties(${WINE}.print PROPERTIES FIXTURES_REQUIRED ${WINE}_print_queue
     ENVIRONMENT "CUPS_SERVER=${COFFERLY_PRINT_QUEUE}/cups.sock;COFFERLY_PRINT_QUEUE=${COFFERLY_PRINT_QUEUE};COFFERLY_PRINT_TOOL=${COFFERLY_PRINT_TOOL}")

@@ -83,19 +83,11 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     EXPECT_EQ(record_.printerFont.LogFont.lfPitchAndFamily, 34);
 
     const Expected options[] = {
-        {"Options", "TimeOut", 30},
-        {"Options", "RandomSize", 8},
-        {"Options", "Show", 0},
-        {"Options", "Tips", 1},
-        {"Options", "TaskTray", 0},
-        {"Options", "Gray", 0},
-        {"Options", "AutoLoad", 0},
-        {"Options", "AutoSave", 0},
-        {"Options", "Sounds", 1},
-        {"Options", "ReadOnly", 0},
-        {"Options", "TopMost", 0},
-        {"Options", "Confirm", 1},
-        {"Options", "StrongProtection", 0},
+        {"Options", "TimeOut", 30},   {"Options", "RandomSize", 8},       {"Options", "Show", 0},
+        {"Options", "Tips", 1},       {"Options", "TaskTray", 0},         {"Options", "Gray", 0},
+        {"Options", "AutoLoad", 0},   {"Options", "AutoSave", 0},         {"Options", "Sounds", 1},
+        {"Options", "ReadOnly", 0},   {"Options", "TopMost", 0},          {"Options", "Confirm", 1},
+        {"Options", "HelpViewer", 0}, {"Options", "StrongProtection", 0},
     };
     const Expected pageSetup[] = {
         {"Options\\PageSetup", "TopMargin", 750},  {"Options\\PageSetup", "BottomMargin", 750},
@@ -124,7 +116,7 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     for (const Expected& e : font)
         ExpectStored(e);
     // Nothing else: CommandLineFile and the shortcut requests are never stored.
-    EXPECT_EQ(ValueCount("Options"), 14u);
+    EXPECT_EQ(ValueCount("Options"), 15u);
     EXPECT_EQ(ValueCount("Options\\PageSetup"), 11u);
     EXPECT_EQ(ValueCount("Font\\Printer"), 15u);
 

@@ -2,6 +2,7 @@
 #include "settings/registration_texts.h"
 #include "settings/settings_io.h"
 #include "settings/shell_registration.h"
+#include "win/handles.h"
 #include "wine/support/settings_fixture.h"
 #include "wine/support/temp_folder.h"
 
@@ -40,7 +41,54 @@ BOOL CALLBACK CollectIconId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
     return TRUE;
 }
 
+// Refuses the machine-wide keys as Windows does for a standard user.
+LONG RefuseMachineKeys(HKEY root, const char* path, HKEY* key) {
+    if (root == HKEY_LOCAL_MACHINE || root == HKEY_CLASSES_ROOT)
+        return ERROR_ACCESS_DENIED;
+    return CreateKeyForWriting(root, path, key);
+}
+
+// Removes the per-user keys a refused registration leaves, however it ends.
+struct PerUserKeys {
+    ~PerUserKeys() {
+        for (const char* key :
+             {"Software\\Classes\\.cfyuser", "Software\\Classes\\cfyuserfile",
+              "Software\\Orvane\\Cofferly for Windows 95/NT\\Version",
+              "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\COFFERLY.EXE"})
+            RegDeleteTreeA(HKEY_CURRENT_USER, key);
+        RegistryKey help;
+        if (help.Open(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\Help", KEY_SET_VALUE))
+            RegDeleteValueA(help.Handle(), "cofferly.hlp");
+        WriteProfileStringA("Extensions", "cfyuser", nullptr);
+    }
+};
+
 } // namespace
+
+TEST_F(ShellRegistration, RefusedMachineKeysAreWrittenForTheUserInstead) {
+    PerUserKeys cleanup;
+    EXPECT_EQ(RegisterProductInfo(kProductText, kVersionText, RefuseMachineKeys), 1);
+    EXPECT_EQ(RegisterDocumentType("cfyuser", "Cofferly User Document", 2, true, RefuseMachineKeys),
+              1);
+    const std::string program = ProgramPath();
+    const std::string command = "\"" + program + "\" \"%1\"";
+    const std::string classes = "Software\\Classes\\";
+    ExpectText(HKEY_CURRENT_USER, classes + ".cfyuser", nullptr, "cfyuserfile");
+    ExpectText(HKEY_CURRENT_USER, classes + "cfyuserfile", nullptr, "Cofferly User Document");
+    ExpectText(HKEY_CURRENT_USER, classes + "cfyuserfile\\DefaultIcon", nullptr, program + ",2");
+    ExpectText(HKEY_CURRENT_USER, classes + "cfyuserfile\\Shell\\Open\\Command", nullptr, command);
+    ExpectText(HKEY_CURRENT_USER, classes + "cfyuserfile\\Shell\\Print\\Command", nullptr, command);
+    ExpectText(HKEY_CURRENT_USER, "Software\\Orvane\\Cofferly for Windows 95/NT\\Version", nullptr,
+               "v3.5");
+    const std::string appPaths =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\COFFERLY.EXE";
+    ExpectText(HKEY_CURRENT_USER, appPaths, nullptr, program);
+    ExpectText(HKEY_CURRENT_USER, appPaths, "Path", Folder(program));
+    ExpectText(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\Help", "cofferly.hlp",
+               Folder(program));
+    // Windows merges these into HKCR; Wine 8 does not, so HKCR is not read here.
+    EXPECT_FALSE(QueryRaw(HKEY_LOCAL_MACHINE, "Software\\Classes\\.cfyuser", nullptr).found);
+}
 
 TEST_F(ShellRegistration, SavingRegistersTheDocumentTypeWithItsIconAndCommands) {
     SaveSettings(SettingsRecord{});

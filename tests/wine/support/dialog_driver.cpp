@@ -30,7 +30,7 @@ std::vector<HWND> OpenWindows() {
     std::vector<HWND> found;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM list) -> BOOL {
+        [](HWND window, LPARAM list) CALLBACK -> BOOL {
             if (IsWindowVisible(window) && IsWindowEnabled(window))
                 reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
             return TRUE;
