@@ -25,6 +25,7 @@
 // meets a list that has been drawn. Prints a "RESULT name median p95 max"
 // line (milliseconds) for each measurement.
 #include "accounts/account_list.h"
+#include "accounts/system_random.h"
 #include "app/program_records.h"
 #include "document/document_key.h"
 #include "app/startup.h"
@@ -32,6 +33,7 @@
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
+#include "document/typed_password.h"
 #include "document/work_area.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
@@ -368,6 +370,59 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 }
 
 // Times one ingredient of a read or a save on its own, for the breakdown.
+// The same accounts as a protected document, keyed with the smallest
+// parameters so that the runs stay short: the read's key derivation is timed
+// on its own beside it, to be taken off; the save with the kept key takes
+// turns with the safe floor.
+bool TimeProtected(HWND window, int runs, const std::string& path, const std::string& folder,
+                   const std::string& floorPath, FloorData& floor, uint32_t digest) {
+    const char kPassword[] = "bench password";
+    const auto* password = reinterpret_cast<const unsigned char*>(kPassword);
+    const size_t length = sizeof kPassword - 1;
+    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    ProtectedKey fresh;
+    if (DeriveNewProtectedKey(password, length, kMinKdfParameters, SystemRandomBytes, nullptr,
+                              fresh) != KeyResult::Ok ||
+        !WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions, &fresh))
+        return false;
+    std::vector<double> reads, derivations, saves, floorSaves;
+    TypedPassword typed;
+    for (int i = 0; i < runs; ++i) {
+        typed.Set(kPassword, length);
+        double start = Now();
+        const int read = ReadDocumentWithDigest(window, Document, ProgramKey,
+                                                ProgramSettings.options, digest, &typed);
+        reads.push_back(Now() - start);
+        if (!read || Document.RecordCount != MaxRecords || !ProgramKey.Valid())
+            return false;
+        ProtectedKey again;
+        start = Now();
+        DeriveProtectedKey(password, length, ProgramKey.Key()->Parameters, ProgramKey.Key()->Salt,
+                           again);
+        derivations.push_back(Now() - start);
+        PumpMessages();
+    }
+    const std::string floorBackup = BackupName(floorPath);
+    for (int i = 0; i < runs; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const bool program = (side + i) % 2 == 0;
+            const double start = Now();
+            const bool ok = program ? WriteDocument(window, Document, ProgramKey,
+                                                    ProgramSettings.dialogPositions) != 0
+                                    : FloorSave(floorPath, floorBackup, folder, floor);
+            (program ? saves : floorSaves).push_back(Now() - start);
+            if (!ok)
+                return false;
+            PumpMessages();
+        }
+    }
+    Report("read_protected", reads);
+    Report("derive_protected", derivations);
+    Report("save_protected", saves);
+    Report("save_floor_protected", floorSaves);
+    return true;
+}
+
 template <typename Step> void TimeStep(const char* name, int runs, Step step) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -582,6 +637,12 @@ int main(int argc, char** argv) {
     TimeSteps(window, list, runs, folder, floorPath, floor);
     TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
     TimeSafetySteps(window, std::max(1, runs / 2), floorPath, folder, floor);
+    const std::string protectedPath = folder + "cofferly bench protected.cfy";
+    if (!TimeProtected(window, std::max(1, runs / 2), protectedPath, folder, floorPath, floor,
+                       digest)) {
+        fprintf(stderr, "document_bench: the protected runs failed\n");
+        return 1;
+    }
     RefillAccountList(window, Document);
     const LRESULT entries = SendMessageA(list, CB_GETCOUNT, 0, 0);
     Report("read", reads);
@@ -592,7 +653,7 @@ int main(int argc, char** argv) {
     Report("save_in_place", inPlaceSaves);
 
     DestroyWindow(window);
-    for (const std::string& path : {programPath, floorPath}) {
+    for (const std::string& path : {programPath, floorPath, protectedPath}) {
         DeleteFileA(path.c_str());
         DeleteFileA(BackupName(path).c_str());
     }

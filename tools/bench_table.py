@@ -259,6 +259,13 @@ def main():
                       "in place", tuple(document["save_in_place"]), None)
     rows += timed("Read of 1024 accounts, list refill (ms)", tuple(document["read"]), "floor",
                   tuple(document["read_floor"]), 1.00, judge_p95=True)
+    if "save_protected" in document:
+        rows += timed("Save, 1024 protected, kept key (ms)", tuple(document["save_protected"]),
+                      "safe floor", tuple(document["save_floor_protected"]), 1.15)
+        # The read's own key derivation (smallest parameters) is taken off.
+        apart = document["read_protected"][0] - document["derive_protected"][0]
+        rows.append(("Read, 1024 protected, key apart (ms)", f"{apart:.2f}", "", "",
+                     f"{document['read'][0]:.2f} classic", apart / document["read"][0], None))
     if "print" in printing:
         rows += timed("Print of 1024 accounts (ms)", tuple(printing["print"]), "minimal",
                       tuple(printing["print_minimal"]), 1.20, judge_p95=True)
