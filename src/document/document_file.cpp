@@ -160,7 +160,6 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     KeptWorkMemory memory;
     ReadOutcome read;
     ProtectedKey opened;
-    KeyResult keyed = KeyResult::Ok;
     {
         WaitCursor wait;
         ReadRequest request{path, digest, readOnly != 0};
@@ -171,10 +170,11 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         request.key = &opened;
         read = ReadDocumentFile(DocumentFiles(), memory, request);
         // Keyed now, while the password is at hand, so that the next save
-        // is protected and asks nothing.
+        // is protected and asks nothing. Without the key (no memory for it)
+        // the document still opens, and its next save asks for the password.
         if (!read.fault && read.kind == DocumentKind::Classic && settings.StrongProtection &&
-            typed && typed->Given())
-            keyed = DeriveNewKey(key, *typed, opened);
+            typed && typed->Given() && DeriveNewKey(key, *typed, opened) != KeyResult::Ok)
+            opened.Clear();
         if (typed)
             typed->Clear();
     }
@@ -186,8 +186,6 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         return 0;
     if (read.fault)
         return ShowStoreFault(mainWindow, read.fault);
-    if (keyed != KeyResult::Ok)
-        return ShowStoreFault(mainWindow, KeyFault(keyed, path));
 
     // Success: take the staged document over.
     const DocumentHeader& header = read.header;

@@ -216,6 +216,30 @@ TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveIts
     EXPECT_EQ(Document.Records[0].Comments[0], 'X');
 }
 
+TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSaveWrites) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        const std::string path = folder_.File(on ? "legacy strong.cfy" : "legacy classic.cfy");
+        WriteTestFile(path, FileImage(3, 4, "pass", {LegacyRecord("Bank", "s3cret", "", "me")}));
+        ProgramSettings.options.StrongProtection = on;
+        std::string question;
+        ExpectOpen(path, "pass");
+        ExpectBox("Cofferly", IDYES, &question);
+        Command(IDM_OPEN);
+        driver_.Finish();
+        EXPECT_NE(question.find(on ? "convert it to version 4.0?" : "convert it to version 3.5?"),
+                  std::string::npos)
+            << question;
+        ASSERT_TRUE(Document.Loaded);
+        EXPECT_EQ(Document.Modified, 1);
+        Command(IDM_SAVE);
+        driver_.Finish();
+        EXPECT_EQ(ReadProtectedFacts(path).signature,
+                  on ? kProtectedSignature : kDocumentSignature);
+        EXPECT_EQ(ReadFacts(Backup(path)).minor, 4) << "the backup is the old file";
+    }
+}
+
 TEST_F(ProtectedDocumentTest, TurnedOnWhileAClassicDocumentIsOpenTheNextSaveAsksThePasswordOnce) {
     const std::string path = folder_.File("open classic.cfy");
     OpenWritten(path, 1, "classic-pw");
