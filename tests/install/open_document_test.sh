@@ -40,7 +40,7 @@ quiet_program_settings
 document="$scratch/documents/Home Accounts.cfy"
 other=$scratch/documents/Other.cfy
 for file in "$document" "$other"; do
-    printf 'open sesame\n' | "$2/native/cofferly-cli" new --protection classic "$file" --password-fd 0
+    printf 'open sesame\n' | "$2/native/cofferly-cli" new "$file" --password-fd 0
 done
 
 # The launcher's output goes to a file: Wine's background processes would
