@@ -109,7 +109,7 @@ def sites(path):
 
 
 def read_reasons(path):
-    """Entries of the reasons file: {file, before, after, reason, line}.
+    """Entries of the reasons file: {file, before, afters, reason, line, used}.
 
     A block is the file's name (or a path ending in it), "- " and the line as
     it is, one or more "+ " and the line as a mutant makes it ("+ *" for any
@@ -127,7 +127,7 @@ def read_reasons(path):
                 continue
             if name is None or before is None or not afters:
                 sys.exit(f"{path}:{number}: a reason before its file, line and mutant")
-            entries.append({"file": name, "before": before, "afters": afters,
+            entries.append({"file": name, "before": before, "afters": list(afters),
                             "reason": raw.strip(), "line": number, "used": False})
             reading = True
             continue
@@ -136,25 +136,6 @@ def read_reasons(path):
             before, afters = raw[2:].strip(), []
         elif raw.startswith("+ "):
             afters.append(raw[2:].strip())
-        else:
-            name, before, afters = raw.strip(), None, []
-    return entries
-    for number, raw in enumerate(path.read_text().split("\n"), 1):
-        if raw.startswith("#") or not raw.strip():
-            continue
-        if raw.startswith("- "):
-            before, afters = raw[2:].strip(), []
-        elif raw.startswith("+ "):
-            afters.append(raw[2:].strip())
-        elif raw.startswith("  "):
-            if name is None or before is None or not afters:
-                sys.exit(f"{path}:{number}: a reason before its file, line and mutant")
-            if entries and entries[-1]["before"] == before and entries[-1]["afters"] == afters \
-                    and entries[-1]["file"] == name:
-                entries[-1]["reason"] += " " + raw.strip()
-            else:
-                entries.append({"file": name, "before": before, "afters": list(afters),
-                                "reason": raw.strip(), "line": number, "used": False})
         else:
             name, before, afters = raw.strip(), None, []
     return entries
