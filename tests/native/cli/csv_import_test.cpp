@@ -73,6 +73,8 @@ TEST(ColumnMapping, KnowsTheExportsOfOtherPasswordKeepers) {
         {"AccountName,LoginName,Password,WebSite,Comments\n", {{0, 1, 2, 3, 4}}},
         {"name,url,username,password,note\n", {{0, 2, 3, 1, 4}}},
         {"url,username,password,totp,extra,name,grouping,fav\n", {{5, 1, 2, 0, 4}}},
+        // Two columns for one field: the first wins.
+        {"title,username,name,user,notes,extra\n", {{0, 1, -1, -1, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -89,11 +91,14 @@ TEST(ColumnMapping, ColumnsOptionOverridesAndExplainsItsMistakes) {
     EXPECT_EQ(mapping.column[3], 6);
     EXPECT_EQ(mapping.column[4], -1);
 
-    std::vector<CsvRow> rows = Rows("Site,Secret\n");
+    std::vector<CsvRow> rows = Rows("Kite,Site,Secret\n");
     std::string error;
     EXPECT_FALSE(MapColumns(rows[0], "", mapping, error));
     EXPECT_NE(error.find("no column for the account name"), std::string::npos);
+    // The title is matched whole, its first letter included.
     EXPECT_TRUE(MapColumns(rows[0], "AccountName=Site,Password=Secret", mapping, error));
+    EXPECT_EQ(mapping.column[0], 1);
+    EXPECT_EQ(mapping.column[2], 2);
     EXPECT_FALSE(MapColumns(rows[0], "AccountName=Nowhere", mapping, error));
     EXPECT_NE(error.find("no column \"Nowhere\""), std::string::npos);
     EXPECT_FALSE(MapColumns(rows[0], "Colour=Site", mapping, error));
@@ -115,7 +120,8 @@ TEST(ImportPlan, ConvertsToTheCodePageAndFillsTheFields) {
 }
 
 TEST(ImportPlan, ListsWhatCannotBeImportedWithLineAndField) {
-    std::vector<CsvRow> rows = Rows(std::string(kBitwarden) + ",,login,ok,,,,,,,\n"
+    // A one-letter name is a name.
+    std::vector<CsvRow> rows = Rows(std::string(kBitwarden) + ",,login,k,,,,,,,\n"
                                                               ",,login,Chinese,\u4E2D,,,,,,\n"
                                                               ",,login,,notes only,,,,,,\n"
                                                               ",,login,short row\n"
@@ -148,5 +154,37 @@ TEST(ImportPlan, LongTextsAndTheSurplusAreListedAndCutOnlyWhenAsked) {
         EXPECT_EQ(std::string(plan.accounts[0].AccountName), std::string(47, 'N'));
         EXPECT_EQ(std::string(plan.accounts[0].Password), std::string(47, 'p'));
         EXPECT_EQ(std::string(plan.accounts[0].Comments), std::string(751, 'c'));
+    }
+}
+
+namespace {
+
+void NoteProgress(size_t done, size_t total, void* context) {
+    static_cast<std::vector<std::pair<size_t, size_t>>*>(context)->emplace_back(done, total);
+}
+
+} // namespace
+
+TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
+    std::string csv = "name\n";
+    for (int i = 0; i < 10; ++i)
+        csv += "a" + std::to_string(i) + "\n";
+    const std::vector<CsvRow> rows = Rows(csv);
+    using Calls = std::vector<std::pair<size_t, size_t>>;
+    const struct Case {
+        size_t step;
+        Calls calls;
+    } cases[] = {
+        {4, {{4, 10}, {8, 10}}},
+        {10, {{10, 10}}},
+        {0, {}}, // no progress rather than a division by zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Calls calls;
+        EXPECT_EQ(
+            PlanImport(rows, Map(csv), 0, false, NoteProgress, &calls, c.step).accounts.size(),
+            10u);
+        EXPECT_EQ(calls, c.calls);
     }
 }
