@@ -15,10 +15,13 @@ constexpr const char* kPasswordFdHelp =
 
 #ifdef COFFERLY_CLI_NO_IMPORT
 constexpr const char* kBuildNote =
-    "\nThis Windows build has no import command: its CSV reader (libcsv) is not built for "
-    "Windows. Import on Linux, or in the program.\n";
+    "\nThis Windows build imports JSON only: its CSV reader (libcsv) is not built for "
+    "Windows. Import CSV on Linux, or in the program.\n";
+constexpr const char* kImportFormats = "the source's format: json (this build reads no CSV)";
 #else
 constexpr const char* kBuildNote = "";
+constexpr const char* kImportFormats =
+    "the source's format: csv (the default) or json (an export of cofferly-cli)";
 #endif
 
 void AddDocument(CLI::App* command, DocumentOptions& document, bool password = true) {
@@ -69,20 +72,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     exportCommand->callback(
         [&] { run = [&] { return ExportCommand(io, document, format, output); }; });
 
-#ifndef COFFERLY_CLI_NO_IMPORT
     ImportOptions import;
     CLI::App* importCommand = app.add_subcommand(
-        "import", "append the accounts of a CSV file with a header row to the document");
+        "import", "add the accounts of another keeper's CSV export, or of a JSON export of ours");
     AddDocument(importCommand, document);
-    importCommand->add_option("SOURCE", import.source, "the CSV file (UTF-8)")->required();
-    importCommand->add_option("--from", import.from, "the source's format: csv")
-        ->check(CLI::IsMember({"csv"}));
+    importCommand->add_option("SOURCE", import.source, "the CSV (UTF-8, a header row) or JSON file")
+        ->required();
+    importCommand->add_option("--from", import.from, kImportFormats)
+        ->check(CLI::IsMember({"csv", "json"}));
     importCommand->add_option(
         "--columns", import.columns,
         "FIELD=HEADER,... : which column feeds which field (AccountName, LoginName, Password, "
-        "WebSite, Comments); an empty HEADER leaves the field empty. Without it the usual "
+        "WebSite, Comments); an empty HEADER leaves the column out. Without it the usual "
         "titles are recognised: title/name, username/login, password, url/web site, "
-        "notes/comments");
+        "notes/comments; without a name column the web site's host names the account");
     importCommand->add_flag("--new", import.createNew,
                             "create the document (asks for its new password)");
     importCommand
@@ -90,15 +93,27 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                      "with --new: strong (the default) or classic")
         ->check(CLI::IsMember({"strong", "classic"}));
     importCommand->add_flag("--cut", import.cut,
-                            "cut texts longer than their field and leave out accounts past "
-                            "the 1024th, listing each; without it the import is refused");
-    importCommand->footer("\nA text longer than its field (47 characters for the name, login "
-                          "and password, 127 for the web site, 751 for the comments) or an "
-                          "account past the 1024th refuses the whole import, listing each, "
-                          "unless --cut is given. A character outside code page 1252 always "
-                          "refuses it, naming the line and the field.");
+                            "cut notes longer than their 751 characters, saying what each row "
+                            "lost; nothing else is ever cut");
+    importCommand->add_flag("--skip-refused", import.skipRefused,
+                            "import the rows that fit and list the refused ones; without it one "
+                            "refused row refuses the whole import");
+    importCommand->add_flag("--replace-unmappable", import.replaceUnmappable,
+                            "store ? for each character outside code page 1252, saying so per "
+                            "row; without it such a row is refused");
+    importCommand
+        ->add_option("--duplicates", import.duplicates,
+                     "an account with the name, login name and web site of one already in the "
+                     "document: skip (the default), keep both, or replace the old one")
+        ->check(CLI::IsMember({"skip", "keep", "replace"}));
+    importCommand->footer(
+        "\nEvery row is checked first and every problem of every row listed; nothing is "
+        "written while a row is refused (unless --skip-refused). A name, login name or web "
+        "site longer than its field (47, 47 and 127 characters) or a password longer than 47 "
+        "refuses its row: they are never cut. Columns without a field of their own (group, "
+        "folder, tags, TOTP, custom fields...) are kept in the notes as \"Title: value\" "
+        "lines; the summary names each column and where it went.");
     importCommand->callback([&] { run = [&] { return ImportCommand(io, document, import); }; });
-#endif
 
     CLI::App* verify = app.add_subcommand(
         "verify", "check signature, size, record count and password; exit 0 only when sound");

@@ -29,7 +29,10 @@ struct ImportOptions {
     std::string from = "csv";
     std::string columns;
     bool createNew = false;
-    bool cut = false;
+    bool cut = false; // the notes only
+    bool skipRefused = false;
+    bool replaceUnmappable = false;
+    std::string duplicates = "skip";   // skip, keep or replace
     std::string protection = "strong"; // of a new document: strong or classic
 };
 
