@@ -4,6 +4,8 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/account_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
