@@ -252,7 +252,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     help->callback([&] {
         run = [&]() -> int {
             if (helpTopic.empty()) {
-                out << app.help();
+                // Not app.help(), which describes the command chosen: help.
+                out << app.get_formatter()->make_help(&app, "cofferly-cli",
+                                                      CLI::AppFormatMode::Normal);
                 return kExitOk;
             }
             for (CLI::App* command : app.get_subcommands({}))
