@@ -24,8 +24,8 @@ const char* const kExitCodeHelp =
     "  6  locked: in use by another program, access denied, marked read-only\n"
     "  7  writing failed; the document is unchanged\n"
     "  8  import refused: the CSV does not fit or holds what a document cannot\n"
-    "  9  show: no account of that name\n"
-    " 10  the file to create already exists\n"
+    "  9  no account of that name (search: none matches)\n"
+    " 10  the file to create, or the account to add, already exists\n"
     " 11  the document was changed by another program since it was read; nothing written\n";
 
 int Fail(CommandIo io, int code, const std::string& message) {
