@@ -52,6 +52,7 @@ int Fd(FileOperations::Handle file) {
 void TakeStat(const struct stat& info, FileStatus& status) {
     status.exists = true;
     status.directory = S_ISDIR(info.st_mode);
+    status.special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
     status.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     status.size = static_cast<uint64_t>(info.st_size);
     status.writeTime = static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
@@ -121,8 +122,12 @@ bool PosixFileOperations::Identify(Handle file, FileStatus& status) {
 }
 
 FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMode mode) {
-    // Read only in every mode: whether the file may be changed is its marks'
-    // question, asked before the write, and the write replaces it anyway.
+    if (mode == OpenMode::WriteThrough) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return Result(fd >= 0) ? fd : kNoHandle;
+    }
+    // Read only in every other mode: whether the file may be changed is its
+    // marks' question, asked before the write, and the write replaces it.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (!Result(fd >= 0))
         return kNoHandle;
