@@ -15,6 +15,7 @@
 #include "wine/support/memory_scan.h"
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -57,6 +58,13 @@ bool SameRecords(const AccountRecord* records, uint32_t count) {
             return false;
     }
     return true;
+}
+
+// Overwrites the stack below the caller's frame, as deep as a key
+// derivation reaches.
+__attribute__((noinline)) void WipeThisStack() {
+    unsigned char area[256 * 1024];
+    SecureZeroMemory(area, sizeof area);
 }
 
 class ProtectedDocumentTest : public FileCommandsTest {
@@ -341,22 +349,29 @@ TEST_F(ProtectedDocumentTest, AfterTheCloseNeitherThePasswordNorTheKeyIsInMemory
     ASSERT_TRUE(Document.Loaded);
     Command(IDM_CLOSE);
 
-    // The key the file was written with, derived here again and scrambled.
+    // The key the file was written with, derived here again and scrambled,
+    // on a thread of its own whose stack is wiped before it ends (Wine keeps
+    // an ended thread's stack for a while), so that any copy found is the
+    // program's.
     std::string scrambledKey;
-    {
-        const ProtectedFacts facts = ReadProtectedFacts(path);
+    const ProtectedFacts facts = ReadProtectedFacts(path);
+    std::thread derivation([&] {
         unsigned char password[64];
         for (size_t i = 0; i < scrambled.size(); ++i)
             password[i] = static_cast<unsigned char>(scrambled[i] ^ kScramble);
         ProtectedKey key;
-        ASSERT_EQ(DeriveProtectedKey(password, scrambled.size(), kDefaultKdfParameters,
-                                     reinterpret_cast<const unsigned char*>(facts.salt.data()),
-                                     key),
-                  KeyResult::Ok);
+        const KeyResult result =
+            DeriveProtectedKey(password, scrambled.size(), kDefaultKdfParameters,
+                               reinterpret_cast<const unsigned char*>(facts.salt.data()), key);
         SecureZeroMemory(password, sizeof password);
-        for (size_t i = 0; i < kProtectedKeySize; ++i)
-            scrambledKey.push_back(static_cast<char>(key.Bytes()[i] ^ kScramble));
-    }
+        if (result == KeyResult::Ok) {
+            for (size_t i = 0; i < kProtectedKeySize; ++i)
+                scrambledKey.push_back(static_cast<char>(key.Bytes()[i] ^ kScramble));
+        }
+        WipeThisStack();
+    });
+    derivation.join();
+    ASSERT_EQ(scrambledKey.size(), kProtectedKeySize);
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "an 8-bit copy of the password is left";
     EXPECT_EQ(CountInWritableMemory(scrambled, true), 0) << "a 16-bit copy of the password is left";
     EXPECT_EQ(CountInWritableMemory(scrambledKey), 0) << "a copy of the key is left";
