@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test` (and `make install`).
 .PHONY: run sample install uninstall test bench deps native windows windows32 screenshot guide \
-        format clean fuzz mutation dist dist-check
+        format clean fuzz fuzz-log mutation dist dist-check
 
 JOBS := $(shell nproc)
 
@@ -83,8 +83,15 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	tools/fuzz.sh $(FUZZ_SECONDS)
 
+# The document reader's long run, logged to docs/fuzz-log.txt (commit it with
+# the figures docs/reliability.md takes from it).
+fuzz-log: deps
+	tools/fuzz-log.sh
+
+# Every mutant of every pure file; MUTATE_ARGS="--files text_export.cpp" for
+# a part. Fails while a survivor has no reason in tools/mutation-survivors.txt.
 mutation: deps
-	tools/mutate.py --report build/mutation-report.txt
+	tools/mutate.py --report build/mutation-report.txt $(MUTATE_ARGS)
 
 # docs/user-guide.md from the help topics in docs/help (commit the result).
 guide:

@@ -75,9 +75,13 @@ bool ApplyOverride(std::string_view entry, const CsvRow& header, ColumnMapping& 
     }
     const std::string_view title = entry.substr(equals + 1);
     int& column = mapping.column[static_cast<size_t>(field)];
-    column = -1;
-    if (Trimmed(title).empty())
+    if (Trimmed(title).empty()) {
+        if (column >= 0)
+            mapping.leftOut.push_back(column);
+        column = -1;
         return true;
+    }
+    column = -1;
     for (size_t i = 0; i < header.cells.size(); ++i) {
         if (SameTitle(header.cells[i].text, title)) {
             column = static_cast<int>(i);
@@ -86,52 +90,6 @@ bool ApplyOverride(std::string_view entry, const CsvRow& header, ColumnMapping& 
     }
     error = "--columns: the header row has no column \"" + std::string(title) + "\"";
     return false;
-}
-
-std::string At(const CsvCell& cell, AccountField field) {
-    return "line " + std::to_string(cell.line) + ", " + FieldName(field);
-}
-
-// One row into one record; false when the row is refused.
-bool ConvertRow(const CsvRow& row, const ColumnMapping& mapping, bool cut, AccountRecord& record,
-                ImportPlan& plan) {
-    memset(&record, 0, sizeof record);
-    bool ok = true;
-    for (size_t f = 0; f < kAccountFieldCount; ++f) {
-        const int column = mapping.column[f];
-        if (column < 0)
-            continue;
-        const AccountField field = static_cast<AccountField>(f);
-        const CsvCell& cell = row.cells[static_cast<size_t>(column)];
-        SecretString text;
-        const Utf8Problem problem = Utf8ToCp1252(cell.text, text);
-        if (problem.fault == Utf8Fault::Malformed) {
-            plan.refused.push_back(At(cell, field) + ": not valid UTF-8 (byte " +
-                                   std::to_string(problem.offset + 1) + ")");
-            ok = false;
-            continue;
-        }
-        if (problem.fault == Utf8Fault::NotInCodePage) {
-            plan.refused.push_back(At(cell, field) + ": " + CodePointName(problem.codePoint) +
-                                   " is not a character of code page 1252");
-            ok = false;
-            continue;
-        }
-        FieldView view = FieldOf(record, field);
-        size_t length = text.size();
-        if (length > view.width - 1) {
-            plan.tooLong.push_back(At(cell, field) + ": " + std::to_string(length) +
-                                   " characters, the field holds " +
-                                   std::to_string(view.width - 1) + (cut ? " (cut)" : ""));
-            length = view.width - 1;
-        }
-        memcpy(view.text, text.data(), length);
-    }
-    if (ok && record.AccountName[0] == '\0') {
-        plan.refused.push_back("line " + std::to_string(row.line) + ": no account name");
-        ok = false;
-    }
-    return ok;
 }
 
 } // namespace
@@ -164,43 +122,322 @@ bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping&
             comma == std::string_view::npos ? std::string_view() : overrides.substr(comma + 1);
     }
     if (mapping.column[static_cast<size_t>(AccountField::AccountName)] < 0) {
+        if (mapping.column[static_cast<size_t>(AccountField::WebSite)] >= 0) {
+            mapping.nameFromSite = true;
+            return true;
+        }
         error = "no column for the account name; name it with --columns AccountName=HEADER";
         return false;
     }
     return true;
 }
 
-ImportPlan PlanImport(const std::vector<CsvRow>& rows, const ColumnMapping& mapping,
-                      uint32_t existingCount, bool cut, ImportProgress progress, void* context,
-                      size_t step) {
-    ImportPlan plan;
-    if (rows.empty())
-        return plan;
-    plan.accounts.reserve(rows.size() - 1 < MaxRecords ? rows.size() - 1 : MaxRecords);
-    const size_t width = rows.front().cells.size();
-    const size_t room = existingCount < MaxRecords ? MaxRecords - existingCount : 0;
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
-        if (row.cells.size() != width) {
-            plan.refused.push_back("line " + std::to_string(row.line) + ": " +
-                                   std::to_string(row.cells.size()) + " fields, the header has " +
-                                   std::to_string(width));
+std::string_view SiteHost(std::string_view site) {
+    const size_t scheme = site.find("://");
+    if (scheme != std::string_view::npos)
+        site.remove_prefix(scheme + 3);
+    site = site.substr(0, site.find_first_of("/?#"));
+    const size_t at = site.rfind('@');
+    if (at != std::string_view::npos)
+        site.remove_prefix(at + 1);
+    if (!site.empty() && site.front() == '[')
+        return site.substr(0, site.find(']') + 1); // an IPv6 address
+    return site.substr(0, site.find(':'));
+}
+
+void ListedLines::Add(std::string line) {
+    if (lines.size() < kMostListed)
+        lines.push_back(std::move(line));
+    else
+        ++unlisted;
+}
+
+size_t ImportPlan::Appended() const {
+    size_t appended = 0;
+    for (int target : replaces)
+        appended += target < 0;
+    return appended;
+}
+
+struct ImportPlanner::RowWork {
+    unsigned line;
+    std::vector<std::string> problems;
+    std::vector<std::string> notices;
+};
+
+namespace {
+
+// Past this many rows no export of a document's 1024 accounts, each perhaps
+// once more as a duplicate, can still be going.
+constexpr size_t kMostRows = 2 * MaxRecords + kMostRefusedRows;
+
+const char* NeverCut(AccountField field) {
+    return field == AccountField::Password ? " (a password is never cut)" : " (never cut)";
+}
+
+bool Empty(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+ImportPlanner::ImportPlanner(const CsvRow& header, const ColumnMapping& mapping,
+                             const ImportRules& rules, const AccountRecord* existing,
+                             uint32_t existingCount)
+    : header_(header), mapping_(mapping), rules_(rules), existing_(existing),
+      existingCount_(existingCount),
+      room_(existingCount < MaxRecords ? MaxRecords - existingCount : 0),
+      fieldOf_(header.cells.size(), -1), nonEmpty_(header.cells.size(), false),
+      labels_(header.cells.size()) {
+    for (size_t f = 0; f < kAccountFieldCount; ++f)
+        if (mapping.column[f] >= 0)
+            fieldOf_[static_cast<size_t>(mapping.column[f])] = static_cast<int>(f);
+    for (size_t c = 0; c < header.cells.size(); ++c) {
+        std::string_view title = Trimmed(header.cells[c].text);
+        const std::string numbered = "column " + std::to_string(c + 1);
+        if (title.empty())
+            title = numbered;
+        size_t replaced;
+        char32_t first;
+        if (Utf8ToCp1252Replacing(title, labels_[c], replaced, first).fault != Utf8Fault::None) {
+            labels_[c].clear();
+            labels_[c].append(numbered);
+        }
+    }
+}
+
+std::string ImportPlanner::At(unsigned line) const {
+    return std::string(rules_.unit) + " " + std::to_string(line);
+}
+
+bool ImportPlanner::Convert(const CsvCell& cell, const char* what, SecretString& text,
+                            RowWork& work) {
+    text.clear();
+    const std::string where = At(cell.line) + ", " + what;
+    size_t replaced = 0;
+    char32_t first = 0;
+    const Utf8Problem problem = rules_.replaceUnmappable
+                                    ? Utf8ToCp1252Replacing(cell.text, text, replaced, first)
+                                    : Utf8ToCp1252(cell.text, text);
+    if (problem.fault == Utf8Fault::Malformed) {
+        work.problems.push_back(where + ": not valid UTF-8 (byte " +
+                                std::to_string(problem.offset + 1) + ")");
+        return false;
+    }
+    if (problem.fault == Utf8Fault::NotInCodePage) {
+        work.problems.push_back(where + ": " + CodePointName(problem.codePoint) +
+                                " is not a character of code page 1252");
+        return false;
+    }
+    if (replaced)
+        work.notices.push_back(where + ": " + std::to_string(replaced) +
+                               (replaced == 1 ? " character" : " characters") +
+                               " outside code page 1252 (" + CodePointName(first) +
+                               (replaced == 1 ? ")" : " first)") + " stored as ?");
+    return true;
+}
+
+void ImportPlanner::ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord& record) {
+    struct Part {
+        size_t end;
+        std::string name;
+    };
+    std::vector<Part> parts;
+    SecretString notes, text;
+    const int own = mapping_.column[static_cast<size_t>(AccountField::Comments)];
+    bool ok = true;
+    if (own >= 0) {
+        ok = Convert(row.cells[static_cast<size_t>(own)], "Comments", notes, work);
+        parts.push_back({notes.size(), TerminalSafe(header_.cells[static_cast<size_t>(own)].text)});
+    }
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+        if (fieldOf_[c] >= 0 || Empty(row.cells[c].text))
+            continue;
+        bool leftOut = false;
+        for (int column : mapping_.leftOut)
+            leftOut |= column == static_cast<int>(c);
+        if (leftOut)
+            continue;
+        const std::string label = TerminalSafe(Trimmed(header_.cells[c].text));
+        if (!Convert(row.cells[c], ("\"" + label + "\"").c_str(), text, work)) {
+            ok = false;
             continue;
         }
-        AccountRecord record;
-        const bool ok = ConvertRow(row, mapping, cut, record, plan);
-        if (ok && plan.accounts.size() >= room) {
-            const int column = mapping.column[static_cast<size_t>(AccountField::AccountName)];
-            plan.surplus.push_back("line " + std::to_string(row.line) + ", \"" +
-                                   std::string(row.cells[static_cast<size_t>(column)].text) +
-                                   "\": the document is full (" + std::to_string(MaxRecords) +
-                                   " accounts)" + (cut ? " (left out)" : ""));
-        } else if (ok) {
-            plan.accounts.push_back(record);
+        if (!notes.empty())
+            notes.append("\r\n");
+        notes.append(labels_[c]);
+        notes.append(": ");
+        notes.append(text);
+        parts.push_back({notes.size(), label});
+    }
+    if (!ok)
+        return;
+    const size_t holds = sizeof record.Comments - 1;
+    if (notes.size() > holds) {
+        std::string size =
+            At(row.line) + ", Comments: " + std::to_string(notes.size()) + " characters";
+        if (!rules_.cut) {
+            std::string kept;
+            for (size_t p = own >= 0 ? 1 : 0; p < parts.size(); ++p)
+                kept += (kept.empty() ? "" : ", ") + parts[p].name;
+            work.problems.push_back(size + (kept.empty() ? "" : " with " + kept + " kept in them") +
+                                    ", the field holds " + std::to_string(holds) +
+                                    " (--cut cuts the notes)");
+            return;
         }
-        WipeMemory(&record, sizeof record);
+        std::string lost;
+        size_t start = 0;
+        for (const Part& part : parts) {
+            if (part.end > holds)
+                lost += std::string(lost.empty() ? "" : ", ") +
+                        (start < holds ? "the end of \"" : "all of \"") + part.name + "\"";
+            start = part.end + 2;
+        }
+        work.notices.push_back(size + " cut to " + std::to_string(holds) + "; lost: " + lost);
+        notes.resize(holds);
+    }
+    memcpy(record.Comments, notes.data(), notes.size());
+}
+
+int ImportPlanner::FindDuplicate(const AccountRecord& record) const {
+    for (uint32_t i = 0; i < existingCount_; ++i) {
+        bool same = true;
+        for (AccountField field :
+             {AccountField::AccountName, AccountField::LoginName, AccountField::WebSite})
+            same &= FieldText(existing_[i], field) == FieldText(record, field);
+        if (same)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ImportPlanner::Refuse(RowWork& work) {
+    ++plan_.refusedRows;
+    for (std::string& problem : work.problems)
+        plan_.refused.Add(std::move(problem));
+    // Reading stops at the next row, which is named then.
+    return true;
+}
+
+void ImportPlanner::Place(const CsvRow& row, const AccountRecord& record, RowWork& work) {
+    const int duplicate = FindDuplicate(record);
+    if (duplicate >= 0) {
+        ++plan_.duplicates;
+        if (rules_.duplicates == Duplicates::Skip)
+            return;
+    }
+    const bool replace = duplicate >= 0 && rules_.duplicates == Duplicates::Replace;
+    if (!replace && plan_.Appended() >= room_) {
+        SecretString name;
+        Cp1252ToUtf8(FieldText(record, AccountField::AccountName), name);
+        work.problems.push_back(At(row.line) + ", \"" + TerminalSafe(name) +
+                                "\": the document is full (" + std::to_string(MaxRecords) +
+                                " accounts)");
+        return;
+    }
+    plan_.accounts.push_back(record);
+    plan_.replaces.push_back(replace ? duplicate : -1);
+}
+
+bool ImportPlanner::Add(const CsvRow& row) {
+    if (plan_.refusedRows >= kMostRefusedRows || plan_.rowsRead >= kMostRows) {
+        plan_.stoppedAt = row.line;
+        ++plan_.refusedRows;
+        plan_.refused.lines.push_back(At(row.line) + " on: not read, after " +
+                                      (plan_.rowsRead >= kMostRows
+                                           ? std::to_string(kMostRows) + " rows"
+                                           : std::to_string(kMostRefusedRows) + " refused rows"));
+        return false;
+    }
+    ++plan_.rowsRead;
+    RowWork work{row.line, {}, {}};
+    if (row.cells.size() != header_.cells.size()) {
+        work.problems.push_back(At(row.line) + ": " + std::to_string(row.cells.size()) +
+                                " fields, the header has " + std::to_string(header_.cells.size()));
+        return Refuse(work);
+    }
+    for (size_t c = 0; c < row.cells.size(); ++c)
+        nonEmpty_[c] = nonEmpty_[c] || !Empty(row.cells[c].text);
+
+    AccountRecord record;
+    memset(&record, 0, sizeof record);
+    SecretString text;
+    bool nameConverted = true;
+    for (AccountField field : {AccountField::AccountName, AccountField::LoginName,
+                               AccountField::Password, AccountField::WebSite}) {
+        const int column = mapping_.column[static_cast<size_t>(field)];
+        if (column < 0)
+            continue;
+        const CsvCell& cell = row.cells[static_cast<size_t>(column)];
+        if (!Convert(cell, FieldName(field), text, work)) {
+            nameConverted &= field != AccountField::AccountName;
+            continue;
+        }
+        const FieldView view = FieldOf(record, field);
+        if (text.size() > view.width - 1) {
+            work.problems.push_back(At(cell.line) + ", " + FieldName(field) + ": " +
+                                    std::to_string(text.size()) + " characters, the field holds " +
+                                    std::to_string(view.width - 1) + NeverCut(field));
+            nameConverted &= field != AccountField::AccountName;
+            continue;
+        }
+        memcpy(view.text, text.data(), text.size());
+    }
+    if (mapping_.nameFromSite) {
+        const std::string_view host = SiteHost(FieldText(record, AccountField::WebSite));
+        if (host.size() < sizeof record.AccountName)
+            memcpy(record.AccountName, host.data(), host.size());
+        else
+            work.problems.push_back(At(row.line) + ", AccountName: the web site's host has " +
+                                    std::to_string(host.size()) +
+                                    " characters, the field holds 47" +
+                                    NeverCut(AccountField::AccountName));
+    }
+    ComposeNotes(row, work, record);
+    if (nameConverted && record.AccountName[0] == '\0')
+        work.problems.push_back(At(row.line) + ": no account name");
+    if (work.problems.empty())
+        Place(row, record, work);
+    WipeMemory(&record, sizeof record);
+    if (!work.problems.empty())
+        return Refuse(work);
+    for (std::string& notice : work.notices)
+        plan_.changed.Add(std::move(notice));
+    return true;
+}
+
+ImportPlan& ImportPlanner::Finish() {
+    plan_.columns.clear();
+    for (size_t c = 0; c < header_.cells.size(); ++c) {
+        ColumnReport report{TerminalSafe(Trimmed(header_.cells[c].text)), ColumnUse::Empty,
+                            AccountField::Comments};
+        bool leftOut = false;
+        for (int column : mapping_.leftOut)
+            leftOut |= column == static_cast<int>(c);
+        if (fieldOf_[c] >= 0) {
+            report.use = ColumnUse::Field;
+            report.field = static_cast<AccountField>(fieldOf_[c]);
+        } else if (leftOut) {
+            report.use = ColumnUse::LeftOut;
+        } else if (nonEmpty_[c]) {
+            report.use = ColumnUse::Notes;
+        }
+        plan_.columns.push_back(std::move(report));
+    }
+    return plan_;
+}
+
+ImportPlan PlanImport(const std::vector<CsvRow>& rows, const ColumnMapping& mapping,
+                      const ImportRules& rules, const AccountRecord* existing,
+                      uint32_t existingCount, ImportProgress progress, void* context, size_t step) {
+    if (rows.empty())
+        return {};
+    ImportPlanner planner(rows.front(), mapping, rules, existing, existingCount);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (!planner.Add(rows[r]))
+            break;
         if (progress && step && r % step == 0)
             progress(r, rows.size() - 1, context);
     }
-    return plan;
+    return std::move(planner.Finish());
 }

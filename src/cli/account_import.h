@@ -1,5 +1,7 @@
-// Accounts from the rows of a CSV export: which column feeds which field,
-// and what does not fit a record or the document.
+// Accounts from the rows of another keeper's export: which column feeds
+// which field, what goes to the notes, and what a document cannot hold.
+// Every row is checked before anything is written, and every problem of
+// every row is listed at once.
 #pragma once
 #include "cli/account_fields.h"
 #include "cli/csv_reader.h"
@@ -11,6 +13,10 @@
 
 struct ColumnMapping {
     int column[kAccountFieldCount] = {-1, -1, -1, -1, -1}; // -1: no column
+    // No column names the account: the host of its web site does (Firefox).
+    bool nameFromSite = false;
+    // Columns that --columns took away from a field: left out as asked.
+    std::vector<int> leftOut;
 };
 
 // The field a name stands for: the five field names and the usual column
@@ -22,22 +28,98 @@ bool FieldForName(std::string_view name, AccountField& field);
 // Fills the mapping from a header row; the first column for a field wins.
 // `overrides` is the --columns text, "FIELD=HEADER,..." where an empty
 // HEADER leaves the field out; its entries replace what the header gave.
-// False with a message for an unknown field or header, or no account name.
+// False with a message for an unknown field or header, or neither a name
+// nor a web site column.
 bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping& mapping,
                 std::string& error);
 
-struct ImportPlan {
-    std::vector<AccountRecord, WipingAllocator<AccountRecord>> accounts;
-    std::vector<std::string> refused; // never imported: bad characters, no name, bad rows
-    std::vector<std::string> tooLong; // texts longer than their field
-    std::vector<std::string> surplus; // accounts past the document's last slot
+// The host of a web address: "https://me@www.example.com:8080/x" gives
+// "www.example.com".
+std::string_view SiteHost(std::string_view site);
+
+// What happens to an account with the same name, login name and web site
+// as one the document holds already.
+enum class Duplicates { Skip, Keep, Replace };
+
+struct ImportRules {
+    bool cut = false; // the notes only: nothing else is ever cut
+    bool replaceUnmappable = false;
+    Duplicates duplicates = Duplicates::Skip;
+    const char* unit = "line"; // "line 4" of a CSV file, "entry 4" of a JSON one
 };
 
-// Rows after the header into records. With `cut` the long texts are cut
-// and the surplus left out; without it they are only listed, and the
-// caller refuses.
+// Problems listed before the rest are only counted, and refused rows after
+// which reading stops: a hostile file costs neither memory nor a terminal
+// full of messages.
+constexpr size_t kMostListed = 100;
+constexpr size_t kMostRefusedRows = 1024;
+
+struct ListedLines {
+    std::vector<std::string> lines; // each already safe for a terminal
+    size_t unlisted = 0;
+    void Add(std::string line);
+    size_t Count() const { return lines.size() + unlisted; }
+};
+
+enum class ColumnUse { Field, Notes, LeftOut, Empty };
+
+struct ColumnReport {
+    std::string title; // safe for a terminal
+    ColumnUse use;
+    AccountField field;
+};
+
+struct ImportPlan {
+    // The accounts to store; `replaces` holds for each the document's record
+    // it replaces, or -1 to append it.
+    std::vector<AccountRecord, WipingAllocator<AccountRecord>> accounts;
+    std::vector<int> replaces;
+    size_t Appended() const;
+    size_t refusedRows = 0;
+    ListedLines refused;    // every problem of every refused row
+    ListedLines changed;    // notes cut and characters replaced, by row
+    size_t duplicates = 0;  // rows that matched an account of the document
+    unsigned stoppedAt = 0; // the line reading stopped at; 0 when read to the end
+    size_t rowsRead = 0;
+    std::vector<ColumnReport> columns;
+};
+
+class ImportPlanner {
+  public:
+    // `existing` are the document's records, for the duplicates.
+    ImportPlanner(const CsvRow& header, const ColumnMapping& mapping, const ImportRules& rules,
+                  const AccountRecord* existing, uint32_t existingCount);
+    // One row after the header; false when reading should stop.
+    bool Add(const CsvRow& row);
+    // Names each column's use; the plan is complete.
+    ImportPlan& Finish();
+    size_t RowsRead() const { return plan_.rowsRead; }
+
+  private:
+    struct RowWork;
+    bool Convert(const CsvCell& cell, const char* what, SecretString& text, RowWork& work);
+    void ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord& record);
+    int FindDuplicate(const AccountRecord& record) const;
+    void Place(const CsvRow& row, const AccountRecord& record, RowWork& work);
+    bool Refuse(RowWork& work);
+    std::string At(unsigned line) const;
+
+    const CsvRow& header_;
+    const ColumnMapping& mapping_;
+    ImportRules rules_;
+    const AccountRecord* existing_;
+    uint32_t existingCount_;
+    size_t room_;
+    std::vector<int> fieldOf_;   // per column: the field it feeds, or -1
+    std::vector<bool> nonEmpty_; // per column: a cell of it held text
+    std::vector<SecretString> labels_;
+    ImportPlan plan_;
+};
+
+// Rows after the header into a plan, all at once.
 // `progress`, when given, hears of every `step` rows done.
 using ImportProgress = void (*)(size_t done, size_t total, void* context);
 ImportPlan PlanImport(const std::vector<CsvRow>& rows, const ColumnMapping& mapping,
-                      uint32_t existingCount, bool cut, ImportProgress progress = nullptr,
+                      const ImportRules& rules, const AccountRecord* existing,
+                      uint32_t existingCount, ImportProgress progress = nullptr,
                       void* context = nullptr, size_t step = 256);

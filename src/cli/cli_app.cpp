@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/commands.h"
+#include "cli/cp1252.h"
 #include "cli/exit_codes.h"
 #include "cofferly_version.h"
 
@@ -16,10 +17,13 @@ constexpr const char* kPasswordFdHelp =
 
 #ifdef COFFERLY_CLI_NO_IMPORT
 constexpr const char* kBuildNote =
-    "\nThis Windows build has no import command: its CSV reader (libcsv) is not built for "
-    "Windows. Import on Linux, or in the program.\n";
+    "\nThis Windows build imports JSON only: its CSV reader (libcsv) is not built for "
+    "Windows. Import CSV on Linux, or in the program.\n";
+constexpr const char* kImportFormats = "the source's format: json (this build reads no CSV)";
 #else
 constexpr const char* kBuildNote = "";
+constexpr const char* kImportFormats =
+    "the source's format: csv (the default) or json (an export of cofferly-cli)";
 #endif
 
 void AddDocument(CLI::App* command, DocumentOptions& document, bool password = true) {
@@ -27,6 +31,15 @@ void AddDocument(CLI::App* command, DocumentOptions& document, bool password = t
     if (password)
         command->add_option("--password-fd", document.passwordFd, kPasswordFdHelp)
             ->check(CLI::NonNegativeNumber);
+}
+
+int UnknownCommand(CLI::App& app, const std::string& name, std::ostream& err) {
+    std::string names;
+    for (CLI::App* command : app.get_subcommands({}))
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    err << "cofferly-cli: unknown command \"" << TerminalSafe(name) << "\"; the commands: " << names
+        << " (help COMMAND describes one)\n";
+    return kExitUsage;
 }
 
 } // namespace
@@ -44,9 +57,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     DocumentOptions document;
     std::function<int()> run;
 
+    bool numbers = false;
     CLI::App* list = app.add_subcommand("list", "the account names, in table order");
     AddDocument(list, document);
-    list->callback([&] { run = [&] { return ListCommand(io, document); }; });
+    list->add_flag("--numbers", numbers,
+                   "each with its number, which edit, rm, show and clip take");
+    list->callback([&] { run = [&] { return ListCommand(io, document, numbers); }; });
 
     std::string name;
     bool showPassword = false;
@@ -55,7 +71,88 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     AddDocument(show, document);
     show->add_option("NAME", name, "the account name")->required();
     show->add_flag("--password", showPassword, "show the password too");
-    show->callback([&] { run = [&] { return ShowCommand(io, document, name, showPassword); }; });
+    std::vector<std::string> attributes;
+    show->add_option("-a,--attribute", attributes,
+                     "only this field's text (AccountName, LoginName, Password, WebSite, "
+                     "Comments), nothing else, for scripts; again for more, one a line");
+    show->footer("\nNAME is the exact name, or the number from list --numbers when -a is "
+                 "given.");
+    show->callback([&] {
+        run = [&] {
+            return attributes.empty() ? ShowCommand(io, document, name, showPassword)
+                                      : ShowFieldsCommand(io, document, name, attributes);
+        };
+    });
+
+    std::string term;
+    bool allFields = false;
+    CLI::App* search = app.add_subcommand(
+        "search", "the names of the accounts whose name, login name or web site holds TERM, "
+                  "in any case");
+    AddDocument(search, document);
+    search->add_option("TERM", term, "the text to look for")->required();
+    search->add_flag("--all-fields", allFields, "the notes too (never the passwords)");
+    search->callback([&] { run = [&] { return SearchCommand(io, document, term, allFields); }; });
+
+    unsigned seconds = 10;
+    CLI::App* clip = app.add_subcommand(
+        "clip", "an account's password to the clipboard (xclip or wl-copy), cleared after "
+                "SECONDS if it still holds it");
+    AddDocument(clip, document);
+    clip->add_option("NAME", name, "the exact name, or the number from list --numbers")->required();
+    clip->add_option("SECONDS", seconds, "seconds until it is cleared (default 10; 0: never)")
+        ->check(CLI::Range(0u, 3600u));
+    clip->callback([&] { run = [&] { return ClipCommand(io, document, name, seconds); }; });
+
+    AccountEdit edit;
+    const auto fieldOptions = [&edit](CLI::App* command, bool naming) {
+        if (naming)
+            command->add_option("--name", edit.text[0], "the new name");
+        command->add_option("-u,--login", edit.text[1], "the login name");
+        command->add_option("--url", edit.text[3], "the web site");
+        command->add_option("--notes", edit.text[4], "the notes (line breaks kept)");
+        command
+            ->add_option("-g,--generate", edit.generate,
+                         "a random password of this many letters and digits (4 to 46) "
+                         "instead of asking")
+            ->check(CLI::Range(4u, 46u));
+    };
+    const auto noteGiven = [&edit](CLI::App* command) {
+        const char* names[kAccountFieldCount] = {"--name", "--login", nullptr, "--url", "--notes"};
+        for (size_t f = 0; f < kAccountFieldCount; ++f)
+            edit.given[f] = names[f] && command->count(names[f]) > 0;
+    };
+    CLI::App* add = app.add_subcommand(
+        "add", "a new account; its password asked (twice at a terminal) or generated");
+    AddDocument(add, document);
+    add->add_option("NAME", edit.text[0], "the account's name")->required();
+    fieldOptions(add, false);
+    add->footer("\nThe password is never an argument: asked at the terminal, the line after the "
+                "document's password with --password-fd, or --generate LENGTH.");
+    add->callback([&] { run = [&] { return AddCommand(io, document, edit); }; });
+
+    CLI::App* editCommand = app.add_subcommand("edit", "change any field of one account");
+    AddDocument(editCommand, document);
+    editCommand
+        ->add_option("NAME", edit.account,
+                     "the exact name, or the number from list "
+                     "--numbers")
+        ->required();
+    fieldOptions(editCommand, true);
+    editCommand->add_flag("--password", edit.askPassword,
+                          "ask for a new password (twice at a terminal; with --password-fd the "
+                          "line after the document's)");
+    editCommand->callback([&, editCommand] {
+        noteGiven(editCommand);
+        run = [&] { return EditCommand(io, document, edit); };
+    });
+
+    CLI::App* remove = app.add_subcommand("rm", "remove one account (asks at a terminal)");
+    AddDocument(remove, document);
+    remove->add_option("NAME", edit.account, "the exact name, or the number from list --numbers")
+        ->required();
+    remove->add_flag("-y,--yes", edit.yes, "remove without asking");
+    remove->callback([&] { run = [&] { return RemoveCommand(io, document, edit); }; });
 
     std::string format, output;
     CLI::App* exportCommand =
@@ -70,20 +167,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     exportCommand->callback(
         [&] { run = [&] { return ExportCommand(io, document, format, output); }; });
 
-#ifndef COFFERLY_CLI_NO_IMPORT
     ImportOptions import;
     CLI::App* importCommand = app.add_subcommand(
-        "import", "append the accounts of a CSV file with a header row to the document");
+        "import", "add the accounts of another keeper's CSV export, or of a JSON export of ours");
     AddDocument(importCommand, document);
-    importCommand->add_option("SOURCE", import.source, "the CSV file (UTF-8)")->required();
-    importCommand->add_option("--from", import.from, "the source's format: csv")
-        ->check(CLI::IsMember({"csv"}));
+    importCommand->add_option("SOURCE", import.source, "the CSV (UTF-8, a header row) or JSON file")
+        ->required();
+    importCommand->add_option("--from", import.from, kImportFormats)
+        ->check(CLI::IsMember({"csv", "json"}));
     importCommand->add_option(
         "--columns", import.columns,
         "FIELD=HEADER,... : which column feeds which field (AccountName, LoginName, Password, "
-        "WebSite, Comments); an empty HEADER leaves the field empty. Without it the usual "
+        "WebSite, Comments); an empty HEADER leaves the column out. Without it the usual "
         "titles are recognised: title/name, username/login, password, url/web site, "
-        "notes/comments");
+        "notes/comments; without a name column the web site's host names the account");
     importCommand->add_flag("--new", import.createNew,
                             "create the document (asks for its new password)");
     importCommand
@@ -91,15 +188,27 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                      "with --new: strong (the default) or classic")
         ->check(CLI::IsMember({"strong", "classic"}));
     importCommand->add_flag("--cut", import.cut,
-                            "cut texts longer than their field and leave out accounts past "
-                            "the 1024th, listing each; without it the import is refused");
-    importCommand->footer("\nA text longer than its field (47 characters for the name, login "
-                          "and password, 127 for the web site, 751 for the comments) or an "
-                          "account past the 1024th refuses the whole import, listing each, "
-                          "unless --cut is given. A character outside code page 1252 always "
-                          "refuses it, naming the line and the field.");
+                            "cut notes longer than their 751 characters, saying what each row "
+                            "lost; nothing else is ever cut");
+    importCommand->add_flag("--skip-refused", import.skipRefused,
+                            "import the rows that fit and list the refused ones; without it one "
+                            "refused row refuses the whole import");
+    importCommand->add_flag("--replace-unmappable", import.replaceUnmappable,
+                            "store ? for each character outside code page 1252, saying so per "
+                            "row; without it such a row is refused");
+    importCommand
+        ->add_option("--duplicates", import.duplicates,
+                     "an account with the name, login name and web site of one already in the "
+                     "document: skip (the default), keep both, or replace the old one")
+        ->check(CLI::IsMember({"skip", "keep", "replace"}));
+    importCommand->footer(
+        "\nEvery row is checked first and every problem of every row listed; nothing is "
+        "written while a row is refused (unless --skip-refused). A name, login name or web "
+        "site longer than its field (47, 47 and 127 characters) or a password longer than 47 "
+        "refuses its row: they are never cut. Columns without a field of their own (group, "
+        "folder, tags, TOTP, custom fields...) are kept in the notes as \"Title: value\" "
+        "lines; the summary names each column and where it went.");
     importCommand->callback([&] { run = [&] { return ImportCommand(io, document, import); }; });
-#endif
 
     CLI::App* verify = app.add_subcommand(
         "verify", "check signature, size, record count and password; exit 0 only when sound");
@@ -138,11 +247,51 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->check(CLI::Range(4u, 46u));
     generate->callback([&] { run = [&] { return GenerateCommand(io, length); }; });
 
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "this list, or one command's options");
+    help->add_option("COMMAND", helpTopic, "the command to describe");
+    help->callback([&] {
+        run = [&]() -> int {
+            if (helpTopic.empty()) {
+                // Not app.help(), which describes the command chosen: help.
+                out << app.get_formatter()->make_help(&app, "cofferly-cli",
+                                                      CLI::AppFormatMode::Normal);
+                return kExitOk;
+            }
+            for (CLI::App* command : app.get_subcommands({}))
+                if (command->get_name() == helpTopic) {
+                    out << command->help();
+                    return kExitOk;
+                }
+            return UnknownCommand(app, helpTopic, err);
+        };
+    });
+
+    // Not a command: the list of them, on the one line of every failure.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (CLI::App* command : app.get_subcommands({}))
+            known |= command->get_name() == argv[1];
+        if (!known)
+            return UnknownCommand(app, argv[1], err);
+    }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, out, err) == 0 ? kExitOk : kExitUsage;
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? kExitOk : kExitUsage;
+        if (e.get_exit_code() == 0)
+            return kExitOk;
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        err << "cofferly-cli: " << TerminalSafe(what) << " (--help lists the options)\n";
+        return kExitUsage;
     }
     return run ? run() : kExitUsage;
 }

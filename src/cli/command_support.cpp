@@ -10,6 +10,7 @@
 #include "ui/message_table.h"
 #include "win/file_paths.h"
 
+#include <cerrno>
 #include <cstring>
 
 const char* const kExitCodeHelp =
@@ -23,8 +24,8 @@ const char* const kExitCodeHelp =
     "  6  locked: in use by another program, access denied, marked read-only\n"
     "  7  writing failed; the document is unchanged\n"
     "  8  import refused: the CSV does not fit or holds what a document cannot\n"
-    "  9  show: no account of that name\n"
-    " 10  the file to create already exists\n"
+    "  9  no account of that name (search: none matches)\n"
+    " 10  the file to create, or the account to add, already exists\n"
     " 11  the document was changed by another program since it was read; nothing written\n";
 
 int Fail(CommandIo io, int code, const std::string& message) {
@@ -113,26 +114,43 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     return kExitOk;
 }
 
-int AskNewPassword(CommandIo io, int fd, SecretString& password) {
-    SecretString again;
-    std::string error;
-    if (!ReadPassword(fd, "New password: ", password, error))
-        return Fail(io, kExitUsage, error);
-    if (fd == kTerminal) {
-        if (!ReadPassword(fd, "New password again: ", again, error))
-            return Fail(io, kExitUsage, error);
-        if (again != password)
-            return Fail(io, kExitUsage, "the new passwords do not match; nothing changed");
-    }
+namespace {
+
+// Why a new password is refused; empty when it is not.
+std::string NewPasswordProblem(const SecretString& password) {
     if (password.size() < kMinPasswordLength)
-        return Fail(io, kExitUsage,
-                    "the new password is too short: at least " +
-                        std::to_string(kMinPasswordLength) + " characters");
+        return "the new password is too short: at least " + std::to_string(kMinPasswordLength) +
+               " characters";
     if (password.size() > kMaxPasswordLength)
-        return Fail(io, kExitUsage,
-                    "the new password is too long: at most " + std::to_string(kMaxPasswordLength) +
-                        " characters, as the program's password dialogs take");
-    return kExitOk;
+        return "the new password is too long: at most " + std::to_string(kMaxPasswordLength) +
+               " characters, as the program's password dialogs take";
+    return {};
+}
+
+} // namespace
+
+int AskNewPassword(CommandIo io, int fd, SecretString& password) {
+    std::string error;
+    // On a terminal a mistake is asked again, three tries in all, as the
+    // program's dialogs do.
+    for (int attempt = 1;; ++attempt) {
+        SecretString again;
+        if (!ReadPassword(fd, "New password: ", password, error))
+            return Fail(io, kExitUsage, error);
+        std::string problem = NewPasswordProblem(password);
+        if (problem.empty() && fd == kTerminal) {
+            if (!ReadPassword(fd, "New password again: ", again, error))
+                return Fail(io, kExitUsage, error);
+            if (again != password)
+                problem = "the new passwords do not match";
+        }
+        if (problem.empty())
+            return kExitOk;
+        if (fd != kTerminal || attempt == 3)
+            return Fail(io, kExitUsage, problem + "; nothing changed");
+        io.err << "cofferly-cli: " << problem << "; again (" << 3 - attempt
+               << (attempt == 2 ? " more try)\n" : " more tries)\n");
+    }
 }
 
 const char* const kClassicWarning =
@@ -255,4 +273,42 @@ SecretString DisplayText(std::string_view text, bool keepLineBreaks) {
         }
     }
     return shown;
+}
+
+int FinishOutput(CommandIo io, bool failed) {
+    const int error = errno;
+    if (!failed && io.out.flush())
+        return kExitOk;
+    io.out.clear();
+    return Fail(io, kExitFailure,
+                std::string("standard output: writing failed") +
+                    (error ? std::string(": ") + strerror(error) : std::string()));
+}
+
+int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& document,
+                const std::string& account, uint32_t& index) {
+    SecretString wanted;
+    const bool holdable = Utf8ToCp1252(account, wanted).fault == Utf8Fault::None;
+    uint32_t found = 0;
+    for (uint32_t i = 0; holdable && i < document.Count(); ++i) {
+        if (std::string_view(document.Records()[i].AccountName) == std::string_view(wanted)) {
+            if (found++ == 0)
+                index = i;
+        }
+    }
+    if (found > 1)
+        return Fail(io, kExitUsage,
+                    path + ": " + std::to_string(found) + " accounts are named \"" +
+                        TerminalSafe(account) + "\"; give its number from list --numbers");
+    if (found == 1)
+        return kExitOk;
+    const bool digits = !account.empty() && account.size() < 6 &&
+                        account.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && std::stoul(account) >= 1 && std::stoul(account) <= document.Count()) {
+        index = static_cast<uint32_t>(std::stoul(account) - 1);
+        return kExitOk;
+    }
+    return Fail(io, kExitNoSuchAccount,
+                path + ": no account named \"" + TerminalSafe(account) + "\"" +
+                    (digits ? " nor of that number" : ""));
 }

@@ -65,3 +65,12 @@ extern const char* const kClassicWarning;
 // than tab show as '?', so a hostile file cannot drive the terminal; line
 // breaks are kept only when asked.
 SecretString DisplayText(std::string_view text, bool keepLineBreaks);
+
+// The end of a command's output: flushed, or one line saying it was lost
+// (a full disk, a closed pipe). `failed` when a write failed already.
+int FinishOutput(CommandIo io, bool failed = false);
+
+// The account a command names: the exact name, else the number that
+// list --numbers shows. Returns kExitOk or the exit code after reporting.
+int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& document,
+                const std::string& account, uint32_t& index);

@@ -158,8 +158,8 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
     return {FaultKind::Other, path + ": failed (message " + std::to_string(fault.message) + ")"};
 }
 
-std::string ReadInputFile(FileOperations& files, const std::string& path, size_t limit,
-                          SecretString& content, FaultKind& kind) {
+std::string StreamInputFile(FileOperations& files, const std::string& path, size_t limit,
+                            PieceSink each, void* context, FaultKind& kind) {
     FileStatus status;
     if (files.Examine(path, status) && !status.exists) {
         kind = FaultKind::NotFound;
@@ -169,25 +169,34 @@ std::string ReadInputFile(FileOperations& files, const std::string& path, size_t
     kind = FaultKind::Other;
     if (file == FileOperations::kNoHandle)
         return path + ": cannot open: " + ErrorText(files.LastError());
-    content.clear();
+    SecretString piece(65536, '\0');
     std::string failure;
-    for (;;) {
-        const size_t filled = content.size();
-        if (filled > limit) {
-            failure = path + ": larger than " + std::to_string(limit >> 20) + " MB; not read";
-            break;
-        }
-        content.resize(filled + 65536);
+    for (size_t total = 0;;) {
         uint32_t got = 0;
-        if (!files.Read(file, &content[filled], 65536, got)) {
+        if (!files.Read(file, &piece[0], static_cast<uint32_t>(piece.size()), got)) {
             failure = path + ": reading failed: " + ErrorText(files.LastError());
             break;
         }
-        content.resize(filled + got);
-        if (got == 0)
+        total += got;
+        if (total > limit) {
+            failure = path + ": larger than " + std::to_string(limit >> 20) + " MB; not read";
+            break;
+        }
+        if (got == 0 || !each(std::string_view(piece.data(), got), context))
             break;
     }
     files.Close(file);
+    return failure;
+}
+
+std::string ReadInputFile(FileOperations& files, const std::string& path, size_t limit,
+                          SecretString& content, FaultKind& kind) {
+    content.clear();
+    const PieceSink append = [](std::string_view piece, void* context) {
+        static_cast<SecretString*>(context)->append(piece.data(), piece.size());
+        return true;
+    };
+    std::string failure = StreamInputFile(files, path, limit, append, &content, kind);
     if (!failure.empty())
         content.clear();
     return failure;

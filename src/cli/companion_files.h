@@ -5,6 +5,7 @@
 #include "document/store/document_store.h"
 
 #include <string>
+#include <string_view>
 
 // POSIX natively, Win32 in cofferly-cli.exe.
 FileOperations& CompanionFiles();
@@ -33,6 +34,13 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
 
 // The platform's words for one of its error codes.
 std::string ErrorText(uint32_t code);
+
+// An input file in pieces to `each`, which returns false to stop reading;
+// refused above `limit` bytes. An empty text when it was read, else the
+// reason.
+using PieceSink = bool (*)(std::string_view piece, void* context);
+std::string StreamInputFile(FileOperations& files, const std::string& path, size_t limit,
+                            PieceSink each, void* context, FaultKind& kind);
 
 // A whole input file into memory, refused above `limit` bytes; an empty
 // text when it was read, else the reason.

@@ -102,6 +102,40 @@ Utf8Problem Utf8ToCp1252(std::string_view utf8, SecretString& out) {
     return {};
 }
 
+Utf8Problem Utf8ToCp1252Replacing(std::string_view utf8, SecretString& out, size_t& replaced,
+                                  char32_t& first) {
+    replaced = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        const size_t length = DecodeUtf8(utf8, i, c);
+        if (length == 0)
+            return {Utf8Fault::Malformed, i, 0};
+        const int byte = FromUnicode(c);
+        if (byte < 0 && replaced++ == 0)
+            first = c;
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+        i += length;
+    }
+    return {};
+}
+
+std::string TerminalSafe(std::string_view utf8) {
+    std::string safe;
+    safe.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        const size_t length = DecodeUtf8(utf8, i, c);
+        if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            safe.push_back('?');
+            i += length ? length : 1;
+            continue;
+        }
+        safe.append(utf8.substr(i, length));
+        i += length;
+    }
+    return safe;
+}
+
 std::string CodePointName(char32_t codePoint) {
     char name[16];
     snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));

@@ -6,6 +6,7 @@
 #pragma once
 #include "cli/secret_memory.h"
 
+#include <string>
 #include <string_view>
 
 // Appends the UTF-8 form of a code-page-1252 text.
@@ -23,6 +24,17 @@ struct Utf8Problem {
 // character that is not well-formed UTF-8 or that the code page cannot hold
 // (a zero character included: it would end the text).
 Utf8Problem Utf8ToCp1252(std::string_view utf8, SecretString& out);
+
+// The same, except that each character the code page cannot hold is
+// stored as '?': `replaced` counts them and `first` names the first. Stops
+// only at malformed UTF-8.
+Utf8Problem Utf8ToCp1252Replacing(std::string_view utf8, SecretString& out, size_t& replaced,
+                                  char32_t& first);
+
+// A UTF-8 text from a file, fit to quote in a message of one line: control
+// characters (line breaks, escapes, the C1 range) and malformed bytes show as
+// '?', so a hostile file cannot drive the terminal.
+std::string TerminalSafe(std::string_view utf8);
 
 // "U+20AC" style name of a code point, for messages.
 std::string CodePointName(char32_t codePoint);

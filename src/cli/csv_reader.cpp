@@ -10,13 +10,6 @@ namespace {
 // libcsv's state between rows; the header documents the field.
 constexpr int kRowNotBegun = 0;
 
-struct ParseState {
-    std::vector<CsvRow>& rows;
-    CsvRow row;
-    unsigned line = 1;      // the line being fed
-    unsigned fieldLine = 1; // where the field in progress began
-};
-
 int NeverSpace(unsigned char) {
     return 0;
 }
@@ -39,8 +32,23 @@ void* WipingRealloc(void* block, size_t size) {
     return grown;
 }
 
+} // namespace
+
+struct CsvStream::State {
+    csv_parser parser;
+    bool ready = false;
+    CsvRowSink sink;
+    void* context;
+    bool stop = false;
+    CsvRow row;
+    unsigned line = 1;      // the line being fed
+    unsigned fieldLine = 1; // where the field in progress began
+};
+
+namespace {
+
 void EndField(void* text, size_t length, void* data) {
-    ParseState& state = *static_cast<ParseState*>(data);
+    CsvStream::State& state = *static_cast<CsvStream::State*>(data);
     state.row.cells.push_back(
         {SecretString(static_cast<const char*>(text), length), state.fieldLine});
     // The next field starts behind this delimiter, on this line.
@@ -48,58 +56,89 @@ void EndField(void* text, size_t length, void* data) {
 }
 
 void EndRow(int, void* data) {
-    ParseState& state = *static_cast<ParseState*>(data);
-    state.rows.push_back(std::move(state.row));
+    CsvStream::State& state = *static_cast<CsvStream::State*>(data);
+    if (!state.stop && !state.sink(state.row, state.context))
+        state.stop = true;
     state.row = CsvRow();
 }
 
-class Parser {
-  public:
-    Parser() : ok_(csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) == 0) {
-        if (ok_) {
-            csv_set_space_func(&parser_, NeverSpace);
-            csv_set_realloc_func(&parser_, WipingRealloc);
-            csv_set_free_func(&parser_, WipingFree);
-        }
-    }
-    ~Parser() {
-        if (ok_)
-            csv_free(&parser_);
-    }
-    Parser(const Parser&) = delete;
-    Parser& operator=(const Parser&) = delete;
-    bool Ok() const { return ok_; }
-    csv_parser* Get() { return &parser_; }
-
-  private:
-    csv_parser parser_;
-    bool ok_;
-};
+bool KeepRow(CsvRow& row, void* context) {
+    static_cast<std::vector<CsvRow>*>(context)->push_back(std::move(row));
+    return true;
+}
 
 } // namespace
 
-CsvFailure ReadCsv(std::string_view text, std::vector<CsvRow>& rows) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    Parser parser;
-    if (!parser.Ok())
-        return {true, 0, "out of memory"};
-    ParseState state{rows, {}, 1, 1};
-    // Fed a line at a time so that every callback knows its line.
-    for (size_t start = 0; start < text.size(); ++state.line) {
+CsvStream::CsvStream(CsvRowSink sink, void* context) : state_(new State) {
+    state_->sink = sink;
+    state_->context = context;
+    state_->ready = csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI) == 0;
+    if (state_->ready) {
+        csv_set_space_func(&state_->parser, NeverSpace);
+        csv_set_realloc_func(&state_->parser, WipingRealloc);
+        csv_set_free_func(&state_->parser, WipingFree);
+    } else {
+        failure_ = {true, 0, "out of memory"};
+    }
+}
+
+CsvStream::~CsvStream() {
+    if (state_->ready)
+        csv_free(&state_->parser);
+    delete state_;
+}
+
+bool CsvStream::Feed(std::string_view text) {
+    if (failure_.failed || stopped_)
+        return false;
+    if (!started_) {
+        // A mark split across two pieces is not worth the bookkeeping:
+        // the first piece is a whole block of the file.
+        started_ = true;
+        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+    }
+    State& state = *state_;
+    csv_parser* parser = &state.parser;
+    // A line at a time, so that every callback knows its line.
+    for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        if (parser.Get()->pstate == kRowNotBegun) {
+        const bool lineEnds = end != std::string_view::npos;
+        end = lineEnds ? end + 1 : text.size();
+        if (parser->pstate == kRowNotBegun && state.row.cells.empty()) {
             state.fieldLine = state.line;
             state.row.line = state.line;
         }
         const size_t length = end - start;
-        if (csv_parse(parser.Get(), text.data() + start, length, EndField, EndRow, &state) !=
-            length)
-            return {true, state.line, csv_strerror(csv_error(parser.Get()))};
+        if (csv_parse(parser, text.data() + start, length, EndField, EndRow, state_) != length) {
+            failure_ = {true, state.line, csv_strerror(csv_error(parser))};
+            return false;
+        }
+        if (lineEnds)
+            ++state.line;
         start = end;
+        if (state.stop) {
+            stopped_ = true;
+            return false;
+        }
     }
-    if (csv_fini(parser.Get(), EndField, EndRow, &state) != 0)
-        return {true, state.fieldLine, "a quoted field is not closed"};
-    return {};
+    return true;
+}
+
+bool CsvStream::Finish() {
+    if (failure_.failed || stopped_)
+        return false;
+    if (csv_fini(&state_->parser, EndField, EndRow, state_) != 0) {
+        failure_ = {true, state_->fieldLine, "a quoted field is not closed"};
+        return false;
+    }
+    stopped_ = state_->stop;
+    return !stopped_;
+}
+
+CsvFailure ReadCsv(std::string_view text, std::vector<CsvRow>& rows) {
+    CsvStream stream(KeepRow, &rows);
+    if (stream.Feed(text))
+        stream.Finish();
+    return stream.Failure();
 }

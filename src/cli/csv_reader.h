@@ -23,6 +23,32 @@ struct CsvFailure {
     std::string message;
 };
 
-// Blank lines are skipped; a leading UTF-8 byte-order mark is dropped.
-// Spaces around unquoted fields belong to them.
+// Each row as soon as it is complete; false stops the reading.
+using CsvRowSink = bool (*)(CsvRow& row, void* context);
+
+// Reads a CSV text fed in pieces of any size, so that a file is never held
+// whole nor all its rows at once. Blank lines are skipped; a leading UTF-8
+// byte-order mark is dropped. Spaces around unquoted fields belong to them.
+class CsvStream {
+  public:
+    CsvStream(CsvRowSink sink, void* context);
+    ~CsvStream();
+    CsvStream(const CsvStream&) = delete;
+    CsvStream& operator=(const CsvStream&) = delete;
+    // False when the text is not CSV (see Failure) or the sink stopped.
+    bool Feed(std::string_view piece);
+    // The end of the text: the last row without a line break.
+    bool Finish();
+    const CsvFailure& Failure() const { return failure_; }
+    bool Stopped() const { return stopped_; }
+    struct State;
+
+  private:
+    State* state_;
+    CsvFailure failure_;
+    bool stopped_ = false;
+    bool started_ = false;
+};
+
+// A whole text at once, every row kept.
 CsvFailure ReadCsv(std::string_view text, std::vector<CsvRow>& rows);

@@ -11,8 +11,8 @@ enum ExitCode : int {
     kExitLocked = 6,          // in use by another program, access denied, marked read-only
     kExitWriteFailed = 7,     // writing failed; the document is unchanged
     kExitImportRefused = 8,   // the CSV does not fit or holds what a document cannot
-    kExitNoSuchAccount = 9,   // show: no account of that name
-    kExitExists = 10,         // new, import --new: the file already exists
+    kExitNoSuchAccount = 9,   // no account of that name; search: none matches
+    kExitExists = 10,         // new, import --new: the file exists; add: the account
     kExitChangedOutside = 11, // another program changed the document since it was read
 };
 

@@ -1,5 +1,6 @@
 // cofferly-cli: the document commands without the window.
 #include "cli/cli_app.h"
+#include "cli/core_dumps.h"
 
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    KeepSecretsOutOfCoreDumps();
 #ifdef _WIN32
     // Everything printed is UTF-8.
     SetConsoleOutputCP(CP_UTF8);

@@ -190,3 +190,43 @@ bool ReadPassword(int fd, const char* prompt, SecretString& password, std::strin
     }
     return true;
 }
+
+#ifdef _WIN32
+bool AskYesNo(const char* question, bool& yes, std::string& error) {
+    HANDLE in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    DWORD mode;
+    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode)) {
+        if (in != INVALID_HANDLE_VALUE)
+            CloseHandle(in);
+        error = "no console to ask";
+        return false;
+    }
+    fputs(question, stderr);
+    fflush(stderr);
+    char answer[16] = {};
+    DWORD got = 0;
+    const BOOL ok = ReadConsoleA(in, answer, sizeof answer - 1, &got, nullptr);
+    CloseHandle(in);
+    yes = ok && (answer[0] == 'y' || answer[0] == 'Y');
+    return true;
+}
+#else
+bool AskYesNo(const char* question, bool& yes, std::string& error) {
+    const int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 || !isatty(fd)) {
+        if (fd >= 0)
+            close(fd);
+        error = "no terminal to ask";
+        return false;
+    }
+    SecretString answer;
+    const bool asked = write(fd, question, strlen(question)) >= 0 && ReadLine(fd, answer, error);
+    close(fd);
+    yes = asked &&
+          (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES");
+    if (!asked && error.empty())
+        error = "cannot ask at the terminal";
+    return asked;
+}
+#endif

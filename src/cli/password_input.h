@@ -11,3 +11,7 @@ constexpr int kTerminal = -1;
 // One UTF-8 line into code page 1252; false with a one-line message. The
 // text may be longer than the dialogs take; the caller decides.
 bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error);
+
+// A question at the terminal answered y or yes (any case); false with a
+// message when there is no terminal to ask.
+bool AskYesNo(const char* question, bool& yes, std::string& error);

@@ -52,6 +52,7 @@ int Fd(FileOperations::Handle file) {
 void TakeStat(const struct stat& info, FileStatus& status) {
     status.exists = true;
     status.directory = S_ISDIR(info.st_mode);
+    status.special = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
     status.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     status.size = static_cast<uint64_t>(info.st_size);
     status.writeTime = static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
@@ -121,8 +122,12 @@ bool PosixFileOperations::Identify(Handle file, FileStatus& status) {
 }
 
 FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMode mode) {
-    // Read only in every mode: whether the file may be changed is its marks'
-    // question, asked before the write, and the write replaces it anyway.
+    if (mode == OpenMode::WriteThrough) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return Result(fd >= 0) ? fd : kNoHandle;
+    }
+    // Read only in every other mode: whether the file may be changed is its
+    // marks' question, asked before the write, and the write replaces it.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (!Result(fd >= 0))
         return kNoHandle;
@@ -140,36 +145,34 @@ FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMo
     return fd;
 }
 
-bool PosixFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
-    got = 0;
-    auto* bytes = static_cast<unsigned char*>(into);
-    while (got < size) {
-        const ssize_t part = read(Fd(file), bytes + got, size - got);
+namespace {
+
+// Moves the whole span with as many calls as the system wants, through an
+// interrupted call; false, with errno, when one fails.
+template <class Bytes, class Call>
+bool MoveAll(int fd, Bytes* bytes, uint32_t size, uint32_t& done, Call call) {
+    done = 0;
+    while (done < size) {
+        const ssize_t part = call(fd, bytes + done, size - done);
         if (part < 0 && errno == EINTR)
             continue;
         if (part < 0)
-            return Result(false);
+            return false;
         if (part == 0)
             break;
-        got += static_cast<uint32_t>(part);
+        done += static_cast<uint32_t>(part);
     }
     return true;
 }
 
+} // namespace
+
+bool PosixFileOperations::Read(Handle file, void* into, uint32_t size, uint32_t& got) {
+    return Result(MoveAll(Fd(file), static_cast<unsigned char*>(into), size, got, ::read));
+}
+
 bool PosixFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
-    put = 0;
-    const auto* bytes = static_cast<const unsigned char*>(from);
-    while (put < size) {
-        const ssize_t part = write(Fd(file), bytes + put, size - put);
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part < 0)
-            return Result(false);
-        if (part == 0)
-            break;
-        put += static_cast<uint32_t>(part);
-    }
-    return true;
+    return Result(MoveAll(Fd(file), static_cast<const unsigned char*>(from), size, put, ::write));
 }
 
 bool PosixFileOperations::Seek(Handle file, uint64_t offset) {

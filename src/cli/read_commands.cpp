@@ -39,17 +39,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 } // namespace
 
-int ListCommand(CommandIo io, const DocumentOptions& options) {
+int ListCommand(CommandIo io, const DocumentOptions& options, bool numbers) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     SecretString names;
     for (uint32_t i = 0; i < document.Count(); ++i) {
+        if (numbers)
+            names += std::to_string(i + 1) + "  ";
         names += DisplayText(FieldText(document.Records()[i], AccountField::AccountName), false);
         names.push_back('\n');
     }
     Write(io.out, names);
-    return io.out.flush() ? kExitOk : kExitFailure;
+    return FinishOutput(io);
 }
 
 int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string& name,
@@ -79,19 +81,19 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
     }
     if (!shown)
         return Fail(io, kExitNoSuchAccount, options.path + ": no account named \"" + name + "\"");
-    return io.out.flush() ? kExitOk : kExitFailure;
+    return FinishOutput(io);
 }
 
 int ExportCommand(CommandIo io, const DocumentOptions& options, const std::string& format,
                   const std::string& outputPath) {
-    if (!outputPath.empty() &&
+    if (!outputPath.empty() && outputPath != "-" &&
         (SameFile(outputPath, options.path) ||
          SameFile(outputPath, BackupPath(options.path, CompanionFiles().Separators()))))
         return Fail(io, kExitUsage, outputPath + ": would replace the document or its backup");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
-    if (outputPath.empty()) {
+    if (outputPath.empty() || outputPath == "-") {
         // In pieces: a megabyte of output need not be held at once.
         const ExportSink toStream = [](const SecretString& piece, void* context) {
             Write(*static_cast<std::ostream*>(context), piece);
@@ -103,7 +105,7 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
                                toStream, &io.out)
                 : ExportCsvTo(document.Records(), static_cast<uint32_t>(document.Count()), toStream,
                               &io.out);
-        return ok && io.out.flush() ? kExitOk : kExitFailure;
+        return ok ? FinishOutput(io) : FinishOutput(io, true);
     }
     const SecretString text =
         format == "json" ? ExportJson(document.Records(), static_cast<uint32_t>(document.Count()))
@@ -131,7 +133,7 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
                << key.Parallelism << (key.Parallelism == 1 ? " lane" : " lanes")
                << "; AES-256-GCM), " << document.Count()
                << (document.Count() == 1 ? " account" : " accounts") << '\n';
-        return io.out.flush() ? kExitOk : kExitFailure;
+        return FinishOutput(io);
     }
     const uint64_t expected = ExpectedFileSize(document.header);
     if (document.fileSize != expected)
@@ -145,5 +147,5 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
         io.out << " (an older version: cofferly-cli convert makes it " << kCurrentMajorVersion
                << '.' << kCurrentMinorVersion << ")";
     io.out << '\n';
-    return io.out.flush() ? kExitOk : kExitFailure;
+    return FinishOutput(io);
 }

@@ -2,10 +2,15 @@
 # cofferly_cli_core, which the tests link; the executable is a thin main.
 add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/account_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
@@ -24,7 +29,7 @@ if(WIN32)
     file(CREATE_LINK /usr/include/CLI ${cli_include}/CLI SYMBOLIC)
     file(CREATE_LINK /usr/include/nlohmann ${cli_include}/nlohmann SYMBOLIC)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
-    # libcsv is packaged only for the host: no import on Windows.
+    # libcsv is packaged only for the host: no CSV import on Windows.
     target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
     target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt)
 else()
@@ -34,7 +39,6 @@ else()
     find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_file_operations.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
         ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     )
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR})

@@ -7,10 +7,11 @@
 
 #include <filesystem>
 
-#ifndef COFFERLY_CLI_NO_IMPORT
 #include "cli/account_import.h"
 #include "cli/csv_reader.h"
-#endif
+#include "cli/json_import.h"
+
+#include <memory>
 
 int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
     LoadedDocument document;
@@ -87,32 +88,142 @@ int GenerateCommand(CommandIo io, unsigned length) {
     return io.out.flush() ? kExitOk : kExitFailure;
 }
 
-#ifdef COFFERLY_CLI_NO_IMPORT
-int ImportCommand(CommandIo io, const DocumentOptions&, const ImportOptions&) {
-    return Fail(io, kExitUsage, "import is not part of this build");
-}
-#else
 namespace {
 
 constexpr size_t kLargestSource = 64u << 20;
-
-void ListLines(CommandIo io, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        io.err << "  " << line << '\n';
-}
-
 constexpr size_t kProgressStep = 256;
 
-void ReportProgress(size_t done, size_t total, void* context) {
-    CommandIo& io = *static_cast<CommandIo*>(context);
-    io.err << "cofferly-cli: import: " << done << " of " << total << " rows\n";
+std::string Counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void List(CommandIo io, const ListedLines& listed) {
+    for (const std::string& line : listed.lines)
+        io.err << "  " << line << '\n';
+    if (listed.unlisted)
+        io.err << "  and " << listed.unlisted << " more\n";
+}
+
+// Each column and where its texts went.
+void ReportColumns(CommandIo io, const std::string& source, const ImportPlan& plan,
+                   const ColumnMapping& mapping) {
+    io.out << source << ": columns:\n";
+    for (const ColumnReport& column : plan.columns) {
+        io.out << "  \"" << column.title << "\": ";
+        switch (column.use) {
+        case ColumnUse::Field: io.out << FieldName(column.field); break;
+        case ColumnUse::Notes:
+            io.out << "kept in the notes as \"" << column.title << ": ...\"";
+            break;
+        case ColumnUse::LeftOut: io.out << "left out, as --columns asked"; break;
+        case ColumnUse::Empty: io.out << "ignored: empty in every row"; break;
+        }
+        io.out << '\n';
+    }
+    if (mapping.nameFromSite)
+        io.out << "  AccountName: the host of the web site (no column names the accounts)\n";
+}
+
+struct ImportReading {
+    CommandIo io;
+    const std::string& columns;
+    const ImportRules& rules;
+    const LoadedDocument& document;
+    bool progress;
+    CsvRow header;
+    ColumnMapping mapping;
+    std::unique_ptr<ImportPlanner> planner;
+    std::string error;
+};
+
+bool TakeRow(CsvRow& row, void* context) {
+    ImportReading& reading = *static_cast<ImportReading*>(context);
+    if (!reading.planner) {
+        reading.header = std::move(row);
+        if (!MapColumns(reading.header, reading.columns, reading.mapping, reading.error))
+            return false;
+        reading.planner = std::make_unique<ImportPlanner>(
+            reading.header, reading.mapping, reading.rules, reading.document.Records(),
+            static_cast<uint32_t>(reading.document.Count()));
+        return true;
+    }
+    const bool more = reading.planner->Add(row);
+    const size_t done = reading.planner->RowsRead();
+    if (reading.progress && done % kProgressStep == 0)
+        reading.io.err << "cofferly-cli: import: " << done << " rows checked\n";
+    return more;
+}
+
+#ifndef COFFERLY_CLI_NO_IMPORT
+bool FeedCsv(std::string_view piece, void* context) {
+    return static_cast<CsvStream*>(context)->Feed(piece);
+}
+
+// Every row through the planner; an empty text, or why nothing is imported.
+std::string ReadCsvSource(const std::string& source, ImportReading& reading, FaultKind& kind) {
+    CsvStream stream(TakeRow, &reading);
+    std::string unread =
+        StreamInputFile(CompanionFiles(), source, kLargestSource, FeedCsv, &stream, kind);
+    if (!unread.empty())
+        return unread;
+    kind = FaultKind::Damaged;
+    if (!stream.Stopped())
+        stream.Finish();
+    if (stream.Failure().failed)
+        return source + ": line " + std::to_string(stream.Failure().line) + ": " +
+               stream.Failure().message + "; nothing imported";
+    if (!reading.error.empty())
+        return source + ": " + reading.error + "; nothing imported";
+    if (!reading.planner)
+        return source + ": no header row; nothing imported";
+    return {};
+}
+#endif
+
+std::string ReadJsonSource(const std::string& source, ImportReading& reading, FaultKind& kind) {
+    SecretString text;
+    std::string unread = ReadInputFile(CompanionFiles(), source, kLargestSource, text, kind);
+    if (!unread.empty())
+        return unread;
+    kind = FaultKind::Damaged;
+    std::string error;
+    CsvRow header;
+    if (!ReadJsonHeader(text, header, error) || !TakeRow(header, &reading) ||
+        !ReadJsonRows(text, reading.header, TakeRow, &reading, error))
+        return source + ": " + (error.empty() ? reading.error : error) + "; nothing imported";
+    return {};
+}
+
+Duplicates DuplicatesRule(const std::string& name) {
+    return name == "keep"      ? Duplicates::Keep
+           : name == "replace" ? Duplicates::Replace
+                               : Duplicates::Skip;
+}
+
+std::string Summary(const std::string& path, const ImportPlan& plan, const ImportOptions& import,
+                    uint32_t total) {
+    const size_t replaced = plan.accounts.size() - plan.Appended();
+    std::string summary =
+        path + ": " + Counted(plan.Appended(), "account", "accounts") + " imported";
+    if (replaced)
+        summary += ", " + Counted(replaced, "account", "accounts") + " replaced";
+    if (plan.duplicates && import.duplicates == "skip")
+        summary += ", " + Counted(plan.duplicates, "duplicate", "duplicates") +
+                   " of accounts already there skipped (--duplicates keep or replace)";
+    if (plan.duplicates && import.duplicates == "keep")
+        summary += ", " + Counted(plan.duplicates, "duplicate", "duplicates") + " kept";
+    if (plan.refusedRows)
+        summary += ", " + Counted(plan.refusedRows, "row", "rows") + " refused";
+    return summary + ", " + std::to_string(total) + " in all\n";
 }
 
 } // namespace
 
 int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
-    if (import.from != "csv")
-        return Fail(io, kExitUsage, "--from: only csv can be imported");
+#ifdef COFFERLY_CLI_NO_IMPORT
+    if (import.from != "json")
+        return Fail(io, kExitUsage, "--from: only json can be imported by this build");
+#endif
     LoadedDocument document;
     if (import.createNew) {
         if (std::filesystem::exists(options.path))
@@ -121,49 +232,40 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
         return code;
     }
 
-    SecretString text;
-    FaultKind readFault;
-    const std::string unread =
-        ReadInputFile(CompanionFiles(), import.source, kLargestSource, text, readFault);
+    ImportRules rules;
+    rules.cut = import.cut;
+    rules.replaceUnmappable = import.replaceUnmappable;
+    rules.duplicates = DuplicatesRule(import.duplicates);
+    rules.unit = import.from == "json" ? "entry" : "line";
+    ImportReading reading{io, import.columns, rules, document, true, {}, {}, nullptr, {}};
+    FaultKind kind = FaultKind::Other;
+#ifdef COFFERLY_CLI_NO_IMPORT
+    const std::string unread = ReadJsonSource(import.source, reading, kind);
+#else
+    const std::string unread = import.from == "json" ? ReadJsonSource(import.source, reading, kind)
+                                                     : ReadCsvSource(import.source, reading, kind);
+#endif
     if (!unread.empty())
-        return Fail(io, ExitCodeFor(readFault), unread);
-    std::vector<CsvRow> rows;
-    const CsvFailure failure = ReadCsv(text, rows);
-    if (failure.failed)
-        return Fail(io, kExitImportRefused,
-                    import.source + ": line " + std::to_string(failure.line) + ": " +
-                        failure.message + "; nothing imported");
-    if (rows.empty())
-        return Fail(io, kExitImportRefused, import.source + ": no header row; nothing imported");
-    ColumnMapping mapping;
-    std::string error;
-    if (!MapColumns(rows.front(), import.columns, mapping, error))
-        return Fail(io, kExitImportRefused, import.source + ": " + error + "; nothing imported");
+        return Fail(io, kind == FaultKind::Damaged ? kExitImportRefused : ExitCodeFor(kind),
+                    unread);
 
-    RecordTable& table = document.table;
-    const bool progress = rows.size() > kProgressStep;
-    ImportPlan plan = PlanImport(rows, mapping, table.Count(), import.cut,
-                                 progress ? ReportProgress : nullptr, &io, kProgressStep);
-    if (!plan.refused.empty()) {
+    ImportPlan& plan = reading.planner->Finish();
+    ReportColumns(io, import.source, plan, reading.mapping);
+    if (plan.refusedRows && !import.skipRefused) {
         Fail(io, kExitImportRefused,
-             import.source + ": " + std::to_string(plan.refused.size()) +
-                 (plan.refused.size() == 1 ? " row" : " rows") +
-                 " a document cannot hold; nothing imported:");
-        ListLines(io, plan.refused);
+             import.source + ": " + Counted(plan.refusedRows, "row", "rows") +
+                 " refused; nothing imported (--skip-refused imports the others):");
+        List(io, plan.refused);
         return kExitImportRefused;
     }
-    if (!import.cut && (!plan.tooLong.empty() || !plan.surplus.empty())) {
-        Fail(io, kExitImportRefused,
-             import.source + ": does not fit; nothing imported (--cut cuts the long texts and "
-                             "leaves the surplus accounts out):");
-        ListLines(io, plan.tooLong);
-        ListLines(io, plan.surplus);
-        return kExitImportRefused;
+    if (plan.refusedRows) {
+        io.err << "cofferly-cli: " << import.source << ": "
+               << Counted(plan.refusedRows, "row", "rows") << " refused and left out:\n";
+        List(io, plan.refused);
     }
-    if (!plan.tooLong.empty() || !plan.surplus.empty()) {
-        io.err << "cofferly-cli: " << import.source << ": cut to fit:\n";
-        ListLines(io, plan.tooLong);
-        ListLines(io, plan.surplus);
+    if (plan.changed.Count()) {
+        io.err << "cofferly-cli: " << import.source << ": changed to fit:\n";
+        List(io, plan.changed);
     }
 
     if (import.createNew) {
@@ -173,18 +275,22 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
         if (int code = KeyDocument(io, password, ProtectionKind(import.protection), document))
             return code;
     }
-    for (const AccountRecord& record : plan.accounts)
-        table.Append(record);
-    if (progress)
-        io.err << "cofferly-cli: import: writing " << options.path << '\n';
+    RecordTable& table = document.table;
+    for (size_t i = 0; i < plan.accounts.size(); ++i) {
+        if (plan.replaces[i] < 0)
+            table.Append(plan.accounts[i]);
+        else
+            table.Records()[plan.replaces[i]] = plan.accounts[i];
+    }
     if (import.createNew) {
         if (int code = WriteNewDocument(io, options.path, document))
             return code;
-    } else if (int code = WriteBack(io, options.path, document)) {
-        return code;
+    } else if (!plan.accounts.empty()) {
+        if (plan.rowsRead > kProgressStep)
+            io.err << "cofferly-cli: import: writing " << options.path << '\n';
+        if (int code = WriteBack(io, options.path, document))
+            return code;
     }
-    io.out << options.path << ": " << plan.accounts.size() << " accounts imported, "
-           << table.Count() << " in all\n";
+    io.out << Summary(options.path, plan, import, table.Count());
     return kExitOk;
 }
-#endif

@@ -79,6 +79,13 @@ bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
             Wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
         return true;
     }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        // NUL, CON, a named pipe: written in place, never replaced.
+        CloseHandle(file);
+        status.exists = true;
+        status.special = true;
+        return true;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = Result(GetFileInformationByHandle(file, &info) != 0);
     CloseHandle(file);
@@ -97,6 +104,12 @@ bool Win32FileOperations::Identify(Handle file, FileStatus& status) {
 }
 
 FileOperations::Handle Win32FileOperations::Open(const std::string& path, OpenMode mode) {
+    if (mode == OpenMode::WriteThrough) {
+        HANDLE device = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        Result(device != INVALID_HANDLE_VALUE);
+        return Ours(device);
+    }
     const DWORD access = mode == OpenMode::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     // Share mode 0: no other program has the file open while it is used.
     HANDLE file = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING,

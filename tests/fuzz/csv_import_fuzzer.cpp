@@ -22,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !MapColumns(rows.front(), "", mapping, error))
         return 0;
     // Some inputs meet a document that is nearly or over full.
+    static AccountRecord table[1030];
     const uint32_t existing = static_cast<uint32_t>(size % 1030);
     const size_t room = existing < MaxRecords ? MaxRecords - existing : 0;
     for (bool cut : {false, true}) {
-        ImportPlan plan = PlanImport(rows, mapping, existing, cut);
-        if (plan.accounts.size() > room)
+        ImportRules rules;
+        rules.cut = cut;
+        rules.replaceUnmappable = cut;
+        rules.duplicates = cut ? Duplicates::Replace : Duplicates::Keep;
+        ImportPlan plan = PlanImport(rows, mapping, rules, table, existing);
+        if (plan.Appended() > room)
             __builtin_trap();
         for (const AccountRecord& r : plan.accounts) {
             if (strnlen(r.AccountName, sizeof r.AccountName) >= sizeof r.AccountName ||

@@ -1,24 +1,13 @@
 // Feeds arbitrary files through the store's read, the one both programs use
 // (open, header, size and record checks), then decodes what it accepts.
 #include "document/store/document_store.h"
+#include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
-
-class FreshMemory : public WorkMemory {
-  public:
-    unsigned char* Take(WorkUse use, size_t size) override {
-        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
-        return areas_[static_cast<int>(use)].get();
-    }
-    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
-
-  private:
-    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
-};
 
 AccountRecord records[MaxRecords];
 
@@ -32,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t digest = 0;
     if (size >= 12)
         memcpy(&digest, data + 8, sizeof digest);
-    FreshMemory memory;
+    FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", digest, false});
     if (read.fault)
         return 0;

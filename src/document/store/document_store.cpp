@@ -781,12 +781,34 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
     return WriteImageFile(files, memory, classic, found, existing);
 }
 
+namespace {
+
+// A device or a pipe is written in place: a file renamed over it would
+// replace /dev/null or the pipe's name with a plain file of the text.
+StoreFault WriteThroughSpecialFile(FileOperations& files, const std::string& path,
+                                   const std::string& target, const unsigned char* bytes,
+                                   size_t size) {
+    OpenFile file(files, files.Open(target, OpenMode::WriteThrough));
+    if (!file)
+        return Fault(kMsgFileOpenFailed, path, files.LastError());
+    const Transfer put = WriteExactly(files, file.Get(), bytes, size);
+    if (!put.complete)
+        return Fault(kMsgHeaderWriteFailed, path, put.code);
+    if (!file.Close())
+        return Fault(kMsgFileCloseFailed, path, files.LastError());
+    return {};
+}
+
+} // namespace
+
 StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::string& path,
                           const unsigned char* bytes, size_t size) {
     const std::string target = files.FinalPath(path);
     FileStatus found;
     if (!files.Examine(target, found))
         found = FileStatus{};
+    if (found.exists && found.special)
+        return WriteThroughSpecialFile(files, path, target, bytes, size);
     if (found.exists && (found.readOnly || found.directory))
         return Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
     OpenFile existing(files, FileOperations::kNoHandle);

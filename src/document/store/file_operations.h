@@ -12,6 +12,7 @@ struct FileStatus {
     bool exists = false;
     bool readOnly = false; // marked read-only (no write permission at all)
     bool directory = false;
+    bool special = false; // neither a regular file nor a folder: a device, pipe or socket
     uint64_t size = 0;
     uint64_t writeTime = 0;
     uint64_t volume = 0;     // device or volume serial
@@ -28,6 +29,7 @@ enum class OpenMode {
     Read,         // reading, no other writer (the read of a document)
     ReadWrite,    // reading and writing, no sharing
     HoldExisting, // the document about to be replaced, held without sharing
+    WriteThrough, // writing an existing special file in place, neither created nor cut
 };
 
 class FileOperations {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,5 +102,28 @@ TEST(AccountOrder, ATableOfTheLargestSizeSortsCompletely) {
         std::snprintf(expected, sizeof expected, "%04u", i);
         ASSERT_STREQ(records[i].AccountName, expected);
         ASSERT_STREQ(records[i].Comments, expected);
+    }
+}
+
+TEST(AccountOrder, EqualTextsKeepEveryRecord) {
+    // Many equal keys: a comparison that answered "before" for equal texts
+    // would let the sort run past the ends of its table.
+    for (uint32_t count : {2u, 17u, 300u}) {
+        SCOPED_TRACE(count);
+        std::vector<AccountRecord> records(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::snprintf(records[i].AccountName, sizeof records[i].AccountName, "%s",
+                          i % 3 ? "same" : "");
+            std::snprintf(records[i].LoginName, sizeof records[i].LoginName, "%u", i);
+        }
+        SortRecords(records.data(), count, kSortByAccountName, Bytewise);
+        std::vector<bool> seen(count, false);
+        for (uint32_t i = 0; i < count; ++i) {
+            const unsigned long n = std::strtoul(records[i].LoginName, nullptr, 10);
+            ASSERT_LT(n, count);
+            EXPECT_FALSE(seen[n]) << n;
+            seen[n] = true;
+            EXPECT_STREQ(records[i].AccountName, i < count - (count + 2) / 3 ? "same" : "") << i;
+        }
     }
 }

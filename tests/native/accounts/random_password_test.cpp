@@ -5,18 +5,22 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Hands out the bytes given, then fails.
+// Hands out the bytes given, then fails; notes the size of every request.
 struct FixedBytes {
+    explicit FixedBytes(std::vector<unsigned char> given) : bytes(std::move(given)) {}
     std::vector<unsigned char> bytes;
     size_t next = 0;
+    std::vector<size_t> asked;
 };
 
 bool FromFixed(void* context, unsigned char* out, size_t count) {
     FixedBytes& source = *static_cast<FixedBytes*>(context);
+    source.asked.push_back(count);
     for (size_t i = 0; i < count; ++i) {
         if (source.next >= source.bytes.size())
             return false;
@@ -58,13 +62,35 @@ TEST(RandomPassword, BytesOf248AndAboveAreRejected) {
     EXPECT_EQ(rejecting.next, 100u);
 }
 
+TEST(RandomPassword, OnlyBytesTheSourceGaveAreUsed) {
+    // Rejected bytes make a later round ask for fewer bytes than an earlier
+    // one, so the batch still holds a usable byte of that earlier round just
+    // past what the source wrote this time.
+    FixedBytes source{{255, 255, 255, 255, 255, 255, 255, 0, //
+                       255, 255, 255, 255, 255, 255, 255,    //
+                       2,   4,   6,   255, 255, 255, 255}};
+    char out[8];
+    ASSERT_TRUE(GenerateRandomPassword(4, FromFixed, &source, out, sizeof out));
+    EXPECT_STREQ(out, "ABCD");
+    EXPECT_EQ(source.asked, (std::vector<size_t>{8, 7, 7}));
+}
+
 TEST(RandomPassword, LengthZeroAndTooSmallBuffers) {
-    FixedBytes source{{}};
-    char out[4] = "abc";
-    EXPECT_TRUE(GenerateRandomPassword(0, FromFixed, &source, out, sizeof out));
+    FixedBytes source{std::vector<unsigned char>(64, 0)};
+    char out[5] = "abc";
+    EXPECT_TRUE(GenerateRandomPassword(0, FromFixed, &source, out, 4));
     EXPECT_STREQ(out, "");
-    EXPECT_FALSE(GenerateRandomPassword(4, FromFixed, &source, out, sizeof out));
+    // Bytes enough, but no room for the terminating zero.
+    std::memcpy(out, "abc", 4);
+    out[4] = '#';
+    EXPECT_FALSE(GenerateRandomPassword(4, FromFixed, &source, out, 4));
     EXPECT_STREQ(out, "");
+    EXPECT_EQ(out[4], '#');
+    // No room at all: nothing written.
+    out[0] = 'z';
+    EXPECT_FALSE(GenerateRandomPassword(0, FromFixed, &source, out, 0));
+    EXPECT_EQ(out[0], 'z');
+    EXPECT_TRUE(source.asked.empty());
 }
 
 TEST(RandomPassword, CharactersAreUniformOverTheAlphabet) {

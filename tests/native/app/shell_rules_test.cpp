@@ -79,7 +79,7 @@ TEST(Taskbar, SideFollowsShapeAndPosition) {
         {0, 767, 1024, 768, kTaskbarBottom}, {0, 0, 1024, 30, kTaskbarTop},
         {0, 0, 60, 768, kTaskbarLeft},       {964, 0, 1024, 768, kTaskbarRight},
         {-2, -2, 1026, 30, kTaskbarTop},     {0, 0, 40, 40, kTaskbarTop},
-        {1, 1, 41, 41, kTaskbarBottom},
+        {1, 1, 41, 41, kTaskbarBottom},      {1, 0, 61, 768, kTaskbarRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -115,11 +115,14 @@ TEST(Taskbar, PlacementTakesCornerAndSizeOfTheNormalRectangle) {
     EXPECT_EQ(p.width, 375u);
     EXPECT_EQ(p.height, 350u);
 
-    Placement empty = PlacementFromRect(-10, 20, -10, 80);
-    EXPECT_EQ(empty.left, -10);
-    EXPECT_EQ(empty.top, 20);
-    EXPECT_EQ(empty.width, 0u);
-    EXPECT_EQ(empty.height, 0u);
+    // No width or no height: no size at all, the corner kept.
+    for (Placement empty :
+         {PlacementFromRect(-10, 20, -10, 80), PlacementFromRect(-10, 20, 90, 20)}) {
+        EXPECT_EQ(empty.left, -10);
+        EXPECT_EQ(empty.top, 20);
+        EXPECT_EQ(empty.width, 0u);
+        EXPECT_EQ(empty.height, 0u);
+    }
 }
 
 TEST(MainWindowSize, AddsFramesCaptionAndMenuToTheClientArea) {

@@ -158,14 +158,16 @@ TEST(HostileFiles, TheFuzzSeedsAreJudgedLikeTheProgramJudgesThem) {
 
 TEST(Arguments, HelpOnEveryCommandAndUsageErrors) {
     for (const char* command :
-         {"list", "show", "export", "import", "verify", "convert", "passwd", "new", "generate"}) {
+         {"list", "show", "search", "clip", "add", "edit", "rm", "export", "import", "verify",
+          "convert", "passwd", "new", "generate", "help"}) {
         SCOPED_TRACE(command);
         CliResult help = RunCofferlyCli({command, "--help"});
         EXPECT_EQ(help.code, kExitOk);
         EXPECT_NE(help.out.find(command), std::string::npos);
     }
     CliResult top = RunCofferlyCli({"--help"});
-    EXPECT_NE(top.out.find(" 10  the file to create already exists"), std::string::npos);
+    EXPECT_NE(top.out.find(" 10  the file to create, or the account to add, already exists"),
+              std::string::npos);
     EXPECT_EQ(RunCofferlyCli({}).code, kExitUsage);
     EXPECT_EQ(RunCofferlyCli({"export", "x.cfy", "--format", "xml"}).code, kExitUsage);
     EXPECT_EQ(RunCofferlyCli({"list", "x.cfy", "--password", "secret"}).code, kExitUsage);

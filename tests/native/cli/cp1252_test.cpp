@@ -59,6 +59,18 @@ TEST(Cp1252, RefusesWhatTheCodePageCannotHoldAndBrokenUtf8) {
         {"\xED\xA0\x80", Utf8Fault::Malformed, 0, 0},     // a surrogate
         {"\xF4\x90\x80\x80", Utf8Fault::Malformed, 0, 0}, // above U+10FFFF
         {"\xE9t\xE9", Utf8Fault::Malformed, 0, 0},        // Latin-1 mistaken for UTF-8
+        // The edges of each sequence length: decoded (then refused by the
+        // code page) on the inside, malformed just outside.
+        {"\x80", Utf8Fault::Malformed, 0, 0},
+        {"\xC1\x80\x80\x80", Utf8Fault::Malformed, 0, 0},
+        {"\xDF\xBF", Utf8Fault::NotInCodePage, 0, 0x7FF},
+        {"\xE0\xA0\x80", Utf8Fault::NotInCodePage, 0, 0x800},
+        {"\xEF\xBF\xBF", Utf8Fault::NotInCodePage, 0, 0xFFFF},
+        {"\xED\x9F\xBF", Utf8Fault::NotInCodePage, 0, 0xD7FF},
+        {"\xED\xBF\xBF", Utf8Fault::Malformed, 0, 0},
+        {"\xF0\x90\x80\x80", Utf8Fault::NotInCodePage, 0, 0x10000},
+        {"\xF4\x8F\xBF\xBF", Utf8Fault::NotInCodePage, 0, 0x10FFFF},
+        {"\xF5\x80\x80\x80", Utf8Fault::Malformed, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -69,4 +81,11 @@ TEST(Cp1252, RefusesWhatTheCodePageCannotHoldAndBrokenUtf8) {
         EXPECT_EQ(problem.codePoint, c.codePoint);
     }
     EXPECT_EQ(CodePointName(0x4E2D), "U+4E2D");
+
+    // A cell is a view into the whole file: a sequence cut by the cell's end
+    // is malformed even when the byte after it would complete it.
+    SecretString out;
+    const Utf8Problem cut = Utf8ToCp1252(std::string_view("x\xC3\xA9", 2), out);
+    EXPECT_EQ(cut.fault, Utf8Fault::Malformed);
+    EXPECT_EQ(cut.offset, 1u);
 }

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
+
+AccountRecord MakeNamed(const char* name) {
+    AccountRecord record;
+    memset(&record, 0, sizeof record);
+    strcpy(record.AccountName, name);
+    return record;
+}
 
 std::vector<CsvRow> Rows(std::string_view text) {
     std::vector<CsvRow> rows;
@@ -65,20 +74,22 @@ TEST(CsvReader, RefusesBrokenQuotingWithItsLine) {
 TEST(ColumnMapping, KnowsTheExportsOfOtherPasswordKeepers) {
     struct Case {
         std::string header;
-        ColumnMapping expected;
+        std::vector<int> expected;
     } cases[] = {
-        {kKeePassXc, {{1, 2, 3, 4, 5}}},
-        {kBitwarden, {{3, 8, 9, 7, 4}}},
-        {"\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n", {{0, 1, 2, 3, 4}}},
-        {"AccountName,LoginName,Password,WebSite,Comments\n", {{0, 1, 2, 3, 4}}},
-        {"name,url,username,password,note\n", {{0, 2, 3, 1, 4}}},
-        {"url,username,password,totp,extra,name,grouping,fav\n", {{5, 1, 2, 0, 4}}},
+        {kKeePassXc, {1, 2, 3, 4, 5}},
+        {kBitwarden, {3, 8, 9, 7, 4}},
+        {"\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n", {0, 1, 2, 3, 4}},
+        {"AccountName,LoginName,Password,WebSite,Comments\n", {0, 1, 2, 3, 4}},
+        {"name,url,username,password,note\n", {0, 2, 3, 1, 4}},
+        {"url,username,password,totp,extra,name,grouping,fav\n", {5, 1, 2, 0, 4}},
+        // Two columns for one field: the first wins.
+        {"title,username,name,user,notes,extra\n", {0, 1, -1, -1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         ColumnMapping mapping = Map(c.header);
         for (size_t f = 0; f < kAccountFieldCount; ++f)
-            EXPECT_EQ(mapping.column[f], c.expected.column[f]) << FieldName(AccountField(f));
+            EXPECT_EQ(mapping.column[f], c.expected[f]) << FieldName(AccountField(f));
     }
 }
 
@@ -89,11 +100,14 @@ TEST(ColumnMapping, ColumnsOptionOverridesAndExplainsItsMistakes) {
     EXPECT_EQ(mapping.column[3], 6);
     EXPECT_EQ(mapping.column[4], -1);
 
-    std::vector<CsvRow> rows = Rows("Site,Secret\n");
+    std::vector<CsvRow> rows = Rows("Kite,Site,Secret\n");
     std::string error;
     EXPECT_FALSE(MapColumns(rows[0], "", mapping, error));
     EXPECT_NE(error.find("no column for the account name"), std::string::npos);
+    // The title is matched whole, its first letter included.
     EXPECT_TRUE(MapColumns(rows[0], "AccountName=Site,Password=Secret", mapping, error));
+    EXPECT_EQ(mapping.column[0], 1);
+    EXPECT_EQ(mapping.column[2], 2);
     EXPECT_FALSE(MapColumns(rows[0], "AccountName=Nowhere", mapping, error));
     EXPECT_NE(error.find("no column \"Nowhere\""), std::string::npos);
     EXPECT_FALSE(MapColumns(rows[0], "Colour=Site", mapping, error));
@@ -104,49 +118,162 @@ TEST(ImportPlan, ConvertsToTheCodePageAndFillsTheFields) {
     std::vector<CsvRow> rows =
         Rows(std::string(kKeePassXc) + "\"Root\",\"Caf\u00E9\",\"me\",\"\u20ACuro\",\"https://"
                                        "x\",\"a\nb\",\"\",\"0\",\"\",\"\"\n");
-    ImportPlan plan = PlanImport(rows, Map(kKeePassXc), 0, false);
+    ImportPlan plan = PlanImport(rows, Map(kKeePassXc), {}, nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_TRUE(plan.refused.empty());
+    EXPECT_EQ(plan.refused.Count(), 0u);
     EXPECT_STREQ(plan.accounts[0].AccountName, "Caf\xE9");
     EXPECT_STREQ(plan.accounts[0].LoginName, "me");
     EXPECT_STREQ(plan.accounts[0].Password, "\x80uro");
     EXPECT_STREQ(plan.accounts[0].WebSite, "https://x");
-    EXPECT_STREQ(plan.accounts[0].Comments, "a\nb");
+    // The columns without a field follow the notes, labelled; empty ones
+    // are left out of them.
+    EXPECT_STREQ(plan.accounts[0].Comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
 }
 
-TEST(ImportPlan, ListsWhatCannotBeImportedWithLineAndField) {
-    std::vector<CsvRow> rows = Rows(std::string(kBitwarden) + ",,login,ok,,,,,,,\n"
-                                                              ",,login,Chinese,\u4E2D,,,,,,\n"
-                                                              ",,login,,notes only,,,,,,\n"
-                                                              ",,login,short row\n"
-                                                              ",,login,bad,,,,,\xFF,,\n");
-    ImportPlan plan = PlanImport(rows, Map(kBitwarden), 0, true);
+TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
+    std::vector<CsvRow> rows = Rows(std::string(kBitwarden) +
+                                    ",,login,ok,,,,,,,\n"
+                                    ",,login,Chinese,\u4E2D,,,,,,\n"
+                                    ",,login,,notes only,,,,,,\n"
+                                    ",,login,short row\n"
+                                    ",,login,bad,,,,,\xFF,,\n"
+                                    "\u2603,,login,\u4E2D,,,,,," +
+                                    std::string(48, 'p') + ",\n");
+    ImportPlan plan = PlanImport(rows, Map(kBitwarden), {}, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 1u);
-    ASSERT_EQ(plan.refused.size(), 4u);
-    EXPECT_EQ(plan.refused[0], "line 3, Comments: U+4E2D is not a character of code page 1252");
-    EXPECT_EQ(plan.refused[1], "line 4: no account name");
-    EXPECT_EQ(plan.refused[2], "line 5: 4 fields, the header has 11");
-    EXPECT_EQ(plan.refused[3], "line 6, LoginName: not valid UTF-8 (byte 1)");
+    EXPECT_EQ(plan.refusedRows, 5u);
+    EXPECT_EQ(plan.refused.lines,
+              (std::vector<std::string>{
+                  "line 3, Comments: U+4E2D is not a character of code page 1252",
+                  "line 4: no account name",
+                  "line 5: 4 fields, the header has 11",
+                  "line 6, LoginName: not valid UTF-8 (byte 1)",
+                  "line 7, AccountName: U+4E2D is not a character of code page 1252",
+                  "line 7, Password: 48 characters, the field holds 47 (a password is never cut)",
+                  "line 7, \"folder\": U+2603 is not a character of code page 1252",
+              }));
+
+    ImportRules replacing;
+    replacing.replaceUnmappable = true;
+    plan = PlanImport(rows, Map(kBitwarden), replacing, nullptr, 0);
+    EXPECT_EQ(plan.accounts.size(), 2u);
+    EXPECT_STREQ(plan.accounts[1].Comments, "?\r\ntype: login");
+    EXPECT_EQ(plan.changed.lines,
+              std::vector<std::string>{"line 3, Comments: 1 character outside code page 1252 "
+                                       "(U+4E2D) stored as ?"});
 }
 
-TEST(ImportPlan, LongTextsAndTheSurplusAreListedAndCutOnlyWhenAsked) {
-    const std::string header = "name,password,notes\n";
-    std::string csv = header + std::string(48, 'N') + "," + std::string(47, 'p') + "," +
-                      std::string(752, 'c') + "\nsecond,x,y\nthird,x,y\n";
+TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
+    const std::string header = "name,password,notes,totp\n";
+    std::string csv = header + std::string(48, 'N') + "," + std::string(47, 'p') + ",x,\n" +
+                      "long notes,x," + std::string(740, 'c') + ",otpauth://totp/x\n" +
+                      "second,x,y,\nthird,x,y,\n";
     std::vector<CsvRow> rows = Rows(csv);
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut);
-        ImportPlan plan = PlanImport(rows, Map(header), MaxRecords - 2, cut);
-        ASSERT_EQ(plan.tooLong.size(), 2u);
-        EXPECT_EQ(plan.tooLong[0], std::string("line 2, AccountName: 48 characters, the field "
-                                               "holds 47") +
-                                       (cut ? " (cut)" : ""));
-        EXPECT_EQ(plan.tooLong[1].substr(0, 38), "line 2, Comments: 752 characters, the ");
-        ASSERT_EQ(plan.surplus.size(), 1u);
-        EXPECT_EQ(plan.surplus[0].substr(0, 40), "line 4, \"third\": the document is full (1");
+        ImportRules rules;
+        rules.cut = cut;
+        std::vector<AccountRecord> existing(MaxRecords - 2, MakeNamed("x"));
+        ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), MaxRecords - 2);
+        ASSERT_GE(plan.refused.lines.size(), 2u);
+        EXPECT_EQ(plan.refused.lines[0], "line 2, AccountName: 48 characters, the field holds 47 "
+                                         "(never cut)");
+        if (!cut) {
+            EXPECT_EQ(plan.refused.lines[1], "line 3, Comments: 764 characters with totp kept in "
+                                             "them, the field holds 751 (--cut cuts the notes)");
+            EXPECT_EQ(plan.refused.lines.size(), 2u);
+            EXPECT_EQ(plan.accounts.size(), 2u); // second and third fill the room
+            continue;
+        }
+        EXPECT_EQ(plan.changed.lines,
+                  std::vector<std::string>{"line 3, Comments: 764 characters cut to 751; lost: "
+                                           "the end of \"totp\""});
         ASSERT_EQ(plan.accounts.size(), 2u);
-        EXPECT_EQ(std::string(plan.accounts[0].AccountName), std::string(47, 'N'));
-        EXPECT_EQ(std::string(plan.accounts[0].Password), std::string(47, 'p'));
-        EXPECT_EQ(std::string(plan.accounts[0].Comments), std::string(751, 'c'));
+        EXPECT_EQ(std::string(plan.accounts[0].Comments), std::string(740, 'c') + "\r\ntotp: otp");
+        EXPECT_EQ(plan.refused.lines[1].substr(0, 39), "line 5, \"third\": the document is full (");
+    }
+}
+
+TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
+    std::string csv = "name,notes\n";
+    for (int i = 0; i < 5000; ++i)
+        csv += ",\x1B[31m\n";
+    std::vector<CsvRow> rows = Rows(csv);
+    ImportPlan plan = PlanImport(rows, Map("name,notes\n"), {}, nullptr, 0);
+    EXPECT_EQ(plan.rowsRead, kMostRefusedRows);
+    EXPECT_EQ(plan.refused.lines.size(), kMostListed + 1);
+    EXPECT_EQ(plan.refused.unlisted, kMostRefusedRows - kMostListed);
+    EXPECT_EQ(plan.refused.lines.back(), "line 1026 on: not read, after 1024 refused rows");
+    EXPECT_EQ(plan.stoppedAt, 1026u);
+}
+
+TEST(ImportPlan, DuplicatesAreSkippedKeptOrReplaced) {
+    const std::string header = "name,username,url,password\n";
+    std::vector<CsvRow> rows = Rows(header + "Bank,jdoe,https://b,new\nBank,other,https://b,pw\n");
+    AccountRecord existing = MakeNamed("Bank");
+    strcpy(existing.LoginName, "jdoe");
+    strcpy(existing.WebSite, "https://b");
+    for (Duplicates rule : {Duplicates::Skip, Duplicates::Keep, Duplicates::Replace}) {
+        ImportRules rules;
+        rules.duplicates = rule;
+        ImportPlan plan = PlanImport(rows, Map(header), rules, &existing, 1);
+        EXPECT_EQ(plan.duplicates, 1u);
+        EXPECT_EQ(plan.accounts.size(), rule == Duplicates::Skip ? 1u : 2u);
+        EXPECT_EQ(plan.Appended(), rule == Duplicates::Keep ? 2u : 1u);
+        if (rule == Duplicates::Replace) {
+            EXPECT_EQ(plan.replaces, (std::vector<int>{0, -1}));
+        }
+    }
+}
+
+TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
+    const std::string header =
+        "\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\","
+        "\"guid\",\"timeCreated\",\"timeLastUsed\",\"timePasswordChanged\"\n";
+    std::vector<CsvRow> rows =
+        Rows(header + "\"https://me@www.example.com:8443/a?b\",\"u\",\"p\",\"\",\"\",\"{g}\",\"1\","
+                      "\"2\",\"3\"\n");
+    ImportPlan plan = PlanImport(rows, Map(header), {}, nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].AccountName, "www.example.com");
+    EXPECT_STREQ(plan.accounts[0].Comments,
+                 "guid: {g}\r\ntimeCreated: 1\r\ntimeLastUsed: 2\r\ntimePasswordChanged: 3");
+    ASSERT_EQ(plan.columns.size(), 9u);
+    EXPECT_EQ(plan.columns[3].use, ColumnUse::Empty);
+    EXPECT_EQ(plan.columns[5].use, ColumnUse::Notes);
+    EXPECT_EQ(plan.columns[0].use, ColumnUse::Field);
+    EXPECT_EQ(SiteHost("example.org"), "example.org");
+    EXPECT_EQ(SiteHost("http://[::1]:80/"), "[::1]");
+}
+
+namespace {
+
+void NoteProgress(size_t done, size_t total, void* context) {
+    static_cast<std::vector<std::pair<size_t, size_t>>*>(context)->emplace_back(done, total);
+}
+
+} // namespace
+
+TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
+    std::string csv = "name\n";
+    for (int i = 0; i < 10; ++i)
+        csv += "a" + std::to_string(i) + "\n";
+    const std::vector<CsvRow> rows = Rows(csv);
+    using Calls = std::vector<std::pair<size_t, size_t>>;
+    const struct Case {
+        size_t step;
+        Calls calls;
+    } cases[] = {
+        {4, {{4, 10}, {8, 10}}},
+        {10, {{10, 10}}},
+        {0, {}}, // no progress rather than a division by zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Calls calls;
+        EXPECT_EQ(
+            PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step).accounts.size(),
+            10u);
+        EXPECT_EQ(calls, c.calls);
     }
 }

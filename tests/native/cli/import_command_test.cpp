@@ -45,11 +45,25 @@ TEST_F(Fixture, ImportAppendsAKeePassXcExport) {
     WriteText(csv, kKeePassXcExport);
     CliResult result = RunCofferlyCli({"import", path, "--from", "csv", csv}, {"pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
-    EXPECT_EQ(result.out, path + ": 2 accounts imported, 3 in all\n");
-    EXPECT_EQ(Export(path, "pass"), "AccountName,LoginName,Password,WebSite,Comments\r\n"
-                                    "Bank,jdoe,s3cret,,\r\n"
-                                    "Forum,nick,f0rum!,https://forum.example,joined 2019\r\n"
-                                    "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\"\r\n");
+    EXPECT_EQ(result.out, csv +
+                              ": columns:\n"
+                              "  \"Group\": kept in the notes as \"Group: ...\"\n"
+                              "  \"Title\": AccountName\n"
+                              "  \"Username\": LoginName\n"
+                              "  \"Password\": Password\n"
+                              "  \"URL\": WebSite\n"
+                              "  \"Notes\": Comments\n"
+                              "  \"TOTP\": ignored: empty in every row\n"
+                              "  \"Icon\": kept in the notes as \"Icon: ...\"\n"
+                              "  \"Last Modified\": kept in the notes as \"Last Modified: ...\"\n"
+                              "  \"Created\": kept in the notes as \"Created: ...\"\n" +
+                              path + ": 2 accounts imported, 3 in all\n");
+    EXPECT_EQ(Export(path, "pass"),
+              "AccountName,LoginName,Password,WebSite,Comments\r\n"
+              "Bank,jdoe,s3cret,,\r\n"
+              "Forum,nick,f0rum!,https://forum.example,\"joined 2019\r\nGroup: Root\r\nIcon: "
+              "0\r\nLast Modified: 2024-01-02T10:00:00Z\r\nCreated: 2019-05-06T10:00:00Z\"\r\n"
+              "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\r\nGroup: Root/Work\r\nIcon: 0\"\r\n");
     EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")),
               CurrentDocument("pass", {{"Bank", "jdoe", "s3cret", "", ""}}));
 }
@@ -63,17 +77,18 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     // for the same records.
     const std::vector<unsigned char> bytes = ReadBytes(path);
     EXPECT_EQ(bytes,
-              CurrentDocument(
-                  "fresh pass",
-                  {{"Fotos", "me@example.com", "P\xE4ss", "https://photos.example", ""},
-                   {"Shop", "buyer", "s h o p", "https://shop.example", "gift card: 12\x80"}}));
+              CurrentDocument("fresh pass",
+                              {{"Fotos", "me@example.com", "P\xE4ss", "https://photos.example",
+                                "folder: Social\r\nfavorite: 1\r\ntype: login\r\nreprompt: 0"},
+                               {"Shop", "buyer", "s h o p", "https://shop.example",
+                                "gift card: 12\x80\r\ntype: login\r\nreprompt: 0"}}));
     DocumentHeader header;
     memcpy(&header, bytes.data(), sizeof header);
     ASSERT_EQ(CheckHeader(header, PasswordDigest("fresh pass")), HeaderCheck::Ok);
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
     DecodeRecordArea(header, area.data(), records);
-    EXPECT_STREQ(records[1].Comments, "gift card: 12\x80");
+    EXPECT_STREQ(records[1].Comments, "gift card: 12\x80\r\ntype: login\r\nreprompt: 0");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
 }
@@ -98,7 +113,7 @@ TEST_F(Fixture, RefusalsListWhatDoesNotFitAndChangeNothing) {
     } cases[] = {
         {"name,password\nok," + std::string(48, 'p') + "\n",
          {},
-         "  line 2, Password: 48 characters, the field holds 47\n"},
+         "  line 2, Password: 48 characters, the field holds 47 (a password is never cut)\n"},
         {"name,notes\nok,\u4E2D\n",
          {"--cut"},
          "  line 2, Comments: U+4E2D is not a character of code page 1252\n"},
@@ -123,29 +138,48 @@ TEST_F(Fixture, RefusalsListWhatDoesNotFitAndChangeNothing) {
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST_F(Fixture, The1025thAccountIsRefusedOrLeftOutWithCut) {
+TEST_F(Fixture, The1025thAccountIsRefusedOrLeftOutWithSkipRefused) {
     std::vector<Account> many(1022, Account{"x", "", "", "", ""});
     WriteBytes(path, CurrentDocument("pass", many));
     const std::vector<unsigned char> before = ReadBytes(path);
     std::string text = "name,password\n";
     for (int i = 1; i <= 300; ++i)
         text += "acct" + std::to_string(i) + ",pw\n";
+    text += "\"\x1B]0;owned\x07\x1B[2J\",pw\n"; // a name that would drive the terminal
     WriteText(csv, text);
 
     CliResult refused = RunCofferlyCli({"import", path, csv}, {"pass"});
     EXPECT_EQ(refused.code, kExitImportRefused);
-    EXPECT_NE(refused.err.find("  line 4, \"acct3\": the document is full (1024 accounts)\n"),
-              std::string::npos);
-    EXPECT_NE(refused.err.find("\"acct300\""), std::string::npos);
+    EXPECT_NE(refused.err.find("in.csv: 299 rows refused; nothing imported (--skip-refused "
+                               "imports the others):\n"
+                               "  line 4, \"acct3\": the document is full (1024 accounts)\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("\"acct102\""), std::string::npos);
+    EXPECT_EQ(refused.err.find("\"acct103\""), std::string::npos); // only counted
+    EXPECT_NE(refused.err.find("\n  and 199 more\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(path), before);
 
-    CliResult cut = RunCofferlyCli({"import", path, csv, "--cut"}, {"pass"});
-    ASSERT_EQ(cut.code, kExitOk) << cut.err;
-    EXPECT_NE(cut.err.find("cut to fit"), std::string::npos);
-    EXPECT_NE(cut.err.find("\"acct300\": the document is full (1024 accounts) (left out)"),
-              std::string::npos);
-    EXPECT_NE(cut.err.find("import: 256 of 300 rows"), std::string::npos); // progress
-    EXPECT_EQ(cut.out, path + ": 2 accounts imported, 1024 in all\n");
+    // The hostile name is the last refusal; with no limit on the listing it
+    // would be quoted, so check the filter directly on a short file.
+    WriteText(csv, "name,password\n" + std::string(1, '"') + "\x1B]0;owned\x07\x1B[2J\",pw\n");
+    std::vector<Account> full(1024, Account{"x", "", "", "", ""});
+    WriteBytes(path, CurrentDocument("pass", full));
+    CliResult hostile = RunCofferlyCli({"import", path, csv}, {"pass"});
+    EXPECT_NE(hostile.err.find("line 2, \"?]0;owned??[2J\": the document is full"),
+              std::string::npos)
+        << hostile.err;
+    EXPECT_EQ(hostile.err.find('\x1B'), std::string::npos);
+
+    WriteBytes(path, before);
+    WriteText(csv, text);
+    CliResult skipped = RunCofferlyCli({"import", path, csv, "--skip-refused"}, {"pass"});
+    ASSERT_EQ(skipped.code, kExitOk) << skipped.err;
+    EXPECT_NE(skipped.err.find("299 rows refused and left out:"), std::string::npos);
+    EXPECT_NE(skipped.err.find("import: 256 rows checked"), std::string::npos); // progress
+    EXPECT_NE(skipped.out.find(path + ": 2 accounts imported, 299 rows refused, 1024 in all\n"),
+              std::string::npos)
+        << skipped.out;
     EXPECT_EQ(ReadBytes(path).size(), 256u + 1024 * 1024);
 }
 
@@ -156,6 +190,6 @@ TEST_F(Fixture, ColumnsNameTheFieldsOfAnUnknownLayout) {
         {"import", path, csv, "--columns", "AccountName=Site,LoginName=Who,Password=Secret"},
         {"pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
-    EXPECT_EQ(Export(path, "pass"),
-              "AccountName,LoginName,Password,WebSite,Comments\r\nForum,nick,pw,,\r\n");
+    EXPECT_EQ(Export(path, "pass"), "AccountName,LoginName,Password,WebSite,Comments\r\n"
+                                    "Forum,nick,pw,,Remark: hello\r\n");
 }

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::vector<AccountRecord> Tricky() {
@@ -80,4 +85,85 @@ TEST(TextExport, JsonIsWhatTheLibraryWritesForTheWholeTree) {
               tree.dump(2) + "\n");
     auto parsed = nlohmann::json::parse(std::string(ExportJson(records.data(), 1)));
     EXPECT_EQ(parsed[0]["Comments"].get<std::string>(), std::string(records[0].Comments));
+}
+
+TEST(TextExport, EachTextIsWrittenAsAnotherReaderTakesItBack) {
+    struct Case {
+        const char* text;
+        const char* csv;
+        const char* json;
+    } cases[] = {
+        // A reader may trim a blank at either end unless the field is quoted.
+        {" lead", "\" lead\"", "\" lead\""},
+        {"trail ", "\"trail \"", "\"trail \""},
+        {"in side", "in side", "\"in side\""},
+        // Texts made only of the characters that need escaping.
+        {"\"", "\"\"\"\"", "\"\\\"\""},
+        {"\\", "\\", "\"\\\\\""},
+        {"\"\"", "\"\"\"\"\"\"", "\"\\\"\\\"\""},
+        {"\\\\", "\\\\", "\"\\\\\\\\\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AccountRecord record = MakeRecord({c.text, "", "", "", ""});
+        EXPECT_EQ(std::string(ExportCsv(&record, 1)),
+                  std::string("AccountName,LoginName,Password,WebSite,Comments\r\n") + c.csv +
+                      ",,,,\r\n");
+        const std::string json(ExportJson(&record, 1));
+        const std::string field = "[\n  {\n    \"AccountName\": " + std::string(c.json) + ",";
+        EXPECT_EQ(json.substr(0, field.size()), field);
+        EXPECT_EQ(nlohmann::json::parse(json)[0]["AccountName"].get<std::string>(), c.text);
+    }
+}
+
+namespace {
+
+struct Pieces {
+    std::vector<std::string> seen;
+    size_t refuseFrom = SIZE_MAX; // the first piece refused
+};
+
+bool TakePiece(const SecretString& piece, void* context) {
+    Pieces& pieces = *static_cast<Pieces*>(context);
+    pieces.seen.emplace_back(piece);
+    return pieces.seen.size() <= pieces.refuseFrom;
+}
+
+using WholeExport = SecretString (*)(const AccountRecord*, uint32_t);
+using PieceExport = bool (*)(const AccountRecord*, uint32_t, ExportSink, void*);
+
+} // namespace
+
+TEST(TextExport, ALargeExportIsWholeAndARefusedPieceEndsIt) {
+    // 300 accounts with long comments: several pieces of 64 KB.
+    std::vector<AccountRecord> records;
+    for (int i = 0; i < 300; ++i)
+        records.push_back(MakeRecord({"account " + std::to_string(i), "login", "pw", "site",
+                                      std::string(700, static_cast<char>('a' + i % 26))}));
+    const uint32_t count = static_cast<uint32_t>(records.size());
+    struct Format {
+        const char* name;
+        WholeExport whole;
+        PieceExport inPieces;
+    } formats[] = {{"csv", ExportCsv, ExportCsvTo}, {"json", ExportJson, ExportJsonTo}};
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        const std::string whole(format.whole(records.data(), count));
+        Pieces pieces;
+        ASSERT_TRUE(format.inPieces(records.data(), count, TakePiece, &pieces));
+        EXPECT_GE(pieces.seen.size(), 3u);
+        std::string joined;
+        for (const std::string& piece : pieces.seen)
+            joined += piece;
+        EXPECT_EQ(whole, joined);
+
+        // An output that failed is not written to again.
+        Pieces refusing;
+        refusing.refuseFrom = 0;
+        EXPECT_FALSE(format.inPieces(records.data(), count, TakePiece, &refusing));
+        EXPECT_EQ(refusing.seen.size(), 1u);
+    }
+    const nlohmann::json parsed =
+        nlohmann::json::parse(std::string(ExportJson(records.data(), count)));
+    EXPECT_EQ(parsed.size(), records.size());
 }

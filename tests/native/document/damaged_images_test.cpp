@@ -6,6 +6,7 @@
 #include "document/store/document_format.h"
 #include "document/store/document_store.h"
 #include "support/document_images.h"
+#include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
 #include <gtest/gtest.h>
@@ -31,24 +32,12 @@ std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
     return std::string(image.begin(), image.end());
 }
 
-class FreshMemory : public WorkMemory {
-  public:
-    unsigned char* Take(WorkUse use, size_t size) override {
-        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
-        return areas_[static_cast<int>(use)].get();
-    }
-    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
-
-  private:
-    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
-};
-
 // True when the store's read refuses the image, or it decodes within its
 // bytes to texts that end inside their fields.
 bool ReadsCleanly(const std::string& image) {
     MemoryFileOperations files;
     files.files["doc"].assign(image.begin(), image.end());
-    FreshMemory memory;
+    FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     if (read.fault)
         return true;

@@ -3,6 +3,7 @@
 // and a write refuses to replace a file that is no longer the one expected.
 #include "document/store/cipher.h"
 #include "document/store/document_store.h"
+#include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-class FreshMemory : public WorkMemory {
-  public:
-    unsigned char* Take(WorkUse use, size_t size) override {
-        areas_[static_cast<int>(use)].reset(new unsigned char[size]);
-        return areas_[static_cast<int>(use)].get();
-    }
-    void Release(WorkUse use) override { areas_[static_cast<int>(use)].reset(); }
-
-  private:
-    std::unique_ptr<unsigned char[]> areas_[static_cast<int>(WorkUse::Count)];
-};
 
 WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdentity& expected = {}) {
     static AccountRecord records[4];
@@ -38,7 +27,7 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
     request.count = count;
     request.expected = expected;
     request.compareContent = true;
-    FreshMemory memory;
+    FreshWorkMemory memory;
     return WriteDocumentFile(files, memory, request);
 }
 
@@ -73,7 +62,7 @@ TEST(DocumentStore, AWriteRemembersWhatTheNextReadFindsAndRefusesAnotherWritersC
     MemoryFileOperations files;
     const WriteOutcome first = Write(files, 2);
     ASSERT_FALSE(first.fault);
-    FreshMemory memory;
+    FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     ASSERT_FALSE(read.fault);
     EXPECT_TRUE(SameFile(first.identity, read.identity));

@@ -23,6 +23,8 @@ TEST(StoredValues, AReceivedTextIsAlwaysTerminatedOrRefused) {
         {"abcdefgh", 8, 8, false, ""},      // no room for the terminator
         {"abcdefg", 8, 8, true, "abcdefg"}, // exactly fills the buffer
         {"", 0, 8, true, ""},               // an empty value
+        {"", 1, 1, true, ""},               // only the terminator, in one byte
+        {"", 0, 0, false, ""},              // no buffer at all: nothing written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

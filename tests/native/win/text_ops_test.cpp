@@ -54,6 +54,8 @@ TEST(BoundedFormat, CutsAtTheBufferAndAlwaysTerminates) {
     EXPECT_STREQ(buffer, "abcdef-");
     EXPECT_EQ(BoundedFormat(buffer, sizeof buffer, "%d", 1234567), 7u);
     EXPECT_STREQ(buffer, "1234567");
+    EXPECT_EQ(BoundedFormat(buffer, sizeof buffer, "%d", 12345678), 7u);
+    EXPECT_STREQ(buffer, "1234567");
     EXPECT_EQ(BoundedFormat(buffer, sizeof buffer, "%s", ""), 0u);
     EXPECT_STREQ(buffer, "");
 
@@ -89,8 +91,9 @@ TEST(BoundedText, AnEmptyBufferTakesNothingAndAnUnconvertibleTextLeavesItEmpty) 
     EXPECT_EQ(BoundedFormat(none, 0, "%s", "abc"), 0u);
     EXPECT_EQ(BoundedCopy(none, 0, "abc"), 0u);
     EXPECT_EQ(none[0], 'z');
+    // glibc fails on the unpaired surrogate after writing what came before it.
     char text[8] = "old";
     const wchar_t unpaired[] = {0xD800, 0};
-    EXPECT_EQ(BoundedFormat(text, sizeof text, "%ls", unpaired), 0u);
+    EXPECT_EQ(BoundedFormat(text, sizeof text, "ab%ls", unpaired), 0u);
     EXPECT_STREQ(text, "");
 }

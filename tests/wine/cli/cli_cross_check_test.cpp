@@ -111,3 +111,53 @@ TEST_F(CliCrossCheck, ADocumentTheProgramHoldsOpenIsLocked) {
     CloseHandle(held);
     EXPECT_EQ(RunCofferlyCli({"list", path}, "pass\n").out, "Account 0\n");
 }
+
+TEST_F(CliCrossCheck, TheAccountCommandsChangeADocumentTheProgramReads) {
+    const std::string path = UseFile("accounts.cfy");
+    Fill(3, "pass");
+    ASSERT_TRUE(Write());
+    CliResult added =
+        RunCofferlyCli({"add", path, "Shop", "-u", "buyer", "--url", "https://s"}, "pass\nsh0p\n");
+    ASSERT_EQ(added.code, 0) << added.err;
+    ASSERT_EQ(RunCofferlyCli({"edit", path, "2", "--notes", "a\nb"}, "pass\n").code, 0);
+    CliResult removed = RunCofferlyCli({"rm", path, "Account 0", "--yes"}, "pass\n");
+    ASSERT_EQ(removed.code, 0) << removed.err;
+    EXPECT_EQ(RunCofferlyCli({"search", path, "SHOP"}, "pass\n").out, "Shop\n");
+    EXPECT_EQ(RunCofferlyCli({"show", path, "Shop", "-a", "password"}, "pass\n").out, "sh0p\n");
+
+    memset(&Document, 0, sizeof Document);
+    UseFile("accounts.cfy");
+    ASSERT_TRUE(Read("pass"));
+    ASSERT_EQ(Document.RecordCount, 3u);
+    EXPECT_STREQ(Document.Records[0].AccountName, "Account 1");
+    EXPECT_STREQ(Document.Records[0].Comments, "a\r\nb");
+    EXPECT_STREQ(Document.Records[2].AccountName, "Shop");
+    EXPECT_STREQ(Document.Records[2].Password, "sh0p");
+    EXPECT_STREQ(Document.Records[2].WebSite, "https://s");
+}
+
+TEST_F(CliCrossCheck, AJsonExportImportsBackExactly) {
+    const std::string path = UseFile("source.cfy");
+    Fill(5, "pass");
+    ASSERT_TRUE(Write());
+    const std::string json = UseFile("backup.json");
+    ASSERT_EQ(RunCofferlyCli({"export", path, "--format", "json", "-o", json}, "pass\n").code, 0);
+    const std::string copy = UseFile("copy.cfy");
+    CliResult imported =
+        RunCofferlyCli({"import", copy, "--new", "--from", "json", json}, "other\n");
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    CliResult first = RunCofferlyCli({"export", path, "--format", "json"}, "pass\n");
+    CliResult again = RunCofferlyCli({"export", copy, "--format", "json"}, "other\n");
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(RunCofferlyCli({"import", copy, json}, "other\n").code, 2); // no CSV here
+}
+
+TEST_F(CliCrossCheck, HelpAndAnUnknownCommandAreOneLineOrTheList) {
+    CliResult unknown = RunCofferlyCli({"frobnicate"}, "");
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.find("cofferly-cli: unknown command \"frobnicate\"; the commands: "), 0u);
+    // The runner adds --password-fd, which --help comes before.
+    EXPECT_NE(RunCofferlyCli({"search", "--help"}, "").out.find("--all-fields"), std::string::npos);
+    CliResult clip = RunCofferlyCli({"clip", "x.cfy", "y"}, "");
+    EXPECT_NE(clip.code, 0);
+}

@@ -20,7 +20,7 @@ target_link_libraries(wine_document_tests PRIVATE wine_document_support)
 # A write of its own process that ends itself at a chosen step, for the kill
 # matrix; found beside the suite's exe.
 add_executable(wine_stopping_writer ${CMAKE_CURRENT_LIST_DIR}/stopping_writer.cpp)
-target_link_libraries(wine_stopping_writer PRIVATE cofferly_cli_core)
+target_link_libraries(wine_stopping_writer PRIVATE cofferly_cli_core test_support)
 target_compile_options(wine_stopping_writer PRIVATE ${COFFERLY_STRICT_OPTIONS})
 add_dependencies(wine_document_tests wine_stopping_writer)
 

@@ -1,5 +1,5 @@
 # bash completion for cofferly-cli: its commands, each command's options and
-# their values, .cfy documents (and .csv files for an import's source).
+# their values, .cfy documents (and .csv or .json files for an import's source).
 # Commands and options are read from the program's own --help, so a new
 # command completes without a change here.
 
@@ -72,7 +72,7 @@ _cofferly_cli() {
         fi
     done
     if [ "$command" = import ] && [ "$positional" -ge 1 ]; then
-        _filedir csv
+        _filedir '@(csv|json)'
     elif [ "$positional" -eq 0 ]; then
         _filedir cfy
     fi

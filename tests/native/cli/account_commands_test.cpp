@@ -1,0 +1,224 @@
+// The commands on one account, the help and the refusals of the parser.
+#include "cli/exit_codes.h"
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::vector<Account> kAccounts = {
+    {"Bank", "jdoe", "s3cret", "https://bank.example", "PIN in the drawer"},
+    {"Caf\xE9", "me@example.com", "\x80uro", "", "see BANK"},
+    {"Mail", "", "Bank-pw", "imap.example", ""},
+};
+
+struct AccountCommands : testing::Test {
+    void SetUp() override { WriteBytes(path, CurrentDocument("pass", kAccounts)); }
+    CliResult Run(std::vector<std::string> args, std::vector<std::string> lines = {"pass"}) {
+        args.insert(args.begin() + 1, path);
+        return RunCofferlyCli(args, lines);
+    }
+    TempFolder folder;
+    std::string path = folder.Path("a.cfy");
+};
+
+} // namespace
+
+TEST_F(AccountCommands, SearchLooksInNamesLoginsAndSitesNeverInPasswords) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+    } cases[] = {
+        {{"search", "bank"}, kExitOk, "Bank\n"}, // not Mail, whose password holds it
+        {{"search", "BANK", "--all-fields"}, kExitOk, "Bank\nCaf\u00E9\n"},
+        {{"search", "CAF\u00C9"}, kExitOk, "Caf\u00E9\n"}, // the code page's letters fold too
+        {{"search", "EXAMPLE"}, kExitOk, "Bank\nCaf\u00E9\nMail\n"},
+        {{"search", "s3cret"}, kExitNoSuchAccount, ""},
+        {{"search", "\u4E2D"}, kExitNoSuchAccount, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        CliResult result = Run(c.args);
+        EXPECT_EQ(result.code, c.code) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+TEST_F(AccountCommands, ShowAttributeGivesOneFieldAndNothingElse) {
+    CliResult one = Run({"show", "Caf\u00E9", "-a", "password"});
+    EXPECT_EQ(one.code, kExitOk) << one.err;
+    EXPECT_EQ(one.out, "\u20ACuro\n");
+    CliResult two = Run({"show", "1", "-a", "LoginName", "-a", "url"});
+    EXPECT_EQ(two.out, "jdoe\nhttps://bank.example\n");
+    EXPECT_EQ(Run({"show", "Bank", "-a", "colour"}).code, kExitUsage);
+    EXPECT_EQ(Run({"show", "4", "-a", "Password"}).code, kExitNoSuchAccount);
+    CliResult numbered = Run({"list", "--numbers"});
+    EXPECT_EQ(numbered.out, "1  Bank\n2  Caf\u00E9\n3  Mail\n");
+}
+
+TEST_F(AccountCommands, AddEditAndRemoveWriteThroughTheStoreWithItsBackup) {
+    CliResult added = Run({"add", "Shop", "-u", "buyer", "--url", "https://shop.example", "--notes",
+                           "line 1\nline 2"},
+                          {"pass", "sh0p-pw"});
+    ASSERT_EQ(added.code, kExitOk) << added.err;
+    EXPECT_EQ(added.out, path + ": account \"Shop\" added, 4 in all\n");
+    EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")), CurrentDocument("pass", kAccounts));
+    std::vector<Account> expected = kAccounts;
+    expected.push_back({"Shop", "buyer", "sh0p-pw", "https://shop.example", "line 1\r\nline 2"});
+    EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+
+    EXPECT_EQ(Run({"add", "Shop"}, {"pass", "x"}).code, kExitExists);
+    EXPECT_EQ(Run({"add", std::string(48, 'n')}, {"pass", "x"}).code, kExitUsage);
+    EXPECT_EQ(Run({"add", "Long"}, {"pass", std::string(48, 'p')}).code, kExitUsage);
+    CliResult generated = Run({"add", "Gen", "--generate", "20"});
+    ASSERT_EQ(generated.code, kExitOk) << generated.err;
+    EXPECT_EQ(Run({"show", "Gen", "-a", "Password"}).out.size(), 21u);
+
+    CliResult edited =
+        Run({"edit", "4", "--name", "Shop 2", "--login", "", "--password"}, {"pass", "new-pw"});
+    ASSERT_EQ(edited.code, kExitOk) << edited.err;
+    expected[3] = {"Shop 2", "", "new-pw", "https://shop.example", "line 1\r\nline 2"};
+    EXPECT_EQ(Run({"show", "Shop 2", "-a", "LoginName", "-a", "Password"}).out, "\nnew-pw\n");
+    EXPECT_EQ(Run({"edit", "Bank"}).code, kExitUsage); // nothing to change
+    EXPECT_EQ(Run({"edit", "Nobody", "--url", "x"}).code, kExitNoSuchAccount);
+
+    EXPECT_EQ(Run({"rm", "Gen", "--yes"}).code, kExitOk);
+    CliResult removed = Run({"rm", "2", "--yes"});
+    ASSERT_EQ(removed.code, kExitOk) << removed.err;
+    EXPECT_EQ(removed.out, path + ": account \"Caf\u00E9\" removed, 3 in all\n");
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+}
+
+TEST_F(AccountCommands, TwoAccountsOfOneNameAreNamedByNumber) {
+    WriteBytes(path,
+               CurrentDocument("pass", {{"Twin", "a", "", "", ""}, {"Twin", "b", "", "", ""}}));
+    CliResult both = Run({"rm", "Twin", "--yes"});
+    EXPECT_EQ(both.code, kExitUsage);
+    EXPECT_NE(both.err.find("2 accounts are named \"Twin\"; give its number"), std::string::npos);
+    EXPECT_EQ(Run({"show", "2", "-a", "login"}).out, "b\n");
+}
+
+TEST_F(AccountCommands, EveryRefusalOfTheParserIsOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"frobnicate"},
+         "cofferly-cli: unknown command \"frobnicate\"; the commands: list, "
+         "show, search, clip, add, edit, rm, export"},
+        {{"help", "frobnicate"}, "unknown command \"frobnicate\""},
+        {{"list"}, "cofferly-cli: FILE is required"},
+        {{"export", "a.cfy", "--format", "xml"}, "cofferly-cli: --format: xml not in {csv,json}"},
+        {{"generate", "--length", "99"}, "cofferly-cli: --length: Value 99 not in range"},
+        {{"\x1B[2J"}, "unknown command \"?[2J\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        CliResult result = RunCofferlyCli(c.args);
+        EXPECT_EQ(result.code, kExitUsage);
+        EXPECT_EQ(result.err.find("cofferly-cli: "), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    CliResult help = RunCofferlyCli({"help", "clip"});
+    EXPECT_EQ(help.code, kExitOk);
+    EXPECT_NE(help.out.find("SECONDS"), std::string::npos);
+    EXPECT_NE(RunCofferlyCli({"help"}).out.find("search"), std::string::npos);
+}
+
+namespace {
+
+// An X server of our own, with DISPLAY pointing at it for the test.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char number[16] = {};
+        if (pid_ > 0 && read(fds[0], number, sizeof number - 1) > 0) {
+            previous_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+            setenv("DISPLAY", (":" + std::to_string(atoi(number))).c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            ready_ = true;
+        }
+        close(fds[0]);
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (ready_)
+            setenv("DISPLAY", previous_.c_str(), 1);
+    }
+    bool Ready() const { return ready_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+    std::string previous_;
+};
+
+std::string Clipboard() {
+    std::string text;
+    FILE* pipe = popen("xclip -selection clipboard -out 2>/dev/null", "r");
+    char block[256];
+    size_t got;
+    while (pipe && (got = fread(block, 1, sizeof block, pipe)) > 0)
+        text.append(block, got);
+    if (pipe)
+        pclose(pipe);
+    return text;
+}
+
+void SetClipboard(const std::string& text) {
+    FILE* pipe = popen("xclip -selection clipboard -in >/dev/null 2>&1", "w");
+    fwrite(text.data(), 1, text.size(), pipe);
+    pclose(pipe);
+}
+
+} // namespace
+
+TEST_F(AccountCommands, ClipHoldsThePasswordAndClearsOnlyItsOwnText) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        CliResult result;
+        std::thread clip([&] { result = Run({"clip", "Caf\u00E9", "2"}); });
+        std::string held;
+        for (int i = 0; i < 40 && held.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            held = Clipboard();
+        }
+        EXPECT_EQ(held, "\u20ACuro"); // UTF-8, as desktop programs paste it
+        if (replaced)
+            SetClipboard("the user's own");
+        clip.join();
+        EXPECT_EQ(result.code, kExitOk) << result.err;
+        EXPECT_EQ(Clipboard(), replaced ? "the user's own" : "");
+    }
+    unsetenv("DISPLAY");
+    CliResult none = Run({"clip", "Bank", "1"});
+    EXPECT_EQ(none.code, kExitFailure);
+    EXPECT_NE(none.err.find("no clipboard"), std::string::npos);
+}
