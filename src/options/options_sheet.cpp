@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int { kPageCount = 4 };
+enum : int { kPageCount = 5 };
 
 // Runs the sheet on the working copy; true for OK. A sheet that cannot be
 // built or shown counts as cancelled, so that nothing is carried out that
@@ -38,6 +38,10 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     if (!version)
         return false;
     pages[3] = IndirectPage(version, VersionPageProc, &working.OptionsSheet);
+    TemplateBlock security = BuildSecurityPage();
+    if (!security)
+        return false;
+    pages[4] = IndirectPage(security, SecurityPageProc, &working);
 
     PROPSHEETHEADERA sheet = {};
     sheet.dwSize = sizeof sheet;

@@ -5,7 +5,13 @@
 struct AccountDocument;
 struct SettingsRecord;
 
-enum OptionsPage : int { kGeneralPage = 0, kPrintingPage = 1, kExplorerPage = 2, kVersionPage = 3 };
+enum OptionsPage : int {
+    kGeneralPage = 0,
+    kPrintingPage = 1,
+    kExplorerPage = 2,
+    kVersionPage = 3,
+    kSecurityPage = 4,
+};
 
 // Runs the sheet on one of its pages (0 for any number above the last), its
 // pages editing a copy of the options. On OK the copy replaces the options, the tray icon, repaint,

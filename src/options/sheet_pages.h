@@ -14,3 +14,7 @@ INT_PTR CALLBACK SetupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
 
 TemplateBlock BuildVersionPage();
 INT_PTR CALLBACK VersionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Its data is the whole working copy.
+TemplateBlock BuildSecurityPage();
+INT_PTR CALLBACK SecurityPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -70,6 +70,10 @@ const ValueRow kOptionRows[] = {
     VALUE_ROW(AppSettings, Flag, AutoSave, "AutoSave", 0, 8),
     VALUE_ROW(AppSettings, Flag, Confirm, "Confirm", 1, 12),
     VALUE_ROW(AppSettings, Number, HelpViewer, "HelpViewer", 0, 13),
+    VALUE_ROW(AppSettings, Number, ClipboardClear, "ClipboardClear", 0, 14),
+    VALUE_ROW(AppSettings, Number, LockIdle, "LockIdle", 0, 15),
+    VALUE_ROW(AppSettings, Flag, LockOnSessionLock, "LockOnSessionLock", 0, 16),
+    VALUE_ROW(AppSettings, Flag, HideOnMinimize, "HideOnMinimize", 0, 17),
 };
 
 const ValueRow kPageSetupRows[] = {
@@ -234,6 +238,8 @@ int LoadSettings(SettingsRecord& record) {
 
     settings.RandomSize = ApplyRange(settings.RandomSize, kRandomSizeRule);
     settings.TimeOut = ApplyRange(settings.TimeOut, kTimeOutRule);
+    settings.ClipboardClear = ApplyRangeOrOff(settings.ClipboardClear, kClipboardClearRule);
+    settings.LockIdle = ApplyRangeOrOff(settings.LockIdle, kLockIdleRule);
 
     if (firstRun) {
         SetDefaultPositions(settings, DesktopArea());

@@ -10,9 +10,10 @@ enum HelpContext : unsigned {
     kHelpAccountEditor = 300,
     kHelpVersionPage = 800,
     kHelpPrintingPage = 900,
+    kHelpSecurityPage = 1000,
 };
 constexpr unsigned kHelpContexts[] = {kHelpGeneralPage, kHelpExplorerPage, kHelpAccountEditor,
-                                      kHelpVersionPage, kHelpPrintingPage};
+                                      kHelpVersionPage, kHelpPrintingPage, kHelpSecurityPage};
 
 // Opens the topic. A missing help file is reported here (message 60104 with
 // the file-not-found code) without asking the engine, which would show a

@@ -34,7 +34,7 @@ COLORREF FieldColour(HWND window) {
 
 } // namespace
 
-TEST_F(OptionsTest, FourPagesInOrderOpeningOnTheRequestedOne) {
+TEST_F(OptionsTest, FivePagesInOrderOpeningOnTheRequestedOne) {
     const struct {
         int start;
         int shown;
@@ -42,13 +42,15 @@ TEST_F(OptionsTest, FourPagesInOrderOpeningOnTheRequestedOne) {
                  {kPrintingPage, 1},
                  {kExplorerPage, 2},
                  {kVersionPage, 3},
-                 {4, 0},
+                 {kSecurityPage, 4},
+                 {5, 0},
                  {-1, 0}};
     for (const auto& c : cases) {
         DialogDriver driver;
         driver.Expect(kSheetCaption, [&](DialogView& sheet) {
             EXPECT_EQ(TabCaptions(sheet),
-                      (std::vector<std::string>{"General", "Printing", "Explorer", "Version"}));
+                      (std::vector<std::string>{"General", "Printing", "Explorer", "Version",
+                                                "Security"}));
             EXPECT_EQ(CurrentPageIndex(sheet), c.shown) << c.start;
             EXPECT_TRUE(IsWindowVisible(sheet.Item(IDHELP))) << "every page has Help";
             HWND apply = sheet.Item(0x3021); // the sheet's Apply button
