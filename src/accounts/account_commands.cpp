@@ -1,6 +1,7 @@
 #include "accounts/account_commands.h"
 
 #include "accounts/account_editor.h"
+#include "accounts/clipboard_clearing.h"
 #include "accounts/account_list.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
@@ -11,10 +12,22 @@
 #include "win/window_services.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 const char kPlainWebScheme[] = "http://";
+const char kSecureWebScheme[] = "https://";
+
+// Only a web address opens unasked: any other text may name a program that
+// the shell would start.
+bool IsWebAddress(const char* site) {
+    for (const char* scheme : {kPlainWebScheme, kSecureWebScheme}) {
+        if (std::strncmp(site, scheme, std::strlen(scheme)) == 0)
+            return true;
+    }
+    return false;
+}
 
 // The record of the selected entry, or none.
 const AccountRecord* SelectedRecord(HWND mainWindow, const AccountDocument& document,
@@ -49,9 +62,22 @@ class ClipboardBlock {
     HGLOBAL handle_;
 };
 
-} // namespace
+// Registered formats that Windows 10 and later read before a copy goes into
+// the clipboard history or the cloud clipboard: a copied password goes into
+// neither. Older systems ignore them, so a refusal here is not an error.
+void KeepOutOfHistory() {
+    for (const char* format :
+         {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory"}) {
+        ClipboardBlock block(sizeof(DWORD)); // zero-filled: 0 means "no"
+        UINT number = RegisterClipboardFormatA(format);
+        if (block.Get() && number && SetClipboardData(number, block.Get()))
+            block.HandOver();
+    }
+}
 
-int CopyTextToClipboard(HWND window, const char* text) {
+enum class ClipboardUse { Plain, Secret };
+
+int PutTextOnClipboard(HWND window, const char* text, ClipboardUse use) {
     size_t size = std::strlen(text) + 1;
     ClipboardBlock block(size);
     if (!block.Get())
@@ -68,6 +94,8 @@ int CopyTextToClipboard(HWND window, const char* text) {
         CloseClipboard();
         return result;
     }
+    if (use == ClipboardUse::Secret)
+        KeepOutOfHistory();
     if (!SetClipboardData(CF_TEXT, block.Get())) {
         int result = ClipboardError(window, kMsgClipboardTextCopyFailed);
         CloseClipboard();
@@ -78,6 +106,12 @@ int CopyTextToClipboard(HWND window, const char* text) {
     return 1;
 }
 
+} // namespace
+
+int CopyTextToClipboard(HWND window, const char* text) {
+    return PutTextOnClipboard(window, text, ClipboardUse::Plain);
+}
+
 int OpenWebSite(HWND window, const char* address) {
     if (!ShellOpen(window, address)) {
         WarningBeep();
@@ -86,26 +120,27 @@ int OpenWebSite(HWND window, const char* address) {
     return 1;
 }
 
-int CopyPassword(HWND mainWindow, const AccountDocument& document) {
+int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
     const AccountRecord* record = SelectedRecord(mainWindow, document);
     if (!record || !record->Password[0]) {
         WarningBeep();
         return 0;
     }
-    return CopyTextToClipboard(mainWindow, record->Password);
+    if (!PutTextOnClipboard(mainWindow, record->Password, ClipboardUse::Secret))
+        return 0;
+    ClearClipboardLater(mainWindow, clearSeconds);
+    return 1;
 }
 
-int VisitAccountUrl(HWND mainWindow, const AccountDocument& document) {
+int VisitAccountUrl(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
     const AccountRecord* record = SelectedRecord(mainWindow, document);
     if (!record || !record->WebSite[0]) {
         WarningBeep();
         return 0;
     }
     if (record->Password[0])
-        CopyPassword(mainWindow, document);
-    // Only a plain web address opens unasked: any other text may name a
-    // program that the shell would start.
-    if (FindSubString(record->WebSite, kPlainWebScheme) != 0 &&
+        CopyPassword(mainWindow, document, clearSeconds);
+    if (!IsWebAddress(record->WebSite) &&
         !QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_BAD_URL, record->WebSite))
         return 0;
     return OpenWebSite(mainWindow, record->WebSite);

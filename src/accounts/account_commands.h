@@ -3,11 +3,18 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 struct AccountDocument;
 struct AppSettings;
 
-int CopyPassword(HWND mainWindow, const AccountDocument& document);
-int VisitAccountUrl(HWND mainWindow, const AccountDocument& document);
+// A copied password is kept out of the clipboard history; with clearSeconds
+// above 0 it is also cleared again after that many seconds
+// (accounts/clipboard_clearing.h).
+int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds);
+// Web sites beginning with "http://" or "https://" open unasked; anything
+// else asks first.
+int VisitAccountUrl(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds);
 int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
 int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
 int DeleteAccount(HWND mainWindow, AccountDocument& document);

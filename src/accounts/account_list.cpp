@@ -110,6 +110,12 @@ void HideAccountWhenDue(HWND window, AccountDocument& document, const AppSetting
     if (settings.Show || !document.Loaded || !document.HideTime ||
         !HideTimePassed(tickTime, document.HideTime))
         return;
+    HideShownAccount(window, document);
+}
+
+void HideShownAccount(HWND window, AccountDocument& document) {
+    if (!document.Loaded)
+        return;
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 0, 0);
     ShowAccount(window, nullptr);
     document.HideTime = 0;

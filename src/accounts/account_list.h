@@ -36,6 +36,8 @@ int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& docum
 // passed, unless the options always show it.
 void HideAccountWhenDue(HWND mainWindow, AccountDocument& document, const AppSettings& settings,
                         DWORD tickTime);
+// The same at once, whatever the options: "No Selection" and empty fields.
+void HideShownAccount(HWND mainWindow, AccountDocument& document);
 
 // Sorts the records by order 1 (account name), 2 (login name) or 3
 // (password), rebuilds the list and shows nothing. Returns 1.

@@ -2,6 +2,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/account_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_commands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard_clearing.cpp
 )
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/random_password.cpp

@@ -2,6 +2,7 @@
 
 #include "accounts/account_commands.h"
 #include "accounts/account_list.h"
+#include "app/document_lock.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
 #include "document/account_document.h"
@@ -63,14 +64,20 @@ int PrinterSetupCommand(const Command& c) {
 int PrinterFontCommand(const Command& c) {
     return ChoosePrinterFont(c.window, c.settings.printerFont) && SaveSettings(c.settings);
 }
+int OptionsOn(const Command& c, int page) {
+    if (!ShowOptions(c.window, c.document, c.settings, page))
+        return 0;
+    FollowLockOptions(c.window, c.settings.options);
+    return 1;
+}
 int PageSetup(const Command& c) {
-    return ShowOptions(c.window, c.document, c.settings, kPrintingPage);
+    return OptionsOn(c, kPrintingPage);
 }
 int Options(const Command& c) {
-    return ShowOptions(c.window, c.document, c.settings, kGeneralPage);
+    return OptionsOn(c, kGeneralPage);
 }
 int Setup(const Command& c) {
-    return ShowOptions(c.window, c.document, c.settings, kExplorerPage);
+    return OptionsOn(c, kExplorerPage);
 }
 int Exit(const Command& c) {
     return RequestExit(c.window);
@@ -85,7 +92,7 @@ int About(const Command&) {
     return ShowSplash();
 }
 int Copy(const Command& c) {
-    return CopyPassword(c.window, c.document);
+    return CopyPassword(c.window, c.document, c.settings.options.ClipboardClear);
 }
 int Delete(const Command& c) {
     return DeleteAccount(c.window, c.document);
@@ -97,7 +104,7 @@ int Add(const Command& c) {
     return AddAccount(c.window, c.document, c.settings.options);
 }
 int Visit(const Command& c) {
-    return VisitAccountUrl(c.window, c.document);
+    return VisitAccountUrl(c.window, c.document, c.settings.options.ClipboardClear);
 }
 int SortByName(const Command& c) {
     return SortAccounts(c.window, c.document, kSortByAccountName);
@@ -127,45 +134,49 @@ int WebSite(const Command& c) {
     return VisitWebSite(c.window);
 }
 
+// A document command reaching a locked document opens it again instead.
+enum class Use { Window, Document };
+
 struct CommandRoute {
     unsigned command;
     int (*handler)(const Command&);
+    Use use;
 };
 
 // One row per command; the menu state already keeps unusable commands from
 // arriving, so no row checks anything.
 const CommandRoute kRoutes[] = {
-    {IDM_NEW, New},
-    {IDM_OPEN, Open},
-    {IDM_PROPERTIES, Properties},
-    {IDM_SAVE_AS, SaveAs},
-    {IDM_FILE_PASSWORD, FilePassword},
-    {IDM_READ_ONLY, ReadOnly},
-    {IDM_CLOSE, Close},
-    {IDM_SAVE, Save},
-    {IDM_PAGE_SETUP, PageSetup},
-    {IDM_PRINT, Print},
-    {IDM_PRINTER_SETUP, PrinterSetupCommand},
-    {IDM_PRINTER_FONT, PrinterFontCommand},
-    {IDM_OPTIONS, Options},
-    {IDM_SETUP, Setup},
-    {IDM_EXIT, Exit},
-    {IDM_MINIMIZE, Minimize},
-    {IDM_TOP_MOST, TopMost},
-    {IDM_HELP_CONTENTS, HelpContents},
-    {IDM_HELP_SEARCH, HelpSearch},
-    {IDM_HELP_ON_HELP, HelpOnHelp},
-    {IDM_WEB_SITE, WebSite},
-    {IDM_ABOUT, About},
-    {IDM_COPY_PASSWORD, Copy},
-    {IDM_DELETE_ACCOUNT, Delete},
-    {IDM_EDIT_ACCOUNT, Edit},
-    {IDM_ADD_ACCOUNT, Add},
-    {IDM_VISIT_URL, Visit},
-    {IDM_SORT_ACCOUNT, SortByName},
-    {IDM_SORT_USER_NAME, SortByLogin},
-    {IDM_SORT_PASSWORD, SortByPassword},
-    {IDC_ACCOUNT_LIST, ListChange},
+    {IDM_NEW, New, Use::Document},
+    {IDM_OPEN, Open, Use::Document},
+    {IDM_PROPERTIES, Properties, Use::Document},
+    {IDM_SAVE_AS, SaveAs, Use::Document},
+    {IDM_FILE_PASSWORD, FilePassword, Use::Document},
+    {IDM_READ_ONLY, ReadOnly, Use::Document},
+    {IDM_CLOSE, Close, Use::Document},
+    {IDM_SAVE, Save, Use::Document},
+    {IDM_PAGE_SETUP, PageSetup, Use::Window},
+    {IDM_PRINT, Print, Use::Document},
+    {IDM_PRINTER_SETUP, PrinterSetupCommand, Use::Window},
+    {IDM_PRINTER_FONT, PrinterFontCommand, Use::Window},
+    {IDM_OPTIONS, Options, Use::Window},
+    {IDM_SETUP, Setup, Use::Window},
+    {IDM_EXIT, Exit, Use::Window},
+    {IDM_MINIMIZE, Minimize, Use::Window},
+    {IDM_TOP_MOST, TopMost, Use::Window},
+    {IDM_HELP_CONTENTS, HelpContents, Use::Window},
+    {IDM_HELP_SEARCH, HelpSearch, Use::Window},
+    {IDM_HELP_ON_HELP, HelpOnHelp, Use::Window},
+    {IDM_WEB_SITE, WebSite, Use::Window},
+    {IDM_ABOUT, About, Use::Window},
+    {IDM_COPY_PASSWORD, Copy, Use::Document},
+    {IDM_DELETE_ACCOUNT, Delete, Use::Document},
+    {IDM_EDIT_ACCOUNT, Edit, Use::Document},
+    {IDM_ADD_ACCOUNT, Add, Use::Document},
+    {IDM_VISIT_URL, Visit, Use::Document},
+    {IDM_SORT_ACCOUNT, SortByName, Use::Document},
+    {IDM_SORT_USER_NAME, SortByLogin, Use::Document},
+    {IDM_SORT_PASSWORD, SortByPassword, Use::Document},
+    {IDC_ACCOUNT_LIST, ListChange, Use::Window},
 };
 
 const CommandRoute* FindRoute(unsigned command) {
@@ -180,7 +191,10 @@ const CommandRoute* FindRoute(unsigned command) {
 
 void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
                DocumentKey& key, SettingsRecord& settings) {
-    if (const CommandRoute* route = FindRoute(LOWORD(commandWord)))
+    const CommandRoute* route = FindRoute(LOWORD(commandWord));
+    if (route && route->use == Use::Document && DocumentLocked())
+        UnlockDocument(window, document, key, settings.options);
+    else if (route)
         route->handler(Command{window, commandWord, document, key, settings});
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));

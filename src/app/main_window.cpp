@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "accounts/account_list.h"
+#include "accounts/clipboard_clearing.h"
 #include "app/account_form.h"
 #include "app/commands.h"
 #include "app/display_timer.h"
+#include "app/document_lock.h"
 #include "app/exit_confirmation.h"
 #include "app/form_paint.h"
 #include "app/menu_update.h"
@@ -60,6 +62,9 @@ void FollowDocument(HWND window, const AccountDocument& document, DocumentChange
         EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), document.Loaded);
         break;
     }
+    // A password copied from the document goes with it.
+    if (change != DocumentChange::Saved)
+        ClearCopiedPasswordNow(window);
     // A window the program was not created over has no tray icon to follow.
     const ProgramRecords* program = FindRecords(window);
     UpdateTitle(window, document, program && program->settings.options.TaskTray);
@@ -122,6 +127,7 @@ int CreateMainWindowParts(HWND window, AccountDocument& document, DocumentKey& k
     if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
         return 0;
     OpenStartDocument(window, document, key, settings);
+    FollowLockOptions(window, settings);
     return 1;
 }
 
@@ -152,11 +158,52 @@ const AppSettings& OptionsOf(HWND window) {
     return RecordsOf(window).settings.options;
 }
 
+// The window going out of sight: the shown account with it, when asked.
+void HideOnLeaving(HWND window) {
+    if (OptionsOf(window).HideOnMinimize)
+        HideShownAccount(window, RecordsOf(window).document);
+}
+
+// Coming back into sight is a use of a locked document; asked once the
+// message that brought the window back is done.
+void UnlockWhenBack(HWND window) {
+    if (DocumentLocked())
+        PostMessageA(window, WM_UNLOCK_DOCUMENT, 0, 0);
+}
+
 LRESULT OnSize(HWND window, WPARAM kind) {
-    if (kind == SIZE_RESTORED)
+    if (kind == SIZE_RESTORED) {
         ShowWindow(window, SW_SHOWNORMAL);
-    else if (kind == SIZE_MINIMIZED && OptionsOf(window).TaskTray)
-        ShowWindow(window, SW_HIDE); // only the tray icon is left
+        UnlockWhenBack(window);
+    } else if (kind == SIZE_MINIMIZED) {
+        HideOnLeaving(window);
+        if (OptionsOf(window).TaskTray)
+            ShowWindow(window, SW_HIDE); // only the tray icon is left
+    }
+    return 0;
+}
+
+LRESULT OnUnlockRequest(HWND window) {
+    // A dialog still open finishes first; the next use asks again.
+    if (!DocumentLocked() || !IsWindowEnabled(window))
+        return 0;
+    ProgramRecords& program = RecordsOf(window);
+    UnlockDocument(window, program.document, program.key, program.settings.options);
+    UpdateMenus(window, program.document, program.settings.options);
+    return 0;
+}
+
+LRESULT OnSessionChangeMessage(HWND window, WPARAM event) {
+    ProgramRecords& program = RecordsOf(window);
+    OnSessionChange(window, event, program.document, program.key, program.settings);
+    UpdateMenus(window, program.document, program.settings.options);
+    return 0;
+}
+
+LRESULT OnTrayNotify(HWND window, UINT iconId, UINT mouseMessage) {
+    TrayNotify(window, iconId, mouseMessage, OptionsOf(window).TopMost);
+    if (mouseMessage == WM_LBUTTONDOWN && IsWindow(window))
+        UnlockWhenBack(window);
     return 0;
 }
 
@@ -183,6 +230,7 @@ LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
     // The four low bits of a system command are the system's own.
     const WPARAM kSysCommandMask = 0xFFF0;
     if ((command & kSysCommandMask) == SC_CLOSE && OptionsOf(window).TaskTray) {
+        HideOnLeaving(window);
         ShowWindow(window, SW_HIDE);
         return 0;
     }
@@ -244,9 +292,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(window, message, reinterpret_cast<HDC>(wParam),
                           reinterpret_cast<HWND>(lParam));
-    case WM_TRAYNOTIFY:
-        TrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam), OptionsOf(window).TopMost);
-        return 0;
+    case WM_TRAYNOTIFY: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
+    case WM_UNLOCK_DOCUMENT: return OnUnlockRequest(window);
+    case WM_WTSSESSION_CHANGE: return OnSessionChangeMessage(window, wParam);
     default:
         if (message == TaskbarCreatedMessage() && message != 0)
             return OnTaskbarCreated(window);
@@ -272,6 +320,8 @@ int CloseMainWindow(HWND window, AccountDocument& document, DocumentKey& key,
         return 0;
     AppSettings& options = settings.options;
     StopDisplayTimer(window);
+    StopDocumentLock(window);
+    ClearCopiedPasswordNow(window);
     BoundedCopy(options.FileSpec, sizeof options.FileSpec, document.FileName);
     StorePlacement(window, options.MainWindow);
     CloseSplash();

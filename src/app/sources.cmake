@@ -8,6 +8,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/account_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_timer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_lock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_confirmation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp

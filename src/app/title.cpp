@@ -31,15 +31,26 @@ int SetTitle(HWND window, unsigned number, ...) {
     return SetWindowTextA(window, title) ? 1 : 0;
 }
 
+namespace {
+
+void ShowDocumentName(HWND window, const AccountDocument& document) {
+    char extension[kStringBufferSize];
+    bool haveExtension = GetString(extension, IDS_EXTENSION) > 0;
+    std::string name = DocumentTitleName(document.FileName, haveExtension ? extension : nullptr);
+    SetTitle(window, IDS_TITLE_FORMAT, name.c_str());
+}
+
+} // namespace
+
 void UpdateTitle(HWND window, const AccountDocument& document, int taskTray) {
-    if (!document.Loaded) {
+    if (!document.Loaded)
         SetTitle(window, IDS_PRODUCT);
-    } else {
-        char extension[kStringBufferSize];
-        bool haveExtension = GetString(extension, IDS_EXTENSION) > 0;
-        std::string name =
-            DocumentTitleName(document.FileName, haveExtension ? extension : nullptr);
-        SetTitle(window, IDS_TITLE_FORMAT, name.c_str());
-    }
+    else
+        ShowDocumentName(window, document);
+    TrayIconModify(window, taskTray);
+}
+
+void ShowLockedTitle(HWND window, const AccountDocument& document, int taskTray) {
+    ShowDocumentName(window, document);
     TrayIconModify(window, taskTray);
 }

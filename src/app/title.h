@@ -11,3 +11,5 @@ int SetTitle(HWND window, unsigned number, ...);
 // "Cofferly" without a document, else "<name> - Cofferly"; the tray tip
 // follows the title when the icon is there (taskTray).
 void UpdateTitle(HWND window, const AccountDocument& document, int taskTray);
+// A locked document: closed, but named in the title as if it were open.
+void ShowLockedTitle(HWND window, const AccountDocument& document, int taskTray);

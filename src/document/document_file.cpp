@@ -86,8 +86,11 @@ StoreFault KeyFault(KeyResult result, const char* path) {
 
 KeyResult DeriveNewKey(const DocumentKey& kept, const TypedPassword& typed, ProtectedKey& key) {
     WaitCursor wait;
-    return DeriveNewProtectedKey(typed.Bytes(), typed.Length(), kDefaultKdfParameters,
-                                 kept.Random(), kept.RandomContext(), key);
+    const KeyResult result =
+        DeriveNewProtectedKey(typed.Bytes(), typed.Length(), kDefaultKdfParameters, kept.Random(),
+                              kept.RandomContext(), key);
+    WipeSpentStack();
+    return result;
 }
 
 // A classic document opened before StrongProtection was turned on has no
@@ -169,6 +172,8 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         }
         request.key = &opened;
         read = ReadDocumentFile(DocumentFiles(), memory, request);
+        if (read.kind == DocumentKind::Protected)
+            WipeSpentStack();
         // Keyed now, while the password is at hand, so that the next save
         // is protected and asks nothing. Without the key (no memory for it)
         // the document still opens, and its next save asks for the password.

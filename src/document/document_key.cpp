@@ -1,6 +1,13 @@
 #include "document/document_key.h"
 
+#include "document/store/secret_block.h"
+
 #include <utility>
+
+__attribute__((noinline)) void WipeSpentStack() {
+    unsigned char area[64 * 1024];
+    WipeSecret(area, sizeof area);
+}
 
 void DocumentKey::Keep(ProtectedKey&& key) {
     Clear();

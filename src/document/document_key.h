@@ -9,6 +9,10 @@
 
 #include <optional>
 
+// Overwrites the stack below the caller's frame: a key derivation leaves
+// its last blocks there (measured with the 32-bit libgcrypt).
+void WipeSpentStack();
+
 class DocumentKey {
   public:
     DocumentKey(ProtectedRandomBytes random, void* context) : random_(random), context_(context) {}

@@ -1,36 +1,111 @@
-// Page 4, "Security": how new passwords key a document. Its data is the
-// whole working copy.
+// Page 4, "Security": how new passwords key a document, the clipboard, the
+// lock and hiding on minimising. Its data is the whole working copy.
 #include "options/sheet_pages.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/help_topic.h"
+#include "ui/message_boxes.h"
 #include "ui/template_block.h"
 
 namespace {
 
 const DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN;
+const DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+const DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+const DWORD kNumber = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_RIGHT;
+const DWORD kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
 const DWORD kPlain = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-const DWORD kCheck = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
 const DialogItem kSecurityItems[] = {
     {kPicture, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
-    {kCheck, 123, 10, 190, 10, IDC_STRONG_PROTECTION, kButtonClass,
+    {kCheckBox, 123, 10, 190, 10, IDC_STRONG_PROTECTION, kButtonClass,
      "Protect documents with &strong encryption"},
     {kPlain, 135, 24, 175, 64, kUnaddressed, kStaticClass,
      "New documents, and documents saved under a new name or given a new password, then open "
      "only with their password. A document of the classic kind is protected when it is next "
      "saved. A protected document stays protected."},
+    {kLine, 118, 90, 195, 1, kUnaddressed, kStaticClass, ""},
+    {kCheckBox, 123, 97, 74, 10, IDC_CLIPBOARD_CLEAR, kButtonClass, "&Clear the clipboard"},
+    {kNumber, 198, 96, 22, 12, IDC_CLIPBOARD_SECONDS, kEditClass, ""},
+    {kText, 223, 98, 90, 10, kUnaddressed, kStaticClass, "seconds after copying a password"},
+    {kCheckBox, 123, 113, 90, 10, IDC_LOCK_IDLE, kButtonClass, "&Lock the document after"},
+    {kNumber, 214, 112, 20, 12, IDC_LOCK_MINUTES, kEditClass, ""},
+    {kText, 237, 114, 76, 10, kUnaddressed, kStaticClass, "minutes without use"},
+    {kCheckBox, 123, 129, 190, 10, IDC_LOCK_ON_SESSION, kButtonClass,
+     "Lock the document when the &session is locked"},
+    {kCheckBox, 123, 143, 190, 10, IDC_HIDE_ON_MINIMIZE, kButtonClass,
+     "&Hide the shown account when the window is minimised"},
 };
+
+// A check box and the number it switches on; 0 stored means off.
+struct NumberOption {
+    int box;
+    int field;
+    uint32_t AppSettings::*value;
+    uint32_t low, high, offer;
+    unsigned badMessage;
+};
+const NumberOption kNumberOptions[] = {
+    {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, &AppSettings::ClipboardClear, 5, 600, 30,
+     IDS_BAD_CLIPBOARD_CLEAR},
+    {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, &AppSettings::LockIdle, 1, 240, 5, IDS_BAD_LOCK_IDLE},
+};
+
+void Tick(HWND page, int box, int on) {
+    CheckDlgButton(page, box, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int Ticked(HWND page, int box) {
+    return IsDlgButtonChecked(page, box) == BST_CHECKED ? 1 : 0;
+}
+
+// Ticking offers a number when the field holds none.
+void FollowBox(HWND page, const NumberOption& option) {
+    const bool on = Ticked(page, option.box) != 0;
+    BOOL isNumber = FALSE;
+    GetDlgItemInt(page, option.field, &isNumber, FALSE);
+    if (on && !isNumber)
+        SetDlgItemInt(page, option.field, option.offer, FALSE);
+    EnableWindow(GetDlgItem(page, option.field), on);
+}
 
 bool FillSecurity(HWND page) {
     const AppSettings& s = PageData<AppSettings>(page);
-    CheckDlgButton(page, IDC_STRONG_PROTECTION, s.StrongProtection ? BST_CHECKED : BST_UNCHECKED);
+    for (const NumberOption& option : kNumberOptions) {
+        const uint32_t value = s.*option.value;
+        Tick(page, option.box, value != 0);
+        if (value)
+            SetDlgItemInt(page, option.field, value, FALSE);
+        else
+            SetDlgItemTextA(page, option.field, "");
+        EnableWindow(GetDlgItem(page, option.field), value != 0);
+    }
+    Tick(page, IDC_STRONG_PROTECTION, s.StrongProtection);
+    Tick(page, IDC_LOCK_ON_SESSION, s.LockOnSessionLock);
+    Tick(page, IDC_HIDE_ON_MINIMIZE, s.HideOnMinimize);
     return true;
 }
 
 bool StoreSecurity(HWND page) {
-    PageData<AppSettings>(page).StrongProtection =
-        IsDlgButtonChecked(page, IDC_STRONG_PROTECTION) == BST_CHECKED ? 1 : 0;
+    AppSettings& s = PageData<AppSettings>(page);
+    for (const NumberOption& option : kNumberOptions) {
+        if (!Ticked(page, option.box)) {
+            s.*option.value = 0;
+            continue;
+        }
+        BOOL isNumber = FALSE;
+        const UINT value = GetDlgItemInt(page, option.field, &isNumber, FALSE);
+        if (!isNumber || value < option.low || value > option.high) {
+            const uint32_t previous = s.*option.value;
+            SetDlgItemInt(page, option.field, previous ? previous : option.offer, FALSE);
+            ErrorBox(page, IDS_PRODUCT, option.badMessage);
+            return false;
+        }
+        s.*option.value = value;
+    }
+    s.StrongProtection = Ticked(page, IDC_STRONG_PROTECTION);
+    s.LockOnSessionLock = Ticked(page, IDC_LOCK_ON_SESSION);
+    s.HideOnMinimize = Ticked(page, IDC_HIDE_ON_MINIMIZE);
     return true;
 }
 
@@ -39,6 +114,18 @@ WindowPosition* SecurityPlace(HWND page) {
 }
 
 const PageBehaviour kSecurity = {kHelpSecurityPage, FillSecurity, StoreSecurity, SecurityPlace};
+
+INT_PTR OnCommand(HWND page, WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED)
+        return FALSE;
+    for (const NumberOption& option : kNumberOptions) {
+        if (LOWORD(wParam) == option.box) {
+            FollowBox(page, option);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
 
 } // namespace
 
@@ -51,6 +138,7 @@ TemplateBlock BuildSecurityPage() {
 INT_PTR CALLBACK SecurityPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
+    case WM_COMMAND: return OnCommand(page, wParam);
     case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kSecurity);
     default: return FALSE;
     }

@@ -142,6 +142,12 @@
 #define IDC_WEB_SITE_BUTTON 6
 // Security page
 #define IDC_STRONG_PROTECTION 101
+#define IDC_CLIPBOARD_CLEAR 102
+#define IDC_CLIPBOARD_SECONDS 103
+#define IDC_LOCK_IDLE 104
+#define IDC_LOCK_MINUTES 105
+#define IDC_LOCK_ON_SESSION 106
+#define IDC_HIDE_ON_MINIMIZE 107
 
 // Printing refused: margins without room for a line, or no accounts.
 #define IDS_PRINT_NO_ROOM 3017
@@ -149,6 +155,8 @@
 #define IDS_CHANGED_OUTSIDE 3019
 #define IDS_PROTECTED_DAMAGED 3020
 #define IDS_PROTECTED_FAILED 3021
+#define IDS_BAD_CLIPBOARD_CLEAR 3022
+#define IDS_BAD_LOCK_IDLE 3023
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

@@ -55,8 +55,12 @@ struct AppSettings {
     WindowPosition OptionsSheet;
     uint32_t RandomSize; // generated password length
     ::PageSetup PageSetup;
-    uint32_t HelpViewer;  // 0 automatic, 1 WinHelp, 2 the HTML guide
-    int StrongProtection; // new passwords make protected documents
+    uint32_t HelpViewer;     // 0 automatic, 1 WinHelp, 2 the HTML guide
+    uint32_t ClipboardClear; // seconds until a copied password is cleared, 0 never
+    uint32_t LockIdle;       // minutes without use until the document locks, 0 never
+    int LockOnSessionLock;   // the document locks with the session
+    int HideOnMinimize;      // minimising hides the shown account
+    int StrongProtection;    // new passwords make protected documents
 };
 
 struct DialogPositions {

@@ -70,7 +70,11 @@ const ValueRow kOptionRows[] = {
     VALUE_ROW(AppSettings, Flag, AutoSave, "AutoSave", 0, 8),
     VALUE_ROW(AppSettings, Flag, Confirm, "Confirm", 1, 12),
     VALUE_ROW(AppSettings, Number, HelpViewer, "HelpViewer", 0, 13),
-    VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 14),
+    VALUE_ROW(AppSettings, Number, ClipboardClear, "ClipboardClear", 0, 14),
+    VALUE_ROW(AppSettings, Number, LockIdle, "LockIdle", 0, 15),
+    VALUE_ROW(AppSettings, Flag, LockOnSessionLock, "LockOnSessionLock", 0, 16),
+    VALUE_ROW(AppSettings, Flag, HideOnMinimize, "HideOnMinimize", 0, 17),
+    VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 18),
 };
 
 const ValueRow kPageSetupRows[] = {
@@ -235,6 +239,8 @@ int LoadSettings(SettingsRecord& record) {
 
     settings.RandomSize = ApplyRange(settings.RandomSize, kRandomSizeRule);
     settings.TimeOut = ApplyRange(settings.TimeOut, kTimeOutRule);
+    settings.ClipboardClear = ApplyRangeOrOff(settings.ClipboardClear, kClipboardClearRule);
+    settings.LockIdle = ApplyRangeOrOff(settings.LockIdle, kLockIdleRule);
 
     if (firstRun) {
         SetDefaultPositions(settings, DesktopArea());

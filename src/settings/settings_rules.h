@@ -20,6 +20,16 @@ inline uint32_t ApplyRange(uint32_t value, const RangeRule& rule) {
     return value < rule.low || value > rule.high ? rule.replacement : value;
 }
 
+// Security options where 0 means off. A bad stored value keeps the option on
+// with the value the Security page offers: switching a protection off is
+// left to the user.
+constexpr RangeRule kClipboardClearRule = {5, 600, 30}; // seconds
+constexpr RangeRule kLockIdleRule = {1, 240, 5};        // minutes
+
+inline uint32_t ApplyRangeOrOff(uint32_t value, const RangeRule& rule) {
+    return value == 0 ? 0 : ApplyRange(value, rule);
+}
+
 // A screen rectangle: right and bottom lie just outside it.
 struct ScreenArea {
     int32_t left;

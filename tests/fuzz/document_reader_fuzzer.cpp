@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,7 +16,14 @@ AccountRecord records[MaxRecords];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFileOperations files;
-    files.files["doc"].assign(data, data + size);
+    std::vector<unsigned char>& bytes = files.files["doc"];
+    bytes.assign(data, data + size);
+    // A protected file's key costs what its header asks, up to a gigabyte:
+    // the smallest parameters keep every input quick, and a wrong key still
+    // runs the whole reader up to the tag.
+    const uint32_t cheapest[3] = {8 * 1024, 1, 1};
+    if (size >= 24 && memcmp(data, "\xF4\xDE\xBC\x0A", 4) == 0)
+        memcpy(bytes.data() + 12, cheapest, sizeof cheapest);
     // The stored digest stands for a correct password, so every image gets
     // past the password check and on to its records.
     uint32_t digest = 0;

@@ -19,6 +19,24 @@ TEST(SettingsRules, OutOfRangeNumbersAreReplacedNotPulledToTheLimit) {
     }
 }
 
+TEST(SettingsRules, SecurityOptionsStayOffAtZeroAndStayOnWhenBad) {
+    struct Case {
+        const RangeRule* rule;
+        uint32_t stored;
+        uint32_t loaded;
+    } cases[] = {
+        {&kClipboardClearRule, 0, 0},    {&kClipboardClearRule, 4, 30},
+        {&kClipboardClearRule, 5, 5},    {&kClipboardClearRule, 600, 600},
+        {&kClipboardClearRule, 601, 30}, {&kClipboardClearRule, 0xFFFFFFFF, 30},
+        {&kLockIdleRule, 0, 0},          {&kLockIdleRule, 1, 1},
+        {&kLockIdleRule, 240, 240},      {&kLockIdleRule, 241, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(ApplyRangeOrOff(c.stored, *c.rule), c.loaded);
+    }
+}
+
 TEST(SettingsRules, PlacesArePulledBackOntoTheScreen) {
     const ScreenArea screen = {0, 0, 1024, 768};
     struct Case {

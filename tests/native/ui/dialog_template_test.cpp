@@ -1,5 +1,7 @@
 #include "ui/dialog_template.h"
 
+#include "support/box_template_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,33 +119,20 @@ TEST(AlignDword, RoundsUpToMultiplesOfFour) {
 }
 
 TEST(BoxTemplate, LaysOutHeaderIconTextAndButtonsByCount) {
-    struct Button {
-        uint16_t id;
-        int16_t x;
-        uint32_t style;
-        const char* title;
-    };
+    // Fewer than one button or more than three give the nearest row.
+    const std::vector<BoxControl>&one = kBoxButtonRows[0], &two = kBoxButtonRows[1],
+          &three = kBoxButtonRows[2];
     struct Case {
         int buttons;
         size_t size;
         std::vector<size_t> offsets;
-        std::vector<Button> row;
+        const std::vector<BoxControl>& row;
     } cases[] = {
-        {0, 158, {72, 100, 128}, {{1, 91, 0x50010001, "OK"}}},
-        {1, 158, {72, 100, 128}, {{1, 91, 0x50010001, "OK"}}},
-        {2, 196, {72, 100, 128, 164}, {{6, 69, 0x50010001, "&Yes"}, {7, 115, 0x50010000, "&No"}}},
-        {3,
-         236,
-         {72, 100, 128, 164, 196},
-         {{6, 46, 0x50010001, "&Yes"},
-          {7, 92, 0x50010000, "&No"},
-          {2, 138, 0x50010000, "&Cancel"}}},
-        {7,
-         236,
-         {72, 100, 128, 164, 196},
-         {{6, 46, 0x50010001, "&Yes"},
-          {7, 92, 0x50010000, "&No"},
-          {2, 138, 0x50010000, "&Cancel"}}},
+        {0, 158, {72, 100, 128}, one},
+        {1, 158, {72, 100, 128}, one},
+        {2, 196, {72, 100, 128, 164}, two},
+        {3, 236, {72, 100, 128, 164, 196}, three},
+        {7, 236, {72, 100, 128, 164, 196}, three},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons);
@@ -154,41 +143,30 @@ TEST(BoxTemplate, LaysOutHeaderIconTextAndButtonsByCount) {
         for (size_t i = c.size; i < block.size(); ++i)
             ASSERT_EQ(block[i], 0) << "beyond the template at " << i;
 
-        EXPECT_EQ(t.style, 0x90C800C2u);
+        EXPECT_EQ(t.style, kBoxFrame.style);
         EXPECT_EQ(t.extendedStyle, 0u);
-        EXPECT_EQ(t.count, 2 + c.row.size());
         EXPECT_EQ(std::vector<int>({t.x, t.y, t.width, t.height}),
-                  std::vector<int>({90, 70, 220, 85}));
-        EXPECT_EQ(t.caption, "DialogTmp");
-        EXPECT_EQ(t.pointSize, 8);
-        EXPECT_EQ(t.face, "MS Sans Serif");
+                  std::vector<int>({kBoxFrame.x, kBoxFrame.y, kBoxFrame.width, kBoxFrame.height}));
+        EXPECT_EQ(t.caption, kBoxFrame.caption);
+        EXPECT_EQ(t.pointSize, kBoxFrame.pointSize);
+        EXPECT_EQ(t.face, kBoxFrame.face);
 
-        ASSERT_EQ(t.items.size(), c.offsets.size());
-        for (size_t i = 0; i < t.items.size(); ++i) {
-            EXPECT_EQ(t.items[i].offset, c.offsets[i]) << "item " << i;
-            EXPECT_EQ(t.items[i].extendedStyle, 0u) << "item " << i;
-        }
-        const ItemRead& icon = t.items[0];
-        EXPECT_EQ(icon.style, 0x50000003u);
-        EXPECT_EQ(
-            std::vector<int>({icon.id, icon.classOrdinal, icon.x, icon.y, icon.width, icon.height}),
-            std::vector<int>({100, 0x82, 8, 9, 18, 20}));
-        EXPECT_EQ(icon.title, " ");
-        const ItemRead& text = t.items[1];
-        EXPECT_EQ(text.style, 0x50000080u);
-        EXPECT_EQ(
-            std::vector<int>({text.id, text.classOrdinal, text.x, text.y, text.width, text.height}),
-            std::vector<int>({101, 0x82, 37, 8, 175, 56}));
-        EXPECT_EQ(text.title, " ");
-        for (size_t b = 0; b < c.row.size(); ++b) {
-            SCOPED_TRACE(c.row[b].title);
-            const ItemRead& button = t.items[2 + b];
-            EXPECT_EQ(button.id, c.row[b].id);
-            EXPECT_EQ(button.classOrdinal, 0x80);
-            EXPECT_EQ(button.style, c.row[b].style);
-            EXPECT_EQ(std::vector<int>({button.x, button.y, button.width, button.height}),
-                      std::vector<int>({c.row[b].x, 65, 36, 14}));
-            EXPECT_EQ(button.title, c.row[b].title);
+        const std::vector<BoxControl> controls = BoxControls(c.row);
+        EXPECT_EQ(t.count, controls.size());
+        ASSERT_EQ(t.items.size(), controls.size());
+        ASSERT_EQ(c.offsets.size(), controls.size());
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const BoxControl& e = controls[i];
+            const ItemRead& item = t.items[i];
+            SCOPED_TRACE(e.title);
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(item.offset, c.offsets[i]);
+            EXPECT_EQ(item.extendedStyle, 0u);
+            EXPECT_EQ(item.style, e.style);
+            EXPECT_EQ(std::vector<int>(
+                          {item.id, item.classOrdinal, item.x, item.y, item.width, item.height}),
+                      std::vector<int>({e.id, e.classOrdinal, e.x, e.y, e.width, e.height}));
+            EXPECT_EQ(item.title, e.title);
         }
     }
 }

@@ -121,8 +121,8 @@ TEST_F(AccountTest, CopyPutsThePasswordOnTheClipboardAndNothingElse) {
     // No password, or no selection: the clipboard keeps what it had.
     PutOnClipboard("before");
     Select(2);
-    EXPECT_EQ(CopyPassword(window_, Document), 0);
+    EXPECT_EQ(CopyPassword(window_, Document, 0), 0);
     Select(0);
-    EXPECT_EQ(CopyPassword(window_, Document), 0);
+    EXPECT_EQ(CopyPassword(window_, Document, 0), 0);
     EXPECT_EQ(ClipboardText(), "before");
 }

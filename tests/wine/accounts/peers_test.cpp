@@ -145,18 +145,22 @@ TEST_F(AccountTest, CopiedPasswordReachesOtherPrograms) {
     EXPECT_EQ(ReadWholeFile(xOut), "X1y2-Z3 w!");
 }
 
-TEST_F(AccountTest, VisitingOpensOnlyPlainWebAddressesWithoutAsking) {
+TEST_F(AccountTest, VisitingOpensOnlyWebAddressesWithoutAsking) {
     StandInBrowser browser(folder_);
     ASSERT_TRUE(browser.Ready());
     LoadAccounts({Account("Plain", "", "", "http://example.com/path?q=1"),
                   Account("Bare", "", "pw-bare", "www.example.com"),
                   Account("Program", "", "", "C:\\some\\program.exe http://x"),
-                  Account("Secure", "", "", "https://example.com/"),
+                  Account("Inside", "", "", "x https://example.com/"),
                   Account("Capitals", "", "", "HTTP://EXAMPLE.COM/UP"),
-                  Account("None", "", "pw", "")},
+                  Account("None", "", "pw", ""),
+                  Account("Secure", "", "", "https://example.com/s?q=1")},
                  1);
     Command(IDM_VISIT_URL);
     EXPECT_EQ(browser.NextLog(), "http://example.com/path?q=1\n");
+    Select(7);
+    Command(IDM_VISIT_URL);
+    EXPECT_EQ(browser.NextLog(), "https://example.com/s?q=1\n");
 
     // Not a plain web address: the question first, with the password
     // already on the clipboard; No opens nothing.
@@ -165,7 +169,7 @@ TEST_F(AccountTest, VisitingOpensOnlyPlainWebAddressesWithoutAsking) {
         const char* site;
     } asked[] = {{2, "www.example.com"},
                  {3, "C:\\some\\program.exe http://x"},
-                 {4, "https://example.com/"},
+                 {4, "x https://example.com/"},
                  {5, "HTTP://EXAMPLE.COM/UP"}};
     for (const Case& c : asked) {
         SCOPED_TRACE(c.site);
@@ -181,7 +185,7 @@ TEST_F(AccountTest, VisitingOpensOnlyPlainWebAddressesWithoutAsking) {
             }
             box.Press(IDNO);
         });
-        EXPECT_EQ(VisitAccountUrl(window_, Document), 0);
+        EXPECT_EQ(VisitAccountUrl(window_, Document, 0), 0);
         driver.Finish();
     }
     EXPECT_EQ(ClipboardText(), "pw-bare");
@@ -197,8 +201,111 @@ TEST_F(AccountTest, VisitingOpensOnlyPlainWebAddressesWithoutAsking) {
     // No web site: the beep only, nothing asked or opened.
     Select(6);
     DialogDriver none;
-    EXPECT_EQ(VisitAccountUrl(window_, Document), 0);
+    EXPECT_EQ(VisitAccountUrl(window_, Document, 0), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
     EXPECT_EQ(browser.NextLog(1000), "");
+}
+
+namespace {
+
+// X's clipboard as xclip reads it; "" when it offers no text.
+std::string XClipboard(const TempFolder& folder) {
+    std::string out = folder.File("x-out.txt");
+    DeleteFileA(out.c_str());
+    RunOnHost(folder, "xclip -selection clipboard -o > '" + UnixPath(out) + "' 2>/dev/null");
+    return ReadWholeFile(out);
+}
+
+// Another X client's copy; xclip stays in the background to serve it.
+bool XCopy(const TempFolder& folder, const std::string& text) {
+    return RunOnHost(folder, "printf '" + text + "' | xclip -selection clipboard -i") == 0;
+}
+
+// Waits for X's clipboard to read as expected, up to ms.
+std::string XClipboardAfter(const TempFolder& folder, const std::string& wanted, unsigned ms) {
+    DWORD start = GetTickCount();
+    std::string text;
+    while ((text = XClipboard(folder)) != wanted && GetTickCount() - start < ms)
+        Pump(100);
+    return text;
+}
+
+DWORD MarkerValue(const char* format) {
+    DWORD value = 0xFFFFFFFF;
+    if (!OpenClipboard(nullptr))
+        return value;
+    if (HANDLE data = GetClipboardData(RegisterClipboardFormatA(format))) {
+        if (GlobalSize(data) >= sizeof value) {
+            if (const void* bytes = GlobalLock(data)) {
+                memcpy(&value, bytes, sizeof value);
+                GlobalUnlock(data);
+            }
+        }
+    }
+    CloseClipboard();
+    return value;
+}
+
+} // namespace
+
+TEST_F(AccountTest, ACopiedPasswordIsKeptOutOfClipboardHistoryWhateverTheOption) {
+    LoadAccounts({Account("Bank", "me", "hist-pw", "")}, 1);
+    for (uint32_t seconds : {0u, 30u}) {
+        SCOPED_TRACE(seconds);
+        ProgramSettings.options.ClipboardClear = seconds;
+        ASSERT_TRUE(CopyTextToClipboard(nullptr, "other"));
+        Command(IDM_COPY_PASSWORD);
+        EXPECT_EQ(ClipboardText(), "hist-pw");
+        EXPECT_EQ(MarkerValue("ExcludeClipboardContentFromMonitorProcessing"), 0u);
+        EXPECT_EQ(MarkerValue("CanIncludeInClipboardHistory"), 0u);
+    }
+    // Other text the program copies is not marked.
+    ASSERT_TRUE(CopyTextToClipboard(nullptr, "plain"));
+    EXPECT_FALSE(
+        IsClipboardFormatAvailable(RegisterClipboardFormatA("CanIncludeInClipboardHistory")));
+}
+
+TEST_F(AccountTest, TheClipboardIsClearedAfterItsTimeOnlyWhileItHoldsTheCopiedPassword) {
+    if (!HostHas("Z:\\usr\\bin\\xclip"))
+        GTEST_SKIP() << "xclip is not installed (tools/ensure-packages.sh installs it)";
+    // The settings' shortest time is 5 s; the command takes whatever they hold.
+    ProgramSettings.options.ClipboardClear = 1;
+    LoadAccounts({Account("Bank", "me", "clear-me", "")}, 1);
+
+    Command(IDM_COPY_PASSWORD);
+    EXPECT_EQ(XClipboardAfter(folder_, "clear-me", 3000), "clear-me");
+    EXPECT_EQ(XClipboardAfter(folder_, "", 4000), "");
+    EXPECT_EQ(ClipboardText(), "");
+
+    // Someone else copies after the password: their text stays.
+    Command(IDM_COPY_PASSWORD);
+    ASSERT_TRUE(XCopy(folder_, "theirs"));
+    EXPECT_EQ(XClipboardAfter(folder_, "theirs", 3000), "theirs");
+    Pump(2000);
+    EXPECT_EQ(XClipboard(folder_), "theirs");
+
+    // Closing the document clears at once, long before the time.
+    ProgramSettings.options.ClipboardClear = 600;
+    Command(IDM_COPY_PASSWORD);
+    EXPECT_EQ(XClipboardAfter(folder_, "clear-me", 3000), "clear-me");
+    Document.Modified = 0;
+    Command(IDM_CLOSE);
+    EXPECT_EQ(ClipboardText(), "");
+    EXPECT_EQ(XClipboardAfter(folder_, "", 3000), "");
+}
+
+TEST_F(AccountTest, ACopiedPasswordStaysWithClearingOffAndGoesAtExitWithItOn) {
+    LoadAccounts({Account("Bank", "me", "stays", "")}, 1);
+    Command(IDM_COPY_PASSWORD);
+    Destroy();
+    EXPECT_EQ(ClipboardText(), "stays");
+
+    ProgramSettings.options.ClipboardClear = 600;
+    Create();
+    LoadAccounts({Account("Bank", "me", "goes", "")}, 1);
+    Command(IDM_COPY_PASSWORD);
+    EXPECT_EQ(ClipboardText(), "goes");
+    Destroy();
+    EXPECT_EQ(ClipboardText(), "");
 }

@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,6 +26,11 @@ struct ExpectedControl {
     const char* text;
     bool enabled;
 };
+
+// The top left corners of the fields' icons in the client area, account
+// first, and the side of their squares.
+const POINT kFieldIcons[] = {{15, 45}, {15, 90}, {15, 130}, {15, 168}, {15, 210}};
+const int kIconSide = 32;
 
 COLORREF BrushColour(HBRUSH brush) {
     LOGBRUSH description = {};
@@ -124,12 +130,11 @@ TEST_F(MainWindowTest, PaintsTheEtchedLineAndTheFieldIcons) {
     EXPECT_EQ(GetPixel(dc, x, bar.bottom + 3), GetSysColor(COLOR_BTNHIGHLIGHT));
 
     // Each icon's square holds more than the form's background.
-    for (POINT at :
-         {POINT{15, 45}, POINT{15, 90}, POINT{15, 130}, POINT{15, 168}, POINT{15, 210}}) {
+    for (POINT at : kFieldIcons) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
         int painted = 0;
-        for (int dy = 0; dy < 32; ++dy) {
-            for (int dx = 0; dx < 32; ++dx)
+        for (int dy = 0; dy < kIconSide; ++dy) {
+            for (int dx = 0; dx < kIconSide; ++dx)
                 painted += GetPixel(dc, at.x + dx, at.y + dy) != GetSysColor(COLOR_BTNFACE);
         }
         EXPECT_GT(painted, 50);
@@ -145,21 +150,27 @@ TEST_F(MainWindowTest, APartialRepaintDrawsTheIconsItTouches) {
     RECT client;
     GetClientRect(window_, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    // Cuts through the user-name icon (15, 90) and holds the three below it.
+    // Cuts through the user-name icon and holds the three below it.
     RECT lower = {0, 100, client.right, client.bottom};
     InvalidateRect(window_, &lower, TRUE);
     UpdateWindow(window_);
-    for (POINT at : {POINT{15, 100}, POINT{15, 130}, POINT{15, 168}, POINT{15, 210}}) {
+    int touched = 0;
+    for (POINT icon : kFieldIcons) {
+        if (icon.y + kIconSide <= lower.top)
+            continue;
+        ++touched;
+        const POINT at = {icon.x, std::max(icon.y, lower.top)};
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
         int painted = 0;
         for (int dy = 0; dy < 22; ++dy) {
-            for (int dx = 0; dx < 32; ++dx) {
+            for (int dx = 0; dx < kIconSide; ++dx) {
                 COLORREF c = GetPixel(dc, at.x + dx, at.y + dy);
                 painted += c != GetSysColor(COLOR_BTNFACE) && c != RGB(0, 0, 0);
             }
         }
         EXPECT_GT(painted, 20);
     }
+    EXPECT_EQ(touched, 4);
     ReleaseDC(window_, dc);
 }
 

@@ -83,11 +83,15 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     EXPECT_EQ(record_.printerFont.LogFont.lfPitchAndFamily, 34);
 
     const Expected options[] = {
-        {"Options", "TimeOut", 30},   {"Options", "RandomSize", 8},       {"Options", "Show", 0},
-        {"Options", "Tips", 1},       {"Options", "TaskTray", 0},         {"Options", "Gray", 0},
-        {"Options", "AutoLoad", 0},   {"Options", "AutoSave", 0},         {"Options", "Sounds", 1},
-        {"Options", "ReadOnly", 0},   {"Options", "TopMost", 0},          {"Options", "Confirm", 1},
-        {"Options", "HelpViewer", 0}, {"Options", "StrongProtection", 0},
+        {"Options", "TimeOut", 30},       {"Options", "RandomSize", 8},
+        {"Options", "Show", 0},           {"Options", "Tips", 1},
+        {"Options", "TaskTray", 0},       {"Options", "Gray", 0},
+        {"Options", "AutoLoad", 0},       {"Options", "AutoSave", 0},
+        {"Options", "Sounds", 1},         {"Options", "ReadOnly", 0},
+        {"Options", "TopMost", 0},        {"Options", "Confirm", 1},
+        {"Options", "HelpViewer", 0},     {"Options", "ClipboardClear", 0},
+        {"Options", "LockIdle", 0},       {"Options", "LockOnSessionLock", 0},
+        {"Options", "HideOnMinimize", 0}, {"Options", "StrongProtection", 0},
     };
     const Expected pageSetup[] = {
         {"Options\\PageSetup", "TopMargin", 750},  {"Options\\PageSetup", "BottomMargin", 750},
@@ -116,7 +120,7 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     for (const Expected& e : font)
         ExpectStored(e);
     // Nothing else: CommandLineFile and the shortcut requests are never stored.
-    EXPECT_EQ(ValueCount("Options"), 15u);
+    EXPECT_EQ(ValueCount("Options"), 19u);
     EXPECT_EQ(ValueCount("Options\\PageSetup"), 11u);
     EXPECT_EQ(ValueCount("Font\\Printer"), 15u);
 
@@ -173,6 +177,40 @@ TEST_F(SettingsIo, BadTimeOutAndPasswordLengthsAreReplacedOnLoading) {
         AppSettings s = Loaded();
         EXPECT_EQ(std::string(c.name) == "TimeOut" ? s.TimeOut : s.RandomSize, c.loaded);
     }
+}
+
+TEST_F(SettingsIo, SecurityOptionsLoadClampedAndValuesOfTheWrongKindReadAsTheirDefaults) {
+    NotFirstRun();
+    AppSettings s = Loaded();
+    EXPECT_EQ(s.ClipboardClear, 0u);
+    EXPECT_EQ(s.LockIdle, 0u);
+    EXPECT_EQ(s.LockOnSessionLock, 0);
+    EXPECT_EQ(s.HideOnMinimize, 0);
+
+    StoreDword("Options", "ClipboardClear", 2);
+    StoreDword("Options", "LockIdle", 1000);
+    StoreDword("Options", "LockOnSessionLock", 7);
+    StoreDword("Options", "HideOnMinimize", 1);
+    s = Loaded();
+    EXPECT_EQ(s.ClipboardClear, 30u);
+    EXPECT_EQ(s.LockIdle, 5u);
+    EXPECT_EQ(s.LockOnSessionLock, 1);
+    EXPECT_EQ(s.HideOnMinimize, 1);
+
+    // Longer than a DWORD: the default, as for every number and flag.
+    StoreRaw("Options", "ClipboardClear", REG_SZ, "120 seconds");
+    StoreRaw("Options", "LockOnSessionLock", REG_BINARY, std::string(8, '\1'));
+    s = Loaded();
+    EXPECT_EQ(s.ClipboardClear, 0u);
+    EXPECT_EQ(s.LockOnSessionLock, 0);
+
+    s.ClipboardClear = 45;
+    s.LockIdle = 240;
+    Save(s);
+    ExpectStored({"Options", "ClipboardClear", 45});
+    ExpectStored({"Options", "LockIdle", 240});
+    ExpectStored({"Options", "LockOnSessionLock", 0});
+    ExpectStored({"Options", "HideOnMinimize", 1});
 }
 
 TEST_F(SettingsIo, WindowPlacesOffTheScreenArePulledBack) {

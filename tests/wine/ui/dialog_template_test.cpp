@@ -1,5 +1,6 @@
 #include "ui/dialog_text.h"
 #include "ui/template_block.h"
+#include "support/box_template_layout.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
 
@@ -28,58 +29,42 @@ INT_PTR CALLBACK Modeless(HWND, UINT message, WPARAM, LPARAM) {
 // The platform reads the box template as written: every control where the
 // template puts it, with its number and title.
 TEST(DialogTmp, BuildsABoxThePlatformRunsAsLaidOut) {
-    struct Control {
-        int id;
-        int x, y, width, height;
-        const char* title;
-    };
-    const Control icon = {100, 8, 9, 18, 20, ""}, text = {101, 37, 8, 175, 56, " "};
-    const struct {
-        int buttons;
-        std::vector<Control> row;
-    } cases[] = {
-        {1, {{1, 91, 65, 36, 14, "OK"}}},
-        {2, {{6, 69, 65, 36, 14, "&Yes"}, {7, 115, 65, 36, 14, "&No"}}},
-        {3,
-         {{6, 46, 65, 36, 14, "&Yes"},
-          {7, 92, 65, 36, 14, "&No"},
-          {2, 138, 65, 36, 14, "&Cancel"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.buttons);
-        TemplateBlock block = DialogTmp(c.buttons);
+    for (int buttons = 1; buttons <= 3; ++buttons) {
+        SCOPED_TRACE(buttons);
+        const std::vector<BoxControl> controls = BoxControls(kBoxButtonRows[buttons - 1]);
+        const int last = controls.back().id;
+        TemplateBlock block = DialogTmp(buttons);
         ASSERT_TRUE(block);
         EXPECT_EQ(GlobalSize(GlobalHandle(block.Bytes())), kBoxTemplateBlock);
         DialogDriver driver;
         driver.Expect("DialogTmp", [&](DialogView& box) {
             RECT client;
             GetClientRect(box.Handle(), &client);
-            RECT whole = box.DialogUnitsToPixels(0, 0, 220, 85);
+            RECT whole = box.DialogUnitsToPixels(0, 0, kBoxFrame.width, kBoxFrame.height);
             EXPECT_EQ(client.right, whole.right - whole.left);
             EXPECT_EQ(client.bottom, whole.bottom - whole.top);
-            std::vector<Control> controls = {icon, text};
-            controls.insert(controls.end(), c.row.begin(), c.row.end());
             int found = 0;
             for (HWND child = GetWindow(box.Handle(), GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
                 ++found;
             EXPECT_EQ(found, int(controls.size()));
-            for (const Control& control : controls) {
+            for (const BoxControl& control : controls) {
                 SCOPED_TRACE(control.id);
                 ASSERT_TRUE(box.Item(control.id));
-                if (control.id != 100) {
+                // An icon's title names its picture, not a text to read back.
+                if (control.id != kBoxIcon.id) {
                     EXPECT_EQ(box.Text(control.id), control.title);
                 }
                 EXPECT_TRUE(SameRect(
                     box.ItemRect(control.id),
                     box.DialogUnitsToPixels(control.x, control.y, control.width, control.height)));
             }
-            box.Press(c.row.back().id);
+            box.Press(last);
         });
         INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), block.Template(),
                                                  nullptr, EndOnAnyCommand, 0);
         driver.Finish();
-        EXPECT_EQ(result, c.row.back().id);
+        EXPECT_EQ(result, last);
     }
 }
 

@@ -1,0 +1,202 @@
+#include "app/document_lock.h"
+
+#include "app/main_window.h"
+#include "app/program_records.h"
+#include "app/title.h"
+#include "document/account_document.h"
+#include "document/document_file.h"
+#include "document/file_commands.h"
+#include "settings/app_settings.h"
+
+#include <wtsapi32.h>
+
+namespace {
+
+// One main window, whose input the message hook sees without being told.
+struct LockState {
+    HWND window = nullptr;
+    HHOOK inputHook = nullptr;
+    bool timerRunning = false;
+    bool sessionWatched = false;
+    bool locked = false;
+    bool locking = false;
+    bool sessionLockDue = false;
+    int lockedReadOnly = 0;
+    DWORD lastUse = 0;
+    DWORD minuteMs = 60000;
+    uint32_t idleMinutes = 0;
+};
+LockState lock;
+
+bool IsUse(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: return true;
+    default: return false;
+    }
+}
+
+// The caption's buttons and its drag stay usable while locked: closing or
+// moving the window is no use of the document.
+bool OpensDocument(const MSG& message) {
+    if (message.message == WM_NCLBUTTONDOWN || message.message == WM_NCRBUTTONDOWN)
+        return message.wParam == HTMENU;
+    if (message.message == WM_SYSKEYDOWN)
+        return message.wParam != VK_F4;
+    return true;
+}
+
+bool ToMainWindow(HWND target) {
+    return target && (target == lock.window || IsChild(lock.window, target));
+}
+
+// Every message the thread takes passes here, in dialogs' and menus' loops
+// too: any input is use; while locked, the first input to the main window
+// is taken for the request to open the document again.
+LRESULT CALLBACK WatchInput(int code, WPARAM removal, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && IsUse(message->message)) {
+        lock.lastUse = GetTickCount();
+        if (lock.locked && ToMainWindow(message->hwnd) && OpensDocument(*message)) {
+            message->message = WM_NULL;
+            PostMessageA(lock.window, WM_UNLOCK_DOCUMENT, 0, 0);
+        }
+    }
+    return CallNextHookEx(lock.inputHook, code, removal, lParam);
+}
+
+// A modal dialog or box disables the window; closing the document under it
+// would pull the records from beneath it.
+bool WindowFree(HWND window) {
+    return IsWindowEnabled(window) && !lock.locking;
+}
+
+void CALLBACK OnLockTimer(HWND window, UINT, UINT_PTR, DWORD tickTime) {
+    if (lock.locked || !WindowFree(window))
+        return;
+    const bool idle =
+        lock.idleMinutes && tickTime - lock.lastUse >= lock.idleMinutes * lock.minuteMs;
+    if (!idle && !lock.sessionLockDue)
+        return;
+    lock.sessionLockDue = false;
+    ProgramRecords& program = RecordsOf(window);
+    LockDocument(window, program.document, program.key, program.settings);
+}
+
+void StartTimer(HWND window) {
+    if (lock.timerRunning)
+        return;
+    const DWORD period = lock.minuteMs / 60 ? lock.minuteMs / 60 : 1;
+    lock.timerRunning = SetTimer(window, kLockTimerId, period, OnLockTimer) != 0;
+}
+
+void StopTimer(HWND window) {
+    if (lock.timerRunning)
+        KillTimer(window, kLockTimerId);
+    lock.timerRunning = false;
+}
+
+void WatchSession(HWND window, bool on) {
+    if (on == lock.sessionWatched)
+        return;
+    if (on)
+        lock.sessionWatched = WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
+    else
+        WTSUnRegisterSessionNotification(window);
+    lock.sessionWatched = on && lock.sessionWatched;
+}
+
+void WatchInputs(bool on) {
+    if (on && !lock.inputHook)
+        lock.inputHook =
+            SetWindowsHookExA(WH_GETMESSAGE, WatchInput, nullptr, GetCurrentThreadId());
+    else if (!on && lock.inputHook) {
+        UnhookWindowsHookEx(lock.inputHook);
+        lock.inputHook = nullptr;
+    }
+}
+
+} // namespace
+
+void FollowLockOptions(HWND window, const AppSettings& settings) {
+    lock.window = window;
+    lock.idleMinutes = settings.LockIdle;
+    lock.lastUse = GetTickCount();
+    const bool any = settings.LockIdle || settings.LockOnSessionLock;
+    WatchSession(window, settings.LockOnSessionLock != 0);
+    WatchInputs(any || lock.locked);
+    if (any)
+        StartTimer(window);
+    else
+        StopTimer(window);
+    if (!settings.LockOnSessionLock)
+        lock.sessionLockDue = false;
+}
+
+void StopDocumentLock(HWND window) {
+    StopTimer(window);
+    WatchSession(window, false);
+    WatchInputs(false);
+    lock.locked = false;
+    lock.sessionLockDue = false;
+}
+
+void OnSessionChange(HWND window, WPARAM event, AccountDocument& document, DocumentKey& key,
+                     SettingsRecord& settings) {
+    if (event != WTS_SESSION_LOCK || !settings.options.LockOnSessionLock)
+        return;
+    if (WindowFree(window)) {
+        LockDocument(window, document, key, settings);
+        return;
+    }
+    lock.sessionLockDue = true;
+    StartTimer(window);
+}
+
+int LockDocument(HWND window, AccountDocument& document, DocumentKey& key,
+                 SettingsRecord& settings) {
+    if (lock.locked || lock.locking || !document.Loaded)
+        return 0;
+    const int readOnly = document.ReadOnly;
+    lock.locking = true;
+    const int closed = CloseDocument(window, document, key, settings.dialogPositions);
+    lock.locking = false;
+    // Kept open: the next idle lock waits for a whole period again.
+    lock.lastUse = GetTickCount();
+    if (!closed)
+        return 0;
+    lock.window = window;
+    lock.locked = true;
+    lock.lockedReadOnly = readOnly;
+    WatchInputs(true);
+    ShowLockedTitle(window, document, settings.options.TaskTray);
+    return 1;
+}
+
+bool DocumentLocked() {
+    return lock.locked;
+}
+
+int UnlockDocument(HWND window, AccountDocument& document, DocumentKey& key,
+                   const AppSettings& settings) {
+    if (!lock.locked)
+        return 0;
+    lock.locked = false;
+    lock.lastUse = GetTickCount();
+    document.ReadOnly = lock.lockedReadOnly;
+    if (ReadDocument(window, document, key, settings))
+        return 1;
+    document.ReadOnly = 0;
+    UpdateTitle(window, document, settings.TaskTray);
+    return 0;
+}
+
+void SetIdleLockMinute(DWORD milliseconds) {
+    lock.minuteMs = milliseconds;
+}
