@@ -279,7 +279,7 @@ bool PosixFileOperations::Remove(const std::string& path) {
     return removed;
 }
 
-std::string PosixFileOperations::FinalPath(const std::string& path) {
+std::string PosixFileOperations::FinalPath(const std::string& path, Handle) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved)
         return path;

@@ -19,18 +19,6 @@ uint64_t Wide(DWORD high, DWORD low) {
     return (static_cast<uint64_t>(high) << 32) | low;
 }
 
-void TakeInformation(const BY_HANDLE_FILE_INFORMATION& info, FileStatus& status) {
-    status.exists = true;
-    status.attributes = info.dwFileAttributes;
-    status.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    status.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    status.size = Wide(info.nFileSizeHigh, info.nFileSizeLow);
-    status.writeTime =
-        Wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-    status.volume = info.dwVolumeSerialNumber;
-    status.index = Wide(info.nFileIndexHigh, info.nFileIndexLow);
-}
-
 bool Missing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
@@ -54,22 +42,13 @@ uint32_t Win32FileOperations::Code(StandardError error) const {
     return ERROR_GEN_FAILURE;
 }
 
+// Attributes, size and last-write time only: GetFileInformationByHandle
+// costs more than half a millisecond under Wine (it asks for the volume),
+// and the checksum of the bytes tells a changed file without a file index.
 bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
     status = FileStatus{};
-    // No access asked, so a file another program holds without sharing can
-    // still be examined.
-    HANDLE file =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        if (Missing(code))
-            return true;
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-            error_ = code;
-            return false;
-        }
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
         status.exists = true;
         status.attributes = data.dwFileAttributes;
         status.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -79,27 +58,40 @@ bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
             Wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
         return true;
     }
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        // NUL, CON, a named pipe: written in place, never replaced.
-        CloseHandle(file);
-        status.exists = true;
-        status.special = true;
+    const DWORD code = GetLastError();
+    if (Missing(code))
         return true;
+    // A device or a pipe has no attributes of its own: opened with no
+    // access, it says what it is.
+    HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error_ = code;
+        return false;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = Result(GetFileInformationByHandle(file, &info) != 0);
+    const bool special = GetFileType(file) != FILE_TYPE_DISK;
     CloseHandle(file);
-    if (known)
-        TakeInformation(info, status);
-    return known;
+    if (!special) {
+        error_ = code;
+        return false;
+    }
+    // NUL, CON, a named pipe: written in place, never replaced.
+    status.exists = true;
+    status.special = true;
+    return true;
 }
 
 bool Win32FileOperations::Identify(Handle file, FileStatus& status) {
     status = FileStatus{};
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!Result(GetFileInformationByHandle(Native(file), &info) != 0))
+    LARGE_INTEGER size;
+    FILETIME written;
+    if (!Result(GetFileSizeEx(Native(file), &size) != 0 &&
+                GetFileTime(Native(file), nullptr, nullptr, &written) != 0))
         return false;
-    TakeInformation(info, status);
+    status.exists = true;
+    status.size = static_cast<uint64_t>(size.QuadPart);
+    status.writeTime = Wide(written.dwHighDateTime, written.dwLowDateTime);
     return true;
 }
 
@@ -176,8 +168,9 @@ bool Win32FileOperations::Replace(const std::string& temporary, const std::strin
 }
 
 void Win32FileOperations::RestoreStatus(const std::string& target, const FileStatus& was) {
-    // The rename leaves the new file's attributes: the old ones come back.
-    if (was.exists)
+    // The rename leaves the new file's attributes: the old ones come back,
+    // where they differ (setting them costs a quarter of a millisecond).
+    if (was.exists && GetFileAttributesA(target.c_str()) != was.attributes)
         SetFileAttributesA(target.c_str(), was.attributes);
 }
 
@@ -191,18 +184,12 @@ bool Win32FileOperations::Remove(const std::string& path) {
 
 namespace {
 
-// The path of what `path` reaches, links followed (Wine resolves host links
-// here); empty when it cannot be opened.
-std::string ResolvedPath(const std::string& path) {
-    HANDLE file =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "";
+// The path of the file an open handle reaches, links followed (Wine
+// resolves host links here); empty when it cannot be told.
+std::string ResolvedPathOf(HANDLE file) {
     char final[MAX_PATH + 8];
     const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final,
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    CloseHandle(file);
     if (length == 0 || length >= sizeof final)
         return "";
     std::string resolved(final, length);
@@ -211,10 +198,22 @@ std::string ResolvedPath(const std::string& path) {
     return resolved;
 }
 
+std::string ResolvedPath(const std::string& path) {
+    HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    std::string resolved = ResolvedPathOf(file);
+    CloseHandle(file);
+    return resolved;
+}
+
 } // namespace
 
-std::string Win32FileOperations::FinalPath(const std::string& path) {
-    const std::string resolved = ResolvedPath(path);
+std::string Win32FileOperations::FinalPath(const std::string& path, Handle held) {
+    const std::string resolved =
+        held != kNoHandle ? ResolvedPathOf(Native(held)) : ResolvedPath(path);
     // Only a link resolves to another name; a path that differs in case or
     // form alone stays as the user gave it.
     if (resolved.empty() || lstrcmpiA(resolved.c_str(), path.c_str()) == 0)

@@ -740,20 +740,23 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                        path, files.LastError());
         return outcome;
     }
-    const std::string target = files.FinalPath(path);
-    // A file marked read-only is not replaced.
+    // A file marked read-only is not replaced. A link is followed, here and
+    // by the hold, to the file itself.
     FileStatus found;
-    if (!files.Examine(target, found))
+    if (!files.Examine(path, found))
         found = FileStatus{};
     if (found.exists && (found.readOnly || found.directory)) {
         outcome.fault = Fault(kMsgFileOpenFailed, path, files.Code(StandardError::AccessDenied));
         return outcome;
     }
     OpenFile existing(files, FileOperations::kNoHandle);
-    if (!HoldExisting(files, target, found, existing)) {
+    if (!HoldExisting(files, path, found, existing)) {
         outcome.fault = Fault(kMsgFileOpenFailed, path, files.LastError());
         return outcome;
     }
+    // The temporary file goes beside the real file, so that a link stays a
+    // link.
+    const std::string target = files.FinalPath(path, existing.Get());
     const WritePlan plan{path,
                          target,
                          Image{},
