@@ -128,6 +128,11 @@ TEST(ImportPlan, ConvertsToTheCodePageAndFillsTheFields) {
     // The columns without a field follow the notes, labelled; empty ones
     // are left out of them.
     EXPECT_STREQ(plan.accounts[0].Comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
+    // A field's column left out with --columns stays out of the notes, and
+    // only that one.
+    plan = PlanImport(rows, Map(kKeePassXc, "Comments="), {}, nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].Comments, "Group: Root\r\nIcon: 0");
 }
 
 TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
@@ -138,19 +143,19 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
                                     ",,login,short row\n"
                                     ",,login,bad,,,,,\xFF,,\n"
                                     "\u2603,,login,\u4E2D,,,,,," +
-                                    std::string(48, 'p') + ",\n");
+                                    std::string(48, 'p') + ",\n" + ",,login,\xFF,,,,,,,\n");
     ImportPlan plan = PlanImport(rows, Map(kBitwarden), {}, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 1u);
-    EXPECT_EQ(plan.refusedRows, 5u);
+    EXPECT_EQ(plan.refusedRows, 6u);
     EXPECT_EQ(plan.refused.lines,
               (std::vector<std::string>{
                   "line 3, Comments: U+4E2D is not a character of code page 1252",
-                  "line 4: no account name",
-                  "line 5: 4 fields, the header has 11",
+                  "line 4: no account name", "line 5: 4 fields, the header has 11",
                   "line 6, LoginName: not valid UTF-8 (byte 1)",
                   "line 7, AccountName: U+4E2D is not a character of code page 1252",
                   "line 7, Password: 48 characters, the field holds 47 (a password is never cut)",
                   "line 7, \"folder\": U+2603 is not a character of code page 1252",
+                  "line 8, AccountName: not valid UTF-8 (byte 1)", // and nothing more of it
               }));
 
     ImportRules replacing;
@@ -271,9 +276,9 @@ TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         Calls calls;
-        EXPECT_EQ(
-            PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step).accounts.size(),
-            10u);
+        EXPECT_EQ(PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step)
+                      .accounts.size(),
+                  10u);
         EXPECT_EQ(calls, c.calls);
     }
 }
