@@ -66,7 +66,14 @@ TEST_F(AccountCommands, ShowAttributeGivesOneFieldAndNothingElse) {
     CliResult two = Run({"show", "1", "-a", "LoginName", "-a", "url"});
     EXPECT_EQ(two.out, "jdoe\nhttps://bank.example\n");
     EXPECT_EQ(Run({"show", "Bank", "-a", "colour"}).code, kExitUsage);
-    EXPECT_EQ(Run({"show", "4", "-a", "Password"}).code, kExitNoSuchAccount);
+    for (const std::string missing : {"4", "", "Nope", "123456"}) {
+        SCOPED_TRACE(missing);
+        CliResult result = Run({"show", missing, "-a", "Password"});
+        EXPECT_EQ(result.code, kExitNoSuchAccount);
+        // Up to 5 digits name a number too.
+        EXPECT_EQ(result.err, "cofferly-cli: " + path + ": no account named \"" + missing + "\"" +
+                                  (missing == "4" ? " nor of that number" : "") + "\n");
+    }
     CliResult numbered = Run({"list", "--numbers"});
     EXPECT_EQ(numbered.out, "1  Bank\n2  Caf\u00E9\n3  Mail\n");
 }
@@ -147,10 +154,15 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
     }
 }
 
-TEST_F(AccountCommands, ANameWithALineBreakIsShownOnOneLine) {
-    WriteBytes(path, CurrentDocument("pass", {{"Two\r\nlines", "", "", "", ""}}));
-    EXPECT_EQ(Run({"search", "two"}).out, "Two??lines\n");
-    EXPECT_EQ(Run({"rm", "1", "--yes"}).out, path + ": account \"Two??lines\" removed, 0 in all\n");
+TEST_F(AccountCommands, ANameIsShownOnOneLineAndTheNotesWithTheirLineBreaks) {
+    // Controls but the tab, and 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which are no
+    // characters of code page 1252, are shown as ?.
+    WriteBytes(path, CurrentDocument("pass", {{"Two\r\nlines\x81\x8D\x8F\x90\x9D\x7F\t", "", "", "",
+                                               "1\r\n2\n\n3\r4\r"}}));
+    EXPECT_EQ(Run({"show", "1", "-a", "Comments"}).out, "1\n2\n\n3\n4\n\n");
+    EXPECT_EQ(Run({"search", "two"}).out, "Two??lines??????\t\n");
+    EXPECT_EQ(Run({"rm", "1", "--yes"}).out,
+              path + ": account \"Two??lines??????\t\" removed, 0 in all\n");
 }
 
 TEST_F(AccountCommands, AFullDocumentTakesNoMoreAndEditChangesOnlyThePassword) {
@@ -296,6 +308,27 @@ TEST_F(AccountCommands, AtATerminalThePasswordIsTypedTwiceInThreeTriesAndRmAsks)
     EXPECT_EQ(removed.code, kExitOk) << removed.err;
     expected.erase(expected.begin() + 1);
     EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+
+    // A new access password: the same two typings in three tries.
+    TerminalResult passwd = RunAtTerminal({"passwd", path}, {document,
+                                                             {"New password: ", "first"},
+                                                             {"again: ", "First"},
+                                                             {"New password: ", "second"},
+                                                             {"again: ", "second"}});
+    EXPECT_EQ(passwd.code, kExitOk) << passwd.err;
+    EXPECT_EQ(passwd.err, "cofferly-cli: the new passwords do not match; again (2 more tries)\n");
+    EXPECT_EQ(RunCofferlyCli({"list", path}, {"second"}).code, kExitOk);
+    TerminalResult refused = RunAtTerminal({"passwd", path}, {{"Password for a.cfy: ", "second"},
+                                                              {"New password: ", "once"},
+                                                              {"again: ", "twice"},
+                                                              {"New password: ", "once"},
+                                                              {"again: ", "twice"},
+                                                              {"New password: ", "once"},
+                                                              {"again: ", "twice"}});
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_EQ(refused.err, "cofferly-cli: the new passwords do not match; again (2 more tries)\n"
+                           "cofferly-cli: the new passwords do not match; again (1 more try)\n"
+                           "cofferly-cli: the new passwords do not match; nothing changed\n");
 }
 
 TEST_F(AccountCommands, TwoAccountsOfOneNameAreNamedByNumber) {
@@ -320,6 +353,7 @@ TEST_F(AccountCommands, EveryRefusalOfTheParserIsOneLine) {
         {{"export", "a.cfy", "--format", "xml"}, "cofferly-cli: --format: xml not in {csv,json}"},
         {{"generate", "--length", "99"}, "cofferly-cli: --length: Value 99 not in range"},
         {{"\x1B[2J"}, "unknown command \"?[2J\""},
+        {{"add", "a.cfy", "N", "--name", "M"}, "--name"}, // a name of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
