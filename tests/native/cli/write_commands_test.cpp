@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -102,6 +103,16 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
     }
     EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass", std::string(254, 'x')}).code, kExitOk);
     EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass"}).code, kExitWrongPassword);
+
+    // A classic header keeps what its texts' fields hold after their zeros,
+    // as the program's writer does.
+    std::vector<unsigned char> tailed = CurrentDocument("old pass", kAccounts);
+    const size_t tail = offsetof(DocumentHeader, ProductText) + 110;
+    memset(tailed.data() + tail, 'X', 9);
+    WriteBytes(path, tailed);
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"old pass", "new pass"}).code, kExitOk);
+    const std::vector<unsigned char> written = ReadBytes(path);
+    EXPECT_EQ(std::string(written.begin() + tail, written.begin() + tail + 9), "XXXXXXXXX");
 }
 
 TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {

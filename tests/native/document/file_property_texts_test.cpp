@@ -68,8 +68,14 @@ TEST(DayOfWeek, GregorianAcrossCenturyAndLeapRules) {
     EXPECT_EQ(DayOfWeek(2000, 3, 1), 3);
     EXPECT_EQ(DayOfWeek(1, 1, 1), 1);
     EXPECT_EQ(DayOfWeek(30827, 12, 31), 5); // the last day a file time can hold
+    EXPECT_STREQ(WeekdayName(0), "Sunday");
+    EXPECT_STREQ(WeekdayName(6), "Saturday");
     EXPECT_STREQ(WeekdayName(7), "");
+    EXPECT_STREQ(WeekdayName(-1), "");
+    EXPECT_STREQ(MonthName(1), "January");
+    EXPECT_STREQ(MonthName(12), "December");
     EXPECT_STREQ(MonthName(0), "");
+    EXPECT_STREQ(MonthName(13), "");
 }
 
 TEST(FileExtension, FromTheLastDotOfTheFileName) {
