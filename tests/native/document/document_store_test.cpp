@@ -5,11 +5,14 @@
 #include "document/store/document_store.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
+#include "ui/message_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -45,6 +48,13 @@ TEST(DocumentStore, TheChecksumDoesNotDependOnHowTheBytesAreSplit) {
         parts.Add(bytes.data() + split, 0);
         parts.Add(bytes.data() + split, bytes.size() - split);
         EXPECT_EQ(parts.Value(), whole.Value()) << "split at " << split;
+    }
+    // Pieces that fill a pending block and run past it, or stop short of it.
+    for (size_t piece : {1u, 7u, 20u, 31u, 33u, 64u}) {
+        Checksum pieces;
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            pieces.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(pieces.Value(), whole.Value()) << "pieces of " << piece;
     }
     Checksum changed;
     bytes[4321] ^= 1;
@@ -90,4 +100,96 @@ TEST(DocumentStore, AWriteRemembersWhatTheNextReadFindsAndRefusesAnotherWritersC
     EXPECT_TRUE(Write(files, 1, read.identity).changedOutside);
     EXPECT_FALSE(Write(files, 1, now).fault);
     EXPECT_EQ(files.files["doc"].size(), 256u + 1024u);
+}
+
+namespace {
+
+// A file that shrinks between the store's size check and its read: the
+// entry still gives the size it had.
+class ShrinkingFile : public MemoryFileOperations {
+  public:
+    uint64_t sizeBefore = 0;
+    bool Identify(Handle file, FileStatus& status) override {
+        const bool known = MemoryFileOperations::Identify(file, status);
+        status.size = sizeBefore;
+        return known;
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
+    ShrinkingFile files;
+    ASSERT_FALSE(Write(files, 3).fault);
+    std::vector<unsigned char>& bytes = files.files["doc"];
+    files.sizeBefore = bytes.size();
+    bytes.resize(sizeof(DocumentHeader) + 1024 + 500); // in the second record
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    EXPECT_EQ(read.fault.message, kMsgRecordReadFailed);
+    EXPECT_EQ(read.fault.number, 2u);
+    EXPECT_EQ(read.fault.number2, files.Code(StandardError::EndOfFile));
+}
+
+TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
+    // Bytes past the records count, up to the size of a full document.
+    const size_t whole = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+    uint64_t checksums[3];
+    for (int change = 0; change < 3; ++change) {
+        MemoryFileOperations files;
+        ASSERT_FALSE(Write(files, 2).fault);
+        std::vector<unsigned char>& bytes = files.files["doc"];
+        bytes.resize(whole + 10);
+        if (change == 1)
+            bytes[whole - 1] = 1; // within
+        if (change == 2)
+            bytes[whole + 9] = 1; // past it
+        FreshWorkMemory memory;
+        const ReadOutcome read =
+            ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+        ASSERT_FALSE(read.fault);
+        EXPECT_TRUE(read.identity.known);
+        checksums[change] = read.identity.checksum;
+    }
+    EXPECT_NE(checksums[1], checksums[0]);
+    EXPECT_EQ(checksums[2], checksums[0]);
+}
+
+namespace {
+
+// Which areas are held: the window keeps its work memory for the whole run,
+// so an area not given back would keep its bytes until the next save.
+class HeldAreas : public FreshWorkMemory {
+  public:
+    std::set<WorkUse> held;
+    unsigned char* Take(WorkUse use, size_t size) override {
+        held.insert(use);
+        return FreshWorkMemory::Take(use, size);
+    }
+    void Release(WorkUse use) override {
+        held.erase(use);
+        FreshWorkMemory::Release(use);
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, AReadKeepsOnlyItsRecordsAndAWriteGivesEveryAreaBack) {
+    MemoryFileOperations files;
+    ASSERT_FALSE(Write(files, 3).fault);
+    HeldAreas memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    ASSERT_FALSE(read.fault);
+    EXPECT_EQ(memory.held, std::set<WorkUse>{WorkUse::ReadStaging});
+
+    HeldAreas writing;
+    AccountRecord records[3] = {};
+    DocumentHeader header = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = records;
+    request.count = 3;
+    ASSERT_FALSE(WriteDocumentFile(files, writing, request).fault);
+    EXPECT_TRUE(writing.held.empty());
 }

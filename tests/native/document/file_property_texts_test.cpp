@@ -113,6 +113,7 @@ TEST(SplitIconLocation, FileAndIndexBetweenCommas) {
         {"C:\\a.dll, 4", 1, "C:\\a.dll", 4},
         {"C:\\a.dll,x", 1, "C:\\a.dll", 0},
         {"C:\\a.dll,99999999999", 1, "C:\\a.dll", INT_MAX},
+        {"C:\\a.dll,-21474836470", 1, "C:\\a.dll", INT_MIN}, // past the edge by one digit
         {"\"C:\\Program Files\\x.exe\",1", 1, "C:\\Program Files\\x.exe", 1},
         {"C:\\a.dll", 0, "", 0},
         {"C:\\a.dll,", 0, "", 0},

@@ -275,18 +275,25 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
 
 namespace {
 
-// ctest runs every test in a process of its own, where this one sees the
-// library as the program finds it at start-up.
-TEST(ProtectedLibrary, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+// In a process of its own, which sees the library as the program finds it
+// at start-up; the exit code names the check that failed.
+void CheckTheLibraryIsSetUpByTheFirstKeyWork() {
     if (CryptoLibraryReady())
-        GTEST_SKIP() << "an earlier test of this process set the library up";
+        exit(1);
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     CheckProtectedHeader(bytes.data(), bytes.size());
     ProtectedKey key;
-    EXPECT_FALSE(CryptoLibraryReady()) << "the header check or a key page set it up";
+    if (CryptoLibraryReady())
+        exit(2); // the header check or a key page set it up
     const unsigned char salt[kProtectedSaltSize] = {};
-    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
-    EXPECT_TRUE(CryptoLibraryReady());
+    if (DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key) != KeyResult::Ok)
+        exit(3);
+    exit(CryptoLibraryReady() ? 0 : 4);
+}
+
+TEST(ProtectedLibraryDeathTest, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckTheLibraryIsSetUpByTheFirstKeyWork(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
