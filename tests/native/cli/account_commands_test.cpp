@@ -158,8 +158,8 @@ TEST_F(AccountCommands, ANameIsShownOnOneLineAndTheNotesWithTheirLineBreaks) {
     // Controls but the tab, and 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which are no
     // characters of code page 1252, are shown as ?.
     WriteBytes(path, CurrentDocument("pass", {{"Two\r\nlines\x81\x8D\x8F\x90\x9D\x7F\t", "", "", "",
-                                               "1\r\n2\n\n3\r4\r"}}));
-    EXPECT_EQ(Run({"show", "1", "-a", "Comments"}).out, "1\n2\n\n3\n4\n\n");
+                                               "\r\n2\n\n3\r4\r5\r\n"}}));
+    EXPECT_EQ(Run({"show", "1", "-a", "Comments"}).out, "\n2\n\n3\n4\n5\n\n");
     EXPECT_EQ(Run({"search", "two"}).out, "Two??lines??????\t\n");
     EXPECT_EQ(Run({"rm", "1", "--yes"}).out,
               path + ": account \"Two??lines??????\t\" removed, 0 in all\n");

@@ -222,7 +222,7 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
         {"", std::string(760, 'x'), "", false, "Comments=", "",
          "line 2, Comments: 763 characters with t kept in them, the field holds 751 (--cut cuts "
          "the notes)"},
-        {c748 + "cc", "\u4E2D", "", false, "", "",
+        {c748 + "cccc", "\u4E2D", "", false, "", "", // too long too, but that is not said
          "line 2, \"t\": U+4E2D is not a character of code page 1252"},
     };
     for (const Case& c : cases) {
@@ -242,10 +242,14 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
                   c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
     }
     // A left-out field's column stays out of the notes, also the first one.
-    const std::string login = "username,name\nme,N\n";
+    const std::string login = "username,name,\nme,N,e\n";
     ImportPlan plan = PlanImport(Rows(login), Map(login, "LoginName="), {}, nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].Comments, "");
+    EXPECT_STREQ(plan.accounts[0].Comments, "column 3: e");
+    ASSERT_EQ(plan.columns.size(), 3u);
+    EXPECT_EQ(plan.columns[0].use, ColumnUse::LeftOut);
+    EXPECT_EQ(plan.columns[1].use, ColumnUse::Field);
+    EXPECT_EQ(plan.columns[2].use, ColumnUse::Notes);
 }
 
 TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {

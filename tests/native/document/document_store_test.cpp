@@ -5,6 +5,7 @@
 #include "document/store/document_store.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
+#include "resources/resource_ids.h"
 #include "ui/message_table.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,14 @@ TEST(DocumentStore, TheChecksumDoesNotDependOnHowTheBytesAreSplit) {
         for (size_t at = 0; at < bytes.size(); at += piece)
             pieces.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
         EXPECT_EQ(pieces.Value(), whole.Value()) << "pieces of " << piece;
+    }
+    // Every byte counts, in each lane of a step and among the ones pending.
+    for (size_t at : {0u, 5u, 8u, 13u, 16u, 21u, 24u, 31u, 4992u, 4993u, 4999u}) {
+        bytes[at] ^= 0x10;
+        Checksum flipped;
+        flipped.Add(bytes.data(), bytes.size());
+        EXPECT_NE(flipped.Value(), whole.Value()) << "byte " << at;
+        bytes[at] ^= 0x10;
     }
     Checksum changed;
     bytes[4321] ^= 1;
@@ -153,6 +162,21 @@ TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
     }
     EXPECT_NE(checksums[1], checksums[0]);
     EXPECT_EQ(checksums[2], checksums[0]);
+
+    // The compare before a write reads as far, from the first byte.
+    MemoryFileOperations files;
+    ASSERT_FALSE(Write(files, 2).fault);
+    files.files["doc"].resize(whole + 10);
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    FileIdentity now;
+    files.files["doc"][whole + 9] = 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Unchanged);
+    files.files["doc"][0] ^= 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Changed);
+    files.files["doc"][0] ^= 1;
+    files.files["doc"][whole - 1] = 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Changed);
 }
 
 namespace {
@@ -192,4 +216,71 @@ TEST(DocumentStore, AReadKeepsOnlyItsRecordsAndAWriteGivesEveryAreaBack) {
     request.count = 3;
     ASSERT_FALSE(WriteDocumentFile(files, writing, request).fault);
     EXPECT_TRUE(writing.held.empty());
+}
+
+TEST(DocumentStore, OnlyItsOwnTemporaryNamesAreTaken) {
+    struct Case {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {"~cfy0123abcd.tmp", true},   {"~cfy9876fedc.tmp", true},  {"~cfyz123abcd.tmp", false},
+        {"~cfy0123abcz.tmp", false},  {"~cfy0123abc!.tmp", false}, {"~cfy0123ABCD.tmp", false},
+        {"~cfy0123abcd.tmpx", false}, {"~cfy0123abc.tmp", false},  {"~cfx0123abcd.tmp", false},
+        {"~cfy0123abcd.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTemporaryName(c.name), c.ours) << c.name;
+}
+
+TEST(DocumentStore, AFileIsJudgedByItsSignatureWhateverItsSize) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        unsigned message;
+    } cases[] = {
+        {{0xF4, 0xDE, 0xBC, 0x0A}, IDS_PROTECTED_DAMAGED}, // a protected signature alone
+        {std::vector<unsigned char>(300, 0), kMsgBadSignature},
+        {{0xF0, 0xDE, 0xBC}, kMsgBadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        MemoryFileOperations files;
+        files.files["doc"] = c.bytes;
+        FreshWorkMemory memory;
+        EXPECT_EQ(ReadDocumentFile(files, memory, {"doc", 0, false}).fault.message, c.message);
+    }
+}
+
+namespace {
+
+// A disk that changes the first byte of every write to a temporary file.
+class FlippingDisk : public MemoryFileOperations {
+  public:
+    bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override {
+        std::vector<unsigned char> bytes(static_cast<const unsigned char*>(from),
+                                         static_cast<const unsigned char*>(from) + size);
+        if (size)
+            bytes[0] ^= 1;
+        return MemoryFileOperations::Write(file, bytes.data(), size, put);
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, AWriteReadsBackItsHeaderToo) {
+    FlippingDisk files;
+    const WriteOutcome written = Write(files, 0); // the header alone
+    EXPECT_EQ(written.fault.message, kMsgDataWriteFailed);
+    EXPECT_EQ(files.files.count("doc"), 0u);
+}
+
+TEST(DocumentStore, TheIdentityOfAWriteOrACompareGuardsTheNextWrite) {
+    MemoryFileOperations files;
+    const WriteOutcome first = Write(files, 2);
+    ASSERT_FALSE(first.fault);
+    files.files["doc"][300] ^= 1;
+    EXPECT_TRUE(Write(files, 1, first.identity).changedOutside);
+    FileIdentity now;
+    ASSERT_EQ(CompareWithDisk(files, "doc", first.identity, now), DiskState::Changed);
+    files.files["doc"][301] ^= 1;
+    EXPECT_TRUE(Write(files, 1, now).changedOutside);
 }
