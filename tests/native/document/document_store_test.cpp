@@ -284,3 +284,37 @@ TEST(DocumentStore, TheIdentityOfAWriteOrACompareGuardsTheNextWrite) {
     files.files["doc"][301] ^= 1;
     EXPECT_TRUE(Write(files, 1, now).changedOutside);
 }
+
+namespace {
+
+// A disk whose reads fail from the given call on, counted from when it is
+// told.
+class FailingReads : public MemoryFileOperations {
+  public:
+    void FailFromRead(int call) {
+        failFrom_ = call;
+        reads_ = 0;
+    }
+    bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override {
+        if (++reads_ >= failFrom_)
+            return false;
+        return MemoryFileOperations::Read(file, into, size, got);
+    }
+
+  private:
+    int failFrom_ = 1 << 30;
+    int reads_ = 0;
+};
+
+} // namespace
+
+TEST(DocumentStore, ABytePastTheRecordsThatCannotBeReadLeavesTheIdentityUnknown) {
+    FailingReads files;
+    ASSERT_FALSE(Write(files, 2).fault);
+    files.files["doc"].push_back(0); // one byte past the records
+    files.FailFromRead(3);           // the header, the records, then that byte
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    ASSERT_FALSE(read.fault);
+    EXPECT_FALSE(read.identity.known); // so the next write asks nothing
+}

@@ -120,7 +120,13 @@ TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
     EXPECT_STREQ(records_[0].AccountName, records[0].AccountName);
     EXPECT_EQ(std::string(records_[1].Password), std::string(sizeof records[1].Password - 1, 'p'));
 
-    // No records at all: the count alone is sealed.
+    // One record, and none at all (the count alone is sealed).
+    std::vector<unsigned char> one(ProtectedDocumentSize(1));
+    ASSERT_TRUE(SealProtected(*key_, records.data(), 1, GoldenRandomBytes, &random, one.data(),
+                              one.size()));
+    ASSERT_EQ(Open(one, *key_), ProtectedFault::None);
+    EXPECT_EQ(std::memcmp(&records_[0], &records[0], sizeof records[0]), 0);
+
     std::vector<unsigned char> empty(ProtectedDocumentSize(0));
     ASSERT_TRUE(
         SealProtected(*key_, nullptr, 0, GoldenRandomBytes, &random, empty.data(), empty.size()));
@@ -202,6 +208,16 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
         EncodeProtectedHeader(header, bytes.data());
         EXPECT_EQ(CheckProtectedHeader(bytes.data(), bytes.size()), c.fault) << c.name;
     }
+    // Four bytes are enough to tell another file; a whole header alone is
+    // judged by its fields, not as too short.
+    const std::vector<unsigned char> other(4, 0);
+    EXPECT_EQ(CheckProtectedHeader(other.data(), other.size()), ProtectedFault::NotProtected);
+    ProtectedHeader header = {};
+    header.Signature = kProtectedSignature;
+    header.MajorVersion = 5;
+    std::vector<unsigned char> bare(kProtectedHeaderSize);
+    EncodeProtectedHeader(header, bare.data());
+    EXPECT_EQ(CheckProtectedHeader(bare.data(), bare.size()), ProtectedFault::UnknownVersion);
 }
 
 TEST(ProtectedHeaderCheck, EncodesEveryFieldLittleEndianAtItsOffset) {

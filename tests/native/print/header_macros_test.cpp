@@ -195,3 +195,12 @@ TEST_F(Macros, NeverWritesPastTheGivenSize) {
         EXPECT_EQ(std::string(buffer.end() - 8, buffer.end()), "########") << size;
     }
 }
+
+TEST_F(Macros, AYearOfOneLetterKeepsItsLeadingZeroWhereADayOrMonthDropsIt) {
+    Set(intl.LongDate, "y Y d m");
+    std::tm t = At(14, 5);
+    t.tm_year = 105; // 2005
+    char text[256];
+    DateText(true, t, intl, text, sizeof text);
+    EXPECT_STREQ(text, "05 05 5 1 ");
+}
