@@ -21,6 +21,11 @@ std::vector<CsvRow> Rows(std::string_view text) {
     return rows;
 }
 
+bool KeepAll(CsvRow& row, void* context) {
+    static_cast<std::vector<CsvRow>*>(context)->push_back(std::move(row));
+    return true;
+}
+
 ColumnMapping Map(const std::string& csv, std::string_view overrides = {}) {
     std::vector<CsvRow> rows = Rows(csv);
     ColumnMapping mapping;
@@ -69,6 +74,17 @@ TEST(CsvReader, RefusesBrokenQuotingWithItsLine) {
         EXPECT_TRUE(failure.failed);
         EXPECT_EQ(failure.line, c.line);
     }
+}
+
+TEST(CsvReader, OnlyTheFirstPieceLosesAByteOrderMark) {
+    std::vector<CsvRow> rows;
+    CsvStream stream(KeepAll, &rows);
+    ASSERT_TRUE(stream.Feed("\xEF\xBB\xBFname\n"));
+    ASSERT_TRUE(stream.Feed("\xEF\xBB\xBFx\n"));
+    ASSERT_TRUE(stream.Finish());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::string(rows[0].cells[0].text), "name");
+    EXPECT_EQ(std::string(rows[1].cells[0].text), "\xEF\xBB\xBFx");
 }
 
 TEST(ColumnMapping, KnowsTheExportsOfOtherPasswordKeepers) {

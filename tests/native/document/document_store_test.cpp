@@ -3,6 +3,7 @@
 // and a write refuses to replace a file that is no longer the one expected.
 #include "document/store/cipher.h"
 #include "document/store/document_store.h"
+#include "document/store/protected_format.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 #include "resources/resource_ids.h"
@@ -278,7 +279,11 @@ TEST(DocumentStore, TheIdentityOfAWriteOrACompareGuardsTheNextWrite) {
     const WriteOutcome first = Write(files, 2);
     ASSERT_FALSE(first.fault);
     files.files["doc"][300] ^= 1;
-    EXPECT_TRUE(Write(files, 1, first.identity).changedOutside);
+    const WriteOutcome refused = Write(files, 1, first.identity);
+    EXPECT_TRUE(refused.changedOutside);
+    // What a refused write found is what an answer to overwrite expects.
+    files.files["doc"][302] ^= 1;
+    EXPECT_TRUE(Write(files, 1, refused.identity).changedOutside);
     FileIdentity now;
     ASSERT_EQ(CompareWithDisk(files, "doc", first.identity, now), DiskState::Changed);
     files.files["doc"][301] ^= 1;
@@ -317,4 +322,62 @@ TEST(DocumentStore, ABytePastTheRecordsThatCannotBeReadLeavesTheIdentityUnknown)
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     ASSERT_FALSE(read.fault);
     EXPECT_FALSE(read.identity.known); // so the next write asks nothing
+}
+
+namespace {
+
+// A disk that fills up after `room` bytes of writing.
+class FillingDisk : public MemoryFileOperations {
+  public:
+    size_t room = 0;
+    bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override {
+        const uint32_t fits = static_cast<uint32_t>(std::min<size_t>(size, room));
+        room -= fits;
+        return MemoryFileOperations::Write(file, from, fits, put);
+    }
+};
+
+bool CountingBytes(void*, unsigned char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    return true;
+}
+
+} // namespace
+
+TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
+    ProtectedKey key;
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    AccountRecord records[2] = {};
+    const size_t head = kProtectedHeaderSize + kProtectedCountSize; // the count is the head's
+    struct Case {
+        size_t room;
+        unsigned message;
+        uint64_t record;
+    } cases[] = {
+        {head - 1, kMsgHeaderWriteFailed, 0},
+        {head + 1023, kMsgRecordWriteFailed, 1},
+        {head + 1024, kMsgRecordWriteFailed, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        FillingDisk files;
+        files.room = c.room;
+        DocumentHeader header = {};
+        WriteRequest request;
+        request.path = "doc";
+        request.header = &header;
+        request.records = records;
+        request.count = 2;
+        request.key = &key;
+        request.random = CountingBytes;
+        FreshWorkMemory memory;
+        const WriteOutcome written = WriteDocumentFile(files, memory, request);
+        EXPECT_EQ(written.fault.message, c.message);
+        if (c.record) {
+            EXPECT_EQ(written.fault.number, c.record);
+        }
+        EXPECT_EQ(files.files.count("doc"), 0u);
+    }
 }
