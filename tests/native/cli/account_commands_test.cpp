@@ -364,6 +364,11 @@ TEST_F(AccountCommands, EveryRefusalOfTheParserIsOneLine) {
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
         EXPECT_EQ(result.out, "");
     }
+    for (const char* asked : {"-h", "--help"}) {
+        CliResult all = RunCofferlyCli({asked});
+        EXPECT_EQ(all.code, kExitOk) << asked;
+        EXPECT_NE(all.out.find("search"), std::string::npos) << asked;
+    }
     CliResult help = RunCofferlyCli({"help", "clip"});
     EXPECT_EQ(help.code, kExitOk);
     EXPECT_NE(help.out.find("SECONDS"), std::string::npos);

@@ -381,3 +381,24 @@ TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
         EXPECT_EQ(files.files.count("doc"), 0u);
     }
 }
+
+TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
+    ProtectedKey key;
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    MemoryFileOperations files;
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
+    ASSERT_TRUE(SealProtected(key, nullptr, 0, CountingBytes, nullptr, bytes.data(), bytes.size()));
+    bytes.resize(ProtectedDocumentSize(MaxRecords) + 1);
+    files.files["doc"] = bytes;
+    ProtectedKey found;
+    ReadRequest request{"doc", 0, false};
+    request.password = salt;
+    request.passwordLength = 4;
+    request.key = &found;
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, request);
+    EXPECT_EQ(read.fault.message, IDS_PROTECTED_DAMAGED);
+    EXPECT_EQ(read.fault.number, static_cast<uint64_t>(ProtectedFault::WrongFileLength));
+    EXPECT_FALSE(found.Valid());
+}

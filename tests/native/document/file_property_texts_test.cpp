@@ -132,6 +132,11 @@ TEST(SplitIconLocation, FileAndIndexBetweenCommas) {
     char small[8];
     int index;
     EXPECT_EQ(SplitIconLocation("C:\\long.dll,1", small, sizeof small, &index), 0);
+    EXPECT_EQ(SplitIconLocation("C:\\a.dll,1", small, sizeof small, &index), 0); // 8 and a zero
+    EXPECT_EQ(SplitIconLocation("C:\\a.dl,1", small, sizeof small, &index), 1);
+    EXPECT_STREQ(small, "C:\\a.dl");
+    EXPECT_EQ(SplitIconLocation("\",1", small, sizeof small, &index), 1); // a quote alone
+    EXPECT_STREQ(small, "");
 }
 
 TEST(FormatCalendarTime, AMonthOutOfRangeNamesNoWeekdayAndReadsNothingOutside) {

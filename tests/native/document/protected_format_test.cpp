@@ -267,6 +267,14 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
     GoldenRandom random;
     EXPECT_FALSE(
         SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size()));
+    // Nor is anything opened with one.
+    const ProtectedKey none;
+    AccountRecord records[kGoldenProtectedCount];
+    uint32_t count = 0;
+    const std::vector<unsigned char> document = GoldenProtectedDocument(key);
+    EXPECT_EQ(OpenProtected(document.data(), document.size(), none, records, kGoldenProtectedCount,
+                            count),
+              ProtectedFault::Failed);
 
     GoldenRandom saltSource;
     saltSource.next = 50;

@@ -143,7 +143,8 @@ TEST_F(Macros, DatePictures) {
         {false, "dd.MM.yyyy", ".", "05 .01 .1998 "},
         {false, "yyyy--MM--dd", "--", "1998 --01 --05 "},
         {false, "/M//d/", "/", "1 /5 "},
-        {false, "M/d", "", "Jan "}, // no separator: one three-letter token
+        {false, "M/d", "", "Jan "},  // no separator: one three-letter token
+        {false, "a/d", "/", "a/5 "}, // a literal of one letter first
     };
     for (const Case& c : cases) {
         Set(c.longForm ? intl.LongDate : intl.ShortDate, c.picture);
