@@ -444,7 +444,8 @@ TEST_F(AccountCommands, ClipHoldsThePasswordAndClearsOnlyItsOwnText) {
     for (bool replaced : {false, true}) {
         SCOPED_TRACE(replaced);
         CliResult result;
-        std::thread clip([&] { result = Run({"clip", "Caf\u00E9", "2"}); });
+        const std::string seconds = replaced ? "2" : "1";
+        std::thread clip([&] { result = Run({"clip", "Caf\u00E9", seconds}); });
         std::string held;
         for (int i = 0; i < 40 && held.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -455,8 +456,16 @@ TEST_F(AccountCommands, ClipHoldsThePasswordAndClearsOnlyItsOwnText) {
             SetClipboard("the user's own");
         clip.join();
         EXPECT_EQ(result.code, kExitOk) << result.err;
+        EXPECT_EQ(result.err, "cofferly-cli: the password of \"Caf\u00E9\" is on the clipboard; "
+                              "cleared in " +
+                                  seconds + (replaced ? " seconds\n" : " second\n"));
         EXPECT_EQ(Clipboard(), replaced ? "the user's own" : "");
     }
+    // 0: left there.
+    CliResult kept = Run({"clip", "Caf\u00E9", "0"});
+    EXPECT_EQ(kept.code, kExitOk) << kept.err;
+    EXPECT_EQ(kept.err, "cofferly-cli: the password of \"Caf\u00E9\" is on the clipboard\n");
+    EXPECT_EQ(Clipboard(), "\u20ACuro");
     unsetenv("DISPLAY");
     CliResult none = Run({"clip", "Bank", "1"});
     EXPECT_EQ(none.code, kExitFailure);
