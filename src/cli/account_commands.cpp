@@ -124,6 +124,8 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
         if (f != static_cast<size_t>(AccountField::Password))
             if (int code = TakeField(io, static_cast<AccountField>(f), edit.text[f], record))
                 return code;
+    if (record.AccountName[0] == '\0')
+        return Fail(io, kExitUsage, "NAME: an account needs a name");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;

@@ -35,8 +35,8 @@ class RowEvents : public nlohmann::json_sax<SecretJson> {
     bool start_object(std::size_t) override {
         if (depth_ == 0)
             return Fail("not an array of accounts");
-        if (depth_++ != 1)
-            return Fail("entry " + std::to_string(entry_ + 1) + ": a value is not a text");
+        if (depth_++ != 1) // inside an entry, counted already
+            return Fail("entry " + std::to_string(entry_) + ": a value is not a text");
         ++entry_;
         row_ = CsvRow();
         row_.line = static_cast<unsigned>(entry_);

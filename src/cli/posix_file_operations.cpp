@@ -279,10 +279,35 @@ bool PosixFileOperations::Remove(const std::string& path) {
     return removed;
 }
 
+namespace {
+
+// A link to nothing, followed link by link: the document is made where the
+// link points, and the link stays a link. A loop gives the path back, whose
+// open then fails.
+std::string DanglingTarget(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link;
+        if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return at;
+        char target[4096];
+        const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return path;
+        target[length] = '\0';
+        const size_t slash = at.rfind('/');
+        at = target[0] == '/' || slash == std::string::npos ? std::string(target)
+                                                            : at.substr(0, slash + 1) + target;
+    }
+    return path;
+}
+
+} // namespace
+
 std::string PosixFileOperations::FinalPath(const std::string& path, Handle) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved)
-        return path;
+        return DanglingTarget(path);
     std::string final(resolved);
     free(resolved);
     // Only a link changes what is replaced; any other path stays as given.

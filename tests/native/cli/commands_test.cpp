@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +98,8 @@ TEST_F(ReadCommands, EveryFailureHasItsLineAndCode) {
     const std::string shortFile = folder.Path("short.cfy");
     WriteBytes(shortFile, cut);
     const std::string folderPath = folder.Path("");
+    const std::string loop = folder.Path("loop.cfy");
+    ASSERT_EQ(symlink("loop.cfy", loop.c_str()), 0);
     struct Case {
         std::string file, password;
         int code;
@@ -109,6 +112,7 @@ TEST_F(ReadCommands, EveryFailureHasItsLineAndCode) {
         {shortFile, "open sesame", kExitDamaged,
          shortFile + ": damaged: the file holds 3327 bytes, its 3 records need 3328"},
         {folderPath, "x", kExitFailure, folderPath + ": is a folder, not a document"},
+        {loop, "x", kExitFailure, loop + ": cannot open: Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + c.password);

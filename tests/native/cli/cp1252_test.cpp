@@ -89,3 +89,20 @@ TEST(Cp1252, RefusesWhatTheCodePageCannotHoldAndBrokenUtf8) {
     EXPECT_EQ(cut.fault, Utf8Fault::Malformed);
     EXPECT_EQ(cut.offset, 1u);
 }
+
+TEST(Cp1252, TerminalSafeTextShowsControlsAndBrokenBytesAsOneMarkEach) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"a\x1B[2J", "a?[2J"},
+        {"\x7F!", "?!"},
+        {"\xC2\x80\xC2\x9F", "??"},               // the C1 controls
+        {"\xC2\xA0\xC3\xA9", "\xC2\xA0\xC3\xA9"}, // from U+00A0 on, text
+        {"\xFF"
+         "ab",
+         "?ab"}, // a broken byte is one mark, and only one byte
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TerminalSafe(c.text), c.shown) << c.text;
+}

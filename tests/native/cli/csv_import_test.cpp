@@ -21,6 +21,11 @@ std::vector<CsvRow> Rows(std::string_view text) {
     return rows;
 }
 
+bool KeepAll(CsvRow& row, void* context) {
+    static_cast<std::vector<CsvRow>*>(context)->push_back(std::move(row));
+    return true;
+}
+
 ColumnMapping Map(const std::string& csv, std::string_view overrides = {}) {
     std::vector<CsvRow> rows = Rows(csv);
     ColumnMapping mapping;
@@ -69,6 +74,17 @@ TEST(CsvReader, RefusesBrokenQuotingWithItsLine) {
         EXPECT_TRUE(failure.failed);
         EXPECT_EQ(failure.line, c.line);
     }
+}
+
+TEST(CsvReader, OnlyTheFirstPieceLosesAByteOrderMark) {
+    std::vector<CsvRow> rows;
+    CsvStream stream(KeepAll, &rows);
+    ASSERT_TRUE(stream.Feed("\xEF\xBB\xBFname\n"));
+    ASSERT_TRUE(stream.Feed("\xEF\xBB\xBFx\n"));
+    ASSERT_TRUE(stream.Finish());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::string(rows[0].cells[0].text), "name");
+    EXPECT_EQ(std::string(rows[1].cells[0].text), "\xEF\xBB\xBFx");
 }
 
 TEST(ColumnMapping, KnowsTheExportsOfOtherPasswordKeepers) {
@@ -128,6 +144,11 @@ TEST(ImportPlan, ConvertsToTheCodePageAndFillsTheFields) {
     // The columns without a field follow the notes, labelled; empty ones
     // are left out of them.
     EXPECT_STREQ(plan.accounts[0].Comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
+    // A field's column left out with --columns stays out of the notes, and
+    // only that one.
+    plan = PlanImport(rows, Map(kKeePassXc, "Comments="), {}, nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].Comments, "Group: Root\r\nIcon: 0");
 }
 
 TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
@@ -138,19 +159,19 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
                                     ",,login,short row\n"
                                     ",,login,bad,,,,,\xFF,,\n"
                                     "\u2603,,login,\u4E2D,,,,,," +
-                                    std::string(48, 'p') + ",\n");
+                                    std::string(48, 'p') + ",\n" + ",,login,\xFF,,,,,,,\n");
     ImportPlan plan = PlanImport(rows, Map(kBitwarden), {}, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 1u);
-    EXPECT_EQ(plan.refusedRows, 5u);
+    EXPECT_EQ(plan.refusedRows, 6u);
     EXPECT_EQ(plan.refused.lines,
               (std::vector<std::string>{
                   "line 3, Comments: U+4E2D is not a character of code page 1252",
-                  "line 4: no account name",
-                  "line 5: 4 fields, the header has 11",
+                  "line 4: no account name", "line 5: 4 fields, the header has 11",
                   "line 6, LoginName: not valid UTF-8 (byte 1)",
                   "line 7, AccountName: U+4E2D is not a character of code page 1252",
                   "line 7, Password: 48 characters, the field holds 47 (a password is never cut)",
                   "line 7, \"folder\": U+2603 is not a character of code page 1252",
+                  "line 8, AccountName: not valid UTF-8 (byte 1)", // and nothing more of it
               }));
 
     ImportRules replacing;
@@ -194,6 +215,59 @@ TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
     }
 }
 
+TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
+    const std::string header = "notes,name,t,\n"; // the notes first, a column without a title
+    const std::string c748(748, 'c');
+    struct Case {
+        std::string notes, t, untitled;
+        bool cut;
+        std::string overrides;
+        std::string comments; // empty: refused
+        std::string said;     // the one change or refusal listed
+    } cases[] = {
+        {"n", "x", "u", false, "", "n\r\nt: x\r\ncolumn 4: u", ""},
+        {c748, "x", "", true, "", (c748 + "\r\nt: x").substr(0, 751),
+         "line 2, Comments: 754 characters cut to 751; lost: the end of \"t\""},
+        {c748 + "c", "x", "", true, "", c748 + "c\r\n",
+         "line 2, Comments: 755 characters cut to 751; lost: all of \"t\""},
+        {c748 + "ccc", "x", "", true, "", c748 + "ccc",
+         "line 2, Comments: 757 characters cut to 751; lost: all of \"t\""},
+        {c748 + "ccc", "x", "", false, "", "",
+         "line 2, Comments: 757 characters with t kept in them, the field holds 751 (--cut cuts "
+         "the notes)"},
+        {"", std::string(760, 'x'), "", false, "Comments=", "",
+         "line 2, Comments: 763 characters with t kept in them, the field holds 751 (--cut cuts "
+         "the notes)"},
+        {c748 + "cccc", "\u4E2D", "", false, "", "", // too long too, but that is not said
+         "line 2, \"t\": U+4E2D is not a character of code page 1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<CsvRow> rows = Rows(header + c.notes + ",N," + c.t + "," + c.untitled + "\n");
+        ImportRules rules;
+        rules.cut = c.cut;
+        ImportPlan plan = PlanImport(rows, Map(header, c.overrides), rules, nullptr, 0);
+        if (c.comments.empty()) {
+            EXPECT_EQ(plan.accounts.size(), 0u);
+            EXPECT_EQ(plan.refused.lines, std::vector<std::string>{c.said});
+            continue;
+        }
+        ASSERT_EQ(plan.accounts.size(), 1u);
+        EXPECT_EQ(std::string(plan.accounts[0].Comments), c.comments);
+        EXPECT_EQ(plan.changed.lines,
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+    // A left-out field's column stays out of the notes, also the first one.
+    const std::string login = "username,name,\nme,N,e\n";
+    ImportPlan plan = PlanImport(Rows(login), Map(login, "LoginName="), {}, nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].Comments, "column 3: e");
+    ASSERT_EQ(plan.columns.size(), 3u);
+    EXPECT_EQ(plan.columns[0].use, ColumnUse::LeftOut);
+    EXPECT_EQ(plan.columns[1].use, ColumnUse::Field);
+    EXPECT_EQ(plan.columns[2].use, ColumnUse::Notes);
+}
+
 TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     std::string csv = "name,notes\n";
     for (int i = 0; i < 5000; ++i)
@@ -205,6 +279,18 @@ TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     EXPECT_EQ(plan.refused.unlisted, kMostRefusedRows - kMostListed);
     EXPECT_EQ(plan.refused.lines.back(), "line 1026 on: not read, after 1024 refused rows");
     EXPECT_EQ(plan.stoppedAt, 1026u);
+
+    // Rows that are all taken (here skipped as duplicates) stop after as
+    // many as an export of a full document, each twice, could have.
+    csv = "name\n";
+    for (size_t i = 0; i < 2 * MaxRecords + kMostRefusedRows + 5; ++i)
+        csv += "a\n";
+    const AccountRecord existing = MakeNamed("a");
+    plan = PlanImport(Rows(csv), Map("name\n"), {}, &existing, 1);
+    EXPECT_EQ(plan.rowsRead, 2 * MaxRecords + kMostRefusedRows);
+    EXPECT_EQ(plan.refused.lines,
+              std::vector<std::string>{"line 3074 on: not read, after 3072 rows"});
+    EXPECT_EQ(plan.stoppedAt, 3074u);
 }
 
 TEST(ImportPlan, DuplicatesAreSkippedKeptOrReplaced) {
@@ -242,6 +328,17 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
     EXPECT_EQ(plan.columns[3].use, ColumnUse::Empty);
     EXPECT_EQ(plan.columns[5].use, ColumnUse::Notes);
     EXPECT_EQ(plan.columns[0].use, ColumnUse::Field);
+    // The host fills the name only when the name can hold it.
+    for (size_t length : {47, 48}) {
+        SCOPED_TRACE(length);
+        const std::string host(length, 'h');
+        plan = PlanImport(Rows(header + "\"https://" + host + "/\",\"u\",\"p\",,,,,,\n"),
+                          Map(header), {}, nullptr, 0);
+        EXPECT_EQ(plan.accounts.size(), length == 47 ? 1u : 0u);
+        if (length == 47) {
+            EXPECT_EQ(std::string(plan.accounts[0].AccountName), host);
+        }
+    }
     EXPECT_EQ(SiteHost("example.org"), "example.org");
     EXPECT_EQ(SiteHost("http://[::1]:80/"), "[::1]");
 }
@@ -271,9 +368,9 @@ TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         Calls calls;
-        EXPECT_EQ(
-            PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step).accounts.size(),
-            10u);
+        EXPECT_EQ(PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step)
+                      .accounts.size(),
+                  10u);
         EXPECT_EQ(calls, c.calls);
     }
 }

@@ -160,9 +160,26 @@ TEST_F(Layouts, JsonExportAndImportRoundTripByteForByte) {
     } cases[] = {
         {"{\"AccountName\": \"x\"}", "not an array of accounts"},
         {"[{\"AccountName\": [\"x\"]}]", "entry 1: a value is not a text"},
+        {"[{\"AccountName\": \"x\"}, {\"AccountName\": {\"x\": \"y\"}}]",
+         "entry 2: a value is not a text"},
+        {"[{\"AccountName\": \"x\"}, 7]", "entry 2 is not an object of texts"},
+        {"[\"x\"]", "entry 1 is not an object of texts"},
+        {"5", "not an array of accounts"},
         {"[{\"AccountName\": \"x\"", "not JSON"},
         {"[{\"AccountName\": \"\\u4e2d\"}]", "entry 1, AccountName: U+4E2D"},
     };
+    // The 5 fields and 59 names more are the most an entry may use.
+    std::string names;
+    for (int i = 0; i < 59; ++i)
+        names += "\"k" + std::to_string(i) + "\": \"\", ";
+    WriteText(json, "[{" + names + "\"AccountName\": \"x\"}]");
+    CliResult most = RunCofferlyCli(
+        {"import", folder.Path("names.cfy"), "--new", "--from", "json", json}, {"other pass"});
+    EXPECT_EQ(most.code, kExitOk) << most.err;
+    WriteText(json, "[{" + names + "\"k59\": \"\", \"AccountName\": \"y\"}]");
+    CliResult many = Run({"import", "--from", "json", json});
+    EXPECT_EQ(many.code, kExitImportRefused);
+    EXPECT_NE(many.err.find("more than 64 different names"), std::string::npos) << many.err;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         WriteText(json, c.text);
@@ -190,6 +207,22 @@ TEST_F(Layouts, AHostileFileIsReadOnlyUntilItsRefusalsAreCounted) {
     EXPECT_NE(refused.err.find("\n  line 1026 on: not read, after 1024 refused rows\n"),
               std::string::npos);
     EXPECT_LT(std::count(refused.err.begin(), refused.err.end(), '\n'), 110);
+
+    // The same in JSON: its reading stops there too.
+    const std::string json = folder.Path("empty.json");
+    {
+        std::string text = "[";
+        for (int i = 0; i < 2000; ++i)
+            text += "{\"AccountName\": \"\"},";
+        WriteText(json, text + "{\"AccountName\": \"\"}]");
+    }
+    refused = Run({"import", "--from", "json", json});
+    EXPECT_EQ(refused.code, kExitImportRefused);
+    EXPECT_NE(refused.err.find(": 1025 rows refused; nothing imported"), std::string::npos)
+        << refused.err.substr(0, 200);
+    const std::string stop = "\n  entry 1025 on: not read, after 1024 refused rows\n";
+    EXPECT_NE(refused.err.find(stop), std::string::npos) << refused.err.substr(0, 300);
+    EXPECT_EQ(refused.err.find(stop, refused.err.find(stop) + 1), std::string::npos);
 }
 
 TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {

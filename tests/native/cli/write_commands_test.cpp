@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -56,6 +57,8 @@ TEST(ConvertCommand, WritesALegacyDocumentAsTheProgramConvertsIt) {
 
     CliResult result = RunCofferlyCli({"convert", path}, {"letmein"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(result.err,
+              "cofferly-cli: converted to version 3.5; the backup keeps the old file\n");
     EXPECT_EQ(ReadBytes(folder.Path("Backup of old.cfy")), legacy);
 
     // The program's conversion: decode the legacy area, then its writer's
@@ -85,6 +88,7 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
     WriteBytes(path, CurrentDocument("old pass", kAccounts));
     CliResult result = RunCofferlyCli({"passwd", path}, {"old pass", "new pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(result.err, ""); // nothing converted
     EXPECT_TRUE(SameRecords(ProgramRead(ReadBytes(path), PasswordDigest("new pass")),
                             ProgramRead(CurrentDocument("x", kAccounts), PasswordDigest("x"))));
     EXPECT_EQ(RunCofferlyCli({"list", path}, {"old pass"}).code, kExitWrongPassword);
@@ -99,6 +103,16 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
     }
     EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass", std::string(254, 'x')}).code, kExitOk);
     EXPECT_EQ(RunCofferlyCli({"passwd", path}, {"new pass"}).code, kExitWrongPassword);
+
+    // A classic header keeps what its texts' fields hold after their zeros,
+    // as the program's writer does.
+    std::vector<unsigned char> tailed = CurrentDocument("old pass", kAccounts);
+    const size_t tail = offsetof(DocumentHeader, ProductText) + 110;
+    memset(tailed.data() + tail, 'X', 9);
+    WriteBytes(path, tailed);
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"old pass", "new pass"}).code, kExitOk);
+    const std::vector<unsigned char> written = ReadBytes(path);
+    EXPECT_EQ(std::string(written.begin() + tail, written.begin() + tail + 9), "XXXXXXXXX");
 }
 
 TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
@@ -122,6 +136,24 @@ TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
     EXPECT_EQ(RunCofferlyCli({"new", folder.Path("c.cfy")}, {"\u4E2D\u6587\u5BC6\u7801"}).code,
               kExitUsage);
     EXPECT_EQ(FilesIn(folder.Path("")), std::set<std::string>{"new.cfy"});
+
+    // A link to nothing gets its document where it points, and stays a link.
+    const std::string link = folder.Path("link.cfy");
+    ASSERT_EQ(symlink("target.cfy", link.c_str()), 0);
+    CliResult linked = RunCofferlyCli({"new", "--protection", "classic", link}, {"four"});
+    EXPECT_EQ(linked.code, kExitOk) << linked.err;
+    EXPECT_EQ(ReadBytes(folder.Path("target.cfy")), bytes);
+    EXPECT_EQ(FilesIn(folder.Path("")),
+              (std::set<std::string>{"link.cfy", "new.cfy", "target.cfy"}));
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(RunCofferlyCli({"new", link}, {"other"}).code, kExitExists);
+    // Beneath a file: a write that failed, the message says so.
+    const std::string beneath = path + "/x.cfy";
+    CliResult failed = RunCofferlyCli({"new", beneath}, {"other"});
+    EXPECT_EQ(failed.code, kExitWriteFailed);
+    EXPECT_EQ(failed.err, "cofferly-cli: " + beneath +
+                              ": cannot open: Not a directory; the document is unchanged\n");
 }
 
 TEST(GenerateCommand, PrintsLettersAndDigitsOfTheLengthAsked) {

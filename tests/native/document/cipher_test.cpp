@@ -177,3 +177,18 @@ TEST(RecordCipher, BitsOfTheMaskDoNotChangeTheKeyStream) {
     RecordCipher(c.data(), c.size(), digest ^ 0x2, CipherDirection::Encipher);
     EXPECT_NE(a, c);
 }
+
+// In a process of its own, so that its stream is the first one built: the
+// kept stream must be made even when the first digest is 0 (an empty text).
+void EncipherWithDigestZeroAndExit() {
+    unsigned char fast[64] = {};
+    unsigned char slow[64] = {};
+    RecordCipher(fast, sizeof fast, 0, CipherDirection::Encipher);
+    ReferenceRecordCipher(slow, sizeof slow, 0, CipherDirection::Encipher);
+    exit(memcmp(fast, slow, sizeof fast) == 0 ? 0 : 1);
+}
+
+TEST(RecordCipherDeathTest, TheFirstStreamOfAProcessIsBuiltAlsoForDigestZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EncipherWithDigestZeroAndExit(), testing::ExitedWithCode(0), "");
+}

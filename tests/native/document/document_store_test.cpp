@@ -3,13 +3,18 @@
 // and a write refuses to replace a file that is no longer the one expected.
 #include "document/store/cipher.h"
 #include "document/store/document_store.h"
+#include "document/store/protected_format.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
+#include "resources/resource_ids.h"
+#include "ui/message_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -45,6 +50,21 @@ TEST(DocumentStore, TheChecksumDoesNotDependOnHowTheBytesAreSplit) {
         parts.Add(bytes.data() + split, 0);
         parts.Add(bytes.data() + split, bytes.size() - split);
         EXPECT_EQ(parts.Value(), whole.Value()) << "split at " << split;
+    }
+    // Pieces that fill a pending block and run past it, or stop short of it.
+    for (size_t piece : {1u, 7u, 20u, 31u, 33u, 64u}) {
+        Checksum pieces;
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            pieces.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(pieces.Value(), whole.Value()) << "pieces of " << piece;
+    }
+    // Every byte counts, in each lane of a step and among the ones pending.
+    for (size_t at : {0u, 5u, 8u, 13u, 16u, 21u, 24u, 31u, 4992u, 4993u, 4999u}) {
+        bytes[at] ^= 0x10;
+        Checksum flipped;
+        flipped.Add(bytes.data(), bytes.size());
+        EXPECT_NE(flipped.Value(), whole.Value()) << "byte " << at;
+        bytes[at] ^= 0x10;
     }
     Checksum changed;
     bytes[4321] ^= 1;
@@ -90,4 +110,295 @@ TEST(DocumentStore, AWriteRemembersWhatTheNextReadFindsAndRefusesAnotherWritersC
     EXPECT_TRUE(Write(files, 1, read.identity).changedOutside);
     EXPECT_FALSE(Write(files, 1, now).fault);
     EXPECT_EQ(files.files["doc"].size(), 256u + 1024u);
+}
+
+namespace {
+
+// A file that shrinks between the store's size check and its read: the
+// entry still gives the size it had.
+class ShrinkingFile : public MemoryFileOperations {
+  public:
+    uint64_t sizeBefore = 0;
+    bool Identify(Handle file, FileStatus& status) override {
+        const bool known = MemoryFileOperations::Identify(file, status);
+        status.size = sizeBefore;
+        return known;
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
+    ShrinkingFile files;
+    ASSERT_FALSE(Write(files, 3).fault);
+    std::vector<unsigned char>& bytes = files.files["doc"];
+    files.sizeBefore = bytes.size();
+    bytes.resize(sizeof(DocumentHeader) + 1024 + 500); // in the second record
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    EXPECT_EQ(read.fault.message, kMsgRecordReadFailed);
+    EXPECT_EQ(read.fault.number, 2u);
+    EXPECT_EQ(read.fault.number2, files.Code(StandardError::EndOfFile));
+}
+
+TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
+    // Bytes past the records count, up to the size of a full document.
+    const size_t whole = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+    uint64_t checksums[3];
+    for (int change = 0; change < 3; ++change) {
+        MemoryFileOperations files;
+        ASSERT_FALSE(Write(files, 2).fault);
+        std::vector<unsigned char>& bytes = files.files["doc"];
+        bytes.resize(whole + 10);
+        if (change == 1)
+            bytes[whole - 1] = 1; // within
+        if (change == 2)
+            bytes[whole + 9] = 1; // past it
+        FreshWorkMemory memory;
+        const ReadOutcome read =
+            ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+        ASSERT_FALSE(read.fault);
+        EXPECT_TRUE(read.identity.known);
+        checksums[change] = read.identity.checksum;
+    }
+    EXPECT_NE(checksums[1], checksums[0]);
+    EXPECT_EQ(checksums[2], checksums[0]);
+
+    // The compare before a write reads as far, from the first byte.
+    MemoryFileOperations files;
+    ASSERT_FALSE(Write(files, 2).fault);
+    files.files["doc"].resize(whole + 10);
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    FileIdentity now;
+    files.files["doc"][whole + 9] = 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Unchanged);
+    files.files["doc"][0] ^= 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Changed);
+    files.files["doc"][0] ^= 1;
+    files.files["doc"][whole - 1] = 1;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Changed);
+}
+
+namespace {
+
+// Which areas are held: the window keeps its work memory for the whole run,
+// so an area not given back would keep its bytes until the next save.
+class HeldAreas : public FreshWorkMemory {
+  public:
+    std::set<WorkUse> held;
+    unsigned char* Take(WorkUse use, size_t size) override {
+        held.insert(use);
+        return FreshWorkMemory::Take(use, size);
+    }
+    void Release(WorkUse use) override {
+        held.erase(use);
+        FreshWorkMemory::Release(use);
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, AReadKeepsOnlyItsRecordsAndAWriteGivesEveryAreaBack) {
+    MemoryFileOperations files;
+    ASSERT_FALSE(Write(files, 3).fault);
+    HeldAreas memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    ASSERT_FALSE(read.fault);
+    EXPECT_EQ(memory.held, std::set<WorkUse>{WorkUse::ReadStaging});
+
+    HeldAreas writing;
+    AccountRecord records[3] = {};
+    DocumentHeader header = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = records;
+    request.count = 3;
+    ASSERT_FALSE(WriteDocumentFile(files, writing, request).fault);
+    EXPECT_TRUE(writing.held.empty());
+}
+
+TEST(DocumentStore, OnlyItsOwnTemporaryNamesAreTaken) {
+    struct Case {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {"~cfy0123abcd.tmp", true},   {"~cfy9876fedc.tmp", true},  {"~cfyz123abcd.tmp", false},
+        {"~cfy0123abcz.tmp", false},  {"~cfy0123abc!.tmp", false}, {"~cfy0123ABCD.tmp", false},
+        {"~cfy0123abcd.tmpx", false}, {"~cfy0123abc.tmp", false},  {"~cfx0123abcd.tmp", false},
+        {"~cfy0123abcd.txt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTemporaryName(c.name), c.ours) << c.name;
+}
+
+TEST(DocumentStore, AFileIsJudgedByItsSignatureWhateverItsSize) {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        unsigned message;
+    } cases[] = {
+        {{0xF4, 0xDE, 0xBC, 0x0A}, IDS_PROTECTED_DAMAGED}, // a protected signature alone
+        {std::vector<unsigned char>(300, 0), kMsgBadSignature},
+        {{0xF0, 0xDE, 0xBC}, kMsgBadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        MemoryFileOperations files;
+        files.files["doc"] = c.bytes;
+        FreshWorkMemory memory;
+        EXPECT_EQ(ReadDocumentFile(files, memory, {"doc", 0, false}).fault.message, c.message);
+    }
+}
+
+namespace {
+
+// A disk that changes the first byte of every write to a temporary file.
+class FlippingDisk : public MemoryFileOperations {
+  public:
+    bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override {
+        std::vector<unsigned char> bytes(static_cast<const unsigned char*>(from),
+                                         static_cast<const unsigned char*>(from) + size);
+        if (size)
+            bytes[0] ^= 1;
+        return MemoryFileOperations::Write(file, bytes.data(), size, put);
+    }
+};
+
+} // namespace
+
+TEST(DocumentStore, AWriteReadsBackItsHeaderToo) {
+    FlippingDisk files;
+    const WriteOutcome written = Write(files, 0); // the header alone
+    EXPECT_EQ(written.fault.message, kMsgDataWriteFailed);
+    EXPECT_EQ(files.files.count("doc"), 0u);
+}
+
+TEST(DocumentStore, TheIdentityOfAWriteOrACompareGuardsTheNextWrite) {
+    MemoryFileOperations files;
+    const WriteOutcome first = Write(files, 2);
+    ASSERT_FALSE(first.fault);
+    files.files["doc"][300] ^= 1;
+    const WriteOutcome refused = Write(files, 1, first.identity);
+    EXPECT_TRUE(refused.changedOutside);
+    // What a refused write found is what an answer to overwrite expects.
+    files.files["doc"][302] ^= 1;
+    EXPECT_TRUE(Write(files, 1, refused.identity).changedOutside);
+    FileIdentity now;
+    ASSERT_EQ(CompareWithDisk(files, "doc", first.identity, now), DiskState::Changed);
+    files.files["doc"][301] ^= 1;
+    EXPECT_TRUE(Write(files, 1, now).changedOutside);
+}
+
+namespace {
+
+// A disk whose reads fail from the given call on, counted from when it is
+// told.
+class FailingReads : public MemoryFileOperations {
+  public:
+    void FailFromRead(int call) {
+        failFrom_ = call;
+        reads_ = 0;
+    }
+    bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override {
+        if (++reads_ >= failFrom_)
+            return false;
+        return MemoryFileOperations::Read(file, into, size, got);
+    }
+
+  private:
+    int failFrom_ = 1 << 30;
+    int reads_ = 0;
+};
+
+} // namespace
+
+TEST(DocumentStore, ABytePastTheRecordsThatCannotBeReadLeavesTheIdentityUnknown) {
+    FailingReads files;
+    ASSERT_FALSE(Write(files, 2).fault);
+    files.files["doc"].push_back(0); // one byte past the records
+    files.FailFromRead(3);           // the header, the records, then that byte
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
+    ASSERT_FALSE(read.fault);
+    EXPECT_FALSE(read.identity.known); // so the next write asks nothing
+}
+
+namespace {
+
+// A disk that fills up after `room` bytes of writing.
+class FillingDisk : public MemoryFileOperations {
+  public:
+    size_t room = 0;
+    bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override {
+        const uint32_t fits = static_cast<uint32_t>(std::min<size_t>(size, room));
+        room -= fits;
+        return MemoryFileOperations::Write(file, from, fits, put);
+    }
+};
+
+bool CountingBytes(void*, unsigned char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    return true;
+}
+
+} // namespace
+
+TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
+    ProtectedKey key;
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    AccountRecord records[2] = {};
+    const size_t head = kProtectedHeaderSize + kProtectedCountSize; // the count is the head's
+    struct Case {
+        size_t room;
+        unsigned message;
+        uint64_t record;
+    } cases[] = {
+        {head - 1, kMsgHeaderWriteFailed, 0},
+        {head + 1023, kMsgRecordWriteFailed, 1},
+        {head + 1024, kMsgRecordWriteFailed, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        FillingDisk files;
+        files.room = c.room;
+        DocumentHeader header = {};
+        WriteRequest request;
+        request.path = "doc";
+        request.header = &header;
+        request.records = records;
+        request.count = 2;
+        request.key = &key;
+        request.random = CountingBytes;
+        FreshWorkMemory memory;
+        const WriteOutcome written = WriteDocumentFile(files, memory, request);
+        EXPECT_EQ(written.fault.message, c.message);
+        if (c.record) {
+            EXPECT_EQ(written.fault.number, c.record);
+        }
+        EXPECT_EQ(files.files.count("doc"), 0u);
+    }
+}
+
+TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
+    ProtectedKey key;
+    const unsigned char salt[kProtectedSaltSize] = {};
+    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    MemoryFileOperations files;
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
+    ASSERT_TRUE(SealProtected(key, nullptr, 0, CountingBytes, nullptr, bytes.data(), bytes.size()));
+    bytes.resize(ProtectedDocumentSize(MaxRecords) + 1);
+    files.files["doc"] = bytes;
+    ProtectedKey found;
+    ReadRequest request{"doc", 0, false};
+    request.password = salt;
+    request.passwordLength = 4;
+    request.key = &found;
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, request);
+    EXPECT_EQ(read.fault.message, IDS_PROTECTED_DAMAGED);
+    EXPECT_EQ(read.fault.number, static_cast<uint64_t>(ProtectedFault::WrongFileLength));
+    EXPECT_FALSE(found.Valid());
 }

@@ -68,8 +68,14 @@ TEST(DayOfWeek, GregorianAcrossCenturyAndLeapRules) {
     EXPECT_EQ(DayOfWeek(2000, 3, 1), 3);
     EXPECT_EQ(DayOfWeek(1, 1, 1), 1);
     EXPECT_EQ(DayOfWeek(30827, 12, 31), 5); // the last day a file time can hold
+    EXPECT_STREQ(WeekdayName(0), "Sunday");
+    EXPECT_STREQ(WeekdayName(6), "Saturday");
     EXPECT_STREQ(WeekdayName(7), "");
+    EXPECT_STREQ(WeekdayName(-1), "");
+    EXPECT_STREQ(MonthName(1), "January");
+    EXPECT_STREQ(MonthName(12), "December");
     EXPECT_STREQ(MonthName(0), "");
+    EXPECT_STREQ(MonthName(13), "");
 }
 
 TEST(FileExtension, FromTheLastDotOfTheFileName) {
@@ -107,6 +113,7 @@ TEST(SplitIconLocation, FileAndIndexBetweenCommas) {
         {"C:\\a.dll, 4", 1, "C:\\a.dll", 4},
         {"C:\\a.dll,x", 1, "C:\\a.dll", 0},
         {"C:\\a.dll,99999999999", 1, "C:\\a.dll", INT_MAX},
+        {"C:\\a.dll,-21474836470", 1, "C:\\a.dll", INT_MIN}, // past the edge by one digit
         {"\"C:\\Program Files\\x.exe\",1", 1, "C:\\Program Files\\x.exe", 1},
         {"C:\\a.dll", 0, "", 0},
         {"C:\\a.dll,", 0, "", 0},
@@ -125,6 +132,11 @@ TEST(SplitIconLocation, FileAndIndexBetweenCommas) {
     char small[8];
     int index;
     EXPECT_EQ(SplitIconLocation("C:\\long.dll,1", small, sizeof small, &index), 0);
+    EXPECT_EQ(SplitIconLocation("C:\\a.dll,1", small, sizeof small, &index), 0); // 8 and a zero
+    EXPECT_EQ(SplitIconLocation("C:\\a.dl,1", small, sizeof small, &index), 1);
+    EXPECT_STREQ(small, "C:\\a.dl");
+    EXPECT_EQ(SplitIconLocation("\",1", small, sizeof small, &index), 1); // a quote alone
+    EXPECT_STREQ(small, "");
 }
 
 TEST(FormatCalendarTime, AMonthOutOfRangeNamesNoWeekdayAndReadsNothingOutside) {

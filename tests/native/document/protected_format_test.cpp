@@ -120,7 +120,13 @@ TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
     EXPECT_STREQ(records_[0].AccountName, records[0].AccountName);
     EXPECT_EQ(std::string(records_[1].Password), std::string(sizeof records[1].Password - 1, 'p'));
 
-    // No records at all: the count alone is sealed.
+    // One record, and none at all (the count alone is sealed).
+    std::vector<unsigned char> one(ProtectedDocumentSize(1));
+    ASSERT_TRUE(SealProtected(*key_, records.data(), 1, GoldenRandomBytes, &random, one.data(),
+                              one.size()));
+    ASSERT_EQ(Open(one, *key_), ProtectedFault::None);
+    EXPECT_EQ(std::memcmp(&records_[0], &records[0], sizeof records[0]), 0);
+
     std::vector<unsigned char> empty(ProtectedDocumentSize(0));
     ASSERT_TRUE(
         SealProtected(*key_, nullptr, 0, GoldenRandomBytes, &random, empty.data(), empty.size()));
@@ -202,6 +208,16 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
         EncodeProtectedHeader(header, bytes.data());
         EXPECT_EQ(CheckProtectedHeader(bytes.data(), bytes.size()), c.fault) << c.name;
     }
+    // Four bytes are enough to tell another file; a whole header alone is
+    // judged by its fields, not as too short.
+    const std::vector<unsigned char> other(4, 0);
+    EXPECT_EQ(CheckProtectedHeader(other.data(), other.size()), ProtectedFault::NotProtected);
+    ProtectedHeader header = {};
+    header.Signature = kProtectedSignature;
+    header.MajorVersion = 5;
+    std::vector<unsigned char> bare(kProtectedHeaderSize);
+    EncodeProtectedHeader(header, bare.data());
+    EXPECT_EQ(CheckProtectedHeader(bare.data(), bare.size()), ProtectedFault::UnknownVersion);
 }
 
 TEST(ProtectedHeaderCheck, EncodesEveryFieldLittleEndianAtItsOffset) {
@@ -251,6 +267,14 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
     GoldenRandom random;
     EXPECT_FALSE(
         SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size()));
+    // Nor is anything opened with one.
+    const ProtectedKey none;
+    AccountRecord records[kGoldenProtectedCount];
+    uint32_t count = 0;
+    const std::vector<unsigned char> document = GoldenProtectedDocument(key);
+    EXPECT_EQ(OpenProtected(document.data(), document.size(), none, records, kGoldenProtectedCount,
+                            count),
+              ProtectedFault::Failed);
 
     GoldenRandom saltSource;
     saltSource.next = 50;
@@ -275,18 +299,25 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
 
 namespace {
 
-// ctest runs every test in a process of its own, where this one sees the
-// library as the program finds it at start-up.
-TEST(ProtectedLibrary, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+// In a process of its own, which sees the library as the program finds it
+// at start-up; the exit code names the check that failed.
+void CheckTheLibraryIsSetUpByTheFirstKeyWork() {
     if (CryptoLibraryReady())
-        GTEST_SKIP() << "an earlier test of this process set the library up";
+        exit(1);
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     CheckProtectedHeader(bytes.data(), bytes.size());
     ProtectedKey key;
-    EXPECT_FALSE(CryptoLibraryReady()) << "the header check or a key page set it up";
+    if (CryptoLibraryReady())
+        exit(2); // the header check or a key page set it up
     const unsigned char salt[kProtectedSaltSize] = {};
-    ASSERT_EQ(DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
-    EXPECT_TRUE(CryptoLibraryReady());
+    if (DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key) != KeyResult::Ok)
+        exit(3);
+    exit(CryptoLibraryReady() ? 0 : 4);
+}
+
+TEST(ProtectedLibraryDeathTest, IsSetUpByTheFirstKeyWorkAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckTheLibraryIsSetUpByTheFirstKeyWork(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

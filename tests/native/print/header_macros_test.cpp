@@ -143,7 +143,8 @@ TEST_F(Macros, DatePictures) {
         {false, "dd.MM.yyyy", ".", "05 .01 .1998 "},
         {false, "yyyy--MM--dd", "--", "1998 --01 --05 "},
         {false, "/M//d/", "/", "1 /5 "},
-        {false, "M/d", "", "Jan "}, // no separator: one three-letter token
+        {false, "M/d", "", "Jan "},  // no separator: one three-letter token
+        {false, "a/d", "/", "a/5 "}, // a literal of one letter first
     };
     for (const Case& c : cases) {
         Set(c.longForm ? intl.LongDate : intl.ShortDate, c.picture);
@@ -194,4 +195,13 @@ TEST_F(Macros, NeverWritesPastTheGivenSize) {
         }
         EXPECT_EQ(std::string(buffer.end() - 8, buffer.end()), "########") << size;
     }
+}
+
+TEST_F(Macros, AYearOfOneLetterKeepsItsLeadingZeroWhereADayOrMonthDropsIt) {
+    Set(intl.LongDate, "y Y d m");
+    std::tm t = At(14, 5);
+    t.tm_year = 105; // 2005
+    char text[256];
+    DateText(true, t, intl, text, sizeof text);
+    EXPECT_STREQ(text, "05 05 5 1 ");
 }

@@ -93,6 +93,17 @@ TEST(PrintLayout, ABodyTooNarrowForTheGapsKeepsEveryColumnUpright) {
         EXPECT_LE(column.Left, column.Right);
         EXPECT_LE(column.Right, 350);
     }
+    // The shared width is the body less the gaps, in four: 0 here, and 1
+    // for a body of 64 pixels.
+    for (int32_t width : {50, 64}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(ComputePrintLayout({600 + width, 6600, 600, 600}, {90, 10, 20}, kDefaultMargins,
+                                     layout),
+                  LayoutCheck::Ok);
+        const int32_t shared = width == 64 ? 1 : 0;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(layout.Columns[i].Right - layout.Columns[i].Left, shared) << i;
+    }
 }
 
 TEST(PrintLayout, RefusesAFontWithoutHeightOrABodyWithoutALine) {

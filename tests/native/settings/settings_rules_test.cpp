@@ -90,6 +90,13 @@ TEST(SettingsRules, AFirstRunCentresTheMainWindowAndTheOptionsSheet) {
     EXPECT_EQ(settings.OptionsSheet.Width, 350u);
 }
 
+TEST(SettingsRules, TheFirstPlacesAreHalvesOfTheRoomLeftWhereverTheScreenStarts) {
+    AppSettings settings = {};
+    SetDefaultPositions(settings, {100, 50, 100 + 367, 50 + 321});
+    EXPECT_EQ(settings.MainWindow.Left, -1); // -2 / 2
+    EXPECT_EQ(settings.MainWindow.Top, 5);   // 10 / 2
+}
+
 TEST(SettingsRules, HalvesRoundDownAlsoOnAScreenSmallerThanTheWindow) {
     AppSettings settings = {};
     SetDefaultPositions(settings, {0, 0, 640, 300});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +173,17 @@ TEST(BoxTemplate, LaysOutHeaderIconTextAndButtonsByCount) {
     }
 }
 
+TEST(BoxTemplate, CountsBelowOneAndAboveThreeAreTakenAsOneAndThree) {
+    for (const auto& [asked, taken] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{4, 3}}) {
+        SCOPED_TRACE(asked);
+        std::vector<unsigned char> a(kBoxTemplateBlock, 0), b(kBoxTemplateBlock, 0);
+        const size_t size = WriteBoxTemplate(a.data(), a.size(), asked);
+        ASSERT_GT(size, 0u);
+        EXPECT_EQ(WriteBoxTemplate(b.data(), b.size(), taken), size);
+        EXPECT_EQ(a, b);
+    }
+}
+
 TEST(DialogTemplate, WritesAnyHeaderAndItemsAndRefusesWhatDoesNotFit) {
     using namespace TemplateStyle;
     DialogHeader header = {
@@ -212,4 +225,12 @@ TEST(DialogTemplate, WritesAnyHeaderAndItemsAndRefusesWhatDoesNotFit) {
     }
     std::vector<unsigned char> box(157, 0);
     EXPECT_EQ(WriteBoxTemplate(box.data(), box.size(), 1), 0u);
+
+    // A block of exactly the template's size holds it.
+    std::vector<unsigned char> exact(size, 0);
+    EXPECT_EQ(WriteDialogTemplate(exact.data(), exact.size(), header, items, 3), size);
+    EXPECT_TRUE(std::equal(exact.begin(), exact.end(), block.begin()));
+    EXPECT_EQ(WriteDialogTemplate(small.data(), 26, plain, nullptr, 0), 26u);
+    box.assign(158, 0);
+    EXPECT_EQ(WriteBoxTemplate(box.data(), box.size(), 1), 158u);
 }

@@ -34,6 +34,7 @@ TEST(HelpViewer, TheGuideAddressIsAFileUrlAtTheTopicsAnchor) {
         {"C:\\Program Files\\100% #1\\cofferly.html", 800,
          "file:///C:/Program%20Files/100%25%20%231/cofferly.html#context-800"},
         {"D:\\K\xE4se\\a&b=c?.html", 100, "file:///D:/K%E4se/a%26b%3Dc%3F.html#context-100"},
+        {"E:\\AZ az 09@[`{\\x.html", 0, "file:///E:/AZ%20az%2009%40%5B%60%7B/x.html"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GuideAddress(c.path, c.context), c.address);
