@@ -364,6 +364,9 @@ TEST_F(AccountCommands, EveryRefusalOfTheParserIsOneLine) {
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
         EXPECT_EQ(result.out, "");
     }
+    CliResult version = RunCofferlyCli({"--version"});
+    EXPECT_EQ(version.code, kExitOk);
+    EXPECT_EQ(version.out.find("cofferly-cli "), 0u) << version.out;
     for (const char* asked : {"-h", "--help"}) {
         CliResult all = RunCofferlyCli({asked});
         EXPECT_EQ(all.code, kExitOk) << asked;

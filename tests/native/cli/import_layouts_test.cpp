@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -165,6 +167,7 @@ TEST_F(Layouts, JsonExportAndImportRoundTripByteForByte) {
         {"[{\"AccountName\": \"x\"}, 7]", "entry 2 is not an object of texts"},
         {"[\"x\"]", "entry 1 is not an object of texts"},
         {"5", "not an array of accounts"},
+        {"[{\"AccountName\": \"x\"}] x", "not JSON"}, // nothing may follow
         {"[{\"AccountName\": \"x\"", "not JSON"},
         {"[{\"AccountName\": \"\\u4e2d\"}]", "entry 1, AccountName: U+4E2D"},
     };
@@ -265,6 +268,21 @@ TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {
         << full.err;
     CliResult stdoutDash = Run({"export", "--format", "csv", "-o", "-"});
     EXPECT_EQ(stdoutDash.out, received);
+
+    // A regular file is replaced whole, by a new file renamed over it.
+    const std::string earlier = folder.Path("earlier.csv");
+    WriteText(earlier, std::string(5000, 'x'));
+    ASSERT_EQ(stat(earlier.c_str(), &info), 0);
+    const ino_t before = info.st_ino;
+    EXPECT_EQ(Run({"export", "--format", "csv", "-o", earlier}).code, kExitOk);
+    ASSERT_EQ(stat(earlier.c_str(), &info), 0);
+    EXPECT_NE(info.st_ino, before);
+    const std::vector<unsigned char> exported = ReadBytes(earlier);
+    EXPECT_EQ(std::string(exported.begin(), exported.end()), received);
+    // A folder is refused and stays.
+    CliResult onFolder = Run({"export", "--format", "csv", "-o", folder.Path("")});
+    EXPECT_NE(onFolder.code, kExitOk);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("")));
 }
 
 TEST(CoreDumps, AreTurnedOffBeforeAnyPasswordIsRead) {

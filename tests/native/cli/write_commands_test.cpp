@@ -86,8 +86,14 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
     TempFolder folder;
     const std::string path = folder.Path("a.cfy");
     WriteBytes(path, CurrentDocument("old pass", kAccounts));
+    // A file named like a temporary of ours but not one stays; an empty one
+    // (a write stopped right after making it) goes.
+    WriteText(folder.Path("~cfy01234567.tmp"), "not ours");
+    WriteText(folder.Path("~cfy89abcdef.tmp"), "");
     CliResult result = RunCofferlyCli({"passwd", path}, {"old pass", "new pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(ReadBytes(folder.Path("~cfy01234567.tmp")).size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("~cfy89abcdef.tmp")));
     EXPECT_EQ(result.err, ""); // nothing converted
     EXPECT_TRUE(SameRecords(ProgramRead(ReadBytes(path), PasswordDigest("new pass")),
                             ProgramRead(CurrentDocument("x", kAccounts), PasswordDigest("x"))));

@@ -19,7 +19,8 @@
 
 namespace {
 
-WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdentity& expected = {}) {
+WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdentity& expected = {},
+                   bool compareContent = true) {
     static AccountRecord records[4];
     for (uint32_t i = 0; i < count; ++i)
         snprintf(records[i].AccountName, sizeof records[i].AccountName, "account %u", i);
@@ -31,7 +32,7 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
     request.records = records;
     request.count = count;
     request.expected = expected;
-    request.compareContent = true;
+    request.compareContent = compareContent;
     FreshWorkMemory memory;
     return WriteDocumentFile(files, memory, request);
 }
@@ -288,6 +289,9 @@ TEST(DocumentStore, TheIdentityOfAWriteOrACompareGuardsTheNextWrite) {
     ASSERT_EQ(CompareWithDisk(files, "doc", first.identity, now), DiskState::Changed);
     files.files["doc"][301] ^= 1;
     EXPECT_TRUE(Write(files, 1, now).changedOutside);
+    // Without the compare of the bytes an unchanged entry is enough.
+    const WriteOutcome last = Write(files, 2);
+    EXPECT_FALSE(Write(files, 1, last.identity, false).changedOutside);
 }
 
 namespace {
@@ -322,6 +326,9 @@ TEST(DocumentStore, ABytePastTheRecordsThatCannotBeReadLeavesTheIdentityUnknown)
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     ASSERT_FALSE(read.fault);
     EXPECT_FALSE(read.identity.known); // so the next write asks nothing
+    files.FailFromRead(1);
+    FileIdentity now;
+    EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Unreadable);
 }
 
 namespace {

@@ -68,6 +68,8 @@ TEST(DayOfWeek, GregorianAcrossCenturyAndLeapRules) {
     EXPECT_EQ(DayOfWeek(2000, 3, 1), 3);
     EXPECT_EQ(DayOfWeek(1, 1, 1), 1);
     EXPECT_EQ(DayOfWeek(30827, 12, 31), 5); // the last day a file time can hold
+    EXPECT_EQ(DayOfWeek(2024, 6, 2), 0);    // a Sunday
+    EXPECT_EQ(DayOfWeek(2024, 6, 1), 6);
     EXPECT_STREQ(WeekdayName(0), "Sunday");
     EXPECT_STREQ(WeekdayName(6), "Saturday");
     EXPECT_STREQ(WeekdayName(7), "");

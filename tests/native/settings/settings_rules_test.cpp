@@ -93,8 +93,9 @@ TEST(SettingsRules, AFirstRunCentresTheMainWindowAndTheOptionsSheet) {
 TEST(SettingsRules, TheFirstPlacesAreHalvesOfTheRoomLeftWhereverTheScreenStarts) {
     AppSettings settings = {};
     SetDefaultPositions(settings, {100, 50, 100 + 367, 50 + 321});
-    EXPECT_EQ(settings.MainWindow.Left, -1); // -2 / 2
-    EXPECT_EQ(settings.MainWindow.Top, 5);   // 10 / 2
+    EXPECT_EQ(settings.MainWindow.Left, -1);   // -2 / 2
+    EXPECT_EQ(settings.MainWindow.Top, 5);     // 10 / 2
+    EXPECT_EQ(settings.OptionsSheet.Top, -27); // -54 / 2
 }
 
 TEST(SettingsRules, HalvesRoundDownAlsoOnAScreenSmallerThanTheWindow) {
