@@ -242,6 +242,8 @@ TEST(DocumentStore, AFileIsJudgedByItsSignatureWhateverItsSize) {
         {{0xF4, 0xDE, 0xBC, 0x0A}, IDS_PROTECTED_DAMAGED}, // a protected signature alone
         {std::vector<unsigned char>(300, 0), kMsgBadSignature},
         {{0xF0, 0xDE, 0xBC}, kMsgBadSignature},
+        {std::vector<unsigned char>(100, 0), kMsgBadSignature}, // short, and not ours
+        {{0xF0, 0xDE, 0xBC, 0x0A}, kMsgHeaderReadFailed},       // ours, cut short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.size());
@@ -408,4 +410,16 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     EXPECT_EQ(read.fault.message, IDS_PROTECTED_DAMAGED);
     EXPECT_EQ(read.fault.number, static_cast<uint64_t>(ProtectedFault::WrongFileLength));
     EXPECT_FALSE(found.Valid());
+}
+
+TEST(DocumentStore, AFileThatIsThereIsNeverTheSameAsNone) {
+    // An empty file: size, time and checksum may all read as zero.
+    FileIdentity there = {};
+    there.known = 1;
+    there.exists = 1;
+    FileIdentity none = {};
+    none.known = 1;
+    EXPECT_FALSE(SameEntry(there, none));
+    EXPECT_FALSE(SameFile(none, there));
+    EXPECT_TRUE(SameFile(none, none));
 }
