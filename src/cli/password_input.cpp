@@ -65,13 +65,21 @@ bool ReadLine(int fd, SecretString& line, std::string& error) {
 }
 
 #ifdef _WIN32
-bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error) {
+// The console's input and its mode; INVALID_HANDLE_VALUE without a console.
+HANDLE OpenConsoleInput(DWORD& mode) {
     HANDLE in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
+    if (in != INVALID_HANDLE_VALUE && !GetConsoleMode(in, &mode)) {
+        CloseHandle(in);
+        return INVALID_HANDLE_VALUE;
+    }
+    return in;
+}
+
+bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error) {
     DWORD mode;
-    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode)) {
-        if (in != INVALID_HANDLE_VALUE)
-            CloseHandle(in);
+    HANDLE in = OpenConsoleInput(mode);
+    if (in == INVALID_HANDLE_VALUE) {
         error = "no console to ask for the password; give it with --password-fd N";
         return false;
     }
@@ -193,12 +201,9 @@ bool ReadPassword(int fd, const char* prompt, SecretString& password, std::strin
 
 #ifdef _WIN32
 bool AskYesNo(const char* question, bool& yes, std::string& error) {
-    HANDLE in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
     DWORD mode;
-    if (in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode)) {
-        if (in != INVALID_HANDLE_VALUE)
-            CloseHandle(in);
+    HANDLE in = OpenConsoleInput(mode);
+    if (in == INVALID_HANDLE_VALUE) {
         error = "no console to ask";
         return false;
     }

@@ -491,10 +491,6 @@ bool BackupDocumentFile(FileOperations& files, const std::string& path) {
 
 namespace {
 
-struct StaleSearch {
-    FileOperations& files;
-};
-
 // Empty (stopped right after it was made) or starting like a document.
 bool LooksLikeOurs(FileOperations& files, const std::string& path) {
     OpenFile file(files, files.Open(path, OpenMode::Read));
@@ -508,7 +504,7 @@ bool LooksLikeOurs(FileOperations& files, const std::string& path) {
 }
 
 void RemoveIfStale(const std::string& path, void* context) {
-    FileOperations& files = static_cast<StaleSearch*>(context)->files;
+    FileOperations& files = *static_cast<FileOperations*>(context);
     if (LooksLikeOurs(files, path))
         files.RemoveIfUnheld(path);
 }
@@ -720,8 +716,7 @@ WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const Wri
 } // namespace
 
 void RemoveStaleTemporaries(FileOperations& files, const std::string& folder) {
-    StaleSearch search{files};
-    files.ListTemporaries(folder, RemoveIfStale, &search);
+    files.ListTemporaries(folder, RemoveIfStale, &files);
 }
 
 WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
