@@ -471,7 +471,7 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     TimeStep("same_title", runs,
              [&] { UpdateTitle(window, Document, ProgramSettings.options.TaskTray); });
     TimeStep("top_most_again", runs, [&] { SetTopMost(window, 0); });
-    TimeStep("refill", runs, [&] { RefillAccountList(window, Document); });
+    TimeStep("refill", runs, [&] { RefillAccountList(Program.form, Document); });
     TimeStep("floor_fill", runs, [&] {
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
@@ -592,7 +592,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < runs; ++i) {
         double start = Now();
-        RefillAccountList(window, Document);
+        RefillAccountList(Program.form, Document);
         refills.push_back(Now() - start);
         PumpMessages();
     }
@@ -627,7 +627,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < std::max(1, runs / 4); ++i) {
             std::copy(reversed.begin(), reversed.end(), Document.Records);
             const double start = Now();
-            SortAccounts(window, Document, order);
+            SortAccounts(Program.form, Document, order);
             sorts.push_back(Now() - start);
             PumpMessages();
         }
@@ -643,7 +643,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "document_bench: the protected runs failed\n");
         return 1;
     }
-    RefillAccountList(window, Document);
+    RefillAccountList(Program.form, Document);
     const LRESULT entries = SendMessageA(list, CB_GETCOUNT, 0, 0);
     Report("read", reads);
     Report("read_floor", floorReads);

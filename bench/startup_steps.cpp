@@ -1,8 +1,8 @@
 // The program's start-up in its steps, each timed, for putting the start-up
 // time down to them beside the yardstick's same steps (startup_yardstick
 // built with YARDSTICK_STEPS). Runs the entry point's sequence with the
-// program's own functions, the main window's creation opened up into its
-// calls, then pumps until the window is painted and idle, prints one
+// program's own functions, start-up's and the main window's creation
+// opened up into their calls, then pumps until the window is painted and idle, prints one
 // "STEP name ms" line per step and ends without saving the settings.
 #include "app/main_window.h"
 #include "app/program_records.h"
@@ -27,23 +27,25 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     InitApplication(instance);
     clock.Step("paths_brushes");
     SetSettingsRoot(kDefaultSettingsRoot);
-    LoadSettings(ProgramSettings);
+    LoadSettings(Program.settings);
+    App.helpViewer = Program.settings.options.HelpViewer;
     clock.Step("settings");
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     clock.Step("accelerators");
     if (!RegisterSplash(App.instance))
         return 1;
     clock.Step("splash_shown");
-    if (!RegisterMainWindowClass())
+    if (!RegisterMainWindowClass() || !ParseCommandLine("", Program))
         return 1;
     clock.Step("main_class");
+    const AppSettings& settings = Program.settings.options;
     OuterSize size =
         MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
-    HWND window = CreateWindowExA(
-        0, kMainWindowClass, "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
-        ProgramSettings.options.MainWindow.Left, ProgramSettings.options.MainWindow.Top, size.width,
-        size.height, nullptr, nullptr, App.instance, &ProgramSettings.options);
+    HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
+                                  "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  settings.MainWindow.Left, settings.MainWindow.Top, size.width,
+                                  size.height, nullptr, nullptr, App.instance, &Program);
     if (!window)
         return 1;
     clock.Step("main_window_created");
@@ -51,8 +53,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     clock.Step("main_window_shown");
     UpdateWindow(window);
     clock.Step("main_window_painted");
-    UpdateMenus(window, Document, ProgramSettings.options);
-    SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    UpdateMenus(window, Program.document, settings);
+    SetFocus(Program.form.list);
     clock.Step("menus_focus");
     CloseSplash();
     clock.Step("splash_closed");

@@ -30,9 +30,9 @@ bool IsWebAddress(const char* site) {
 }
 
 // The record of the selected entry, or none.
-const AccountRecord* SelectedRecord(HWND mainWindow, const AccountDocument& document,
+const AccountRecord* SelectedRecord(const AccountForm& form, const AccountDocument& document,
                                     int* entry = nullptr) {
-    int selected = SelectedEntry(mainWindow);
+    int selected = SelectedEntry(form);
     if (entry)
         *entry = selected;
     if (selected < 1 || static_cast<uint32_t>(selected) > document.RecordCount)
@@ -121,7 +121,7 @@ int OpenWebSite(HWND window, const char* address) {
 }
 
 int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
-    const AccountRecord* record = SelectedRecord(mainWindow, document);
+    const AccountRecord* record = SelectedRecord(FindAccountForm(mainWindow), document);
     if (!record || !record->Password[0]) {
         WarningBeep();
         return 0;
@@ -133,7 +133,7 @@ int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clea
 }
 
 int VisitAccountUrl(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
-    const AccountRecord* record = SelectedRecord(mainWindow, document);
+    const AccountRecord* record = SelectedRecord(FindAccountForm(mainWindow), document);
     if (!record || !record->WebSite[0]) {
         WarningBeep();
         return 0;
@@ -157,46 +157,47 @@ int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    LRESULT entry = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slot.AccountName));
-    SendMessageA(list, CB_SETCURSEL, entry, 0);
-    ShowAccount(mainWindow, &slot);
+    const AccountForm form = FindAccountForm(mainWindow);
+    LRESULT entry =
+        SendMessageA(form.list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slot.AccountName));
+    SendMessageA(form.list, CB_SETCURSEL, entry, 0);
+    ShowAccount(form, &slot);
     document.Modified = 1;
     document.SortOrder = kSortNone;
-    SetFocus(list);
+    SetFocus(form.list);
     return 1;
 }
 
 int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
+    const AccountForm form = FindAccountForm(mainWindow);
     int entry = 0;
-    const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
+    const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
     AccountRecord& record = document.Records[entry - 1];
     if (!EditAccount(mainWindow, record, 0, settings))
         return 0;
     ArmHideTime(document, settings);
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    SendMessageA(list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));
-    SendMessageA(list, CB_DELETESTRING, entry + 1, 0);
-    SendMessageA(list, CB_SETCURSEL, entry, 0);
-    ShowAccount(mainWindow, &record);
+    SendMessageA(form.list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));
+    SendMessageA(form.list, CB_DELETESTRING, entry + 1, 0);
+    SendMessageA(form.list, CB_SETCURSEL, entry, 0);
+    ShowAccount(form, &record);
     document.Modified = 1;
     document.SortOrder = kSortNone;
     return 1;
 }
 
 int DeleteAccount(HWND mainWindow, AccountDocument& document) {
+    const AccountForm form = FindAccountForm(mainWindow);
     int entry = 0;
-    const AccountRecord* selected = SelectedRecord(mainWindow, document, &entry);
+    const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
     if (!QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->AccountName))
         return 0;
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    SendMessageA(list, CB_DELETESTRING, entry, 0);
-    SendMessageA(list, CB_SETCURSEL, 0, 0);
-    ShowAccount(mainWindow, nullptr);
+    SendMessageA(form.list, CB_DELETESTRING, entry, 0);
+    SendMessageA(form.list, CB_SETCURSEL, 0, 0);
+    ShowAccount(form, nullptr);
     std::memmove(&document.Records[entry - 1], &document.Records[entry],
                  (document.RecordCount - entry) * sizeof(AccountRecord));
     // The slot that fell out of use would keep a copy of a password.

@@ -34,8 +34,7 @@ namespace {
 
 // Setting a text repaints the field at once, even an empty one emptied again
 // (as every list refill does).
-void SetField(HWND mainWindow, int id, const char* text) {
-    HWND field = GetDlgItem(mainWindow, id);
+void SetField(HWND field, const char* text) {
     if (!text[0] && field && GetWindowTextLengthA(field) == 0)
         return;
     SetWindowTextA(field, text);
@@ -43,34 +42,43 @@ void SetField(HWND mainWindow, int id, const char* text) {
 
 } // namespace
 
-void ShowAccount(HWND mainWindow, const AccountRecord* record) {
-    SetField(mainWindow, IDC_USER_NAME, record ? record->LoginName : "");
-    SetField(mainWindow, IDC_PASSWORD, record ? record->Password : "");
-    SetField(mainWindow, IDC_WEB_SITE, record ? record->WebSite : "");
-    SetField(mainWindow, IDC_COMMENTS, record ? record->Comments : "");
+AccountForm FindAccountForm(HWND mainWindow) {
+    AccountForm form;
+    form.window = mainWindow;
+    form.list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
+    form.userName = GetDlgItem(mainWindow, IDC_USER_NAME);
+    form.password = GetDlgItem(mainWindow, IDC_PASSWORD);
+    form.webSite = GetDlgItem(mainWindow, IDC_WEB_SITE);
+    form.comments = GetDlgItem(mainWindow, IDC_COMMENTS);
+    return form;
 }
 
-void RefillAccountList(HWND mainWindow, const AccountDocument& document) {
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    if (list) {
-        FillList(list, document);
-        EnableWindow(list, TRUE);
-        SendMessageA(list, CB_SETCURSEL, document.SelectedIndex, 0);
-        InvalidateRect(list, nullptr, TRUE);
+void ShowAccount(const AccountForm& form, const AccountRecord* record) {
+    SetField(form.userName, record ? record->LoginName : "");
+    SetField(form.password, record ? record->Password : "");
+    SetField(form.webSite, record ? record->WebSite : "");
+    SetField(form.comments, record ? record->Comments : "");
+}
+
+void RefillAccountList(const AccountForm& form, const AccountDocument& document) {
+    if (form.list) {
+        FillList(form.list, document);
+        EnableWindow(form.list, TRUE);
+        SendMessageA(form.list, CB_SETCURSEL, document.SelectedIndex, 0);
+        InvalidateRect(form.list, nullptr, TRUE);
     }
-    ShowAccount(mainWindow, nullptr);
+    ShowAccount(form, nullptr);
 }
 
-void EmptyAccountList(HWND mainWindow) {
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    SendMessageA(list, CB_SETCURSEL, 0, 0);
-    EnableWindow(list, FALSE);
-    ShowAccount(mainWindow, nullptr);
+void EmptyAccountList(const AccountForm& form) {
+    SendMessageA(form.list, CB_RESETCONTENT, 0, 0);
+    SendMessageA(form.list, CB_SETCURSEL, 0, 0);
+    EnableWindow(form.list, FALSE);
+    ShowAccount(form, nullptr);
 }
 
-int SelectedEntry(HWND mainWindow) {
-    LRESULT entry = SendDlgItemMessageA(mainWindow, IDC_ACCOUNT_LIST, CB_GETCURSEL, 0, 0);
+int SelectedEntry(const AccountForm& form) {
+    LRESULT entry = SendMessageA(form.list, CB_GETCURSEL, 0, 0);
     return entry < 1 ? 0 : static_cast<int>(entry);
 }
 
@@ -94,43 +102,42 @@ bool HideTimePassed(DWORD tickTime, DWORD hideTime) {
     return static_cast<int32_t>(tickTime - hideTime) > 0;
 }
 
-int AccountSelChange(HWND mainWindow, WPARAM commandWord, AccountDocument& document,
+int AccountSelChange(const AccountForm& form, WPARAM commandWord, AccountDocument& document,
                      const AppSettings& settings) {
-    int entry = SelectedEntry(mainWindow);
+    int entry = SelectedEntry(form);
     if (HIWORD(commandWord) != CBN_SELCHANGE)
         return 1;
     bool valid = entry >= 1 && static_cast<uint32_t>(entry) <= document.RecordCount;
-    ShowAccount(mainWindow, valid ? &document.Records[entry - 1] : nullptr);
+    ShowAccount(form, valid ? &document.Records[entry - 1] : nullptr);
     ArmHideTime(document, settings);
     return 1;
 }
 
-void HideAccountWhenDue(HWND window, AccountDocument& document, const AppSettings& settings,
-                        DWORD tickTime) {
+void HideAccountWhenDue(const AccountForm& form, AccountDocument& document,
+                        const AppSettings& settings, DWORD tickTime) {
     if (settings.Show || !document.Loaded || !document.HideTime ||
         !HideTimePassed(tickTime, document.HideTime))
         return;
-    HideShownAccount(window, document);
+    HideShownAccount(form, document);
 }
 
-void HideShownAccount(HWND window, AccountDocument& document) {
+void HideShownAccount(const AccountForm& form, AccountDocument& document) {
     if (!document.Loaded)
         return;
-    SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 0, 0);
-    ShowAccount(window, nullptr);
+    SendMessageA(form.list, CB_SETCURSEL, 0, 0);
+    ShowAccount(form, nullptr);
     document.HideTime = 0;
-    RefreshCommandState(window);
+    RefreshCommandState(form.window);
 }
 
-int SortAccounts(HWND mainWindow, AccountDocument& document, int order) {
+int SortAccounts(const AccountForm& form, AccountDocument& document, int order) {
     SortRecords(document.Records, document.RecordCount, order, Collate);
-    HWND list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    FillList(list, document);
-    SendMessageA(list, CB_SETCURSEL, 0, 0);
-    InvalidateRect(list, nullptr, TRUE);
-    ShowAccount(mainWindow, nullptr);
+    FillList(form.list, document);
+    SendMessageA(form.list, CB_SETCURSEL, 0, 0);
+    InvalidateRect(form.list, nullptr, TRUE);
+    ShowAccount(form, nullptr);
     document.Modified = 1;
     document.SortOrder = order;
-    SetFocus(list);
+    SetFocus(form.list);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "app/account_form.h"
 
+#include "accounts/account_list.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -48,13 +49,30 @@ HWND CreateControl(HWND window, const FormControl& c) {
     return control;
 }
 
+// Where the form keeps the control of a number, or none for a caption.
+HWND* KeptControl(AccountForm& form, int id) {
+    switch (id) {
+    case IDC_ACCOUNT_LIST: return &form.list;
+    case IDC_USER_NAME: return &form.userName;
+    case IDC_PASSWORD: return &form.password;
+    case IDC_WEB_SITE: return &form.webSite;
+    case IDC_COMMENTS: return &form.comments;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
-int CreateForm(HWND window) {
+int CreateForm(HWND window, AccountForm& form) {
+    form = AccountForm{};
+    form.window = window;
     for (const FormControl& c : kControls) {
-        if (!CreateControl(window, c))
+        HWND control = CreateControl(window, c);
+        if (!control)
             return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, c.id,
                             static_cast<int>(GetLastError()));
+        if (HWND* kept = KeptControl(form, c.id))
+            *kept = control;
     }
     return 1;
 }

@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
-// The list, the four fields and their captions. Returns 1, or 0 after
-// message 60005 for the control that could not be made.
-int CreateForm(HWND window);
+struct AccountForm;
+
+// The list, the four fields and their captions, the ones that show the
+// document kept in form. Returns 1, or 0 after message 60005 for the
+// control that could not be made.
+int CreateForm(HWND window, AccountForm& form);

@@ -24,6 +24,7 @@ namespace {
 struct Command {
     HWND window;
     WPARAM word; // the list's notification code in the high word
+    const AccountForm& form;
     AccountDocument& document;
     DocumentKey& key;
     SettingsRecord& settings;
@@ -107,16 +108,16 @@ int Visit(const Command& c) {
     return VisitAccountUrl(c.window, c.document, c.settings.options.ClipboardClear);
 }
 int SortByName(const Command& c) {
-    return SortAccounts(c.window, c.document, kSortByAccountName);
+    return SortAccounts(c.form, c.document, kSortByAccountName);
 }
 int SortByLogin(const Command& c) {
-    return SortAccounts(c.window, c.document, kSortByLoginName);
+    return SortAccounts(c.form, c.document, kSortByLoginName);
 }
 int SortByPassword(const Command& c) {
-    return SortAccounts(c.window, c.document, kSortByPassword);
+    return SortAccounts(c.form, c.document, kSortByPassword);
 }
 int ListChange(const Command& c) {
-    return AccountSelChange(c.window, c.word, c.document, c.settings.options);
+    return AccountSelChange(c.form, c.word, c.document, c.settings.options);
 }
 int HelpContents(const Command& c) {
     UserHelp(c.window, IDM_HELP_CONTENTS, nullptr);
@@ -189,13 +190,13 @@ const CommandRoute* FindRoute(unsigned command) {
 
 } // namespace
 
-void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               DocumentKey& key, SettingsRecord& settings) {
+void DoCommand(HWND window, WPARAM commandWord, HWND control, const AccountForm& form,
+               AccountDocument& document, DocumentKey& key, SettingsRecord& settings) {
     const CommandRoute* route = FindRoute(LOWORD(commandWord));
     if (route && route->use == Use::Document && DocumentLocked())
         UnlockDocument(window, document, key, settings.options);
     else if (route)
-        route->handler(Command{window, commandWord, document, key, settings});
+        route->handler(Command{window, commandWord, form, document, key, settings});
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));
     // Exit may have destroyed the window.

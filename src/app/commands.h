@@ -4,14 +4,15 @@
 #include <windows.h>
 
 struct AccountDocument;
+struct AccountForm;
 struct AppSettings;
 class DocumentKey;
 struct SettingsRecord;
 
 // commandWord: the command number in the low word, the list's notification
 // code in the high word.
-void DoCommand(HWND window, WPARAM commandWord, HWND control, AccountDocument& document,
-               DocumentKey& key, SettingsRecord& settings);
+void DoCommand(HWND window, WPARAM commandWord, HWND control, const AccountForm& form,
+               AccountDocument& document, DocumentKey& key, SettingsRecord& settings);
 
 // The shell's own commands.
 int RequestExit(HWND window);                          // 199

@@ -13,7 +13,7 @@ const UINT kPeriodMs = 1000;
 
 void CALLBACK OnDisplayTimer(HWND window, UINT, UINT_PTR, DWORD tickTime) {
     ProgramRecords& program = RecordsOf(window);
-    HideAccountWhenDue(window, program.document, program.settings.options, tickTime);
+    HideAccountWhenDue(program.form, program.document, program.settings.options, tickTime);
 }
 } // namespace
 

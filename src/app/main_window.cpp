@@ -50,23 +50,23 @@ ProgramRecords* FindRecords(HWND window) {
 
 // The document reports what changed; the list and the title follow it here.
 void FollowDocument(HWND window, const AccountDocument& document, DocumentChange change) {
+    // A window the program was not created over has its form looked up, and
+    // no tray icon to follow.
+    const ProgramRecords* program = FindRecords(window);
+    const AccountForm form = program ? program->form : FindAccountForm(window);
     switch (change) {
-    case DocumentChange::Opened: RefillAccountList(window, document); break;
+    case DocumentChange::Opened: RefillAccountList(form, document); break;
     case DocumentChange::Reset:
-        RefillAccountList(window, document);
-        EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), FALSE);
+        RefillAccountList(form, document);
+        EnableWindow(form.list, FALSE);
         UpdateWindow(window);
         break;
-    case DocumentChange::Closed: EmptyAccountList(window); break;
-    case DocumentChange::Saved:
-        EnableWindow(GetDlgItem(window, IDC_ACCOUNT_LIST), document.Loaded);
-        break;
+    case DocumentChange::Closed: EmptyAccountList(form); break;
+    case DocumentChange::Saved: EnableWindow(form.list, document.Loaded); break;
     }
     // A password copied from the document goes with it.
     if (change != DocumentChange::Saved)
         ClearCopiedPasswordNow(window);
-    // A window the program was not created over has no tray icon to follow.
-    const ProgramRecords* program = FindRecords(window);
     UpdateTitle(window, document, program && program->settings.options.TaskTray);
 }
 
@@ -118,15 +118,17 @@ void OpenStartDocument(HWND window, AccountDocument& document, DocumentKey& key,
         ReadDocument(window, document, key, settings);
 }
 
-int CreateMainWindowParts(HWND window, AccountDocument& document, DocumentKey& key,
-                          const AppSettings& settings) {
+int CreateMainWindowParts(HWND window, ProgramRecords& program) {
+    AccountDocument& document = program.document;
+    const AppSettings& settings = program.settings.options;
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
     const MenuStates first = CurrentMenuStates(window, document, settings);
-    if (!CreateToolBar(window, &first) || !CreateForm(window) || !StartDisplayTimer(window))
+    if (!CreateToolBar(window, &first) || !CreateForm(window, program.form) ||
+        !StartDisplayTimer(window))
         return 0;
-    OpenStartDocument(window, document, key, settings);
+    OpenStartDocument(window, document, program.key, settings);
     FollowLockOptions(window, settings);
     return 1;
 }
@@ -139,7 +141,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
     SetDocumentChangedHook(FollowDocument);
     SetCommandStateHook(RefreshMenus);
     SetTrayOptionHook(FollowTray);
-    if (CreateMainWindowParts(window, program->document, program->key, program->settings.options))
+    if (CreateMainWindowParts(window, *program))
         return 0;
     CloseMainWindow(window, program->document, program->key, program->settings);
     App.mainWindow = nullptr;
@@ -161,7 +163,7 @@ const AppSettings& OptionsOf(HWND window) {
 // The window going out of sight: the shown account with it, when asked.
 void HideOnLeaving(HWND window) {
     if (OptionsOf(window).HideOnMinimize)
-        HideShownAccount(window, RecordsOf(window).document);
+        HideShownAccount(RecordsOf(window).form, RecordsOf(window).document);
 }
 
 // Coming back into sight is a use of a locked document; asked once the
@@ -214,7 +216,7 @@ LRESULT OnSetFocus(HWND window) {
     const int wanted = OptionsOf(window).TopMost;
     if (topMost != (wanted != 0))
         SetTopMost(window, wanted);
-    SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    SetFocus(RecordsOf(window).form.list);
     return 0;
 }
 
@@ -258,7 +260,7 @@ LRESULT OnQueryEndSession(HWND window) {
 
 LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
     ProgramRecords& program = RecordsOf(window);
-    DoCommand(window, word, control, program.document, program.key, program.settings);
+    DoCommand(window, word, control, program.form, program.document, program.key, program.settings);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // record. WinMain hands them to the main window, which hands them on; no
 // function below reads them behind its parameters.
 #pragma once
+#include "accounts/account_list.h"
 #include "settings/settings_record.h"
 
 struct AccountDocument;
@@ -18,6 +19,8 @@ struct ProgramRecords {
     AccountDocument& document;
     SettingsRecord& settings;
     DocumentKey& key;
+    // The main window's form, filled in as the window makes it.
+    AccountForm form = {};
 };
 
 // Document, ProgramSettings and ProgramKey.

@@ -134,7 +134,7 @@ HWND CreateMainWindow(int showState, ProgramRecords& program) {
     ShowWindow(window, showState == SW_SHOWMAXIMIZED ? SW_RESTORE : showState);
     UpdateWindow(window);
     UpdateMenus(window, program.document, settings);
-    SetFocus(GetDlgItem(window, IDC_ACCOUNT_LIST));
+    SetFocus(program.form.list);
     return window;
 }
 

@@ -45,7 +45,7 @@ TEST_F(AccountTest, HostileTextsAreShownAndCopiedVerbatim) {
     const std::string site = FillWhole(full.WebSite, 'W');
     const std::string comments = FillWhole(full.Comments, 'C');
     LoadAccounts({hostile, full}, 0);
-    RefillAccountList(window_, Document);
+    RefillAccountList(Program.form, Document);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{kHostile, name}));
 
     UserSelects(1);

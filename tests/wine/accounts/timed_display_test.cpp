@@ -12,7 +12,7 @@
 namespace {
 
 void Tick(HWND window, DWORD tickTime) {
-    HideAccountWhenDue(window, Document, ProgramSettings.options, tickTime);
+    HideAccountWhenDue(FindAccountForm(window), Document, ProgramSettings.options, tickTime);
 }
 
 } // namespace
@@ -76,7 +76,7 @@ TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
         SCOPED_TRACE(c.name);
         ProgramSettings.options.TimeOut = c.timeOut;
         Select(1);
-        ShowAccount(window_, &Document.Records[0]);
+        ShowAccount(Program.form, &Document.Records[0]);
         ArmHideTimeAt(Document, ProgramSettings.options, c.selectedAt);
         ASSERT_NE(Document.HideTime, 0u);
         Tick(window_, c.stillShownAt);
