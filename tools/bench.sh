@@ -23,7 +23,7 @@
 #   tools/bench.sh --check WINDOWS_BUILD NATIVE_BUILD
 #                                  fails when a program this script runs is
 #                                  not built by the bench_programs targets
-#   COFFERLY_BENCH_RUNS=N          start-ups per program (default 31)
+#   COFFERLY_BENCH_RUNS=N          start-ups per program (default 61)
 #   COFFERLY_PEER_RUNS=N           start-ups per native peer (default 11)
 #   COFFERLY_DOCUMENT_RUNS=N       reads and saves per side (default 200)
 #   COFFERLY_SETTLE_MS=N           the outside rule's settle time (default 400)
@@ -34,7 +34,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/windows
 native=build/bench
-runs=${COFFERLY_BENCH_RUNS:-31}
+runs=${COFFERLY_BENCH_RUNS:-61}
 peer_runs=${COFFERLY_PEER_RUNS:-11}
 document_runs=${COFFERLY_DOCUMENT_RUNS:-200}
 settle=${COFFERLY_SETTLE_MS:-400}

@@ -107,6 +107,20 @@ def cipher_medians(path):
     return medians
 
 
+def paired_ratio(values, references):
+    """The median of the ratios of runs taken in the same round, and its
+    distribution-free 95% interval (order statistics of the sorted ratios):
+    a slow drift of the machine's speed falls out of each pair."""
+    ratios = sorted(a / b for a, b in zip(values, references) if a is not None and b)
+    n = len(ratios)
+    if n < 6:
+        return None
+    half = 0.98 * n ** 0.5  # 1.96 standard deviations of a binomial count around n / 2
+    low = max(0, int(n / 2 - half))
+    high = min(n - 1, int(n / 2 + half + 0.999))
+    return statistics.median(ratios), ratios[low], ratios[high]
+
+
 def cpu_name():
     try:
         with open("/proc/cpuinfo") as info:
@@ -241,11 +255,22 @@ def main():
         values = [run[key] for run in runs if run[key] is not None]
         return summary(values)
 
+    def paired(name, key):
+        """A row of the runs' ratios round by round, beside the ratio of medians."""
+        found = paired_ratio([run[key] for run in program_runs],
+                             [run[key] for run in yardstick_runs])
+        if not found:
+            return []
+        median, low, high = found
+        return [(name, "", "", "", f"95%: {low:.3f} to {high:.3f}", median, None)]
+
     rows = []
     rows += timed("Start-up, outside rule (ms)", start_figures(program_runs, "outside"),
                   "yardstick", start_figures(yardstick_runs, "outside"), 1.00)
+    rows += paired("  the same round by round (median ratio)", "outside")
     rows += timed("Start-up, in-process rule (ms)", start_figures(program_runs, "inside"),
                   "yardstick", start_figures(yardstick_runs, "inside"), 1.00)
+    rows += paired("  the same round by round (median ratio)", "inside")
     rows += timed("  outside, against the minimal program", start_figures(program_runs, "outside"),
                   "minimal", start_figures(minimal_runs, "outside"), None)
     rows += timed("  first change on the screen (splash)", start_figures(program_runs, "first"),
@@ -290,7 +315,7 @@ def main():
     out.append("Cofferly benchmarks, " + time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()))
     out.append(f"Machine: {cpu_name()} x {os.cpu_count()}, load average "
                f"{' '.join(args.load[0].split())} before, {' '.join(args.load[1].split())} after"
-               " (other builds running beside it)")
+               "")
     out.append(f"{args.wine}, headless (Xvfb, virtual desktop); interleaved runs: "
                f"{args.runs} start-ups of each program, {args.peer_runs} of each peer, "
                f"{args.document_runs} reads and saves of each side; settle time {args.settle:.0f} ms")
