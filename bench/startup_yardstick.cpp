@@ -7,7 +7,10 @@
 // menu, the 21-entry toolbar of 13 images in their no-document states, the
 // list and nine statics with the stock font, the one-second timer, the five
 // icons and the etched line painted, the menu items greyed, and the splash
-// destroyed once the main window is up. Built with YARDSTICK_STEPS it times
+// destroyed once the main window is up. The title picture is measured and
+// drawn through device contexts with the target's mapping mode, and the
+// 1 MB document record is cleared (with memset) when the form is made, as
+// the program must do both. Built with YARDSTICK_STEPS it times
 // these steps instead of running (startup_steps.cpp does the same for the
 // program).
 #include "resources/resource_ids.h"
@@ -24,7 +27,18 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+
+// The size of the program's document record: file name, header, state and
+// 1024 records. Not static, so that clearing it is not optimised away.
+struct DocumentRecord {
+    char fileName[260];
+    unsigned char header[256];
+    unsigned char state[64];
+    unsigned char records[1024][1024];
+};
+DocumentRecord documentRecord;
 
 namespace {
 
@@ -110,7 +124,14 @@ LRESULT CALLBACK SplashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     HDC dc = BeginPaint(window, &paint);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(memory, title);
-    BitBlt(dc, 0, 0, titleSize.cx, titleSize.cy, memory, 0, 0, SRCCOPY);
+    SetMapMode(memory, GetMapMode(dc));
+    BITMAP description;
+    GetObjectA(title, sizeof description, &description);
+    POINT size = {description.bmWidth, description.bmHeight};
+    DPtoLP(dc, &size, 1);
+    POINT origin = {0, 0};
+    DPtoLP(memory, &origin, 1);
+    BitBlt(dc, 0, 0, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
     EndPaint(window, &paint);
@@ -118,9 +139,16 @@ LRESULT CALLBACK SplashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 HWND ShowSplash(HINSTANCE instance, const RECT& desktop) {
+    HDC screen = GetDC(nullptr);
     title = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_TITLE));
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, title);
+    SetMapMode(memory, GetMapMode(screen));
     BITMAP description;
     GetObjectA(title, sizeof description, &description);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
     titleSize = {description.bmWidth, description.bmHeight};
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -211,6 +239,7 @@ LRESULT OnCreate(HWND window, HINSTANCE instance) {
                          IDC_TOOLBAR, 13, instance, IDB_TOOLBAR, buttons,
                          sizeof buttons / sizeof buttons[0], 0, 0, 16, 16, sizeof(TBBUTTON)))
         return -1;
+    std::memset(&documentRecord, 0, sizeof documentRecord);
     for (const Control& c : kControls) {
         HWND control = CreateWindowExA(
             0, c.className, c.text, WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.width, c.height,

@@ -262,7 +262,13 @@ def main():
         if not found:
             return []
         median, low, high = found
-        return [(name, "", "", "", f"95%: {low:.3f} to {high:.3f}", median, None)]
+        if high < 1.00:
+            reading = "faster than the yardstick"
+        elif low > 1.00:
+            reading = "slower than the yardstick"
+        else:
+            reading = "no difference the runs can tell"
+        return [(name, "", "", "", f"95%: {low:.3f} to {high:.3f}", median, None, reading)]
 
     rows = []
     rows += timed("Start-up, outside rule (ms)", start_figures(program_runs, "outside"),
@@ -324,10 +330,10 @@ def main():
     out.append("")
     out.append(f"{'Measure':<41} {'median':>8} {'p95':>8} {'max':>8}  {'reference (median)':<22} "
                f"{'ratio':>6}  {'target':<8} result")
-    for name, median, p95, worst, reference, ratio, limit in rows:
+    for name, median, p95, worst, reference, ratio, limit, *reading in rows:
         target = f"<= {limit:.2f}" if limit is not None else ""
-        result = verdict(ratio, limit) if limit is not None else ""
-        out.append(f"{name:<41} {median:>8} {p95:>8} {worst:>8}  {reference:<22} {ratio:>6.2f}  "
+        result = verdict(ratio, limit) if limit is not None else " ".join(reading)
+        out.append(f"{name:<41} {median:>8} {p95:>8} {worst:>8}  {reference:<22} {ratio:>6.3f}  "
                    f"{target:<8} {result}".rstrip())
     out.append("")
     for key in ("sort_account", "sort_login", "sort_password"):

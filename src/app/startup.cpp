@@ -55,10 +55,10 @@ int InitApplication(HINSTANCE instance) {
     App.printer = PRINTDLGA{};
     if (!FileExists(App.helpPath))
         App.helpPath[0] = '\0';
+    // Whether the guide is there is asked at each use, so that a missing
+    // guide's notice names it.
     std::string guide = PathStripExtension(App.modulePath) + ".html";
     BoundedCopy(App.guidePath, sizeof App.guidePath, guide.c_str());
-    if (!FileExists(App.guidePath))
-        App.guidePath[0] = '\0';
     return 1;
 }
 

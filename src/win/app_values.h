@@ -14,7 +14,7 @@ struct ApplicationValues {
     PRINTDLGA printer;      // shared printer-selection record
     HACCEL accelerators;    // table 1000
     HWND mainWindow;        // none until the main window exists
-    char guidePath[256];    // modulePath with ".html"; empty when the file is missing
+    char guidePath[256];    // modulePath with ".html", there or not
     unsigned helpViewer;    // the HelpViewer setting
 };
 

@@ -293,6 +293,25 @@ TEST(Help, AMissingGuideIsReportedLikeAMissingHelpFile) {
     }
 }
 
+TEST(Help, StartUpKeepsAMissingGuidesPathForItsNotice) {
+    InitApplication(GetModuleHandleA(nullptr));
+    std::string program = ThisProgram();
+    CharLowerA(&program[0]);
+    const std::string guide = program.substr(0, program.rfind('.')) + ".html";
+    ASSERT_EQ(GetFileAttributesA(guide.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(App.guidePath, guide);
+    const unsigned viewer = App.helpViewer;
+    App.helpViewer = 2;
+    DialogDriver driver;
+    driver.Expect("Error", [&](DialogView& box) {
+        EXPECT_EQ(box.Text(IDC_BOX_TEXT), "File: " + guide + "\r\rFile not found.");
+        box.Press(IDOK);
+    });
+    UserHelp(nullptr, IDM_HELP_CONTENTS, nullptr);
+    driver.Finish();
+    App.helpViewer = viewer;
+}
+
 namespace {
 
 std::string ManifestOf(const std::string& program) {
