@@ -36,8 +36,12 @@ void SortRecords(AccountRecord* records, uint32_t count, int order, TextCollatio
     std::vector<uint32_t> sorted(count);
     for (uint32_t i = 0; i < count; ++i)
         sorted[i] = i;
-    std::sort(sorted.begin(), sorted.end(),
-              [&](uint32_t a, uint32_t b) { return compare(records[a], records[b], collate) < 0; });
+    // A merge asks the collation least often (under Wine each lstrcmpA costs
+    // about a microsecond): half the questions of a quicksort for a table in
+    // order or in reverse, a sixth fewer for a shuffled one.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+        return compare(records[a], records[b], collate) < 0;
+    });
     // Slot i takes record sorted[i]: follow each cycle of the permutation.
     for (uint32_t start = 0; start < count; ++start) {
         if (sorted[start] == start)

@@ -16,5 +16,6 @@ int CompareLoginName(const AccountRecord& a, const AccountRecord& b, TextCollati
 int ComparePassword(const AccountRecord& a, const AccountRecord& b, TextCollation collate);
 
 // Sorts count records in place by order 1 or 2, any other order by
-// password. Not stable.
+// password. Records that compare equal keep their order, though callers may
+// not count on it.
 void SortRecords(AccountRecord* records, uint32_t count, int order, TextCollation collate);
