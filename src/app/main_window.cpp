@@ -121,6 +121,8 @@ void OpenStartDocument(HWND window, AccountDocument& document, DocumentKey& key,
 int CreateMainWindowParts(HWND window, ProgramRecords& program) {
     AccountDocument& document = program.document;
     const AppSettings& settings = program.settings.options;
+    // No control of an earlier window is used while this one's are made.
+    program.form = AccountForm{};
     SetTitle(window, IDS_PRODUCT);
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
