@@ -120,44 +120,44 @@ int OpenWebSite(HWND window, const char* address) {
     return 1;
 }
 
-int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
-    const AccountRecord* record = SelectedRecord(FindAccountForm(mainWindow), document);
+int CopyPassword(const AccountForm& form, const AccountDocument& document, uint32_t clearSeconds) {
+    const AccountRecord* record = SelectedRecord(form, document);
     if (!record || !record->Password[0]) {
         WarningBeep();
         return 0;
     }
-    if (!PutTextOnClipboard(mainWindow, record->Password, ClipboardUse::Secret))
+    if (!PutTextOnClipboard(form.window, record->Password, ClipboardUse::Secret))
         return 0;
-    ClearClipboardLater(mainWindow, clearSeconds);
+    ClearClipboardLater(form.window, clearSeconds);
     return 1;
 }
 
-int VisitAccountUrl(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds) {
-    const AccountRecord* record = SelectedRecord(FindAccountForm(mainWindow), document);
+int VisitAccountUrl(const AccountForm& form, const AccountDocument& document,
+                    uint32_t clearSeconds) {
+    const AccountRecord* record = SelectedRecord(form, document);
     if (!record || !record->WebSite[0]) {
         WarningBeep();
         return 0;
     }
     if (record->Password[0])
-        CopyPassword(mainWindow, document, clearSeconds);
+        CopyPassword(form, document, clearSeconds);
     if (!IsWebAddress(record->WebSite) &&
-        !QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_BAD_URL, record->WebSite))
+        !QuestionBox(form.window, 1, IDS_PRODUCT, IDS_BAD_URL, record->WebSite))
         return 0;
-    return OpenWebSite(mainWindow, record->WebSite);
+    return OpenWebSite(form.window, record->WebSite);
 }
 
-int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
+int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings) {
     if (document.RecordCount >= MaxRecords) {
         WarningBeep();
         return 0;
     }
     AccountRecord& slot = document.Records[document.RecordCount];
     std::memset(&slot, 0, sizeof slot);
-    if (!EditAccount(mainWindow, slot, 1, settings))
+    if (!EditAccount(form.window, slot, 1, settings))
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
-    const AccountForm form = FindAccountForm(mainWindow);
     LRESULT entry =
         SendMessageA(form.list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slot.AccountName));
     SendMessageA(form.list, CB_SETCURSEL, entry, 0);
@@ -168,14 +168,13 @@ int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings
     return 1;
 }
 
-int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings) {
-    const AccountForm form = FindAccountForm(mainWindow);
+int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings) {
     int entry = 0;
     const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
     AccountRecord& record = document.Records[entry - 1];
-    if (!EditAccount(mainWindow, record, 0, settings))
+    if (!EditAccount(form.window, record, 0, settings))
         return 0;
     ArmHideTime(document, settings);
     SendMessageA(form.list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));
@@ -187,13 +186,12 @@ int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings&
     return 1;
 }
 
-int DeleteAccount(HWND mainWindow, AccountDocument& document) {
-    const AccountForm form = FindAccountForm(mainWindow);
+int DeleteAccount(const AccountForm& form, AccountDocument& document) {
     int entry = 0;
     const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
-    if (!QuestionBox(mainWindow, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->AccountName))
+    if (!QuestionBox(form.window, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->AccountName))
         return 0;
     SendMessageA(form.list, CB_DELETESTRING, entry, 0);
     SendMessageA(form.list, CB_SETCURSEL, 0, 0);

@@ -6,18 +6,20 @@
 #include <cstdint>
 
 struct AccountDocument;
+struct AccountForm;
 struct AppSettings;
 
 // A copied password is kept out of the clipboard history; with clearSeconds
 // above 0 it is also cleared again after that many seconds
 // (accounts/clipboard_clearing.h).
-int CopyPassword(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds);
+int CopyPassword(const AccountForm& form, const AccountDocument& document, uint32_t clearSeconds);
 // Web sites beginning with "http://" or "https://" open unasked; anything
 // else asks first.
-int VisitAccountUrl(HWND mainWindow, const AccountDocument& document, uint32_t clearSeconds);
-int AddAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
-int EditSelectedAccount(HWND mainWindow, AccountDocument& document, AppSettings& settings);
-int DeleteAccount(HWND mainWindow, AccountDocument& document);
+int VisitAccountUrl(const AccountForm& form, const AccountDocument& document,
+                    uint32_t clearSeconds);
+int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings);
+int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings);
+int DeleteAccount(const AccountForm& form, AccountDocument& document);
 
 // The text as CF_TEXT on the clipboard. Returns 1, or 0 after an error box.
 int CopyTextToClipboard(HWND window, const char* text);

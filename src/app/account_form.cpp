@@ -16,21 +16,23 @@ struct FormControl {
     int x, y, width, height;
     const char* text;
     DWORD style;
+    HWND AccountForm::*kept; // where the form keeps it; none for a caption
 };
 
 const DWORD kField = SS_SUNKEN | SS_NOPREFIX;
 
 const FormControl kControls[] = {
-    {"Static", kCaptionId, 65, 40, 275, 16, " Account", 0},
-    {"ComboBox", IDC_ACCOUNT_LIST, 65, 56, 295, 250, "", WS_VSCROLL | CBS_DROPDOWNLIST},
-    {"Static", kCaptionId, 65, 85, 275, 16, "User Name", 0},
-    {"Static", IDC_USER_NAME, 65, 101, 275, 18, "", kField},
-    {"Static", kCaptionId, 65, 125, 275, 16, "Password", 0},
-    {"Static", IDC_PASSWORD, 65, 141, 275, 18, "", kField},
-    {"Static", kCaptionId, 65, 165, 275, 16, "Web Site", 0},
-    {"Static", IDC_WEB_SITE, 65, 181, 275, 18, "", kField},
-    {"Static", kCaptionId, 65, 205, 275, 16, "Comments", 0},
-    {"Static", IDC_COMMENTS, 65, 221, 275, 80, "", kField},
+    {"Static", kCaptionId, 65, 40, 275, 16, " Account", 0, nullptr},
+    {"ComboBox", IDC_ACCOUNT_LIST, 65, 56, 295, 250, "", WS_VSCROLL | CBS_DROPDOWNLIST,
+     &AccountForm::list},
+    {"Static", kCaptionId, 65, 85, 275, 16, "User Name", 0, nullptr},
+    {"Static", IDC_USER_NAME, 65, 101, 275, 18, "", kField, &AccountForm::userName},
+    {"Static", kCaptionId, 65, 125, 275, 16, "Password", 0, nullptr},
+    {"Static", IDC_PASSWORD, 65, 141, 275, 18, "", kField, &AccountForm::password},
+    {"Static", kCaptionId, 65, 165, 275, 16, "Web Site", 0, nullptr},
+    {"Static", IDC_WEB_SITE, 65, 181, 275, 18, "", kField, &AccountForm::webSite},
+    {"Static", kCaptionId, 65, 205, 275, 16, "Comments", 0, nullptr},
+    {"Static", IDC_COMMENTS, 65, 221, 275, 80, "", kField, &AccountForm::comments},
 };
 
 HWND CreateControl(HWND window, const FormControl& c) {
@@ -49,30 +51,17 @@ HWND CreateControl(HWND window, const FormControl& c) {
     return control;
 }
 
-// Where the form keeps the control of a number, or none for a caption.
-HWND* KeptControl(AccountForm& form, int id) {
-    switch (id) {
-    case IDC_ACCOUNT_LIST: return &form.list;
-    case IDC_USER_NAME: return &form.userName;
-    case IDC_PASSWORD: return &form.password;
-    case IDC_WEB_SITE: return &form.webSite;
-    case IDC_COMMENTS: return &form.comments;
-    default: return nullptr;
-    }
-}
-
 } // namespace
 
 int CreateForm(HWND window, AccountForm& form) {
-    form = AccountForm{};
     form.window = window;
     for (const FormControl& c : kControls) {
         HWND control = CreateControl(window, c);
         if (!control)
             return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, c.id,
                             static_cast<int>(GetLastError()));
-        if (HWND* kept = KeptControl(form, c.id))
-            *kept = control;
+        if (c.kept)
+            form.*c.kept = control;
     }
     return 1;
 }

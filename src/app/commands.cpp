@@ -93,19 +93,19 @@ int About(const Command&) {
     return ShowSplash();
 }
 int Copy(const Command& c) {
-    return CopyPassword(c.window, c.document, c.settings.options.ClipboardClear);
+    return CopyPassword(c.form, c.document, c.settings.options.ClipboardClear);
 }
 int Delete(const Command& c) {
-    return DeleteAccount(c.window, c.document);
+    return DeleteAccount(c.form, c.document);
 }
 int Edit(const Command& c) {
-    return EditSelectedAccount(c.window, c.document, c.settings.options);
+    return EditSelectedAccount(c.form, c.document, c.settings.options);
 }
 int Add(const Command& c) {
-    return AddAccount(c.window, c.document, c.settings.options);
+    return AddAccount(c.form, c.document, c.settings.options);
 }
 int Visit(const Command& c) {
-    return VisitAccountUrl(c.window, c.document, c.settings.options.ClipboardClear);
+    return VisitAccountUrl(c.form, c.document, c.settings.options.ClipboardClear);
 }
 int SortByName(const Command& c) {
     return SortAccounts(c.form, c.document, kSortByAccountName);

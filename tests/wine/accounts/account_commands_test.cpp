@@ -40,7 +40,7 @@ TEST_F(AccountTest, AddingStopsAtTheLargestTable) {
     // The 1025th: no editor, nothing changes.
     Document.Modified = 0;
     DialogDriver none;
-    EXPECT_EQ(AddAccount(window_, Document, ProgramSettings.options), 0);
+    EXPECT_EQ(AddAccount(Program.form, Document, ProgramSettings.options), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
     EXPECT_EQ(Document.RecordCount, 1024u);
@@ -104,7 +104,7 @@ TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
 
     // Nothing selected: nothing asked.
     DialogDriver none;
-    EXPECT_EQ(DeleteAccount(window_, Document), 0);
+    EXPECT_EQ(DeleteAccount(Program.form, Document), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
 }
@@ -121,8 +121,8 @@ TEST_F(AccountTest, CopyPutsThePasswordOnTheClipboardAndNothingElse) {
     // No password, or no selection: the clipboard keeps what it had.
     PutOnClipboard("before");
     Select(2);
-    EXPECT_EQ(CopyPassword(window_, Document, 0), 0);
+    EXPECT_EQ(CopyPassword(Program.form, Document, 0), 0);
     Select(0);
-    EXPECT_EQ(CopyPassword(window_, Document, 0), 0);
+    EXPECT_EQ(CopyPassword(Program.form, Document, 0), 0);
     EXPECT_EQ(ClipboardText(), "before");
 }

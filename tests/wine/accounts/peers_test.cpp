@@ -185,7 +185,7 @@ TEST_F(AccountTest, VisitingOpensOnlyWebAddressesWithoutAsking) {
             }
             box.Press(IDNO);
         });
-        EXPECT_EQ(VisitAccountUrl(window_, Document, 0), 0);
+        EXPECT_EQ(VisitAccountUrl(Program.form, Document, 0), 0);
         driver.Finish();
     }
     EXPECT_EQ(ClipboardText(), "pw-bare");
@@ -201,7 +201,7 @@ TEST_F(AccountTest, VisitingOpensOnlyWebAddressesWithoutAsking) {
     // No web site: the beep only, nothing asked or opened.
     Select(6);
     DialogDriver none;
-    EXPECT_EQ(VisitAccountUrl(window_, Document, 0), 0);
+    EXPECT_EQ(VisitAccountUrl(Program.form, Document, 0), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
     EXPECT_EQ(browser.NextLog(1000), "");

@@ -10,6 +10,7 @@
 #include "settings/settings_io.h"
 #include "ui/help_topic.h"
 #include "win/app_values.h"
+#include "win/file_paths.h"
 #include "win/handles.h"
 #include "wine/support/shell_fixture.h"
 
@@ -35,6 +36,14 @@ std::string ThisProgram() {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
     return path;
+}
+
+// The notice of a help file or guide that is not there.
+void ExpectFileNotFound(DialogDriver& driver, const std::string& path) {
+    driver.Expect("Error", [path](DialogView& box) {
+        EXPECT_EQ(box.Text(IDC_BOX_TEXT), "File: " + path + "\r\rFile not found.");
+        box.Press(IDOK);
+    });
 }
 
 // The help path for one test; start-up's is put back afterwards.
@@ -214,11 +223,7 @@ TEST(Help, AMissingFileIsReportedWithoutAskingTheEngine) {
         });
         EXPECT_EQ(ShowHelpTopic(nullptr, kHelpAccountEditor), 0);
         for (int item : {IDM_HELP_CONTENTS, IDM_HELP_SEARCH}) {
-            driver.Expect("Error", [&](DialogView& box) {
-                EXPECT_EQ(box.Text(IDC_BOX_TEXT),
-                          "File: " + std::string(path) + "\r\rFile not found.");
-                box.Press(IDOK);
-            });
+            ExpectFileNotFound(driver, path);
             UserHelp(nullptr, item, nullptr);
         }
         driver.Finish();
@@ -281,11 +286,7 @@ TEST(Help, AMissingGuideIsReportedLikeAMissingHelpFile) {
         });
         EXPECT_EQ(ShowHelpTopic(nullptr, kHelpVersionPage), 0);
         for (int item : {IDM_HELP_CONTENTS, IDM_HELP_SEARCH, IDM_HELP_ON_HELP}) {
-            driver.Expect("Error", [&](DialogView& box) {
-                EXPECT_EQ(box.Text(IDC_BOX_TEXT),
-                          "File: " + std::string(path) + "\r\rFile not found.");
-                box.Press(IDOK);
-            });
+            ExpectFileNotFound(driver, path);
             UserHelp(nullptr, item, nullptr);
         }
         driver.Finish();
@@ -297,16 +298,13 @@ TEST(Help, StartUpKeepsAMissingGuidesPathForItsNotice) {
     InitApplication(GetModuleHandleA(nullptr));
     std::string program = ThisProgram();
     CharLowerA(&program[0]);
-    const std::string guide = program.substr(0, program.rfind('.')) + ".html";
+    const std::string guide = PathStripExtension(program) + ".html";
     ASSERT_EQ(GetFileAttributesA(guide.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(App.guidePath, guide);
     const unsigned viewer = App.helpViewer;
     App.helpViewer = 2;
     DialogDriver driver;
-    driver.Expect("Error", [&](DialogView& box) {
-        EXPECT_EQ(box.Text(IDC_BOX_TEXT), "File: " + guide + "\r\rFile not found.");
-        box.Press(IDOK);
-    });
+    ExpectFileNotFound(driver, guide);
     UserHelp(nullptr, IDM_HELP_CONTENTS, nullptr);
     driver.Finish();
     App.helpViewer = viewer;
