@@ -1,19 +1,12 @@
-// The five text fields of an account by number, with the names that exports
-// and imports use for them.
+// A field of an account in memory, as the commands write into it.
 #pragma once
-#include "document/account_document.h"
+#include "document/store/record_fields.h"
 
 #include <cstddef>
-#include <string_view>
-
-enum class AccountField { AccountName, LoginName, Password, WebSite, Comments };
-constexpr size_t kAccountFieldCount = 5;
 
 struct FieldView {
     char* text;
-    size_t width; // bytes including the terminating zero
+    size_t width; // bytes in memory, the terminating zero included
 };
 
 FieldView FieldOf(AccountRecord& record, AccountField field);
-std::string_view FieldText(const AccountRecord& record, AccountField field);
-const char* FieldName(AccountField field);

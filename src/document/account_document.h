@@ -1,5 +1,6 @@
-// The open document and the layout of a document file. The records and
-// the header are the same in memory and on disk.
+// The open document and the layout of a classic document file. The header
+// is the same in memory and on disk; the records hold UTF-8 in memory and
+// their classic form on disk, converted by the store.
 #pragma once
 #include "document/store/file_identity.h"
 
@@ -12,12 +13,30 @@ constexpr uint16_t kCurrentMinorVersion = 5;
 constexpr uint32_t MaxRecords = 1024;
 constexpr size_t kFileNameSize = 256;
 
-struct AccountRecord {
+// A record of a classic file (and of a protected file of version 4.0):
+// texts in the document's code page.
+struct ClassicAccountRecord {
     char AccountName[48];
     char LoginName[48];
     char Password[48];
     char WebSite[128];
     char Comments[752];
+};
+
+// Room for a field in memory: its protected width, or its classic width in
+// a code page whose every byte takes up to three bytes of UTF-8.
+constexpr size_t MemoryFieldWidth(size_t classicWidth, size_t protectedWidth) {
+    return 3 * (classicWidth - 1) + 1 > protectedWidth ? 3 * (classicWidth - 1) + 1
+                                                       : protectedWidth;
+}
+
+// One account in memory: UTF-8 texts, each ended by a zero.
+struct AccountRecord {
+    char AccountName[MemoryFieldWidth(48, 128)];
+    char LoginName[MemoryFieldWidth(48, 128)];
+    char Password[MemoryFieldWidth(48, 256)];
+    char WebSite[MemoryFieldWidth(128, 512)];
+    char Comments[MemoryFieldWidth(752, 1024)];
 };
 
 // Versions 1, 2 and 3.0 to 3.4 hold these, without a web site.
@@ -66,13 +85,16 @@ struct AccountDocument {
     // The Security page's option, followed like AutoSave: new passwords make
     // protected documents, and a classic one is written protected when saved.
     int32_t StrongProtection;
+    // The code page of a classic document's texts on disk: 1252, or the one
+    // an older release wrote it in, which its next classic write keeps.
+    uint32_t TextCodePage;
 };
 
-static_assert(sizeof(AccountRecord) == 1024);
-static_assert(offsetof(AccountRecord, LoginName) == 48);
-static_assert(offsetof(AccountRecord, Password) == 96);
-static_assert(offsetof(AccountRecord, WebSite) == 144);
-static_assert(offsetof(AccountRecord, Comments) == 272);
+static_assert(sizeof(ClassicAccountRecord) == 1024);
+static_assert(offsetof(ClassicAccountRecord, LoginName) == 48);
+static_assert(offsetof(ClassicAccountRecord, Password) == 96);
+static_assert(offsetof(ClassicAccountRecord, WebSite) == 144);
+static_assert(offsetof(ClassicAccountRecord, Comments) == 272);
 static_assert(sizeof(LegacyAccountRecord) == 512);
 static_assert(offsetof(LegacyAccountRecord, Password) == 36);
 static_assert(offsetof(LegacyAccountRecord, Comments) == 72);

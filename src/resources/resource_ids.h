@@ -157,6 +157,11 @@
 #define IDS_PROTECTED_FAILED 3021
 #define IDS_BAD_CLIPBOARD_CLEAR 3022
 #define IDS_BAD_LOCK_IDLE 3023
+// Texts a classic document cannot keep, and the code page of older ones.
+#define IDS_TEXT_NOT_CLASSIC 3024
+#define IDS_TEXT_TOO_LONG 3025
+#define IDS_UNKNOWN_CODE_PAGE 3026
+#define IDS_PASSWORD_NOT_CLASSIC 3027
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

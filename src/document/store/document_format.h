@@ -2,6 +2,7 @@
 // checks, and turning a record area read from disk into records.
 #pragma once
 #include "document/account_document.h"
+#include "document/store/record_codec.h"
 
 constexpr const char* kProductText = "Cofferly for Windows 95/NT v3.5";
 constexpr const char* kNoticeText = "Copyright (C) The Cofferly developers. All rights reserved.";
@@ -21,17 +22,12 @@ HeaderCheck CheckHeader(const DocumentHeader& header, uint32_t digest);
 // Bytes the header says the file holds: the header and its records.
 uint64_t ExpectedFileSize(const DocumentHeader& header);
 
-// Current records read from disk: every text that fills its field without a
-// zero is cut at the end of its field.
-void TerminateRecordTexts(AccountRecord* records, uint32_t count);
-
-// Legacy records into current ones; WebSite is left empty.
-void ConvertLegacyRecords(const LegacyAccountRecord* legacy, uint32_t count, AccountRecord* out);
-
 // Deciphers a record area read from disk in place and turns it into
-// records: `area` holds RecordCount records of the header's record size;
-// `out` has room for RecordCount records.
-void DecodeRecordArea(const DocumentHeader& header, unsigned char* area, AccountRecord* out);
+// records in memory, its texts read in the codec's code page: `area` holds
+// RecordCount records of the header's record size; `out` has room for
+// RecordCount records.
+RecordProblem DecodeRecordArea(const DocumentHeader& header, unsigned char* area,
+                               const TextCodec& codec, AccountRecord* out);
 
 // The seven fields the writer stores; the text fields keep their bytes after
 // the terminating zero.

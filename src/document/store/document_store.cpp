@@ -2,6 +2,7 @@
 
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
+#include "document/store/password_length.h"
 #include "resources/resource_ids.h"
 #include "ui/message_table.h"
 #include "win/file_paths.h"
@@ -42,7 +43,12 @@ std::string TemporaryName(uint32_t tag) {
 namespace {
 
 constexpr const char* kProduct = "Cofferly";
-constexpr size_t kWholeDocument = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+// The largest document file of either kind.
+constexpr size_t kClassicWholeDocument =
+    sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord);
+constexpr size_t kWholeDocument = ProtectedDocumentSize(MaxRecords) > kClassicWholeDocument
+                                      ? ProtectedDocumentSize(MaxRecords)
+                                      : kClassicWholeDocument;
 
 // An area of the work memory for one step, released when the step ends.
 class Area {
@@ -275,7 +281,47 @@ DiskState CompareWithDisk(FileOperations& files, const std::string& path, const 
     return SameFile(now, was) ? DiskState::Unchanged : DiskState::Changed;
 }
 
+bool DigestInCodePage(const unsigned char* utf8, size_t length, const TextCodec& codec,
+                      uint32_t& digest) {
+    char text[kMaxPasswordLength + 1];
+    size_t written = 0;
+    const TextProblem problem = Utf8ToCodePage(codec, reinterpret_cast<const char*>(utf8), length,
+                                               text, sizeof text, written);
+    digest = problem && problem.fault != TextFault::TooLong ? 0 : PasswordDigest(text);
+    const bool held = !problem || problem.fault == TextFault::TooLong;
+    WipeSecret(text, sizeof text);
+    return held;
+}
+
+uint32_t Utf8PasswordDigest(const unsigned char* utf8, size_t length) {
+    char text[kMaxPasswordLength + 1];
+    const size_t kept = length < kMaxPasswordLength ? length : kMaxPasswordLength;
+    memcpy(text, utf8, kept);
+    text[kept] = '\0';
+    const uint32_t digest = PasswordDigest(text);
+    WipeSecret(text, sizeof text);
+    return digest;
+}
+
 namespace {
+
+// The password's bytes as a document of code page `codec` keyed it; false
+// when the code page cannot hold it.
+bool PasswordInCodePage(const ReadRequest& request, char* out, size_t room, size_t& written) {
+    const TextProblem problem =
+        Utf8ToCodePage(request.legacy, reinterpret_cast<const char*>(request.password),
+                       request.passwordLength, out, room, written);
+    return !problem;
+}
+
+// A code page the platform does not know is refused before anything is
+// read in it.
+bool CodePageKnown(const TextCodec& codec) {
+    char probe[8];
+    size_t written = 0;
+    return CodePageToUtf8(codec, "A", 1, probe, sizeof probe, written).fault !=
+           TextFault::UnknownCodePage;
+}
 
 // The rest of the read of a protected document, whose first `got` bytes
 // are in the outcome's header: everything that needs no key is checked
@@ -313,27 +359,53 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         outcome.fault = Fault(IDS_PROTECTED_DAMAGED, path, static_cast<uint64_t>(checked));
         return;
     }
+    // Version 4.0 was keyed by the password in the legacy code page; the
+    // key kept for the next write, always 4.1, by its UTF-8 form.
+    const bool classicTexts = header.MinorVersion == kProtectedClassicMinorVersion;
+    if (classicTexts && !CodePageKnown(request.legacy)) {
+        outcome.fault = Fault(IDS_UNKNOWN_CODE_PAGE, path, request.legacy.codePage);
+        return;
+    }
+    char converted[kMaxPasswordLength * 4 + 1];
+    size_t convertedLength = request.passwordLength;
+    const unsigned char* keyed = request.password;
+    if (classicTexts) {
+        if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
+            WipeSecret(converted, sizeof converted);
+            outcome.passwordNotInCodePage = true;
+            outcome.fault = Fault(kMsgWrongPassword, path);
+            return;
+        }
+        keyed = reinterpret_cast<const unsigned char*>(converted);
+    }
+    const bool sameBytes = convertedLength == request.passwordLength &&
+                           (convertedLength == 0 ||
+                            memcmp(keyed, request.password, convertedLength) == 0);
     ProtectedKey local;
-    ProtectedKey& key = request.key ? *request.key : local;
-    switch (DeriveProtectedKey(request.password, request.passwordLength,
-                               HeaderKdfParameters(header), header.Salt, key)) {
+    ProtectedKey opening;
+    ProtectedKey& kept = request.key ? *request.key : local;
+    ProtectedKey& key = sameBytes ? kept : opening;
+    const KeyResult derived = DeriveProtectedKey(keyed, convertedLength,
+                                                 HeaderKdfParameters(header), header.Salt, key);
+    WipeSecret(converted, sizeof converted);
+    switch (derived) {
     case KeyResult::Ok: break;
     case KeyResult::OutOfMemory:
         outcome.fault = Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
         return;
     default: outcome.fault = Fault(IDS_PROTECTED_FAILED, path); return;
     }
-    const uint32_t capacity =
-        static_cast<uint32_t>((header.PayloadLength - kProtectedCountSize) / sizeof(AccountRecord));
-    Area staging(memory, WorkUse::ReadStaging, size_t{capacity} * sizeof(AccountRecord));
-    if (capacity && !staging) {
-        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", capacity * sizeof(AccountRecord));
+    const size_t room = header.PayloadLength - kProtectedCountSize;
+    Area staging(memory, WorkUse::ReadStaging, room);
+    if (room && !staging) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", room);
         return;
     }
     uint32_t count = 0;
-    AccountRecord none;
-    AccountRecord* records = capacity ? reinterpret_cast<AccountRecord*>(staging.Bytes()) : &none;
-    switch (OpenProtected(raw.Bytes(), size, key, records, capacity, count)) {
+    unsigned char none = 0;
+    unsigned char* records = room ? staging.Bytes() : &none;
+    ProtectedHeader opened;
+    switch (OpenProtected(raw.Bytes(), size, key, records, room, count, opened)) {
     case ProtectedFault::None: break;
     // A wrong password and a changed byte alike: nothing is shown of it.
     case ProtectedFault::TagMismatch:
@@ -350,10 +422,22 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
                               static_cast<uint64_t>(ProtectedFault::RecordCountMismatch));
         return;
     }
+    if (!sameBytes) {
+        opening.Clear();
+        switch (DeriveProtectedKey(request.password, request.passwordLength,
+                                   HeaderKdfParameters(header), header.Salt, kept)) {
+        case KeyResult::Ok: break;
+        case KeyResult::OutOfMemory:
+            outcome.fault =
+                Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
+            return;
+        default: outcome.fault = Fault(IDS_PROTECTED_FAILED, path); return;
+        }
+    }
     Checksum sum;
     sum.Add(raw.Bytes(), size);
     if (!file.Close()) {
-        key.Clear();
+        kept.Clear();
         outcome.fault = Fault(kMsgFileCloseFailed, path, files.LastError());
         return;
     }
@@ -361,9 +445,13 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     shown = DocumentHeader{};
     shown.Signature = kProtectedSignature;
     shown.MajorVersion = kProtectedMajorVersion;
-    shown.MinorVersion = kProtectedMinorVersion;
-    shown.PasswordDigest = request.digest;
+    shown.MinorVersion = opened.MinorVersion;
+    shown.PasswordDigest = request.password
+                               ? Utf8PasswordDigest(request.password, request.passwordLength)
+                               : request.digest;
     shown.RecordCount = count;
+    outcome.protectedHeader = opened;
+    outcome.texts = classicTexts ? request.legacy : TextCodec{kCodePageUtf8, nullptr};
     outcome.identity.known = 1;
     TakeEntry(status, outcome.identity);
     outcome.identity.checksum = sum.Value();
@@ -408,7 +496,11 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = Fault(kMsgHeaderReadFailed, path, files.Code(StandardError::EndOfFile));
         return outcome;
     }
-    switch (CheckHeader(header, request.digest)) {
+    uint32_t digest = request.digest;
+    if (request.password &&
+        !DigestInCodePage(request.password, request.passwordLength, request.legacy, digest))
+        outcome.passwordNotInCodePage = true;
+    switch (CheckHeader(header, digest)) {
     case HeaderCheck::BadSignature:
         outcome.fault = FaultWithTexts(kMsgBadSignature, path, kProduct);
         return outcome;
@@ -418,6 +510,11 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         return outcome;
     case HeaderCheck::Ok: break;
     }
+    if (!CodePageKnown(request.legacy)) {
+        outcome.fault = Fault(IDS_UNKNOWN_CODE_PAGE, path, request.legacy.codePage);
+        return outcome;
+    }
+    outcome.texts = request.legacy;
     const RecordSize recordSize = RecordSizeForVersion(header);
     if (recordSize.legacy) {
         if (request.readOnly) {
@@ -471,10 +568,13 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
 }
 
 void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records) {
+    // The code page was found known before the records were read, so the
+    // decoding cannot fail.
     if (read.kind == DocumentKind::Classic)
-        DecodeRecordArea(read.header, read.staging, records);
+        DecodeRecordArea(read.header, read.staging, read.texts, records);
     else if (read.header.RecordCount)
-        memcpy(records, read.staging, size_t{read.header.RecordCount} * sizeof(AccountRecord));
+        DecodeProtectedRecords(read.protectedHeader, read.staging, read.header.RecordCount,
+                               read.texts, records);
 }
 
 std::string BackupPath(const std::string& path, const char* separators) {
@@ -709,7 +809,7 @@ WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const Wri
     constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
     WritePlan sealed = plan;
     sealed.image =
-        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, sizeof(AccountRecord)};
+        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, kWideRecordSize};
     return WriteImageFile(files, memory, sealed, found, existing);
 }
 
@@ -723,6 +823,22 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                const WriteRequest& request) {
     WriteOutcome outcome;
     const std::string& path = request.path;
+    // A text the kind cannot keep stops the write before anything is touched.
+    const bool protect = request.key && request.key->Valid();
+    const RecordProblem problem = protect
+                                      ? CheckWideRecords(request.records, request.count)
+                                      : CheckClassicRecords(request.records, request.count,
+                                                            request.classic);
+    if (problem) {
+        const unsigned message =
+            problem.text.fault == TextFault::NotInCodePage || problem.text.fault == TextFault::Malformed
+                ? IDS_TEXT_NOT_CLASSIC
+                : problem.text.fault == TextFault::UnknownCodePage ? IDS_UNKNOWN_CODE_PAGE
+                                                                   : IDS_TEXT_TOO_LONG;
+        outcome.fault = Fault(message, path, request.classic.codePage);
+        outcome.fault.problem = problem;
+        return outcome;
+    }
     if (request.mustCreate) {
         FileStatus there;
         if (files.Examine(path, there) && there.exists) {
@@ -758,11 +874,11 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                          request.expected.known ? &request.expected : nullptr,
                          request.compareContent,
                          request.mustCreate};
-    if (request.key && request.key->Valid())
+    if (protect)
         return WriteProtected(files, memory, request, plan, found, existing);
     DocumentHeader& header = *request.header;
     BuildHeader(header, request.count);
-    const size_t areaSize = static_cast<size_t>(request.count) * sizeof(AccountRecord);
+    const size_t areaSize = static_cast<size_t>(request.count) * sizeof(ClassicAccountRecord);
     // The records in memory stay plain text; the enciphered copy is wiped
     // when the write ends.
     Area area(memory, WorkUse::WriteImage, areaSize);
@@ -770,12 +886,14 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", areaSize);
         return outcome;
     }
-    if (areaSize)
-        RecordCipherCopy(request.records, area.Bytes(), areaSize, header.PasswordDigest,
-                         CipherDirection::Encipher);
+    if (areaSize) {
+        EncodeClassicRecords(request.records, request.count, request.classic,
+                             reinterpret_cast<ClassicAccountRecord*>(area.Bytes()));
+        RecordCipher(area.Bytes(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
+    }
     WritePlan classic = plan;
     classic.image = Image{reinterpret_cast<const unsigned char*>(&header), sizeof header,
-                          area.Bytes(), areaSize, sizeof(AccountRecord)};
+                          area.Bytes(), areaSize, sizeof(ClassicAccountRecord)};
     return WriteImageFile(files, memory, classic, found, existing);
 }
 

@@ -9,6 +9,7 @@
 #include "document/store/file_operations.h"
 #include "document/store/protected_format.h"
 #include "document/store/store_fault.h"
+#include "document/store/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,13 +42,19 @@ enum class DocumentKind { Classic, Protected };
 
 struct ReadRequest {
     std::string path;
-    uint32_t digest = 0; // of the password the user gave
+    // The digest of the password, for a caller that has only that (a
+    // classic document); unused when the password is given.
+    uint32_t digest = 0;
     bool readOnly = false;
-    // The password as typed (code page 1252, no terminating zero), and where
-    // a protected document's key goes, to be kept for its next write.
+    // The password (UTF-8 in normal form C, no terminating zero), and where
+    // a protected document's key goes, to be kept for its next write: the
+    // key of version 4.1, whatever version was read.
     const unsigned char* password = nullptr;
     size_t passwordLength = 0;
     ProtectedKey* key = nullptr;
+    // The code page of the texts and the password of a classic document
+    // and of a protected one of version 4.0.
+    TextCodec legacy;
 };
 
 struct ReadOutcome {
@@ -64,6 +71,13 @@ struct ReadOutcome {
     // already deciphered), in the staging area, which the caller releases.
     unsigned char* staging = nullptr;
     FileIdentity identity = {};
+    // The code page the texts were read in: the legacy one for a classic
+    // document and for 4.0, UTF-8 for 4.1.
+    TextCodec texts;
+    // The password holds a character the legacy code page cannot: no
+    // classic or 4.0 document can match it there.
+    bool passwordNotInCodePage = false;
+    ProtectedHeader protectedHeader = {};
 };
 
 // Opens, checks and reads the whole file, in the reader's order: open,
@@ -74,6 +88,13 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory, const Re
 // Deciphers the staged records of a successful read into `records`, which
 // has room for the header's RecordCount.
 void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records);
+
+// The digest a document of this kind keeps of a password given as UTF-8:
+// of its bytes in the code page for a classic document (false when the
+// code page cannot hold it), of the UTF-8 bytes themselves otherwise.
+bool DigestInCodePage(const unsigned char* utf8, size_t length, const TextCodec& codec,
+                      uint32_t& digest);
+uint32_t Utf8PasswordDigest(const unsigned char* utf8, size_t length);
 
 struct WriteRequest {
     std::string path;
@@ -87,6 +108,8 @@ struct WriteRequest {
     void* randomContext = nullptr;
     const AccountRecord* records = nullptr;
     uint32_t count = 0;
+    // The code page a classic document's texts are written in.
+    TextCodec classic;
     // When known, the file must still be this one just before it is
     // replaced; otherwise nothing is written and `changedOutside` is set.
     FileIdentity expected = {};

@@ -88,7 +88,8 @@ ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size, Pro
     if (out)
         *out = header;
     if (header.MajorVersion != kProtectedMajorVersion ||
-        header.MinorVersion != kProtectedMinorVersion)
+        (header.MinorVersion != kProtectedMinorVersion &&
+         header.MinorVersion != kProtectedClassicMinorVersion))
         return ProtectedFault::UnknownVersion;
     if (header.KdfId != kKdfArgon2id)
         return ProtectedFault::UnknownKdf;
@@ -97,8 +98,9 @@ ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size, Pro
     if (!KdfParametersInBounds(HeaderKdfParameters(header)))
         return ProtectedFault::ParametersOutOfBounds;
     const uint32_t records = header.PayloadLength - kProtectedCountSize;
-    if (header.PayloadLength < kProtectedCountSize || records % sizeof(AccountRecord) != 0 ||
-        records / sizeof(AccountRecord) > MaxRecords)
+    const size_t recordSize = ProtectedRecordSize(header.MinorVersion);
+    if (header.PayloadLength < kProtectedCountSize || records % recordSize != 0 ||
+        records / recordSize > MaxRecords)
         return ProtectedFault::BadPayloadLength;
     if (size != kProtectedHeaderSize + header.PayloadLength + kProtectedTagSize)
         return ProtectedFault::WrongFileLength;
@@ -155,6 +157,11 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
     if (!key.Valid() || !KdfParametersInBounds(key.Parameters) || count > MaxRecords ||
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
+    unsigned char* payload = out + kProtectedHeaderSize;
+    if (count && EncodeWideRecords(records, count, payload + kProtectedCountSize)) {
+        WipeSecret(out, outSize);
+        return false;
+    }
     ProtectedHeader header = {};
     header.Signature = kProtectedSignature;
     header.MajorVersion = kProtectedMajorVersion;
@@ -170,17 +177,17 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
     if (!random(context, header.Nonce, sizeof header.Nonce))
         return false;
     header.PayloadLength =
-        static_cast<uint32_t>(kProtectedCountSize + size_t{count} * sizeof(AccountRecord));
+        static_cast<uint32_t>(kProtectedCountSize + size_t{count} * kWideRecordSize);
     EncodeProtectedHeader(header, out);
 
-    unsigned char* payload = out + kProtectedHeaderSize;
     unsigned char* tag = payload + header.PayloadLength;
     Put32(payload, count);
     AesGcm gcm;
     const bool sealed = gcm.Start(key.Bytes(), header.Nonce, out, kProtectedHeaderSize) &&
                         gcm.Encrypt(payload, payload, kProtectedCountSize, count == 0) &&
-                        (count == 0 || gcm.Encrypt(records, payload + kProtectedCountSize,
-                                                   count * sizeof(AccountRecord), true)) &&
+                        (count == 0 || gcm.Encrypt(payload + kProtectedCountSize,
+                                                   payload + kProtectedCountSize,
+                                                   size_t{count} * kWideRecordSize, true)) &&
                         gcm.Tag(tag);
     if (!sealed)
         WipeSecret(out, outSize);
@@ -188,21 +195,20 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
 }
 
 ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const ProtectedKey& key,
-                             AccountRecord* records, uint32_t capacity, uint32_t& count) {
+                             unsigned char* records, size_t room, uint32_t& count,
+                             ProtectedHeader& header) {
     count = 0;
-    ProtectedHeader header;
     const ProtectedFault fault = CheckProtectedHeader(bytes, size, &header);
     if (fault != ProtectedFault::None)
         return fault;
-    const uint32_t n =
-        static_cast<uint32_t>((header.PayloadLength - kProtectedCountSize) / sizeof(AccountRecord));
-    if (n > capacity)
+    const size_t area = header.PayloadLength - kProtectedCountSize;
+    const uint32_t n = static_cast<uint32_t>(area / ProtectedRecordSize(header.MinorVersion));
+    if (area > room)
         return ProtectedFault::BadPayloadLength;
     if (!key.Valid() || (n && !records))
         return ProtectedFault::Failed;
 
     const unsigned char* payload = bytes + kProtectedHeaderSize;
-    const size_t area = size_t{n} * sizeof(AccountRecord);
     unsigned char stored[kProtectedCountSize];
     AesGcm gcm;
     bool done = gcm.Start(key.Bytes(), header.Nonce, bytes, kProtectedHeaderSize) &&
@@ -211,13 +217,22 @@ ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const Prot
     const bool authentic = done && gcm.CheckTag(payload + header.PayloadLength);
     const bool agrees = Get32(stored) == n;
     if (!authentic || !agrees) {
-        WipeSecret(records, area);
+        if (n)
+            WipeSecret(records, area);
         WipeSecret(stored, sizeof stored);
         if (!done)
             return ProtectedFault::Failed;
         return authentic ? ProtectedFault::RecordCountMismatch : ProtectedFault::TagMismatch;
     }
-    TerminateRecordTexts(records, n);
     count = n;
     return ProtectedFault::None;
+}
+
+RecordProblem DecodeProtectedRecords(const ProtectedHeader& header, const unsigned char* area,
+                                     uint32_t count, const TextCodec& codec, AccountRecord* out) {
+    if (header.MinorVersion == kProtectedClassicMinorVersion)
+        return DecodeClassicRecords(reinterpret_cast<const ClassicAccountRecord*>(area), count,
+                                    codec, out);
+    DecodeWideRecords(area, count, out);
+    return {};
 }

@@ -4,6 +4,7 @@
 // too. All integers are little-endian on disk.
 #pragma once
 #include "document/account_document.h"
+#include "document/store/record_codec.h"
 #include "document/store/secret_block.h"
 
 #include <cstddef>
@@ -11,7 +12,10 @@
 
 constexpr uint32_t kProtectedSignature = 0x0ABCDEF4u; // F4 DE BC 0A on disk
 constexpr uint16_t kProtectedMajorVersion = 4;
-constexpr uint16_t kProtectedMinorVersion = 0;
+// Version 4.0 holds classic records (code page 1252); 4.1, which every
+// write makes, wide UTF-8 records.
+constexpr uint16_t kProtectedMinorVersion = 1;
+constexpr uint16_t kProtectedClassicMinorVersion = 0;
 constexpr uint32_t kKdfArgon2id = 1;     // version 0x13
 constexpr uint32_t kCipherAes256Gcm = 1; // 96-bit nonce, 128-bit tag
 
@@ -53,7 +57,7 @@ struct ProtectedHeader {
     unsigned char Salt[kProtectedSaltSize];
     uint32_t CipherId;
     unsigned char Nonce[kProtectedNonceSize];
-    uint32_t PayloadLength;     // 4 + 1024 x RecordCount
+    uint32_t PayloadLength;     // 4 + record size x RecordCount
     unsigned char Reserved[20]; // written as zeros; authenticated, not read
 };
 
@@ -73,10 +77,17 @@ static_assert(offsetof(ProtectedHeader, Reserved) == 76);
 void EncodeProtectedHeader(const ProtectedHeader& header, unsigned char* out);
 ProtectedHeader DecodeProtectedHeader(const unsigned char* bytes);
 
-// Bytes of a protected document of `count` records.
-constexpr size_t ProtectedDocumentSize(uint32_t count) {
-    return kProtectedHeaderSize + kProtectedCountSize + size_t{count} * sizeof(AccountRecord) +
-           kProtectedTagSize;
+// The bytes of one record in a protected document of this minor version.
+constexpr size_t ProtectedRecordSize(uint16_t minorVersion) {
+    return minorVersion == kProtectedClassicMinorVersion ? sizeof(ClassicAccountRecord)
+                                                         : kWideRecordSize;
+}
+
+// Bytes of a protected document of `count` records, as written.
+constexpr size_t ProtectedDocumentSize(uint32_t count,
+                                       uint16_t minorVersion = kProtectedMinorVersion) {
+    return kProtectedHeaderSize + kProtectedCountSize +
+           size_t{count} * ProtectedRecordSize(minorVersion) + kProtectedTagSize;
 }
 
 // In the order a reader finds them.
@@ -84,11 +95,11 @@ enum class ProtectedFault {
     None,
     TooShort,              // shorter than its header
     NotProtected,          // another signature
-    UnknownVersion,        // not 4.0
+    UnknownVersion,        // not 4.0 or 4.1
     UnknownKdf,            // KdfId
     UnknownCipher,         // CipherId
     ParametersOutOfBounds, // memory, iterations or parallelism
-    BadPayloadLength,      // not 4 + 1024 x n with n at most MaxRecords
+    BadPayloadLength,      // not 4 + record size x n with n at most MaxRecords
     WrongFileLength,       // not header + PayloadLength + tag
     // Only after deciphering:
     TagMismatch,         // a wrong password or any changed byte
@@ -133,8 +144,9 @@ class ProtectedKey {
 };
 
 // The key for an existing document, from its header's parameters and salt.
-// `password` is the access password's bytes as typed (code page 1252, no
-// terminating zero). Parameters out of bounds are refused (Failed).
+// `password` is the access password's bytes (UTF-8 in normal form C for
+// 4.1, code page 1252 for 4.0; no terminating zero). Parameters out of
+// bounds are refused (Failed).
 KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
                              const KdfParameters& parameters, const unsigned char* salt,
                              ProtectedKey& key);
@@ -144,17 +156,24 @@ KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
                                 const KdfParameters& parameters, ProtectedRandomBytes random,
                                 void* context, ProtectedKey& key);
 
-// Writes the whole document of `count` records into `out`, which holds
-// exactly ProtectedDocumentSize(count) bytes, with a new nonce from
-// `random`. False (nothing usable in `out`) when the key is not valid, the
-// count or size is wrong, or the source or the library fails.
+// Writes the whole document of `count` records into `out` as version 4.1,
+// which holds exactly ProtectedDocumentSize(count) bytes, with a new nonce
+// from `random`. False (nothing usable in `out`) when the key is not valid,
+// the count or size is wrong, a text does not fit its 4.1 field
+// (CheckWideRecords tells which), or the source or the library fails.
 bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
                    ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize);
 
-// Reads a whole document into `records` (room for `capacity`; a document
-// of more is BadPayloadLength) and sets `count`. Unless it returns None,
-// `records` holds nothing of the document (what was deciphered is wiped)
-// and `count` is 0. Texts that fill their field without a zero are cut at
-// its end.
+// Deciphers a whole document's records as they are on disk (classic
+// records for 4.0, wide ones for 4.1) into `area` (`room` bytes; a document
+// of more is BadPayloadLength) and sets `count` and `header`. Unless it
+// returns None, `area` holds nothing of the document (what was deciphered
+// is wiped) and `count` is 0.
 ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const ProtectedKey& key,
-                             AccountRecord* records, uint32_t capacity, uint32_t& count);
+                             unsigned char* area, size_t room, uint32_t& count,
+                             ProtectedHeader& header);
+
+// The deciphered records of OpenProtected into memory; the classic ones of
+// 4.0 through `codec`.
+RecordProblem DecodeProtectedRecords(const ProtectedHeader& header, const unsigned char* area,
+                                     uint32_t count, const TextCodec& codec, AccountRecord* out);

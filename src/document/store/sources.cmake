@@ -9,7 +9,10 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/document_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_digest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_codec.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_encoding.cpp
 )
 # The cipher is the one hot loop; -O3 lets the compiler vectorise it.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/cipher.cpp PROPERTIES COMPILE_OPTIONS -O3)

@@ -3,6 +3,8 @@
 // write has ended. Every message starts with one or two texts and may go on
 // with up to two numbers.
 #pragma once
+#include "document/store/record_codec.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,8 @@ struct StoreFault {
     std::string text2;    // a second %s, when the message has one
     uint64_t number = 0;
     uint64_t number2 = 0;
+    // A text the write could not keep: its record and field.
+    RecordProblem problem;
 
     explicit operator bool() const { return message != 0; }
 };

@@ -1,0 +1,158 @@
+#include "document/store/record_codec.h"
+
+#include "document/store/secret_block.h"
+
+#include <cstring>
+
+namespace {
+
+// Fields are zero-terminated within their width, or end with it.
+size_t TextLength(const char* field, size_t width) {
+    return strnlen(field, width);
+}
+
+RecordProblem DecodeField(const char* from, size_t fromWidth, const TextCodec& codec, char* to,
+                          size_t toWidth, uint32_t record, AccountField field) {
+    size_t written = 0;
+    const TextProblem problem =
+        CodePageToUtf8(codec, from, TextLength(from, fromWidth), to, toWidth, written);
+    if (problem)
+        return {record, field, problem};
+    memset(to + written, 0, toWidth - written);
+    return {};
+}
+
+// The four fields every version has.
+template <class Record>
+RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountRecord& out,
+                           uint32_t record) {
+    const struct {
+        AccountField field;
+        const char* text;
+        size_t width;
+    } fields[] = {
+        {AccountField::AccountName, in.AccountName, sizeof in.AccountName},
+        {AccountField::LoginName, in.LoginName, sizeof in.LoginName},
+        {AccountField::Password, in.Password, sizeof in.Password},
+        {AccountField::Comments, in.Comments, sizeof in.Comments},
+    };
+    for (const auto& f : fields) {
+        const FieldPlace& place = LayoutOf(f.field).memory;
+        if (RecordProblem problem = DecodeField(f.text, f.width, codec, FieldBytes(out, f.field),
+                                                place.width, record, f.field))
+            return problem;
+    }
+    return {};
+}
+
+RecordProblem DecodeWebSite(const ClassicAccountRecord& in, const TextCodec& codec,
+                            AccountRecord& out, uint32_t record) {
+    return DecodeField(in.WebSite, sizeof in.WebSite, codec, out.WebSite, sizeof out.WebSite,
+                       record, AccountField::WebSite);
+}
+
+// One field into its classic place.
+RecordProblem EncodeField(const AccountRecord& in, AccountField field, const TextCodec& codec,
+                          char* to, uint32_t record) {
+    const FieldLayout& layout = LayoutOf(field);
+    const std::string_view text = FieldText(in, field);
+    size_t written = 0;
+    const TextProblem problem =
+        Utf8ToCodePage(codec, text.data(), text.size(), to, layout.classic.width, written);
+    if (problem)
+        return {record, field, problem};
+    memset(to + written, 0, layout.classic.width - written);
+    return {};
+}
+
+RecordProblem WideProblem(const AccountRecord& in, AccountField field, uint32_t record) {
+    const std::string_view text = FieldText(in, field);
+    const size_t limit = WideFieldLimit(field);
+    if (!IsWellFormedUtf8(text.data(), text.size()))
+        return {record, field, {TextFault::Malformed, 0, 0}};
+    if (text.size() > limit)
+        return {record, field, {TextFault::TooLong, CutUtf8(text.data(), text.size(), limit), 0}};
+    return {};
+}
+
+} // namespace
+
+RecordProblem DecodeClassicRecords(const ClassicAccountRecord* in, uint32_t count,
+                                   const TextCodec& codec, AccountRecord* out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (RecordProblem problem = DecodeFields(in[i], codec, out[i], i))
+            return problem;
+        if (RecordProblem problem = DecodeWebSite(in[i], codec, out[i], i))
+            return problem;
+    }
+    return {};
+}
+
+RecordProblem DecodeLegacyRecords(const LegacyAccountRecord* in, uint32_t count,
+                                  const TextCodec& codec, AccountRecord* out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        memset(out[i].WebSite, 0, sizeof out[i].WebSite);
+        if (RecordProblem problem = DecodeFields(in[i], codec, out[i], i))
+            return problem;
+    }
+    return {};
+}
+
+RecordProblem EncodeClassicRecords(const AccountRecord* in, uint32_t count, const TextCodec& codec,
+                                   ClassicAccountRecord* out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        char* base = reinterpret_cast<char*>(&out[i]);
+        for (const FieldLayout& layout : kFieldLayouts)
+            if (RecordProblem problem =
+                    EncodeField(in[i], layout.field, codec, base + layout.classic.offset, i))
+                return problem;
+    }
+    return {};
+}
+
+RecordProblem CheckClassicRecords(const AccountRecord* records, uint32_t count,
+                                  const TextCodec& codec) {
+    ClassicAccountRecord scratch;
+    RecordProblem found;
+    for (uint32_t i = 0; i < count && !found; ++i) {
+        found = EncodeClassicRecords(records + i, 1, codec, &scratch);
+        found.record = i;
+    }
+    WipeSecret(&scratch, sizeof scratch);
+    return found;
+}
+
+void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* base = reinterpret_cast<const char*>(in) + size_t{i} * kWideRecordSize;
+        for (const FieldLayout& layout : kFieldLayouts) {
+            const char* text = base + layout.wide.offset;
+            char* to = FieldBytes(out[i], layout.field);
+            const size_t written = RepairUtf8(text, TextLength(text, layout.wide.width), to,
+                                              layout.memory.width);
+            memset(to + written, 0, layout.memory.width - written);
+        }
+    }
+}
+
+RecordProblem CheckWideRecords(const AccountRecord* records, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        for (const FieldLayout& layout : kFieldLayouts)
+            if (RecordProblem problem = WideProblem(records[i], layout.field, i))
+                return problem;
+    return {};
+}
+
+RecordProblem EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out) {
+    if (RecordProblem problem = CheckWideRecords(in, count))
+        return problem;
+    for (uint32_t i = 0; i < count; ++i) {
+        char* base = reinterpret_cast<char*>(out) + size_t{i} * kWideRecordSize;
+        for (const FieldLayout& layout : kFieldLayouts) {
+            const std::string_view text = FieldText(in[i], layout.field);
+            memcpy(base + layout.wide.offset, text.data(), text.size());
+            memset(base + layout.wide.offset + text.size(), 0, layout.wide.width - text.size());
+        }
+    }
+    return {};
+}
