@@ -50,10 +50,10 @@ const Sample kAccounts[] = {
 
 std::string SampleImage() {
     const uint32_t count = sizeof kAccounts / sizeof kAccounts[0];
-    std::vector<AccountRecord> records(count);
-    std::memset(records.data(), 0, count * sizeof(AccountRecord));
+    std::vector<ClassicAccountRecord> records(count);
+    std::memset(records.data(), 0, count * sizeof(ClassicAccountRecord));
     for (uint32_t i = 0; i < count; ++i) {
-        AccountRecord& r = records[i];
+        ClassicAccountRecord& r = records[i];
         std::snprintf(r.AccountName, sizeof r.AccountName, "%s", kAccounts[i].name);
         std::snprintf(r.LoginName, sizeof r.LoginName, "%s", kAccounts[i].login);
         std::snprintf(r.Password, sizeof r.Password, "%s", kAccounts[i].password);
@@ -63,7 +63,7 @@ std::string SampleImage() {
     DocumentHeader header = {};
     BuildHeader(header, count);
     header.PasswordDigest = PasswordDigest(kSamplePassword);
-    const size_t areaSize = count * sizeof(AccountRecord);
+    const size_t areaSize = count * sizeof(ClassicAccountRecord);
     RecordCipher(records.data(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
     return std::string(reinterpret_cast<const char*>(&header), sizeof header) +
            std::string(reinterpret_cast<const char*>(records.data()), areaSize);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    std::vector<AccountRecord> current;
+    std::vector<ClassicAccountRecord> current;
     for (uint32_t i = 0; i < kGoldenCurrentCount; ++i)
         current.push_back(GoldenRecord(i));
     bool ok = WriteFile(folder + "current-3.5.cfy", GoldenDocument(3, 5, current));
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     for (const LegacyVersion& v : kGoldenLegacyVersions)
         ok = WriteFile(folder + v.name + ".cfy", GoldenDocument(v.major, v.minor, legacy)) && ok;
 
+    // protected-4.0.cfy was written once by the 4.0 writer and stays as it is.
     ProtectedKey key;
     const std::vector<unsigned char> protectedDocument = GoldenProtectedDocument(key);
     ok = !protectedDocument.empty() &&

@@ -54,7 +54,7 @@ struct ReadRequest {
     ProtectedKey* key = nullptr;
     // The code page of the texts and the password of a classic document
     // and of a protected one of version 4.0.
-    TextCodec legacy;
+    TextCodec legacy = {};
 };
 
 struct ReadOutcome {
@@ -109,7 +109,7 @@ struct WriteRequest {
     const AccountRecord* records = nullptr;
     uint32_t count = 0;
     // The code page a classic document's texts are written in.
-    TextCodec classic;
+    TextCodec classic = {};
     // When known, the file must still be this one just before it is
     // replaced; otherwise nothing is written and `changedOutside` is set.
     FileIdentity expected = {};

@@ -158,10 +158,8 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
     unsigned char* payload = out + kProtectedHeaderSize;
-    if (count && EncodeWideRecords(records, count, payload + kProtectedCountSize)) {
-        WipeSecret(out, outSize);
-        return false;
-    }
+    if (count)
+        EncodeWideRecords(records, count, payload + kProtectedCountSize);
     ProtectedHeader header = {};
     header.Signature = kProtectedSignature;
     header.MajorVersion = kProtectedMajorVersion;

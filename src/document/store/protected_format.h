@@ -159,8 +159,8 @@ KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
 // Writes the whole document of `count` records into `out` as version 4.1,
 // which holds exactly ProtectedDocumentSize(count) bytes, with a new nonce
 // from `random`. False (nothing usable in `out`) when the key is not valid,
-// the count or size is wrong, a text does not fit its 4.1 field
-// (CheckWideRecords tells which), or the source or the library fails.
+// the count or size is wrong, or the source or the library fails. A text
+// longer than its 4.1 field is cut (CheckWideRecords finds it first).
 bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
                    ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize);
 

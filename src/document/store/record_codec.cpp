@@ -6,16 +6,22 @@
 
 namespace {
 
-// Fields are zero-terminated within their width, or end with it.
+// Fields are zero-terminated within their width; a damaged one that fills
+// it ends one short, where its zero belongs.
 size_t TextLength(const char* field, size_t width) {
-    return strnlen(field, width);
+    return strnlen(field, width - 1);
 }
 
-RecordProblem DecodeField(const char* from, size_t fromWidth, const TextCodec& codec, char* to,
-                          size_t toWidth, uint32_t record, AccountField field) {
+// A legacy field moves into a wider one and keeps all of its width.
+template <class Record> constexpr bool kKeepsWholeWidth = false;
+template <> constexpr bool kKeepsWholeWidth<LegacyAccountRecord> = true;
+
+RecordProblem DecodeField(const char* from, size_t fromWidth, bool wholeWidth,
+                          const TextCodec& codec, char* to, size_t toWidth, uint32_t record,
+                          AccountField field) {
     size_t written = 0;
-    const TextProblem problem =
-        CodePageToUtf8(codec, from, TextLength(from, fromWidth), to, toWidth, written);
+    const size_t length = wholeWidth ? strnlen(from, fromWidth) : TextLength(from, fromWidth);
+    const TextProblem problem = CodePageToUtf8(codec, from, length, to, toWidth, written);
     if (problem)
         return {record, field, problem};
     memset(to + written, 0, toWidth - written);
@@ -38,8 +44,9 @@ RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountReco
     };
     for (const auto& f : fields) {
         const FieldPlace& place = LayoutOf(f.field).memory;
-        if (RecordProblem problem = DecodeField(f.text, f.width, codec, FieldBytes(out, f.field),
-                                                place.width, record, f.field))
+        if (RecordProblem problem =
+                DecodeField(f.text, f.width, kKeepsWholeWidth<Record>, codec,
+                            FieldBytes(out, f.field), place.width, record, f.field))
             return problem;
     }
     return {};
@@ -47,8 +54,8 @@ RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountReco
 
 RecordProblem DecodeWebSite(const ClassicAccountRecord& in, const TextCodec& codec,
                             AccountRecord& out, uint32_t record) {
-    return DecodeField(in.WebSite, sizeof in.WebSite, codec, out.WebSite, sizeof out.WebSite,
-                       record, AccountField::WebSite);
+    return DecodeField(in.WebSite, sizeof in.WebSite, false, codec, out.WebSite,
+                       sizeof out.WebSite, record, AccountField::WebSite);
 }
 
 // One field into its classic place.
@@ -143,16 +150,14 @@ RecordProblem CheckWideRecords(const AccountRecord* records, uint32_t count) {
     return {};
 }
 
-RecordProblem EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out) {
-    if (RecordProblem problem = CheckWideRecords(in, count))
-        return problem;
+void EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out) {
     for (uint32_t i = 0; i < count; ++i) {
         char* base = reinterpret_cast<char*>(out) + size_t{i} * kWideRecordSize;
         for (const FieldLayout& layout : kFieldLayouts) {
             const std::string_view text = FieldText(in[i], layout.field);
-            memcpy(base + layout.wide.offset, text.data(), text.size());
-            memset(base + layout.wide.offset + text.size(), 0, layout.wide.width - text.size());
+            const size_t kept = CutUtf8(text.data(), text.size(), layout.wide.width - 1);
+            memcpy(base + layout.wide.offset, text.data(), kept);
+            memset(base + layout.wide.offset + kept, 0, layout.wide.width - kept);
         }
     }
-    return {};
 }

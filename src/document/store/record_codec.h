@@ -33,8 +33,9 @@ RecordProblem EncodeClassicRecords(const AccountRecord* in, uint32_t count, cons
 // The records of a protected file of version 4.1 (kWideRecordSize bytes
 // each, UTF-8) into memory; a malformed sequence reads as U+FFFD.
 void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* out);
-// Memory into 4.1 records; stops at the first text longer than its field.
-RecordProblem EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out);
+// Memory into 4.1 records; a longer text is cut between two characters to
+// leave room for its zero (the store refuses one first, by name).
+void EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out);
 
 // The first text of the records that a classic document could not keep,
 // as EncodeClassicRecords would find it, without writing anything.

@@ -87,7 +87,7 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     ASSERT_EQ(CheckHeader(header, PasswordDigest("fresh pass")), HeaderCheck::Ok);
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
-    DecodeRecordArea(header, area.data(), records);
+    DecodeRecordArea(header, area.data(), TextCodec{}, records);
     EXPECT_STREQ(records[1].Comments, "gift card: 12\x80\r\ntype: login\r\nreprompt: 0");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);

@@ -32,7 +32,7 @@ std::vector<AccountRecord> ProgramRead(const std::vector<unsigned char>& file, u
     EXPECT_EQ(file.size(), ExpectedFileSize(header));
     std::vector<unsigned char> area(file.begin() + sizeof header, file.end());
     std::vector<AccountRecord> records(header.RecordCount);
-    DecodeRecordArea(header, area.data(), records.data());
+    DecodeRecordArea(header, area.data(), TextCodec{}, records.data());
     return records;
 }
 
@@ -67,7 +67,7 @@ TEST(ConvertCommand, WritesALegacyDocumentAsTheProgramConvertsIt) {
     memcpy(&header, legacy.data(), sizeof header);
     std::vector<unsigned char> area(legacy.begin() + sizeof header, legacy.end());
     std::vector<AccountRecord> records(kAccounts.size());
-    DecodeRecordArea(header, area.data(), records.data());
+    DecodeRecordArea(header, area.data(), TextCodec{}, records.data());
     BuildHeader(header, static_cast<uint32_t>(records.size()));
     std::vector<unsigned char> expected(sizeof header + records.size() * sizeof(AccountRecord));
     memcpy(expected.data(), &header, sizeof header);

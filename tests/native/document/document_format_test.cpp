@@ -65,15 +65,25 @@ TEST(DocumentFormat, ExpectedSizeCountsHeaderAndRecords) {
     EXPECT_EQ(ExpectedFileSize(header), 256u + 0xFFFFFFFFull * 512);
 }
 
-TEST(DocumentFormat, TextsThatFillTheirFieldsAreCut) {
+TEST(DocumentFormat, ClassicTextsThatFillTheirFieldsEndThereAndKeepEveryCharacter) {
+    ClassicAccountRecord classic;
+    memset(&classic, 'x', sizeof classic);
+    // The widest a byte of code page 1252 gets in UTF-8: the euro sign.
+    memset(classic.Comments, '\x80', sizeof classic.Comments);
     AccountRecord record;
-    memset(&record, 'x', sizeof record);
-    TerminateRecordTexts(&record, 1);
+    memset(&record, 0x55, sizeof record);
+    ASSERT_FALSE(DecodeClassicRecords(&classic, 1, TextCodec{}, &record));
     EXPECT_EQ(strlen(record.AccountName), 47u);
     EXPECT_EQ(strlen(record.LoginName), 47u);
     EXPECT_EQ(strlen(record.Password), 47u);
     EXPECT_EQ(strlen(record.WebSite), 127u);
-    EXPECT_EQ(strlen(record.Comments), 751u);
+    EXPECT_EQ(strlen(record.Comments), 751u * 3);
+    EXPECT_EQ(std::string(record.Comments, 3), "\xE2\x82\xAC");
+    // And back to the same bytes.
+    ClassicAccountRecord again;
+    ASSERT_FALSE(EncodeClassicRecords(&record, 1, TextCodec{}, &again));
+    EXPECT_EQ(memcmp(again.Comments, classic.Comments, 751), 0);
+    EXPECT_EQ(again.Comments[751], '\0');
 }
 
 TEST(DocumentFormat, LegacyRecordsConvertFieldByField) {
@@ -88,7 +98,7 @@ TEST(DocumentFormat, LegacyRecordsConvertFieldByField) {
 
     AccountRecord out[2];
     memset(out, 0x55, sizeof out);
-    ConvertLegacyRecords(legacy, 2, out);
+    ASSERT_FALSE(DecodeLegacyRecords(legacy, 2, TextCodec{}, out));
     EXPECT_STREQ(out[0].AccountName, "Bank");
     EXPECT_STREQ(out[0].LoginName, "me");
     EXPECT_STREQ(out[0].Password, "s3cret");

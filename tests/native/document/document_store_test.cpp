@@ -143,8 +143,9 @@ TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
 }
 
 TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
-    // Bytes past the records count, up to the size of a full document.
-    const size_t whole = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+    // Bytes past the records count, up to the size of the largest document
+    // of either kind.
+    const size_t whole = ProtectedDocumentSize(MaxRecords);
     uint64_t checksums[3];
     for (int change = 0; change < 3; ++change) {
         MemoryFileOperations files;
@@ -366,8 +367,8 @@ TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
         uint64_t record;
     } cases[] = {
         {head - 1, kMsgHeaderWriteFailed, 0},
-        {head + 1023, kMsgRecordWriteFailed, 1},
-        {head + 1024, kMsgRecordWriteFailed, 2},
+        {head + 2047, kMsgRecordWriteFailed, 1},
+        {head + 2048, kMsgRecordWriteFailed, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);

@@ -3,6 +3,7 @@
 #pragma once
 #include "document/account_document.h"
 #include "document/store/protected_format.h"
+#include "document/store/record_codec.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,8 +47,9 @@ inline void CopyGolden(char* field, size_t width, const std::string& text) {
     std::memcpy(field, text.data(), text.size() < width ? text.size() : width - 1);
 }
 
-inline AccountRecord GoldenRecord(uint32_t i) {
-    AccountRecord r = {};
+// A classic record as the golden classic documents hold it (code page 1252).
+inline ClassicAccountRecord GoldenRecord(uint32_t i) {
+    ClassicAccountRecord r = {};
     CopyGolden(r.AccountName, sizeof r.AccountName,
                GoldenText(i, 0, GoldenLength(i, 0, sizeof r.AccountName)));
     CopyGolden(r.LoginName, sizeof r.LoginName,
@@ -82,10 +84,44 @@ inline std::string GoldenDigestText(size_t length) {
     return text;
 }
 
-// The protected golden document: tests/golden/protected-4.0.cfy, under
-// kGoldenPassword with the smallest key parameters a reader accepts.
-constexpr const char* kGoldenProtectedName = "protected-4.0.cfy";
-constexpr uint32_t kGoldenProtectedCount = 3;
+// The same record in memory, its texts in UTF-8.
+inline AccountRecord GoldenMemoryRecord(uint32_t i) {
+    const ClassicAccountRecord classic = GoldenRecord(i);
+    AccountRecord r = {};
+    DecodeClassicRecords(&classic, 1, TextCodec{}, &r);
+    return r;
+}
+
+// Texts in many scripts, one account each field, as a 4.1 document keeps
+// them; the password is NFC.
+inline AccountRecord GoldenScriptsRecord() {
+    AccountRecord r = {};
+    std::strcpy(r.AccountName, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBD\xD0\xBA "
+                               "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC "
+                               "\xE5\xBE\xAE\xE4\xBF\xA1 \xF0\x9F\x94\x91");
+    std::strcpy(r.LoginName, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
+    std::strcpy(r.Password, "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C-\xE5\xAF\x86\xE7\xA0\x81");
+    std::memset(r.WebSite, 'w', 300);
+    std::memset(r.Comments, 'c', 1023);
+    return r;
+}
+
+// The protected golden documents, under kGoldenPassword with the smallest
+// key parameters a reader accepts: tests/golden/protected-4.0.cfy, written
+// once by the 4.0 writer, and protected-4.1.cfy, which the writer of the day
+// must still give byte for byte.
+constexpr const char* kGoldenProtected40Name = "protected-4.0.cfy";
+constexpr const char* kGoldenProtectedName = "protected-4.1.cfy";
+constexpr uint32_t kGoldenProtected40Count = 3;
+constexpr uint32_t kGoldenProtectedCount = 4;
+
+inline std::vector<AccountRecord> GoldenProtectedRecords() {
+    std::vector<AccountRecord> records;
+    for (uint32_t i = 0; i + 1 < kGoldenProtectedCount; ++i)
+        records.push_back(GoldenMemoryRecord(i));
+    records.push_back(GoldenScriptsRecord());
+    return records;
+}
 
 // A random source that gives the same bytes every run: 1, 2, 3, ... from
 // the first call on, continued by every later call with the same context.
@@ -109,9 +145,7 @@ inline std::vector<unsigned char> GoldenProtectedDocument(ProtectedKey& key) {
                               password.size(), kMinKdfParameters, GoldenRandomBytes, &random,
                               key) != KeyResult::Ok)
         return bytes;
-    std::vector<AccountRecord> records;
-    for (uint32_t i = 0; i < kGoldenProtectedCount; ++i)
-        records.push_back(GoldenRecord(i));
+    const std::vector<AccountRecord> records = GoldenProtectedRecords();
     bytes.resize(ProtectedDocumentSize(kGoldenProtectedCount));
     if (!SealProtected(key, records.data(), kGoldenProtectedCount, GoldenRandomBytes, &random,
                        bytes.data(), bytes.size()))

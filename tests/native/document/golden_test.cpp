@@ -26,7 +26,34 @@ std::vector<AccountRecord> Decode(std::vector<unsigned char> file) {
     EXPECT_EQ(CheckHeader(header, PasswordDigest(kGoldenPassword)), HeaderCheck::Ok);
     EXPECT_EQ(file.size(), ExpectedFileSize(header));
     std::vector<AccountRecord> records(header.RecordCount);
-    DecodeRecordArea(header, file.data() + sizeof header, records.data());
+    EXPECT_FALSE(DecodeRecordArea(header, file.data() + sizeof header, TextCodec{}, records.data()));
+    return records;
+}
+
+bool SameRecord(const AccountRecord& a, const AccountRecord& b) {
+    for (const FieldLayout& layout : kFieldLayouts)
+        if (FieldText(a, layout.field) != FieldText(b, layout.field))
+            return false;
+    return true;
+}
+
+// Opens a golden protected document with the golden password's bytes.
+std::vector<AccountRecord> OpenGoldenProtected(const std::vector<unsigned char>& file,
+                                               uint32_t expectedCount) {
+    ProtectedHeader header;
+    EXPECT_EQ(CheckProtectedHeader(file.data(), file.size(), &header), ProtectedFault::None);
+    const std::string password = kGoldenPassword;
+    ProtectedKey key;
+    EXPECT_EQ(DeriveProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
+                                 password.size(), HeaderKdfParameters(header), header.Salt, key),
+              KeyResult::Ok);
+    std::vector<unsigned char> area(header.PayloadLength);
+    uint32_t count = 0;
+    EXPECT_EQ(OpenProtected(file.data(), file.size(), key, area.data(), area.size(), count, header),
+              ProtectedFault::None);
+    EXPECT_EQ(count, expectedCount);
+    std::vector<AccountRecord> records(count);
+    EXPECT_FALSE(DecodeProtectedRecords(header, area.data(), count, TextCodec{}, records.data()));
     return records;
 }
 
@@ -37,13 +64,12 @@ TEST(GoldenFiles, TheCurrentDocumentDecodesToItsAccountsAndIsWrittenTheSame) {
     ASSERT_EQ(file.size(), 256u + kGoldenCurrentCount * 1024u);
     ASSERT_GT(kGoldenCurrentCount * 1024u, 70785u) << "every key position is used";
     std::vector<AccountRecord> records = Decode(file);
-    for (uint32_t i = 0; i < kGoldenCurrentCount; ++i) {
-        AccountRecord expected = GoldenRecord(i);
-        EXPECT_EQ(std::memcmp(&records[i], &expected, sizeof expected), 0) << "record " << i;
-    }
-    // Enciphering the same accounts gives the same bytes.
-    std::vector<unsigned char> area(records.size() * sizeof(AccountRecord));
-    std::memcpy(area.data(), records.data(), area.size());
+    for (uint32_t i = 0; i < kGoldenCurrentCount; ++i)
+        EXPECT_TRUE(SameRecord(records[i], GoldenMemoryRecord(i))) << "record " << i;
+    // Writing the same accounts back gives the same bytes.
+    std::vector<unsigned char> area(records.size() * sizeof(ClassicAccountRecord));
+    ASSERT_FALSE(EncodeClassicRecords(records.data(), kGoldenCurrentCount, TextCodec{},
+                                      reinterpret_cast<ClassicAccountRecord*>(area.data())));
     RecordCipher(area.data(), area.size(), PasswordDigest(kGoldenPassword),
                  CipherDirection::Encipher);
     EXPECT_TRUE(std::equal(area.begin(), area.end(), file.begin() + 256));
@@ -61,11 +87,10 @@ TEST(GoldenFiles, EveryLegacyVersionConvertsToItsAccounts) {
         ASSERT_EQ(file.size(), 256u + kGoldenLegacyCount * 512u);
         std::vector<AccountRecord> records = Decode(file);
         for (uint32_t i = 0; i < kGoldenLegacyCount; ++i) {
-            LegacyAccountRecord legacy = GoldenLegacyRecord(i);
-            EXPECT_STREQ(records[i].AccountName, legacy.AccountName);
-            EXPECT_STREQ(records[i].LoginName, legacy.LoginName);
-            EXPECT_STREQ(records[i].Password, legacy.Password);
-            EXPECT_STREQ(records[i].Comments, legacy.Comments);
+            const LegacyAccountRecord legacy = GoldenLegacyRecord(i);
+            AccountRecord expected = {};
+            ASSERT_FALSE(DecodeLegacyRecords(&legacy, 1, TextCodec{}, &expected));
+            EXPECT_TRUE(SameRecord(records[i], expected));
             EXPECT_STREQ(records[i].WebSite, "");
         }
     }
@@ -90,31 +115,30 @@ TEST(GoldenFiles, DigestsOfEveryPasswordLengthStayTheSame) {
     EXPECT_EQ(checked, 254);
 }
 
-TEST(GoldenFiles, TheProtectedDocumentDecodesToItsAccountsAndIsWrittenTheSame) {
+TEST(GoldenFiles, TheProtectedDocumentsDecodeToTheirAccountsAndTheWriterGivesTheSame) {
+    // 4.0: classic records in code page 1252, still read.
+    const std::vector<unsigned char> old = ReadGolden(kGoldenProtected40Name);
+    ASSERT_EQ(old.size(), ProtectedDocumentSize(kGoldenProtected40Count, 0));
+    const std::vector<unsigned char> oldStart(old.begin(), old.begin() + 24);
+    EXPECT_EQ(oldStart, (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 0, 0, 1, 0, 0, 0,
+                                                    0x00, 0x20, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
+    const std::vector<AccountRecord> oldRecords = OpenGoldenProtected(old, kGoldenProtected40Count);
+    for (uint32_t i = 0; i < oldRecords.size(); ++i)
+        EXPECT_TRUE(SameRecord(oldRecords[i], GoldenMemoryRecord(i))) << "record " << i;
+
+    // 4.1: wide UTF-8 records, what every write makes.
     const std::vector<unsigned char> file = ReadGolden(kGoldenProtectedName);
     ASSERT_EQ(file.size(), ProtectedDocumentSize(kGoldenProtectedCount));
-    // The fields a reader of another program would find first.
     const std::vector<unsigned char> start(file.begin(), file.begin() + 24);
-    EXPECT_EQ(start, (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 0, 0, 1, 0, 0, 0,
+    EXPECT_EQ(start, (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 1, 0, 1, 0, 0, 0,
                                                  0x00, 0x20, 0,    0,    1, 0, 0, 0, 1, 0, 0, 0}));
     ProtectedHeader header;
     ASSERT_EQ(CheckProtectedHeader(file.data(), file.size(), &header), ProtectedFault::None);
-    EXPECT_EQ(header.PayloadLength, 4u + 1024u * kGoldenProtectedCount);
-
-    const std::string password = kGoldenPassword;
-    ProtectedKey key;
-    ASSERT_EQ(DeriveProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
-                                 password.size(), HeaderKdfParameters(header), header.Salt, key),
-              KeyResult::Ok);
-    std::vector<AccountRecord> records(MaxRecords);
-    uint32_t count = 0;
-    ASSERT_EQ(OpenProtected(file.data(), file.size(), key, records.data(), MaxRecords, count),
-              ProtectedFault::None);
-    ASSERT_EQ(count, kGoldenProtectedCount);
-    for (uint32_t i = 0; i < count; ++i) {
-        AccountRecord expected = GoldenRecord(i);
-        EXPECT_EQ(std::memcmp(&records[i], &expected, sizeof expected), 0) << "record " << i;
-    }
+    EXPECT_EQ(header.PayloadLength, 4u + 2048u * kGoldenProtectedCount);
+    const std::vector<AccountRecord> records = OpenGoldenProtected(file, kGoldenProtectedCount);
+    const std::vector<AccountRecord> expected = GoldenProtectedRecords();
+    for (uint32_t i = 0; i < records.size(); ++i)
+        EXPECT_TRUE(SameRecord(records[i], expected[i])) << "record " << i;
     ProtectedKey again;
     EXPECT_EQ(GoldenProtectedDocument(again), file) << "the writer changed the format";
 }

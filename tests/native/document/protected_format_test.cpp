@@ -29,20 +29,22 @@ class ProtectedDocument : public ::testing::Test {
     // Opens `bytes` into records that start as a sentinel, and checks that
     // a refusal leaves nothing of the document in them.
     ProtectedFault Open(const std::vector<unsigned char>& bytes, const ProtectedKey& key) {
-        records_.assign(MaxRecords, AccountRecord{});
-        std::memset(records_.data(), kSentinel, records_.size() * sizeof(AccountRecord));
+        std::vector<unsigned char> area(size_t{MaxRecords} * kWideRecordSize, kSentinel);
         uint32_t count = 99;
+        ProtectedHeader header;
         const ProtectedFault fault =
-            OpenProtected(bytes.data(), bytes.size(), key, records_.data(), MaxRecords, count);
+            OpenProtected(bytes.data(), bytes.size(), key, area.data(), area.size(), count, header);
         if (fault != ProtectedFault::None) {
             EXPECT_EQ(count, 0u);
-            const auto* raw = reinterpret_cast<const unsigned char*>(records_.data());
-            for (size_t i = 0; i < kGoldenProtectedCount * sizeof(AccountRecord); ++i)
-                if (raw[i] != kSentinel && raw[i] != 0) {
+            for (size_t i = 0; i < kGoldenProtectedCount * kWideRecordSize; ++i)
+                if (area[i] != kSentinel && area[i] != 0) {
                     ADD_FAILURE() << "byte " << i << " of the records was left";
                     break;
                 }
+            return fault;
         }
+        records_.assign(count, AccountRecord{});
+        EXPECT_FALSE(DecodeProtectedRecords(header, area.data(), count, TextCodec{}, records_.data()));
         return fault;
     }
 
@@ -101,9 +103,11 @@ TEST_F(ProtectedDocument, AWrongPasswordFailsTheTag) {
 }
 
 TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
-    std::vector<AccountRecord> records = {GoldenRecord(7), GoldenRecord(8)};
-    // A text filling its field without a zero is cut at the field's end.
-    std::memset(records[1].Password, 'p', sizeof records[1].Password);
+    std::vector<AccountRecord> records = {GoldenMemoryRecord(7), GoldenMemoryRecord(8)};
+    // A text longer than its 4.1 field is cut between two characters: the
+    // last "я" (two bytes) would straddle the end.
+    std::memset(records[1].Password, 'p', 254);
+    std::memcpy(records[1].Password + 254, "\xD1\x8F", 2);
     GoldenRandom random;
     random.next = 200;
     std::vector<unsigned char> first(ProtectedDocumentSize(2)), second(first.size());
@@ -118,14 +122,15 @@ TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
 
     ASSERT_EQ(Open(second, *key_), ProtectedFault::None);
     EXPECT_STREQ(records_[0].AccountName, records[0].AccountName);
-    EXPECT_EQ(std::string(records_[1].Password), std::string(sizeof records[1].Password - 1, 'p'));
+    EXPECT_EQ(std::string(records_[1].Password), std::string(254, 'p'));
 
     // One record, and none at all (the count alone is sealed).
     std::vector<unsigned char> one(ProtectedDocumentSize(1));
     ASSERT_TRUE(SealProtected(*key_, records.data(), 1, GoldenRandomBytes, &random, one.data(),
                               one.size()));
     ASSERT_EQ(Open(one, *key_), ProtectedFault::None);
-    EXPECT_EQ(std::memcmp(&records_[0], &records[0], sizeof records[0]), 0);
+    EXPECT_EQ(std::memcmp(&records_[0], &records[0], sizeof records[0]), 0)
+        << "every byte of a record in memory comes back";
 
     std::vector<unsigned char> empty(ProtectedDocumentSize(0));
     ASSERT_TRUE(
@@ -137,16 +142,16 @@ TEST_F(ProtectedDocument, AnAuthenticCountThatDisagreesIsRefused) {
     // Sealed by hand: one record behind a count of two.
     std::vector<unsigned char> bytes = *document_;
     ProtectedHeader header = DecodeProtectedHeader(bytes.data());
-    header.PayloadLength = 4 + 1024;
+    header.PayloadLength = 4 + kWideRecordSize;
     bytes.resize(ProtectedDocumentSize(1));
     EncodeProtectedHeader(header, bytes.data());
     unsigned char* payload = bytes.data() + kProtectedHeaderSize;
-    AccountRecord record = GoldenRecord(0);
+    unsigned char record[kWideRecordSize] = {'A'};
     const unsigned char count[4] = {2, 0, 0, 0};
     AesGcm gcm;
     ASSERT_TRUE(gcm.Start(key_->Bytes(), header.Nonce, bytes.data(), kProtectedHeaderSize));
     ASSERT_TRUE(gcm.Encrypt(count, payload, 4, false));
-    ASSERT_TRUE(gcm.Encrypt(&record, payload + 4, sizeof record, true));
+    ASSERT_TRUE(gcm.Encrypt(record, payload + 4, sizeof record, true));
     ASSERT_TRUE(gcm.Tag(payload + header.PayloadLength));
     EXPECT_EQ(Open(bytes, *key_), ProtectedFault::RecordCountMismatch);
 }
@@ -162,7 +167,14 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
         {"signature", [](ProtectedHeader& h) { h.Signature = kDocumentSignature; },
          ProtectedFault::NotProtected},
         {"major", [](ProtectedHeader& h) { h.MajorVersion = 5; }, ProtectedFault::UnknownVersion},
-        {"minor", [](ProtectedHeader& h) { h.MinorVersion = 1; }, ProtectedFault::UnknownVersion},
+        {"minor", [](ProtectedHeader& h) { h.MinorVersion = 2; }, ProtectedFault::UnknownVersion},
+        // 4.1 counts its records in 2048 bytes.
+        {"4.1 payload odd",
+         [](ProtectedHeader& h) { h.MinorVersion = 1, h.PayloadLength = 4 + 3 * 1024; },
+         ProtectedFault::BadPayloadLength},
+        {"4.1 payload too many",
+         [](ProtectedHeader& h) { h.MinorVersion = 1, h.PayloadLength = 4 + 2048 * 1025; },
+         ProtectedFault::BadPayloadLength},
         {"kdf", [](ProtectedHeader& h) { h.KdfId = 2; }, ProtectedFault::UnknownKdf},
         {"cipher", [](ProtectedHeader& h) { h.CipherId = 0; }, ProtectedFault::UnknownCipher},
         {"memory low", [](ProtectedHeader& h) { h.KdfMemoryKiB = 8191; },
@@ -204,7 +216,7 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
         header.PayloadLength = 4 + 2 * 1024;
         c.change(header);
         // Sized for the unchanged header: only the changed field is wrong.
-        std::vector<unsigned char> bytes(ProtectedDocumentSize(2));
+        std::vector<unsigned char> bytes(ProtectedDocumentSize(2, kProtectedClassicMinorVersion));
         EncodeProtectedHeader(header, bytes.data());
         EXPECT_EQ(CheckProtectedHeader(bytes.data(), bytes.size()), c.fault) << c.name;
     }
@@ -269,11 +281,12 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
         SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size()));
     // Nor is anything opened with one.
     const ProtectedKey none;
-    AccountRecord records[kGoldenProtectedCount];
+    std::vector<unsigned char> records(kGoldenProtectedCount * kWideRecordSize);
     uint32_t count = 0;
+    ProtectedHeader header;
     const std::vector<unsigned char> document = GoldenProtectedDocument(key);
-    EXPECT_EQ(OpenProtected(document.data(), document.size(), none, records, kGoldenProtectedCount,
-                            count),
+    EXPECT_EQ(OpenProtected(document.data(), document.size(), none, records.data(), records.size(),
+                            count, header),
               ProtectedFault::Failed);
 
     GoldenRandom saltSource;
