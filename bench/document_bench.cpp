@@ -32,6 +32,7 @@
 #include "app/title.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
+#include "document/store/record_codec.h"
 #include "document/document_file.h"
 #include "document/typed_password.h"
 #include "document/work_area.h"
@@ -109,7 +110,7 @@ struct FloorData {
     std::vector<unsigned char> image; // header and records as written
     std::vector<unsigned char> readBack;
     std::vector<unsigned char> enciphered;
-    std::vector<AccountRecord> records;
+    std::vector<ClassicAccountRecord> records;
 };
 
 // The wait cursor for the time of a read or save.
@@ -130,7 +131,7 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
         return false;
     DocumentHeader header;
     DWORD got = 0;
-    const DWORD area = MaxRecords * sizeof(AccountRecord);
+    const DWORD area = MaxRecords * sizeof(ClassicAccountRecord);
     bool ok = ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header &&
               ReadFile(file, data.readBack.data(), area, &got, nullptr) && got == area;
     CloseHandle(file);
@@ -141,7 +142,7 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
-    for (const AccountRecord& r : data.records)
+    for (const ClassicAccountRecord& r : data.records)
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     EnableWindow(list, TRUE);
@@ -438,7 +439,7 @@ template <typename Step> void TimeStep(const char* name, int runs, Step step) {
 // alone, so that a ratio above its target can be put down to its parts.
 void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, const std::string& path,
                FloorData& floor) {
-    const size_t area = MaxRecords * sizeof(AccountRecord);
+    const size_t area = MaxRecords * sizeof(ClassicAccountRecord);
     std::vector<unsigned char> bytes(area, 0x5A);
     TimeStep("memory_block", runs, [&] {
         GlobalBlock block = GlobalBlock::Allocate(area, GlobalBlock::Contents::Secret);
@@ -477,7 +478,7 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
         SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
-        for (const AccountRecord& r : floor.records)
+        for (const ClassicAccountRecord& r : floor.records)
             SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         SendMessageA(list, CB_SETCURSEL, 0, 0);
@@ -554,12 +555,13 @@ int main(int argc, char** argv) {
     floor.readBack.resize(floor.image.size());
     floor.enciphered.resize(floor.image.size());
     floor.records.resize(MaxRecords);
-    if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord)) {
+    if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord)) {
         fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
         return 1;
     }
-    memcpy(floor.image.data() + sizeof(DocumentHeader), Document.Records,
-           MaxRecords * sizeof(AccountRecord));
+    EncodeClassicRecords(Document.Records, MaxRecords, TextCodec{},
+                         reinterpret_cast<ClassicAccountRecord*>(floor.image.data() +
+                                                                 sizeof(DocumentHeader)));
     if (!WriteWholeFile(floorPath, floor.image)) {
         fprintf(stderr, "document_bench: cannot prepare %s\n", floorPath.c_str());
         return 1;

@@ -35,7 +35,7 @@ struct FullDocument {
         DeriveNewProtectedKey(PasswordBytes(), kPassword.size(), kMinKdfParameters,
                               GoldenRandomBytes, &random, key);
         for (uint32_t i = 0; i < MaxRecords; ++i)
-            records.push_back(GoldenRecord(i));
+            records.push_back(GoldenMemoryRecord(i));
         bytes.resize(ProtectedDocumentSize(MaxRecords));
         SealProtected(key, records.data(), MaxRecords, GoldenRandomBytes, &random, bytes.data(),
                       bytes.size());
@@ -47,12 +47,15 @@ struct FullDocument {
 
 void BM_OpenProtected1024(benchmark::State& state) {
     FullDocument document;
+    std::vector<unsigned char> area(size_t{MaxRecords} * kWideRecordSize);
     std::vector<AccountRecord> out(MaxRecords);
     for (auto _ : state) {
         uint32_t count = 0;
-        if (OpenProtected(document.bytes.data(), document.bytes.size(), document.key, out.data(),
-                          MaxRecords, count) != ProtectedFault::None)
+        ProtectedHeader header;
+        if (OpenProtected(document.bytes.data(), document.bytes.size(), document.key, area.data(),
+                          area.size(), count, header) != ProtectedFault::None)
             state.SkipWithError("open failed");
+        DecodeProtectedRecords(header, area.data(), count, TextCodec{}, out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

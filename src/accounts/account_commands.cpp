@@ -4,6 +4,7 @@
 #include "accounts/clipboard_clearing.h"
 #include "accounts/account_list.h"
 #include "document/account_document.h"
+#include "document/store/protected_format.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/message_boxes.h"
@@ -147,6 +148,18 @@ int VisitAccountUrl(const AccountForm& form, const AccountDocument& document,
     return OpenWebSite(form.window, record->WebSite);
 }
 
+namespace {
+
+// A protected document, or one its next save makes protected, takes the
+// wider texts at once.
+EditorLimits LimitsOf(const AccountDocument& document) {
+    return document.Header.Signature == kProtectedSignature || document.StrongProtection
+               ? EditorLimits::Protected
+               : EditorLimits::Classic;
+}
+
+} // namespace
+
 int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings) {
     if (document.RecordCount >= MaxRecords) {
         WarningBeep();
@@ -154,7 +167,7 @@ int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& 
     }
     AccountRecord& slot = document.Records[document.RecordCount];
     std::memset(&slot, 0, sizeof slot);
-    if (!EditAccount(form.window, slot, 1, settings))
+    if (!EditAccount(form.window, slot, 1, settings, LimitsOf(document)))
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
@@ -174,7 +187,7 @@ int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppS
     if (!selected)
         return 0;
     AccountRecord& record = document.Records[entry - 1];
-    if (!EditAccount(form.window, record, 0, settings))
+    if (!EditAccount(form.window, record, 0, settings, LimitsOf(document)))
         return 0;
     ArmHideTime(document, settings);
     SendMessageA(form.list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));

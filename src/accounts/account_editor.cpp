@@ -3,6 +3,8 @@
 #include "accounts/random_password.h"
 #include "accounts/system_random.h"
 #include "document/account_document.h"
+#include "document/store/record_fields.h"
+#include "document/store/text_encoding.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/help_topic.h"
@@ -16,32 +18,46 @@
 
 namespace {
 
-// The dialog's own record: the copy it edits and whether it is a new one.
+// The dialog's own record: the copy it edits, whether it is a new one, and
+// for a protected document the texts last accepted, to go back to when an
+// entry would outgrow its field.
 struct EditorData {
     AccountRecord copy;
     int adding;
     AppSettings* settings; // the place and the random password's length
+    EditorLimits limits;
+    AccountRecord accepted;
 };
 
 const int kReadRoom = 256; // the random-password step reads up to 255 characters
 
 struct FieldBinding {
     int control;
-    size_t offset;
-    size_t width;
+    AccountField field;
 };
 
 const FieldBinding kFields[] = {
-    {IDC_EDITOR_ACCOUNT_NAME, offsetof(AccountRecord, AccountName),
-     sizeof AccountRecord::AccountName},
-    {IDC_EDITOR_LOGIN_NAME, offsetof(AccountRecord, LoginName), sizeof AccountRecord::LoginName},
-    {IDC_EDITOR_PASSWORD, offsetof(AccountRecord, Password), sizeof AccountRecord::Password},
-    {IDC_EDITOR_WEB_SITE, offsetof(AccountRecord, WebSite), sizeof AccountRecord::WebSite},
-    {IDC_EDITOR_COMMENTS, offsetof(AccountRecord, Comments), sizeof AccountRecord::Comments},
+    {IDC_EDITOR_ACCOUNT_NAME, AccountField::AccountName},
+    {IDC_EDITOR_LOGIN_NAME, AccountField::LoginName},
+    {IDC_EDITOR_PASSWORD, AccountField::Password},
+    {IDC_EDITOR_WEB_SITE, AccountField::WebSite},
+    {IDC_EDITOR_COMMENTS, AccountField::Comments},
 };
 
 char* Field(AccountRecord& record, const FieldBinding& field) {
-    return reinterpret_cast<char*>(&record) + field.offset;
+    return FieldBytes(record, field.field);
+}
+
+size_t Width(const FieldBinding& field) {
+    return LayoutOf(field.field).memory.width;
+}
+
+// A classic record counts characters, which the edit control limits
+// itself; a protected one counts bytes of UTF-8, each character at least
+// one, which OnFieldChange holds to.
+size_t Limit(const EditorData& data, const FieldBinding& field) {
+    return data.limits == EditorLimits::Protected ? WideFieldLimit(field.field)
+                                                  : ClassicFieldLimit(field.field);
 }
 
 EditorData& DataOf(HWND dialog) {
@@ -57,9 +73,10 @@ BOOL OnInitDialog(HWND dialog, EditorData* data) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(data));
     if (data->adding)
         SetWindowTextA(dialog, " Add a New Account");
+    std::memcpy(&data->accepted, &data->copy, sizeof data->copy);
     for (const FieldBinding& field : kFields) {
         SetDlgItemTextA(dialog, field.control, Field(data->copy, field));
-        SendDlgItemMessageA(dialog, field.control, EM_LIMITTEXT, field.width - 1, 0);
+        SendDlgItemMessageA(dialog, field.control, EM_LIMITTEXT, Limit(*data, field), 0);
     }
     PlaceEditor(dialog);
     return TRUE; // the dialog manager focuses the account name
@@ -74,10 +91,46 @@ bool StoreFields(HWND dialog, AccountRecord& copy) {
     }
     for (const FieldBinding& field : kFields) {
         char* text = Field(copy, field);
-        std::memset(text, 0, field.width);
-        GetDlgItemTextA(dialog, field.control, text, static_cast<int>(field.width));
+        std::memset(text, 0, Width(field));
+        GetDlgItemTextA(dialog, field.control, text, static_cast<int>(Width(field)));
     }
     return true;
+}
+
+// An entry that would take more bytes than its protected field holds goes
+// back to what it was, as the control itself refuses a character too many.
+void OnFieldChange(HWND dialog, EditorData& data, const FieldBinding& field) {
+    HWND edit = GetDlgItem(dialog, field.control);
+    char text[MemoryFieldWidth(752, 1024) * 2];
+    const int length = GetWindowTextA(edit, text, sizeof text);
+    char* accepted = Field(data.accepted, field);
+    if (length >= 0 && static_cast<size_t>(length) <= Limit(data, field)) {
+        std::memset(accepted, 0, Width(field));
+        std::memcpy(accepted, text, static_cast<size_t>(length));
+    } else {
+        DWORD caret = 0;
+        SendMessageA(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        const int grown = GetWindowTextLengthW(edit);
+        SetWindowTextA(edit, accepted);
+        const int now = GetWindowTextLengthW(edit);
+        const int back = static_cast<int>(caret) - (grown - now);
+        SendMessageA(edit, EM_SETSEL, back < 0 ? 0 : back, back < 0 ? 0 : back);
+        WarningBeep();
+    }
+    WipeMemory(text, sizeof text);
+}
+
+BOOL OnEditNotification(HWND dialog, WORD control, WORD code) {
+    auto* record = reinterpret_cast<EditorData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!record || code != EN_CHANGE || record->limits != EditorLimits::Protected)
+        return FALSE;
+    EditorData& data = *record;
+    for (const FieldBinding& field : kFields)
+        if (field.control == control) {
+            OnFieldChange(dialog, data, field);
+            return TRUE;
+        }
+    return FALSE;
 }
 
 void Finish(HWND dialog, INT_PTR result) {
@@ -103,18 +156,23 @@ BOOL OnCommand(HWND dialog, WORD command) {
 INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(dialog, reinterpret_cast<EditorData*>(lParam));
-    case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam));
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE)
+            return OnEditNotification(dialog, LOWORD(wParam), HIWORD(wParam));
+        return OnCommand(dialog, LOWORD(wParam));
     default: return FALSE;
     }
 }
 
 } // namespace
 
-int EditAccount(HWND mainWindow, AccountRecord& record, int adding, AppSettings& settings) {
+int EditAccount(HWND mainWindow, AccountRecord& record, int adding, AppSettings& settings,
+                EditorLimits limits) {
     EditorData data;
     std::memcpy(&data.copy, &record, sizeof record);
     data.adding = adding;
     data.settings = &settings;
+    data.limits = limits;
     INT_PTR result = DialogBoxParamA(App.instance, MAKEINTRESOURCEA(IDD_ACCOUNT_EDITOR), mainWindow,
                                      EditorProc, reinterpret_cast<LPARAM>(&data));
     if (result > 0) {
@@ -122,6 +180,7 @@ int EditAccount(HWND mainWindow, AccountRecord& record, int adding, AppSettings&
         InvalidateRect(mainWindow, nullptr, FALSE);
     }
     WipeMemory(&data.copy, sizeof data.copy);
+    WipeMemory(&data.accepted, sizeof data.accepted);
     return result > 0 ? 1 : 0;
 }
 

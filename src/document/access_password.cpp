@@ -5,12 +5,15 @@
 #include "document/typed_password.h"
 
 #include "document/store/cipher.h"
+#include "document/store/document_store.h"
+#include "document/store/text_encoding.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/splash_hook.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
 #include "win/handles.h"
+#include "win/utf8_text.h"
 #include "win/window_services.h"
 
 #include <cstring>
@@ -29,8 +32,10 @@ constexpr uint32_t kOk = kControl | BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr uint32_t kCancel = kControl | BS_PUSHBUTTON | WS_TABSTOP;
 constexpr uint32_t kDialogStyle =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-// An entry holds 255 characters; the buffer keeps the first 254.
+// An entry holds 255 characters; the password is its first 254.
 constexpr int kEntryLimit = 255;
+// Room for 255 characters of UTF-8, four bytes at most each.
+constexpr size_t kEntryRoom = 4 * kEntryLimit + 1;
 constexpr int kAttempts = 3;
 
 const DialogItem kAskItems[] = {
@@ -99,28 +104,80 @@ struct PasswordDialog {
     int failures;
     int64_t result;
     TypedPassword* typed; // the accepted password, when the caller wants it
+    // How the document keeps the digests of its current and its new
+    // password: in a code page for a classic document, null for a
+    // protected one, which digests the UTF-8 itself.
+    const TextCodec* currentCodec;
+    const TextCodec* newCodec;
 };
 
-// One entry's text, wiped when it goes out of scope.
+// One entry's text as UTF-8 in normal form C, so that the same password
+// typed composed or decomposed is the same password, cut to its first 254
+// characters; wiped when it goes out of scope.
 class EntryText {
   public:
-    EntryText(HWND dialog, int id) { GetDlgItemTextA(dialog, id, text_, sizeof text_); }
+    EntryText(HWND dialog, int id) {
+        char typed[kEntryRoom] = {};
+        GetDlgItemTextA(dialog, id, typed, sizeof typed);
+        if (!Utf8FromAnsi(typed, typed, sizeof typed) || !NormalizeUtf8(typed, text_, sizeof text_))
+            text_[0] = '\0';
+        WipeMemory(typed, sizeof typed);
+        length_ = CutToCharacters(text_, kMaxPasswordLength);
+        memset(text_ + length_, 0, sizeof text_ - length_);
+    }
     ~EntryText() { WipeMemory(text_, sizeof text_); }
     EntryText(const EntryText&) = delete;
     EntryText& operator=(const EntryText&) = delete;
     const char* Get() const { return text_; }
-    size_t Length() const { return strlen(text_); }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(text_); }
+    size_t Length() const { return length_; }
+    size_t Characters() const { return CountCharacters(text_, length_); }
 
   private:
-    char text_[kEntryLimit] = {};
+    static size_t CountCharacters(const char* text, size_t length) {
+        size_t count = 0;
+        for (size_t i = 0; i < length; ++i)
+            count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        return count;
+    }
+    // The byte length of the first `most` characters.
+    static size_t CutToCharacters(const char* text, size_t most) {
+        size_t characters = 0;
+        size_t i = 0;
+        for (; text[i]; ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == most)
+                break;
+        return i;
+    }
+    char text_[kEntryRoom] = {};
+    size_t length_ = 0;
 };
+
+// The refusal of a new classic password its code page cannot hold.
+const char* NotClassicRefusal() {
+    static char text[256];
+    if (!text[0])
+        LoadStringA(App.instance, IDS_PASSWORD_NOT_CLASSIC, text, sizeof text);
+    return text;
+}
+
+// The digest the document keeps of this entry; false when a classic
+// document's code page cannot hold it.
+bool EntryDigest(const EntryText& entry, const TextCodec* codec, uint32_t& digest) {
+    if (!codec) {
+        digest = Utf8PasswordDigest(entry.Bytes(), entry.Length());
+        return true;
+    }
+    return DigestInCodePage(entry.Bytes(), entry.Length(), *codec, digest);
+}
 
 // Overwrites the edit's text where it lies, then its undo copy (which the
 // first replacement fills with the old text), before emptying it.
 void ScrubEdit(HWND dialog, int id) {
     HWND edit = GetDlgItem(dialog, id);
     char filler[kEntryLimit + 1];
-    const int length = GetWindowTextLengthA(edit);
+    // Characters, as the control keeps them, not bytes of UTF-8.
+    const int length = GetWindowTextLengthW(edit);
     if (length > 0 && length <= kEntryLimit) {
         memset(filler, '*', static_cast<size_t>(length));
         filler[length] = '\0';
@@ -160,10 +217,12 @@ void Refuse(HWND dialog, PasswordDialog& data, const char* refusal, const char* 
 }
 
 void AcceptEntered(HWND dialog, PasswordDialog& data) {
-    uint32_t digest;
+    uint32_t digest = 0;
     {
         EntryText text(dialog, kNewEdit);
-        digest = PasswordDigest(text.Get());
+        // A classic document's code page may not hold it; the read then
+        // refuses it as a wrong password.
+        EntryDigest(text, data.currentCodec, digest);
         if (data.typed)
             data.typed->Set(text.Get(), text.Length());
     }
@@ -174,16 +233,17 @@ void AcceptEntered(HWND dialog, PasswordDialog& data) {
 // acceptable; *digest then holds the new password's digest, and `typed`
 // (when given) the password.
 const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooShort,
-                            uint32_t* digest, TypedPassword* typed) {
+                            const PasswordDialog& data, uint32_t* digest) {
     EntryText first(dialog, kNewEdit);
     EntryText second(dialog, kVerifyEdit);
     if (strcmp(first.Get(), second.Get()) != 0)
         return mismatch;
-    if (first.Length() < kMinPasswordLength)
+    if (first.Characters() < kMinPasswordLength)
         return tooShort;
-    *digest = PasswordDigest(first.Get());
-    if (typed)
-        typed->Set(first.Get(), first.Length());
+    if (!EntryDigest(first, data.newCodec, *digest))
+        return NotClassicRefusal();
+    if (data.typed)
+        data.typed->Set(first.Get(), first.Length());
     return nullptr;
 }
 
@@ -193,7 +253,7 @@ void AcceptNew(HWND dialog, PasswordDialog& data) {
         CheckNewEntries(dialog, "\rThe passwords you entered do not match!\r\r",
                         "\rThe password you entered is too short!\rPasswords must be at least 4 "
                         "characters.\r\r",
-                        &digest, data.typed);
+                        data, &digest);
     if (refusal)
         return Refuse(dialog, data, refusal, "Document access canceled", "Please enter them again",
                       kNewEdit);
@@ -203,14 +263,15 @@ void AcceptNew(HWND dialog, PasswordDialog& data) {
     Finish(dialog, data, digest);
 }
 
-bool CurrentMatches(HWND dialog, uint32_t currentDigest) {
+bool CurrentMatches(HWND dialog, const PasswordDialog& data) {
     EntryText current(dialog, kCurrentEdit);
-    return PasswordDigest(current.Get()) == currentDigest;
+    uint32_t digest = 0;
+    return EntryDigest(current, data.currentCodec, digest) && digest == data.currentDigest;
 }
 
 void AcceptChange(HWND dialog, PasswordDialog& data) {
     const char* lastPhrase = "Document access password NOT changed";
-    if (!CurrentMatches(dialog, data.currentDigest))
+    if (!CurrentMatches(dialog, data))
         return Refuse(dialog, data, "\rThe access password you entered is not correct!\r\r",
                       lastPhrase, "Please enter it again", kCurrentEdit);
     uint32_t digest = 0;
@@ -218,7 +279,7 @@ void AcceptChange(HWND dialog, PasswordDialog& data) {
         CheckNewEntries(dialog, "\rThe new passwords you entered do not match!\r\r",
                         "\rThe new password you entered is too short!\rPasswords must be at least "
                         "4 characters.\r\r",
-                        &digest, data.typed);
+                        data, &digest);
     if (refusal)
         return Refuse(dialog, data, refusal, lastPhrase, "Please enter them again", kCurrentEdit);
     ErrorBoxText(dialog, "New Password Assigned", "%s",
@@ -280,30 +341,35 @@ int64_t RunPasswordDialog(HWND owner, PasswordDialog& data) {
 template <size_t ItemCount, size_t EditCount>
 PasswordDialog Describe(const char* caption, int16_t height, const DialogItem (&items)[ItemCount],
                         const uint16_t (&edits)[EditCount], AcceptStep accept) {
-    return PasswordDialog{caption, height, items, ItemCount, edits,  EditCount,
-                          accept,  0,      0,     0,         nullptr};
+    return PasswordDialog{caption, height, items,   ItemCount, edits,  EditCount,
+                          accept,  0,      0,     0,         nullptr, nullptr, nullptr};
 }
 
 } // namespace
 
-int64_t AskAccessPassword(HWND owner, TypedPassword* typed) {
+int64_t AskAccessPassword(HWND owner, TypedPassword* typed, const TextCodec* codec) {
     PasswordDialog data =
         Describe("Document Access Password", 60, kAskItems, kAskEdits, AcceptEntered);
     data.typed = typed;
+    data.currentCodec = codec;
     return RunPasswordDialog(owner, data);
 }
 
-int64_t SetAccessPassword(HWND owner, TypedPassword* typed) {
+int64_t SetAccessPassword(HWND owner, TypedPassword* typed, const TextCodec* codec) {
     PasswordDialog data =
         Describe("Set Document Access Password", 100, kSetItems, kSetEdits, AcceptNew);
     data.typed = typed;
+    data.newCodec = codec;
     return RunPasswordDialog(owner, data);
 }
 
-int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest, TypedPassword* typed) {
+int64_t ChangeAccessPassword(HWND owner, uint32_t currentDigest, TypedPassword* typed,
+                             const TextCodec* currentCodec, const TextCodec* newCodec) {
     PasswordDialog data =
         Describe("Change Document Access Password", 130, kChangeItems, kChangeEdits, AcceptChange);
     data.currentDigest = currentDigest;
     data.typed = typed;
+    data.currentCodec = currentCodec;
+    data.newCodec = newCodec;
     return RunPasswordDialog(owner, data);
 }

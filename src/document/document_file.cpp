@@ -6,7 +6,9 @@
 #include "document/document_key.h"
 #include "document/file_commands.h"
 #include "document/store/document_store.h"
+#include "document/store/record_fields.h"
 #include "document/typed_password.h"
+#include "document/win32_code_page_converter.h"
 #include "document/win32_file_operations.h"
 #include "document/work_area.h"
 #include "resources/resource_ids.h"
@@ -25,6 +27,19 @@ constexpr unsigned kTitle = IDS_PRODUCT;
 
 Win32FileOperations platformFiles;
 FileOperations* documentFiles = &platformFiles;
+Win32CodePageConverter codePages;
+
+// The words a message names a field by.
+const char* FieldTitle(AccountField field) {
+    switch (field) {
+    case AccountField::AccountName: return "account name";
+    case AccountField::LoginName: return "login name";
+    case AccountField::Password: return "password";
+    case AccountField::WebSite: return "web site";
+    case AccountField::Comments: break;
+    }
+    return "comments";
+}
 
 class WaitCursor {
   public:
@@ -105,7 +120,8 @@ KeyResult DeriveNewKey(const DocumentKey& kept, const TypedPassword& typed, Prot
 bool KeyForClassicDocument(HWND mainWindow, const AccountDocument& document,
                            const DocumentKey& kept, ProtectedKey& key) {
     TypedPassword typed;
-    const int64_t digest = AskAccessPassword(mainWindow, &typed);
+    const TextCodec codec = DocumentTextCodec(document);
+    const int64_t digest = AskAccessPassword(mainWindow, &typed, &codec);
     if (digest == kPasswordCancelled)
         return false;
     if (static_cast<uint32_t>(digest) != document.Header.PasswordDigest) {
@@ -127,6 +143,14 @@ bool DeriveNewDocumentKey(HWND owner, const AccountDocument& document, const Doc
     return false;
 }
 
+TextCodec DocumentTextCodec(const AccountDocument& document) {
+    return {document.TextCodePage ? document.TextCodePage : kCodePage1252, &codePages};
+}
+
+TextCodec LegacyTextCodec(const AppSettings& settings) {
+    return {settings.LegacyCodePage ? settings.LegacyCodePage : kCodePage1252, &codePages};
+}
+
 FileOperations& DocumentFiles() {
     return *documentFiles;
 }
@@ -140,6 +164,9 @@ int ShowStoreFault(HWND owner, const StoreFault& fault) {
     // passed all the same and ignored.
     const unsigned number = static_cast<unsigned>(fault.number);
     const unsigned number2 = static_cast<unsigned>(fault.number2);
+    if (fault.problem)
+        return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(),
+                        FieldTitle(fault.problem.field), fault.text2.c_str());
     if (fault.text2.empty())
         return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(), number, number2);
     return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(), fault.text2.c_str(), number);
@@ -172,6 +199,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     {
         WaitCursor wait;
         ReadRequest request{path, digest, readOnly != 0};
+        request.legacy = LegacyTextCodec(settings);
         if (typed) {
             request.password = typed->Bytes();
             request.passwordLength = typed->Length();
@@ -215,6 +243,10 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     document.ReadOnly = readOnly;
     document.AutoSave = settings.AutoSave;
     document.StrongProtection = settings.StrongProtection;
+    // A classic document is written back in the code page it was read in,
+    // so that its password's digest still opens it.
+    document.TextCodePage =
+        read.kind == DocumentKind::Classic ? read.texts.codePage : kCodePage1252;
     if (opened.Valid())
         key.Keep(std::move(opened));
     else
@@ -239,6 +271,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     request.records = document.Records;
     request.count = document.RecordCount;
     request.key = newKey ? newKey : key.Key();
+    request.classic = DocumentTextCodec(document);
     request.random = key.Random();
     request.randomContext = key.RandomContext();
     // What was remembered of one file says nothing of another; the save
@@ -274,6 +307,18 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         }
         if (written.changedOutside) {
             changed = true; // changed again since the answer: ask again
+            continue;
+        }
+        // A text a classic document cannot keep: saved protected instead,
+        // or not at all, the document staying open and changed.
+        if (written.fault.message == IDS_TEXT_NOT_CLASSIC && !request.key) {
+            if (!QuestionBox(mainWindow, 1, kTitle, IDS_TEXT_NOT_CLASSIC, document.FileName,
+                             FieldTitle(written.fault.problem.field),
+                             written.fault.text2.c_str()) ||
+                !KeyForClassicDocument(mainWindow, document, key, converted))
+                return 0;
+            newKey = &converted;
+            request.key = newKey;
             continue;
         }
         if (written.fault)

@@ -2,6 +2,8 @@
 // the store reads or writes, and only once it has finished is a failure
 // shown, so no box runs its message loop in the middle of a transaction.
 #pragma once
+#include "document/store/text_encoding.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -48,6 +50,11 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
 // failure is reported here (false).
 bool DeriveNewDocumentKey(HWND owner, const AccountDocument& document, const DocumentKey& kept,
                           TypedPassword& typed, ProtectedKey& key);
+
+// The code page of the document's texts when it is written classic, and
+// the one that older documents are read in, with the system's converter.
+TextCodec DocumentTextCodec(const AccountDocument& document);
+TextCodec LegacyTextCodec(const AppSettings& settings);
 
 // The error box of a store fault, titled with the product name.
 int ShowStoreFault(HWND owner, const StoreFault& fault);

@@ -7,6 +7,7 @@
 #include "document/document_key.h"
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
+#include "document/store/text_encoding.h"
 #include "document/typed_password.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
@@ -27,11 +28,17 @@ bool Refused(bool offered) {
     return !offered;
 }
 
+// A document under a new password is protected when it is protected
+// already or StrongProtection is on.
+bool BecomesProtected(const AccountDocument& document, const DocumentKey& key) {
+    return key.Valid() || document.StrongProtection;
+}
+
 // Writes the document under the password just given: protected with a new
-// key when it is protected already or StrongProtection is on.
+// key when it becomes protected.
 int WriteWithNewPassword(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                          DialogPositions& places, TypedPassword& typed) {
-    if (!key.Valid() && !document.StrongProtection) {
+    if (!BecomesProtected(document, key)) {
         typed.Clear();
         return WriteDocument(mainWindow, document, key, places);
     }
@@ -55,10 +62,16 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     char previous[kFileNameSize];
     BoundedCopy(previous, sizeof previous, document.FileName);
     const uint32_t previousDigest = document.Header.PasswordDigest;
+    const uint32_t previousCodePage = document.TextCodePage;
     if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
                         IDS_EXTENSION, places.PutFileDialog)) {
+        // A new file with a new password: a classic one is written in code
+        // page 1252, whatever its old file was written in.
+        document.TextCodePage = kCodePage1252;
+        const TextCodec classic = DocumentTextCodec(document);
         TypedPassword typed;
-        const int64_t digest = SetAccessPassword(mainWindow, &typed);
+        const int64_t digest =
+            SetAccessPassword(mainWindow, &typed, BecomesProtected(document, key) ? nullptr : &classic);
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
             if (WriteWithNewPassword(mainWindow, document, key, places, typed))
@@ -67,6 +80,7 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     }
     BoundedCopy(document.FileName, sizeof document.FileName, previous);
     document.Header.PasswordDigest = previousDigest;
+    document.TextCodePage = previousCodePage;
     return 0;
 }
 
@@ -75,14 +89,22 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
     if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
         return 0;
     const uint32_t previousDigest = document.Header.PasswordDigest;
+    const uint32_t previousCodePage = document.TextCodePage;
+    const TextCodec current = DocumentTextCodec(document);
+    const TextCodec fresh{kCodePage1252, current.converter};
     TypedPassword typed;
-    const int64_t digest = ChangeAccessPassword(mainWindow, previousDigest, &typed);
+    const int64_t digest =
+        ChangeAccessPassword(mainWindow, previousDigest, &typed, key.Valid() ? nullptr : &current,
+                             BecomesProtected(document, key) ? nullptr : &fresh);
     if (digest == kPasswordCancelled)
         return 0;
+    // The new password's digest is of code page 1252, and so the texts.
     document.Header.PasswordDigest = static_cast<uint32_t>(digest);
+    document.TextCodePage = kCodePage1252;
     if (WriteWithNewPassword(mainWindow, document, key, places, typed))
         return 1;
     document.Header.PasswordDigest = previousDigest;
+    document.TextCodePage = previousCodePage;
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// An access password as the user typed it (code page 1252, no terminating
+// An access password as the user typed it (UTF-8 in normal form C, no terminating
 // zero), handed from a password dialog to the key derivation of a protected
 // document and wiped as soon as the key is there. It lives in a locked page
 // of its own, wiped when it goes or is cleared.
@@ -21,7 +21,7 @@ class TypedPassword {
     size_t Length() const { return length_; }
     bool Given() const { return given_; }
     // The longest entry a password dialog takes.
-    static constexpr size_t Capacity() { return 254; }
+    static constexpr size_t Capacity() { return 4 * 254; }
 
   private:
     SecretBlock block_; // before the lock, which goes first

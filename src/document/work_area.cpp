@@ -1,10 +1,13 @@
 #include "document/work_area.h"
 
 #include "document/account_document.h"
+#include "document/store/protected_format.h"
 
 namespace {
 
-constexpr size_t kWholeFile = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+// The largest document file of either kind: a full protected one.
+constexpr size_t kWholeFile = ProtectedDocumentSize(MaxRecords);
+static_assert(kWholeFile >= sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord));
 
 // Zero until first used, so untouched areas cost no memory.
 struct KeptArea {

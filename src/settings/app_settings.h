@@ -61,6 +61,9 @@ struct AppSettings {
     int LockOnSessionLock;   // the document locks with the session
     int HideOnMinimize;      // minimising hides the shown account
     int StrongProtection;    // new passwords make protected documents
+    // The code page of classic documents (and protected ones of version
+    // 4.0) that an older release wrote; the system's own unless set.
+    uint32_t LegacyCodePage;
 };
 
 struct DialogPositions {

@@ -1,4 +1,5 @@
 #include "settings/settings_io.h"
+#include "win/system_code_page.h"
 
 #include "settings/registration_texts.h"
 #include "settings/settings_rules.h"
@@ -75,6 +76,7 @@ const ValueRow kOptionRows[] = {
     VALUE_ROW(AppSettings, Flag, LockOnSessionLock, "LockOnSessionLock", 0, 16),
     VALUE_ROW(AppSettings, Flag, HideOnMinimize, "HideOnMinimize", 0, 17),
     VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 18),
+    VALUE_ROW(AppSettings, Number, LegacyCodePage, "LegacyCodePage", 0, 19),
 };
 
 const ValueRow kPageSetupRows[] = {
@@ -241,6 +243,9 @@ int LoadSettings(SettingsRecord& record) {
     settings.TimeOut = ApplyRange(settings.TimeOut, kTimeOutRule);
     settings.ClipboardClear = ApplyRangeOrOff(settings.ClipboardClear, kClipboardClearRule);
     settings.LockIdle = ApplyRangeOrOff(settings.LockIdle, kLockIdleRule);
+    // Known only here, not when the table was written.
+    if (settings.LegacyCodePage == 0)
+        settings.LegacyCodePage = SystemAnsiCodePage();
 
     if (firstRun) {
         SetDefaultPositions(settings, DesktopArea());

@@ -1,6 +1,7 @@
 // Feeds arbitrary files through the store's read, the one both programs use
 // (open, header, size and record checks), then decodes what it accepts.
 #include "document/store/document_store.h"
+#include "document/store/record_fields.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
@@ -34,11 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.fault)
         return 0;
     DecodeStagedRecords(read, records);
-    for (uint32_t i = 0; i < read.header.RecordCount; ++i) {
-        const AccountRecord& r = records[i];
-        if (strnlen(r.AccountName, sizeof r.AccountName) == sizeof r.AccountName ||
-            strnlen(r.Comments, sizeof r.Comments) == sizeof r.Comments)
-            __builtin_trap();
-    }
+    for (uint32_t i = 0; i < read.header.RecordCount; ++i)
+        for (const FieldLayout& layout : kFieldLayouts) {
+            const char* text = FieldBytes(records[i], layout.field);
+            const size_t length = strnlen(text, layout.memory.width);
+            if (length == layout.memory.width || !IsWellFormedUtf8(text, length))
+                __builtin_trap();
+        }
     return 0;
 }

@@ -3,6 +3,7 @@
 // the same bytes as records and reads them back, so that the steps after a
 // good tag see arbitrary records too.
 #include "document/store/protected_format.h"
+#include "document/store/text_encoding.h"
 
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace {
 
 AccountRecord records[MaxRecords];
+unsigned char area[MaxRecords * kWideRecordSize];
 
 bool CountingRandom(void* context, unsigned char* out, size_t count) {
     unsigned char& next = *static_cast<unsigned char*>(context);
@@ -35,23 +37,31 @@ const ProtectedKey& Key() {
     return key;
 }
 
+// Every text read is ended by its zero within its field and is UTF-8.
 void CheckTerminated(uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        const AccountRecord& r = records[i];
-        if (strnlen(r.AccountName, sizeof r.AccountName) >= sizeof r.AccountName ||
-            strnlen(r.LoginName, sizeof r.LoginName) >= sizeof r.LoginName ||
-            strnlen(r.Password, sizeof r.Password) >= sizeof r.Password ||
-            strnlen(r.WebSite, sizeof r.WebSite) >= sizeof r.WebSite ||
-            strnlen(r.Comments, sizeof r.Comments) >= sizeof r.Comments)
-            __builtin_trap();
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        for (const FieldLayout& layout : kFieldLayouts) {
+            const char* text = FieldBytes(records[i], layout.field);
+            const size_t length = strnlen(text, layout.memory.width);
+            if (length >= layout.memory.width || !IsWellFormedUtf8(text, length))
+                __builtin_trap();
+        }
+}
+
+ProtectedFault Open(const uint8_t* data, size_t size, uint32_t& count) {
+    ProtectedHeader header;
+    const ProtectedFault fault = OpenProtected(data, size, Key(), area, sizeof area, count, header);
+    if (fault == ProtectedFault::None &&
+        DecodeProtectedRecords(header, area, count, TextCodec{}, records))
+        __builtin_trap(); // code page 1252 holds every byte
+    return fault;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t count = 0;
-    if (OpenProtected(data, size, Key(), records, MaxRecords, count) == ProtectedFault::None)
+    if (Open(data, size, count) == ProtectedFault::None)
         CheckTerminated(count);
     else if (count != 0)
         __builtin_trap();
@@ -66,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SealProtected(Key(), plain.data(), sealed, CountingRandom, &next, image.data(),
                        image.size()))
         __builtin_trap();
-    if (OpenProtected(image.data(), image.size(), Key(), records, MaxRecords, count) !=
-            ProtectedFault::None ||
+    if (Open(image.data(), image.size(), count) != ProtectedFault::None ||
         count != sealed)
         __builtin_trap();
     CheckTerminated(count);

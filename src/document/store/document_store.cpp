@@ -283,14 +283,15 @@ DiskState CompareWithDisk(FileOperations& files, const std::string& path, const 
 
 bool DigestInCodePage(const unsigned char* utf8, size_t length, const TextCodec& codec,
                       uint32_t& digest) {
-    char text[kMaxPasswordLength + 1];
+    // Room for any password a dialog takes in any code page; the digest
+    // reads its first kMaxPasswordLength bytes.
+    char text[4 * kMaxPasswordLength + 1];
     size_t written = 0;
     const TextProblem problem = Utf8ToCodePage(codec, reinterpret_cast<const char*>(utf8), length,
                                                text, sizeof text, written);
-    digest = problem && problem.fault != TextFault::TooLong ? 0 : PasswordDigest(text);
-    const bool held = !problem || problem.fault == TextFault::TooLong;
+    digest = problem ? 0 : PasswordDigest(text);
     WipeSecret(text, sizeof text);
-    return held;
+    return !problem;
 }
 
 uint32_t Utf8PasswordDigest(const unsigned char* utf8, size_t length) {
@@ -835,7 +836,9 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                 ? IDS_TEXT_NOT_CLASSIC
                 : problem.text.fault == TextFault::UnknownCodePage ? IDS_UNKNOWN_CODE_PAGE
                                                                    : IDS_TEXT_TOO_LONG;
-        outcome.fault = Fault(message, path, request.classic.codePage);
+        const std::string_view name =
+            FieldText(request.records[problem.record], AccountField::AccountName);
+        outcome.fault = FaultWithTexts(message, path, std::string(name), request.classic.codePage);
         outcome.fault.problem = problem;
         return outcome;
     }

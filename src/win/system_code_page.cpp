@@ -1,0 +1,14 @@
+#include "win/system_code_page.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+uint32_t SystemAnsiCodePage() {
+    constexpr uint32_t kWestern = 1252;
+    char number[8] = {};
+    if (!GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number))
+        return kWestern;
+    const auto codePage = static_cast<uint32_t>(strtoul(number, nullptr, 10));
+    return codePage == 0 || codePage == CP_UTF8 ? kWestern : codePage;
+}
