@@ -9,5 +9,6 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/file_checks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/handles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/system_code_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/utf8_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_services.cpp
 )
