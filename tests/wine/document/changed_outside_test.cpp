@@ -33,11 +33,10 @@ bool Holds(const std::string& path, const std::vector<AccountRecord>& records, u
     const std::string bytes = ReadWholeFile(path);
     const FileFacts facts = ReadFacts(path);
     if (facts.digest != digest || facts.count != records.size() ||
-        bytes.size() != sizeof(DocumentHeader) + records.size() * sizeof(AccountRecord))
+        bytes.size() != sizeof(DocumentHeader) + records.size() * sizeof(ClassicAccountRecord))
         return false;
-    std::string area = bytes.substr(sizeof(DocumentHeader));
-    RecordCipher(&area[0], area.size(), digest, CipherDirection::Decipher);
-    return memcmp(area.data(), records.data(), area.size()) == 0;
+    const std::vector<AccountRecord> written = ClassicFileRecords(bytes, digest);
+    return SameTexts(written.data(), records.data(), records.size());
 }
 
 FILETIME WriteTime(const std::string& path) {

@@ -58,7 +58,7 @@ class DamagedFiles : public DocumentFileTest {
         std::vector<unsigned char> area(image.begin() + sizeof header,
                                         image.begin() + ExpectedFileSize(header));
         std::vector<AccountRecord> expected(header.RecordCount + 1);
-        DecodeRecordArea(header, area.data(), expected.data());
+        DecodeRecordArea(header, area.data(), TextCodec{}, expected.data());
         if (Document.RecordCount != header.RecordCount ||
             memcmp(Document.Records, expected.data(), header.RecordCount * sizeof expected[0]))
             return *why = "read differently from the file", false;

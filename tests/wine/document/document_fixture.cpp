@@ -2,6 +2,9 @@
 #include "document/document_key.h"
 #include "wine/document/document_fixture.h"
 
+#include "document/store/cipher.h"
+#include "document/store/record_codec.h"
+
 #include "app/program_records.h"
 #include "support/document_images.h"
 #include "document/store/cipher.h"
@@ -99,5 +102,29 @@ std::string LegacyRecord(const char* name, const char* password, const char* com
 }
 
 std::string CurrentRecord(const AccountRecord& record) {
-    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+    ClassicAccountRecord classic = {};
+    EncodeClassicRecords(&record, 1, TextCodec{}, &classic);
+    return std::string(reinterpret_cast<const char*>(&classic), sizeof classic);
+}
+
+std::vector<AccountRecord> ClassicFileRecords(const std::string& bytes, uint32_t digest) {
+    if (bytes.size() < sizeof(DocumentHeader))
+        return {};
+    std::string area = bytes.substr(sizeof(DocumentHeader));
+    const size_t count = area.size() / sizeof(ClassicAccountRecord);
+    std::vector<AccountRecord> records(count);
+    if (count) {
+        RecordCipher(&area[0], area.size(), digest, CipherDirection::Decipher);
+        DecodeClassicRecords(reinterpret_cast<const ClassicAccountRecord*>(area.data()),
+                             static_cast<uint32_t>(count), TextCodec{}, records.data());
+    }
+    return records;
+}
+
+bool SameTexts(const AccountRecord* a, const AccountRecord* b, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        for (const FieldLayout& layout : kFieldLayouts)
+            if (FieldText(a[i], layout.field) != FieldText(b[i], layout.field))
+                return false;
+    return true;
 }

@@ -44,4 +44,10 @@ std::string FileImage(uint16_t major, uint16_t minor, const char* password,
 // A legacy record: account name, password, comments, login name.
 std::string LegacyRecord(const char* name, const char* password, const char* comments,
                          const char* login);
+// A record as a classic file holds it (code page 1252).
 std::string CurrentRecord(const AccountRecord& record);
+// The records of a classic file's bytes, deciphered and read as the store
+// reads them.
+std::vector<AccountRecord> ClassicFileRecords(const std::string& bytes, uint32_t digest);
+// Every field's text alike.
+bool SameTexts(const AccountRecord* a, const AccountRecord* b, size_t count);

@@ -120,9 +120,10 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksANewPasswordAndReplacesAnExistingFile) 
     EXPECT_EQ(facts.count, 3u);
     EXPECT_EQ(std::string(Document.FileName), renamed);
     EXPECT_EQ(WindowText(window_), "renamed - Cofferly");
-    std::string area = ReadWholeFile(renamed).substr(256);
-    RecordCipher(&area[0], area.size(), PasswordDigest("new pass"), CipherDirection::Decipher);
-    EXPECT_EQ(memcmp(area.data(), records.data(), area.size()), 0);
+    const std::vector<AccountRecord> written =
+        ClassicFileRecords(ReadWholeFile(renamed), PasswordDigest("new pass"));
+    ASSERT_EQ(written.size(), records.size());
+    EXPECT_TRUE(SameTexts(written.data(), records.data(), records.size()));
 }
 
 TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {

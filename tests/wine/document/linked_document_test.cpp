@@ -136,10 +136,10 @@ TEST_F(FileCommandsTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
 
         // The link still reaches the target, which holds the save.
         EXPECT_EQ(FileId(c.opened), FileId(target));
-        std::string area = ReadWholeFile(target).substr(sizeof(DocumentHeader));
-        RecordCipher(&area[0], area.size(), PasswordDigest("pw"), CipherDirection::Decipher);
-        ASSERT_EQ(area.size(), 2 * sizeof(AccountRecord));
-        EXPECT_EQ(memcmp(area.data(), Document.Records, area.size()), 0);
+        const std::vector<AccountRecord> written =
+            ClassicFileRecords(ReadWholeFile(target), PasswordDigest("pw"));
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_TRUE(SameTexts(written.data(), Document.Records, 2));
         EXPECT_TRUE(NoTemporariesIn(real));
         EXPECT_TRUE(NoTemporariesIn(links));
     }

@@ -235,7 +235,7 @@ TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSa
         ExpectBox("Cofferly", IDYES, &question);
         Command(IDM_OPEN);
         driver_.Finish();
-        EXPECT_NE(question.find(on ? "convert it to version 4.0?" : "convert it to version 3.5?"),
+        EXPECT_NE(question.find(on ? "convert it to version 4.1?" : "convert it to version 3.5?"),
                   std::string::npos)
             << question;
         ASSERT_TRUE(Document.Loaded);

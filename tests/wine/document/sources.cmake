@@ -41,6 +41,7 @@ cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_document_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/any_script_test.cpp
 )
 target_link_libraries(wine_file_commands_tests PRIVATE wine_document_support)
 target_compile_definitions(wine_file_commands_tests PRIVATE COFFERLY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

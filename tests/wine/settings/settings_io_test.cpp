@@ -92,6 +92,8 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
         {"Options", "HelpViewer", 0},     {"Options", "ClipboardClear", 0},
         {"Options", "LockIdle", 0},       {"Options", "LockOnSessionLock", 0},
         {"Options", "HideOnMinimize", 0}, {"Options", "StrongProtection", 0},
+        // The system's own code page, which is 1252 in the test prefix.
+        {"Options", "LegacyCodePage", 1252},
     };
     const Expected pageSetup[] = {
         {"Options\\PageSetup", "TopMargin", 750},  {"Options\\PageSetup", "BottomMargin", 750},
@@ -120,7 +122,7 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     for (const Expected& e : font)
         ExpectStored(e);
     // Nothing else: CommandLineFile and the shortcut requests are never stored.
-    EXPECT_EQ(ValueCount("Options"), 19u);
+    EXPECT_EQ(ValueCount("Options"), 20u);
     EXPECT_EQ(ValueCount("Options\\PageSetup"), 11u);
     EXPECT_EQ(ValueCount("Font\\Printer"), 15u);
 
