@@ -42,8 +42,10 @@ std::string_view SiteHost(std::string_view site);
 enum class Duplicates { Skip, Keep, Replace };
 
 struct ImportRules {
-    bool cut = false; // the notes only: nothing else is ever cut
-    bool replaceUnmappable = false;
+    // What the document's fields take: its kind, a classic one's code page.
+    FieldRules fields;
+    bool cut = false;               // the notes only: nothing else is ever cut
+    bool replaceUnmappable = false; // classic only: '?' for what the code page lacks
     Duplicates duplicates = Duplicates::Skip;
     const char* unit = "line"; // "line 4" of a CSV file, "entry 4" of a JSON one
 };

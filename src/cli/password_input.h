@@ -8,8 +8,10 @@
 
 constexpr int kTerminal = -1;
 
-// One UTF-8 line into code page 1252; false with a one-line message. The
-// text may be longer than the dialogs take; the caller decides.
+// One line of UTF-8, in normal form C, so that a password typed with its
+// accents composed or decomposed is the same; false with a one-line
+// message. The text may be longer than the dialogs take; the caller
+// decides.
 bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error);
 
 // A question at the terminal answered y or yes (any case); false with a

@@ -1,7 +1,6 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cp1252_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
