@@ -33,7 +33,8 @@ int RefuseField(CommandIo io, const FieldRules& rules, AccountField field,
     std::string message = std::string(kOptionOf[static_cast<size_t>(field)]) + ": " +
                           DescribeFieldProblem(rules, field, problem);
     if (problem.fault == FieldFault::NotInCodePage)
-        message += "; a protected document keeps any text (convert --protection strong)";
+        message += ", the only characters a classic document keeps; a protected one keeps any "
+                   "(convert --protection strong)";
     return Fail(io, kExitUsage, message);
 }
 

@@ -67,7 +67,7 @@ std::string DescribeFieldProblem(const FieldRules& rules, AccountField field,
     case FieldFault::Zero: return "holds U+0000, which would end the text";
     case FieldFault::NotInCodePage:
         return CodePointName(problem.codePoint) + " is not a character of code page " +
-               std::to_string(rules.codec.codePage) + ", which a classic document keeps";
+               std::to_string(rules.codec.codePage);
     case FieldFault::TooLong:
         return LengthText(rules, problem.length) + ", the field holds " +
                std::to_string(FieldLimit(rules, field));

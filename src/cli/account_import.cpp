@@ -227,6 +227,7 @@ bool ImportPlanner::Convert(const CsvCell& cell, const char* what, SecretString&
     // Its length is the field's to judge: a column kept in the notes has none.
     const FieldProblem problem = CheckField(fields, AccountField::Comments, text);
     if (problem && problem.fault != FieldFault::TooLong) {
+        plan_.outsideCodePage |= problem.fault == FieldFault::NotInCodePage;
         work.problems.push_back(where + ": " +
                                 DescribeFieldProblem(fields, AccountField::Comments, problem));
         return false;

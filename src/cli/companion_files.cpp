@@ -118,7 +118,8 @@ std::string RefusedText(const StoreFault& fault, const WrittenRecords& written) 
                                                                     : FieldFault::Malformed;
         text.offset = problem.text.offset;
         text.codePoint = problem.text.codePoint;
-        return where + DescribeFieldProblem(classic, field, text);
+        return where + DescribeFieldProblem(classic, field, text) +
+               ", the only characters a classic document keeps";
     }
     const FieldRules rules{written.kind, CompanionCodec(codePage)};
     const char* kind = written.kind == DocumentKind::Classic ? "a classic" : "a protected";
