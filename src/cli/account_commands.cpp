@@ -75,7 +75,8 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
     for (int attempt = 1;; ++attempt) {
         SecretString password, again;
         std::string problem;
-        if (!ReadPassword(options.passwordFd, "Account password: ", password, error))
+        if (!ReadPassword(options.passwordFd, "Account password: ", password, error,
+                          PasswordForm::AsTyped))
             return Fail(io, kExitUsage, error);
         const FieldProblem refused = CheckField(rules, AccountField::Password, password);
         if (refused.fault == FieldFault::TooLong)
@@ -85,7 +86,8 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
             problem =
                 "the password: " + DescribeFieldProblem(rules, AccountField::Password, refused);
         else if (options.passwordFd == kTerminal) {
-            if (!ReadPassword(kTerminal, "Account password again: ", again, error))
+            if (!ReadPassword(kTerminal, "Account password again: ", again, error,
+                              PasswordForm::AsTyped))
                 return Fail(io, kExitUsage, error);
             if (again != password)
                 problem = "the passwords do not match";

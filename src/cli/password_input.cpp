@@ -182,7 +182,8 @@ bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error
 
 } // namespace
 
-bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error) {
+bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error,
+                  PasswordForm form) {
     SecretString line;
     line.reserve(kLongestLine + 1);
     if (!(fd == kTerminal ? ReadFromTerminal(prompt, line, error) : ReadLine(fd, line, error)))
@@ -195,6 +196,10 @@ bool ReadPassword(int fd, const char* prompt, SecretString& password, std::strin
     if (line.find('\0') != SecretString::npos) {
         error = "the password holds U+0000, which no password dialog takes";
         return false;
+    }
+    if (form == PasswordForm::AsTyped) {
+        password.swap(line);
+        return true;
     }
     if (!NormalizeNfc(line, password)) {
         error = "the password could not be put in normal form C (out of memory)";

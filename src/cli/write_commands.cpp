@@ -277,11 +277,11 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
         Fail(io, kExitImportRefused,
              import.source + ": " + Counted(plan.refusedRows, "row", "rows") +
                  " refused; nothing imported (--skip-refused imports the others):");
+        List(io, plan.refused);
         if (plan.outsideCodePage)
             io.err << "  (a classic document keeps only the characters of its code page: "
                       "--replace-unmappable stores ? for the others, a protected document keeps "
                       "them all)\n";
-        List(io, plan.refused);
         return kExitImportRefused;
     }
     if (plan.refusedRows) {
