@@ -56,6 +56,10 @@ endif()
 
 add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(cofferly_cli PRIVATE cofferly_cli_core)
+if(WIN32)
+    # CommandLineToArgvW: the arguments in UTF-16, to be had as UTF-8.
+    target_link_libraries(cofferly_cli PRIVATE shell32)
+endif()
 set_target_properties(cofferly_cli PROPERTIES OUTPUT_NAME cofferly-cli
                                               RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 if(NOT WIN32 AND NOT COFFERLY_SANITIZE AND NOT COFFERLY_FUZZ)
