@@ -4,8 +4,8 @@
 #include "cli/account_import.h"
 #include "cli/clipboard.h"
 #include "cli/command_support.h"
-#include "cli/cp1252.h"
 #include "cli/exit_codes.h"
+#include "cli/unicode_text.h"
 
 #include <chrono>
 #include <cstring>
@@ -16,33 +16,45 @@ namespace {
 const char* const kOptionOf[kAccountFieldCount] = {"NAME", "--login", "password", "--url",
                                                    "--notes"};
 
-// A field's text from an option: code page 1252, within the field, line
-// breaks as the program's editor keeps them.
-int TakeField(CommandIo io, AccountField field, const std::string& utf8, AccountRecord& record) {
+// The option's text with line breaks as the program's editor keeps them
+// in the notes: CRLF.
+SecretString OptionText(AccountField field, const std::string& utf8) {
     SecretString text;
-    const Utf8Problem problem = Utf8ToCp1252(utf8, text);
-    if (problem.fault != Utf8Fault::None)
-        return Fail(
-            io, kExitUsage,
-            std::string(kOptionOf[static_cast<size_t>(field)]) + ": " +
-                (problem.fault == Utf8Fault::Malformed
-                     ? "not valid UTF-8"
-                     : CodePointName(problem.codePoint) + " is not a character of code page 1252"));
-    if (field == AccountField::Comments) {
-        SecretString lines;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-                lines.push_back('\r');
-            lines.push_back(text[i]);
-        }
-        text.swap(lines);
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (field == AccountField::Comments && utf8[i] == '\n' && (i == 0 || utf8[i - 1] != '\r'))
+            text.push_back('\r');
+        text.push_back(utf8[i]);
     }
+    return text;
+}
+
+int RefuseField(CommandIo io, const FieldRules& rules, AccountField field,
+                const FieldProblem& problem) {
+    std::string message = std::string(kOptionOf[static_cast<size_t>(field)]) + ": " +
+                          DescribeFieldProblem(rules, field, problem);
+    if (problem.fault == FieldFault::NotInCodePage)
+        message += ", the only characters a classic document keeps; a protected one keeps any "
+                   "(convert --protection strong)";
+    return Fail(io, kExitUsage, message);
+}
+
+// What no document takes, refused before the password is asked.
+int CheckOption(CommandIo io, AccountField field, const std::string& utf8) {
+    const FieldRules any;
+    const FieldProblem problem = CheckField(any, field, OptionText(field, utf8));
+    if (problem.fault == FieldFault::Malformed || problem.fault == FieldFault::Zero)
+        return RefuseField(io, any, field, problem);
+    return kExitOk;
+}
+
+// A field's text from an option, as this document's kind takes it.
+int TakeField(CommandIo io, const FieldRules& rules, AccountField field, const std::string& utf8,
+              AccountRecord& record) {
+    const SecretString text = OptionText(field, utf8);
+    const FieldProblem problem = CheckField(rules, field, text);
     const FieldView view = FieldOf(record, field);
-    if (text.size() > view.width - 1)
-        return Fail(io, kExitUsage,
-                    std::string(kOptionOf[static_cast<size_t>(field)]) + ": " +
-                        std::to_string(text.size()) + " characters, the field holds " +
-                        std::to_string(view.width - 1));
+    if (problem || text.size() >= view.width)
+        return RefuseField(io, rules, field, problem);
     memset(view.text, 0, view.width);
     memcpy(view.text, text.data(), text.size());
     return kExitOk;
@@ -50,8 +62,8 @@ int TakeField(CommandIo io, AccountField field, const std::string& utf8, Account
 
 // The account's password: generated, or asked (twice on a terminal, three
 // tries), or one line from the descriptor after the document's password.
-int TakePassword(CommandIo io, const DocumentOptions& options, unsigned generate,
-                 AccountRecord& record) {
+int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules& rules,
+                 unsigned generate, AccountRecord& record) {
     memset(record.Password, 0, sizeof record.Password);
     if (generate) {
         if (!GenerateRandomPassword(generate, SystemRandomBytes, nullptr, record.Password,
@@ -59,18 +71,23 @@ int TakePassword(CommandIo io, const DocumentOptions& options, unsigned generate
             return Fail(io, kExitFailure, "the system's random source failed");
         return kExitOk;
     }
-    const size_t holds = sizeof record.Password - 1;
     std::string error;
     for (int attempt = 1;; ++attempt) {
         SecretString password, again;
         std::string problem;
-        if (!ReadPassword(options.passwordFd, "Account password: ", password, error))
+        if (!ReadPassword(options.passwordFd, "Account password: ", password, error,
+                          PasswordForm::AsTyped))
             return Fail(io, kExitUsage, error);
-        if (password.size() > holds)
-            problem = "the password has " + std::to_string(password.size()) +
-                      " characters, the field holds " + std::to_string(holds);
+        const FieldProblem refused = CheckField(rules, AccountField::Password, password);
+        if (refused.fault == FieldFault::TooLong)
+            problem =
+                "the password has " + DescribeFieldProblem(rules, AccountField::Password, refused);
+        else if (refused)
+            problem =
+                "the password: " + DescribeFieldProblem(rules, AccountField::Password, refused);
         else if (options.passwordFd == kTerminal) {
-            if (!ReadPassword(kTerminal, "Account password again: ", again, error))
+            if (!ReadPassword(kTerminal, "Account password again: ", again, error,
+                              PasswordForm::AsTyped))
                 return Fail(io, kExitUsage, error);
             if (again != password)
                 problem = "the passwords do not match";
@@ -85,50 +102,34 @@ int TakePassword(CommandIo io, const DocumentOptions& options, unsigned generate
     }
 }
 
-std::string Shown(std::string_view cp1252) {
-    const SecretString shown = DisplayText(cp1252, false);
+// In normal form C with the case folded, on both sides.
+bool Contains(std::string_view text, const SecretString& foldedTerm) {
+    return foldedTerm.empty() || FoldedForSearch(text).find(foldedTerm) != SecretString::npos;
+}
+
+std::string Shown(std::string_view utf8) {
+    const SecretString shown = DisplayText(utf8, false);
     return std::string(shown.data(), shown.size());
-}
-
-// Case folded as the code page's letters pair up.
-unsigned char Folded(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 0x20);
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return static_cast<unsigned char>(c + 0x10);
-    if (c == 0x9F)
-        return 0xFF;
-    return c;
-}
-
-bool Contains(std::string_view text, std::string_view term) {
-    if (term.empty())
-        return true;
-    for (size_t start = 0; start + term.size() <= text.size(); ++start) {
-        size_t i = 0;
-        while (i < term.size() && Folded(static_cast<unsigned char>(text[start + i])) ==
-                                      Folded(static_cast<unsigned char>(term[i])))
-            ++i;
-        if (i == term.size())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
 
 int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& edit) {
-    AccountRecord record;
-    memset(&record, 0, sizeof record);
     for (size_t f = 0; f < kAccountFieldCount; ++f)
-        if (f != static_cast<size_t>(AccountField::Password))
-            if (int code = TakeField(io, static_cast<AccountField>(f), edit.text[f], record))
-                return code;
-    if (record.AccountName[0] == '\0')
+        if (int code = CheckOption(io, static_cast<AccountField>(f), edit.text[f]))
+            return code;
+    if (edit.text[0].empty())
         return Fail(io, kExitUsage, "NAME: an account needs a name");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    AccountRecord record;
+    memset(&record, 0, sizeof record);
+    for (size_t f = 0; f < kAccountFieldCount; ++f)
+        if (f != static_cast<size_t>(AccountField::Password))
+            if (int code = TakeField(io, document.Rules(), static_cast<AccountField>(f),
+                                     edit.text[f], record))
+                return code;
     for (uint32_t i = 0; i < document.Count(); ++i)
         if (!strcmp(document.Records()[i].AccountName, record.AccountName))
             return Fail(io, kExitExists,
@@ -137,7 +138,7 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
     if (document.Count() >= MaxRecords)
         return Fail(io, kExitUsage,
                     options.path + ": full (" + std::to_string(MaxRecords) + " accounts)");
-    if (int code = TakePassword(io, options, edit.generate, record))
+    if (int code = TakePassword(io, options, document.Rules(), edit.generate, record))
         return code;
     document.table.Append(record);
     WipeMemory(&record, sizeof record);
@@ -157,6 +158,10 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
         return Fail(io, kExitUsage,
                     "edit: nothing to change; give --name, --login, --url, --notes, --password "
                     "or --generate");
+    for (size_t f = 0; f < kAccountFieldCount; ++f)
+        if (edit.given[f])
+            if (int code = CheckOption(io, static_cast<AccountField>(f), edit.text[f]))
+                return code;
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
@@ -166,12 +171,13 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
     AccountRecord record = document.Records()[index];
     for (size_t f = 0; f < kAccountFieldCount; ++f)
         if (edit.given[f])
-            if (int code = TakeField(io, static_cast<AccountField>(f), edit.text[f], record))
+            if (int code = TakeField(io, document.Rules(), static_cast<AccountField>(f),
+                                     edit.text[f], record))
                 return code;
     if (record.AccountName[0] == '\0')
         return Fail(io, kExitUsage, "--name: an account needs a name");
     if (edit.askPassword || edit.generate)
-        if (int code = TakePassword(io, options, edit.generate, record))
+        if (int code = TakePassword(io, options, document.Rules(), edit.generate, record))
             return code;
     document.table.Records()[index] = record;
     WipeMemory(&record, sizeof record);
@@ -213,13 +219,12 @@ int RemoveCommand(CommandIo io, const DocumentOptions& options, const AccountEdi
 
 int SearchCommand(CommandIo io, const DocumentOptions& options, const std::string& term,
                   bool allFields) {
-    SecretString wanted;
-    const bool holdable = Utf8ToCp1252(term, wanted).fault == Utf8Fault::None;
+    const SecretString wanted = FoldedForSearch(term);
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     SecretString found;
-    for (uint32_t i = 0; holdable && i < document.Count(); ++i) {
+    for (uint32_t i = 0; i < document.Count(); ++i) {
         const AccountRecord& record = document.Records()[i];
         // Never the password: a search must not tell what it holds.
         bool match = false;
@@ -276,8 +281,8 @@ int ClipCommand(CommandIo io, const DocumentOptions& options, const std::string&
     if (int code = FindAccount(io, options.path, document, name, index))
         return code;
     // The bytes as a desktop program pastes them: UTF-8.
-    SecretString password;
-    Cp1252ToUtf8(FieldText(document.Records()[index], AccountField::Password), password);
+    const std::string_view kept = FieldText(document.Records()[index], AccountField::Password);
+    const SecretString password(kept.data(), kept.size());
     std::string error;
     if (!CopyToClipboard(password, error))
         return Fail(io, kExitFailure, error);

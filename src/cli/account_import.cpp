@@ -1,6 +1,6 @@
 #include "cli/account_import.h"
 
-#include "cli/cp1252.h"
+#include "cli/terminal_text.h"
 #include "document/account_document.h"
 
 #include <cctype>
@@ -199,10 +199,13 @@ ImportPlanner::ImportPlanner(const CsvRow& header, const ColumnMapping& mapping,
             title = numbered;
         size_t replaced;
         char32_t first;
-        if (Utf8ToCp1252Replacing(title, labels_[c], replaced, first).fault != Utf8Fault::None) {
-            labels_[c].clear();
-            labels_[c].append(numbered);
-        }
+        const FieldProblem problem = CheckField(FieldRules{}, AccountField::Comments, title);
+        if (problem && problem.fault != FieldFault::TooLong)
+            labels_[c].assign(numbered);
+        else if (rules.fields.kind == DocumentKind::Classic)
+            ReplaceUnmappable(rules.fields, title, labels_[c], replaced, first);
+        else
+            labels_[c].assign(title.data(), title.size());
     }
 }
 
@@ -212,28 +215,29 @@ std::string ImportPlanner::At(unsigned line) const {
 
 bool ImportPlanner::Convert(const CsvCell& cell, const char* what, SecretString& text,
                             RowWork& work) {
-    text.clear();
+    const FieldRules& fields = rules_.fields;
     const std::string where = At(cell.line) + ", " + what;
     size_t replaced = 0;
     char32_t first = 0;
-    const Utf8Problem problem = rules_.replaceUnmappable
-                                    ? Utf8ToCp1252Replacing(cell.text, text, replaced, first)
-                                    : Utf8ToCp1252(cell.text, text);
-    if (problem.fault == Utf8Fault::Malformed) {
-        work.problems.push_back(where + ": not valid UTF-8 (byte " +
-                                std::to_string(problem.offset + 1) + ")");
-        return false;
-    }
-    if (problem.fault == Utf8Fault::NotInCodePage) {
-        work.problems.push_back(where + ": " + CodePointName(problem.codePoint) +
-                                " is not a character of code page 1252");
+    const bool replacing = rules_.replaceUnmappable && fields.kind == DocumentKind::Classic;
+    if (replacing)
+        ReplaceUnmappable(fields, cell.text, text, replaced, first);
+    else
+        text.assign(cell.text.data(), cell.text.size());
+    // Its length is the field's to judge: a column kept in the notes has none.
+    const FieldProblem problem = CheckField(fields, AccountField::Comments, text);
+    if (problem && problem.fault != FieldFault::TooLong) {
+        plan_.outsideCodePage |= problem.fault == FieldFault::NotInCodePage;
+        work.problems.push_back(where + ": " +
+                                DescribeFieldProblem(fields, AccountField::Comments, problem));
         return false;
     }
     if (replaced)
         work.notices.push_back(where + ": " + std::to_string(replaced) +
                                (replaced == 1 ? " character" : " characters") +
-                               " outside code page 1252 (" + CodePointName(first) +
-                               (replaced == 1 ? ")" : " first)") + " stored as ?");
+                               " outside code page " + std::to_string(fields.codec.codePage) +
+                               " (" + CodePointName(first) + (replaced == 1 ? ")" : " first)") +
+                               " stored as ?");
     return true;
 }
 
@@ -272,31 +276,35 @@ void ImportPlanner::ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord
     }
     if (!ok)
         return;
-    const size_t holds = sizeof record.Comments - 1;
-    if (notes.size() > holds) {
-        std::string size =
-            At(row.line) + ", Comments: " + std::to_string(notes.size()) + " characters";
+    const FieldRules& fields = rules_.fields;
+    const FieldProblem fit = CheckField(fields, AccountField::Comments, notes);
+    if (fit.fault == FieldFault::TooLong) {
+        const std::string holds = std::to_string(FieldLimit(fields, AccountField::Comments));
+        const std::string size = At(row.line) + ", Comments: " + LengthText(fields, fit.length);
         if (!rules_.cut) {
             std::string kept;
             for (size_t p = own >= 0 ? 1 : 0; p < parts.size(); ++p)
                 kept += (kept.empty() ? "" : ", ") + parts[p].name;
             work.problems.push_back(size + (kept.empty() ? "" : " with " + kept + " kept in them") +
-                                    ", the field holds " + std::to_string(holds) +
-                                    " (--cut cuts the notes)");
+                                    ", the field holds " + holds + " (--cut cuts the notes)");
             return;
         }
+        // Parts end and start at bytes of the UTF-8 text; the cut falls
+        // between two characters.
+        const size_t cut = FittingLength(fields, AccountField::Comments, notes);
         std::string lost;
         size_t start = 0;
         for (const Part& part : parts) {
-            if (part.end > holds)
+            if (part.end > cut)
                 lost += std::string(lost.empty() ? "" : ", ") +
-                        (start < holds ? "the end of \"" : "all of \"") + part.name + "\"";
+                        (start < cut ? "the end of \"" : "all of \"") + part.name + "\"";
             start = part.end + 2;
         }
-        work.notices.push_back(size + " cut to " + std::to_string(holds) + "; lost: " + lost);
-        notes.resize(holds);
+        work.notices.push_back(size + " cut to " + holds + "; lost: " + lost);
+        notes.resize(cut);
     }
-    memcpy(record.Comments, notes.data(), notes.size());
+    if (notes.size() < sizeof record.Comments)
+        memcpy(record.Comments, notes.data(), notes.size());
 }
 
 int ImportPlanner::FindDuplicate(const AccountRecord& record) const {
@@ -328,8 +336,7 @@ void ImportPlanner::Place(const CsvRow& row, const AccountRecord& record, RowWor
     }
     const bool replace = duplicate >= 0 && rules_.duplicates == Duplicates::Replace;
     if (!replace && plan_.Appended() >= room_) {
-        SecretString name;
-        Cp1252ToUtf8(FieldText(record, AccountField::AccountName), name);
+        const std::string_view name = FieldText(record, AccountField::AccountName);
         work.problems.push_back(At(row.line) + ", \"" + TerminalSafe(name) +
                                 "\": the document is full (" + std::to_string(MaxRecords) +
                                 " accounts)");
@@ -374,10 +381,11 @@ bool ImportPlanner::Add(const CsvRow& row) {
             continue;
         }
         const FieldView view = FieldOf(record, field);
-        if (text.size() > view.width - 1) {
+        const FieldProblem fit = CheckField(rules_.fields, field, text);
+        if (fit || text.size() >= view.width) {
             work.problems.push_back(At(cell.line) + ", " + FieldName(field) + ": " +
-                                    std::to_string(text.size()) + " characters, the field holds " +
-                                    std::to_string(view.width - 1) + NeverCut(field));
+                                    DescribeFieldProblem(rules_.fields, field, fit) +
+                                    NeverCut(field));
             nameConverted &= field != AccountField::AccountName;
             continue;
         }
@@ -385,13 +393,14 @@ bool ImportPlanner::Add(const CsvRow& row) {
     }
     if (mapping_.nameFromSite) {
         const std::string_view host = SiteHost(FieldText(record, AccountField::WebSite));
-        if (host.size() < sizeof record.AccountName)
+        const FieldProblem fit = CheckField(rules_.fields, AccountField::AccountName, host);
+        if (!fit && host.size() < sizeof record.AccountName)
             memcpy(record.AccountName, host.data(), host.size());
         else
-            work.problems.push_back(At(row.line) + ", AccountName: the web site's host has " +
-                                    std::to_string(host.size()) +
-                                    " characters, the field holds 47" +
-                                    NeverCut(AccountField::AccountName));
+            work.problems.push_back(
+                At(row.line) + ", AccountName: the web site's host has " +
+                DescribeFieldProblem(rules_.fields, AccountField::AccountName, fit) +
+                NeverCut(AccountField::AccountName));
     }
     ComposeNotes(row, work, record);
     if (nameConverted && record.AccountName[0] == '\0')

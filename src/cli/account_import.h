@@ -42,8 +42,10 @@ std::string_view SiteHost(std::string_view site);
 enum class Duplicates { Skip, Keep, Replace };
 
 struct ImportRules {
-    bool cut = false; // the notes only: nothing else is ever cut
-    bool replaceUnmappable = false;
+    // What the document's fields take: its kind, a classic one's code page.
+    FieldRules fields;
+    bool cut = false;               // the notes only: nothing else is ever cut
+    bool replaceUnmappable = false; // classic only: '?' for what the code page lacks
     Duplicates duplicates = Duplicates::Skip;
     const char* unit = "line"; // "line 4" of a CSV file, "entry 4" of a JSON one
 };
@@ -76,10 +78,11 @@ struct ImportPlan {
     std::vector<int> replaces;
     size_t Appended() const;
     size_t refusedRows = 0;
-    ListedLines refused;    // every problem of every refused row
-    ListedLines changed;    // notes cut and characters replaced, by row
-    size_t duplicates = 0;  // rows that matched an account of the document
-    unsigned stoppedAt = 0; // the line reading stopped at; 0 when read to the end
+    ListedLines refused;          // every problem of every refused row
+    bool outsideCodePage = false; // a text a classic document's code page cannot hold
+    ListedLines changed;          // notes cut and characters replaced, by row
+    size_t duplicates = 0;        // rows that matched an account of the document
+    unsigned stoppedAt = 0;       // the line reading stopped at; 0 when read to the end
     size_t rowsRead = 0;
     std::vector<ColumnReport> columns;
 };

@@ -1,8 +1,8 @@
 #include "cli/cli_app.h"
 
 #include "cli/commands.h"
-#include "cli/cp1252.h"
 #include "cli/exit_codes.h"
+#include "cli/terminal_text.h"
 #include "cofferly_version.h"
 
 #include <CLI/CLI.hpp>
@@ -26,11 +26,53 @@ constexpr const char* kImportFormats =
     "the source's format: csv (the default) or json (an export of cofferly-cli)";
 #endif
 
+constexpr const char* kCodePageHelp =
+    "the code page of a classic document's texts and password, and of an older protected one "
+    "(4.0), as the system it was written on had it: 1251 Cyrillic, 1253 Greek, 932 Japanese... "
+    "(default 1252)";
+
+void AddCodePage(CLI::App* command, DocumentOptions& document) {
+    command->add_option("--code-page", document.codePage, kCodePageHelp)
+        ->check(CLI::Range(1u, 65535u));
+}
+
 void AddDocument(CLI::App* command, DocumentOptions& document, bool password = true) {
     command->add_option("FILE", document.path, "the document (.cfy)")->required();
-    if (password)
+    if (password) {
         command->add_option("--password-fd", document.passwordFd, kPasswordFdHelp)
             ->check(CLI::NonNegativeNumber);
+        AddCodePage(command, document);
+    }
+}
+
+// "47, 47 and 127": the limits of the fields named, as a kind counts them.
+std::string Limits(size_t (*limit)(AccountField), std::initializer_list<AccountField> fields) {
+    std::string text;
+    size_t left = fields.size();
+    for (AccountField field : fields) {
+        text += std::to_string(limit(field));
+        --left;
+        text += left > 1 ? ", " : left == 1 ? " and " : "";
+    }
+    return text;
+}
+
+std::string ImportFooter() {
+    const auto named = {AccountField::AccountName, AccountField::LoginName, AccountField::WebSite};
+    return "\nEvery row is checked first and every problem of every row listed; nothing is "
+           "written while a row is refused (unless --skip-refused). A protected document (a new "
+           "one unless --protection classic) keeps text in any script; a classic one only the "
+           "characters of its code page (1252, or --code-page), and a row with others is "
+           "refused, naming row and field. A name, login name or web site longer than its "
+           "field (" +
+           Limits(WideFieldLimit, named) + " bytes of UTF-8 in a protected document, " +
+           Limits(ClassicFieldLimit, named) +
+           " characters in a classic one) or a password longer than " +
+           std::to_string(WideFieldLimit(AccountField::Password)) + " bytes (" +
+           std::to_string(ClassicFieldLimit(AccountField::Password)) +
+           " characters) refuses its row: they are never cut. Columns without a field of "
+           "their own (group, folder, tags, TOTP, custom fields...) are kept in the notes as "
+           "\"Title: value\" lines; the summary names each column and where it went.";
 }
 
 int UnknownCommand(CLI::App& app, const std::string& name, std::ostream& err) {
@@ -55,6 +97,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     CommandIo io{out, err};
     DocumentOptions document;
+    // Before the command too, for every command that reads a document.
+    AddCodePage(&app, document);
     std::function<int()> run;
 
     bool numbers = false;
@@ -187,27 +231,25 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->add_option("--protection", import.protection,
                      "with --new: strong (the default) or classic")
         ->check(CLI::IsMember({"strong", "classic"}));
-    importCommand->add_flag("--cut", import.cut,
-                            "cut notes longer than their 751 characters, saying what each row "
-                            "lost; nothing else is ever cut");
+    const std::string cutHelp =
+        "cut notes longer than their field (" +
+        std::to_string(WideFieldLimit(AccountField::Comments)) +
+        " bytes of UTF-8 in a protected document, " +
+        std::to_string(ClassicFieldLimit(AccountField::Comments)) +
+        " characters in a classic one), saying what each row lost; nothing else is ever cut";
+    importCommand->add_flag("--cut", import.cut, cutHelp);
     importCommand->add_flag("--skip-refused", import.skipRefused,
                             "import the rows that fit and list the refused ones; without it one "
                             "refused row refuses the whole import");
     importCommand->add_flag("--replace-unmappable", import.replaceUnmappable,
-                            "store ? for each character outside code page 1252, saying so per "
-                            "row; without it such a row is refused");
+                            "into a classic document: store ? for each character outside its "
+                            "code page, saying so per row; without it such a row is refused");
     importCommand
         ->add_option("--duplicates", import.duplicates,
                      "an account with the name, login name and web site of one already in the "
                      "document: skip (the default), keep both, or replace the old one")
         ->check(CLI::IsMember({"skip", "keep", "replace"}));
-    importCommand->footer(
-        "\nEvery row is checked first and every problem of every row listed; nothing is "
-        "written while a row is refused (unless --skip-refused). A name, login name or web "
-        "site longer than its field (47, 47 and 127 characters) or a password longer than 47 "
-        "refuses its row: they are never cut. Columns without a field of their own (group, "
-        "folder, tags, TOTP, custom fields...) are kept in the notes as \"Title: value\" "
-        "lines; the summary names each column and where it went.");
+    importCommand->footer(ImportFooter());
     importCommand->callback([&] { run = [&] { return ImportCommand(io, document, import); }; });
 
     CLI::App* verify = app.add_subcommand(

@@ -1,8 +1,8 @@
 #include "cli/command_support.h"
 
 #include "accounts/system_random.h"
-#include "cli/cp1252.h"
 #include "cli/exit_codes.h"
+#include "cli/unicode_text.h"
 #include "document/store/cipher.h"
 #include "document/store/cipher_keys.h"
 #include "document/store/document_format.h"
@@ -48,9 +48,32 @@ int ExitCodeFor(FaultKind kind) {
 
 namespace {
 
-int Report(CommandIo io, const StoreFault& fault, bool writing) {
-    const FaultReport report = DescribeFault(CompanionFiles(), fault, writing);
+int Report(CommandIo io, const StoreFault& fault, bool writing,
+           const WrittenRecords& written = {}) {
+    const FaultReport report = DescribeFault(CompanionFiles(), fault, writing, written);
     return Fail(io, ExitCodeFor(report.kind), report.message);
+}
+
+// The first character of the password that the code page cannot hold.
+char32_t NotInCodePage(const SecretString& password, const TextCodec& codec) {
+    SecretString converted(2 * password.size() + 1, '\0');
+    size_t written = 0;
+    return Utf8ToCodePage(codec, password.data(), password.size(), &converted[0], converted.size(),
+                          written)
+        .codePoint;
+}
+
+// A wrong password that the legacy code page could not even hold: the
+// document may well be one of another system's code page.
+int WrongCodePage(CommandIo io, const std::string& path, const SecretString& password,
+                  const TextCodec& codec) {
+    const std::string codePage = std::to_string(codec.codePage);
+    return Fail(io, kExitWrongPassword,
+                path + ": wrong password for a document of code page " + codePage +
+                    ", which cannot hold the password's " +
+                    CodePointName(NotInCodePage(password, codec)) +
+                    "; a document written on a system of another code page opens with "
+                    "--code-page N (1251 Cyrillic, 1253 Greek, 932 Japanese, 936 Chinese...)");
 }
 
 // Not a document at all: no password is needed to say so. The store's read
@@ -80,6 +103,10 @@ int RefuseNonDocument(CommandIo io, FileOperations& files, const std::string& pa
 int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded) {
     const std::string& path = options.path;
     FileOperations& files = CompanionFiles();
+    if (!CodePageKnown(options.codePage))
+        return Fail(io, kExitUsage,
+                    "--code-page " + std::to_string(options.codePage) +
+                        ": not a code page this system converts");
     if (int code = RefuseNonDocument(io, files, path))
         return code;
 
@@ -88,15 +115,17 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
         return Fail(io, kExitUsage, error);
-    // The digest counts the first 254 characters, as the dialogs take them.
-    loaded.digest = PasswordDigest(password.c_str());
 
     SecretWorkMemory memory;
-    ReadRequest request{path, loaded.digest, false};
+    ReadRequest request;
+    request.path = path;
     request.password = reinterpret_cast<const unsigned char*>(password.data());
     request.passwordLength = password.size();
     request.key = &loaded.key;
+    request.legacy = CompanionCodec(options.codePage);
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
+    if (read.fault.message == kMsgWrongPassword && read.passwordNotInCodePage)
+        return WrongCodePage(io, path, password, request.legacy);
     if (read.fault.message == IDS_FILE_TOO_SHORT)
         return Fail(io, kExitDamaged,
                     path + ": damaged: the file holds " + std::to_string(read.fault.number) +
@@ -105,7 +134,11 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     if (read.fault)
         return Report(io, read.fault, false);
     loaded.header = read.header;
+    // The digest that matched, or a protected document's of the password.
+    loaded.digest = read.header.PasswordDigest;
     loaded.kind = read.kind;
+    loaded.codec =
+        read.kind == DocumentKind::Classic ? request.legacy : CompanionCodec(kCodePage1252);
     loaded.legacy = read.legacy;
     loaded.identity = read.identity;
     loaded.fileSize = read.identity.size;
@@ -116,12 +149,20 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
 
 namespace {
 
+size_t Characters(const SecretString& text) {
+    size_t count = 0;
+    for (char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 // Why a new password is refused; empty when it is not.
 std::string NewPasswordProblem(const SecretString& password) {
-    if (password.size() < kMinPasswordLength)
+    const size_t length = Characters(password);
+    if (length < kMinPasswordLength)
         return "the new password is too short: at least " + std::to_string(kMinPasswordLength) +
                " characters";
-    if (password.size() > kMaxPasswordLength)
+    if (length > kMaxPasswordLength)
         return "the new password is too long: at most " + std::to_string(kMaxPasswordLength) +
                " characters, as the program's password dialogs take";
     return {};
@@ -164,13 +205,23 @@ DocumentKind ProtectionKind(const std::string& protection) {
 
 int KeyDocument(CommandIo io, const SecretString& password, DocumentKind kind,
                 LoadedDocument& document) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(password.data());
+    if (kind == DocumentKind::Classic && document.kind != DocumentKind::Classic)
+        document.codec = CompanionCodec(kCodePage1252);
     document.kind = kind;
-    document.digest = PasswordDigest(password.c_str());
     document.key.Clear();
-    if (kind == DocumentKind::Classic)
-        return kExitOk;
-    switch (DeriveNewProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
-                                  password.size(), kDefaultKdfParameters, SystemRandomBytes,
+    if (kind == DocumentKind::Classic) {
+        // The digest counts the first 254 characters, as the dialogs take them.
+        if (DigestInCodePage(bytes, password.size(), document.codec, document.digest))
+            return kExitOk;
+        return Fail(io, kExitUsage,
+                    "the password holds " + CodePointName(NotInCodePage(password, document.codec)) +
+                        ", which a classic document (code page " +
+                        std::to_string(document.codec.codePage) +
+                        ") cannot hold; a protected document takes any; nothing changed");
+    }
+    document.digest = Utf8PasswordDigest(bytes, password.size());
+    switch (DeriveNewProtectedKey(bytes, password.size(), kDefaultKdfParameters, SystemRandomBytes,
                                   nullptr, document.key)) {
     case KeyResult::Ok: return kExitOk;
     case KeyResult::OutOfMemory:
@@ -214,6 +265,7 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded) {
     // just before the rename.
     request.compareContent = true;
     request.requireBackup = true;
+    request.classic = loaded.codec;
     if (loaded.kind == DocumentKind::Protected) {
         request.key = &loaded.key;
         request.random = SystemRandomBytes;
@@ -223,7 +275,7 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded) {
     if (written.changedOutside)
         return ChangedOutside(io, path);
     if (written.fault)
-        return Report(io, written.fault, true);
+        return Report(io, written.fault, true, {request.records, request.count, loaded.kind});
     loaded.identity = written.identity;
     if (loaded.legacy && loaded.kind == DocumentKind::Classic)
         io.err << "cofferly-cli: converted to version " << kCurrentMajorVersion << '.'
@@ -240,6 +292,7 @@ int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& docu
     request.records = document.table.Records();
     request.count = document.table.Count();
     request.mustCreate = true;
+    request.classic = document.codec;
     if (document.kind == DocumentKind::Protected) {
         request.key = &document.key;
         request.random = SystemRandomBytes;
@@ -248,31 +301,11 @@ int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& docu
     const WriteOutcome written = WriteDocumentFile(CompanionFiles(), memory, request);
     if (written.fault) {
         FileStatus status;
-        if (CompanionFiles().Examine(path, status) && status.exists)
+        if (!written.fault.problem && CompanionFiles().Examine(path, status) && status.exists)
             return Fail(io, kExitExists, path + ": already exists; not changed");
-        return Report(io, written.fault, true);
+        return Report(io, written.fault, true, {request.records, request.count, document.kind});
     }
     return kExitOk;
-}
-
-SecretString DisplayText(std::string_view text, bool keepLineBreaks) {
-    SecretString shown;
-    shown.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (keepLineBreaks && (c == '\r' || c == '\n')) {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            shown.push_back('\n');
-        } else if ((c < 0x20 && c != '\t') || c == 0x7F ||
-                   (c >= 0x80 && c < 0xA0 &&
-                    (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D))) {
-            shown.push_back('?');
-        } else {
-            Cp1252ToUtf8(text.substr(i, 1), shown);
-        }
-    }
-    return shown;
 }
 
 int FinishOutput(CommandIo io, bool failed) {
@@ -285,23 +318,33 @@ int FinishOutput(CommandIo io, bool failed) {
                     (error ? std::string(": ") + strerror(error) : std::string()));
 }
 
+std::vector<uint32_t> AccountsNamed(const LoadedDocument& document, std::string_view name) {
+    std::vector<uint32_t> named;
+    for (uint32_t i = 0; i < document.Count(); ++i)
+        if (FieldText(document.Records()[i], AccountField::AccountName) == name)
+            named.push_back(i);
+    SecretString wanted, each;
+    if (!named.empty() || !NormalizeNfc(name, wanted))
+        return named;
+    for (uint32_t i = 0; i < document.Count(); ++i)
+        if (NormalizeNfc(FieldText(document.Records()[i], AccountField::AccountName), each) &&
+            each == wanted)
+            named.push_back(i);
+    return named;
+}
+
 int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& document,
                 const std::string& account, uint32_t& index) {
-    SecretString wanted;
-    const bool holdable = Utf8ToCp1252(account, wanted).fault == Utf8Fault::None;
-    uint32_t found = 0;
-    for (uint32_t i = 0; holdable && i < document.Count(); ++i) {
-        if (std::string_view(document.Records()[i].AccountName) == std::string_view(wanted)) {
-            if (found++ == 0)
-                index = i;
-        }
-    }
+    const std::vector<uint32_t> named = AccountsNamed(document, account);
+    const size_t found = named.size();
     if (found > 1)
         return Fail(io, kExitUsage,
                     path + ": " + std::to_string(found) + " accounts are named \"" +
                         TerminalSafe(account) + "\"; give its number from list --numbers");
-    if (found == 1)
+    if (found == 1) {
+        index = named.front();
         return kExitOk;
+    }
     const bool digits = !account.empty() && account.size() < 6 &&
                         account.find_first_not_of("0123456789") == std::string::npos;
     if (digits && std::stoul(account) >= 1 && std::stoul(account) <= document.Count()) {

@@ -4,9 +4,11 @@
 #include "cli/commands.h"
 #include "cli/companion_files.h"
 #include "cli/record_table.h"
+#include "cli/terminal_text.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "cofferly-cli: <message>" on the error stream; returns `code`.
 int Fail(CommandIo io, int code, const std::string& message);
@@ -26,10 +28,15 @@ struct LoadedDocument {
     ProtectedKey key;
     SecretString password;
     bool legacy = false;
+    // The code page a classic document's texts are written in: the one it
+    // was read in, or 1252 for a new one and for one converted to classic.
+    TextCodec codec;
     FileIdentity identity = {};
     uint64_t fileSize = 0;
     uint64_t Count() const { return table.Count(); }
     const AccountRecord* Records() const { return table.Records(); }
+    // What its fields take.
+    FieldRules Rules() const { return {kind, codec}; }
 };
 
 // Asks for the password and reads the document through the store, in the
@@ -39,11 +46,13 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
 
 // A new access password: at least kMinPasswordLength characters, at most
 // the 254 that the program's dialogs take. Asked twice on a terminal, one
-// line from a file descriptor.
+// line from a file descriptor. UTF-8 in normal form C, as read.
 int AskNewPassword(CommandIo io, int fd, SecretString& password);
 
 // Keys the document with this password for a document of `kind`: the
 // digest, and for a protected one a key with a new salt (the slow step).
+// A document that becomes classic is written in code page 1252; a classic
+// password must be one its code page holds.
 int KeyDocument(CommandIo io, const SecretString& password, DocumentKind kind,
                 LoadedDocument& document);
 
@@ -61,16 +70,15 @@ DocumentKind ProtectionKind(const std::string& protection);
 // What a classic document gives up against a protected one.
 extern const char* const kClassicWarning;
 
-// A text of the document as UTF-8 for a terminal: control characters other
-// than tab show as '?', so a hostile file cannot drive the terminal; line
-// breaks are kept only when asked.
-SecretString DisplayText(std::string_view text, bool keepLineBreaks);
-
 // The end of a command's output: flushed, or one line saying it was lost
 // (a full disk, a closed pipe). `failed` when a write failed already.
 int FinishOutput(CommandIo io, bool failed = false);
 
-// The account a command names: the exact name, else the number that
-// list --numbers shows. Returns kExitOk or the exit code after reporting.
+// The accounts of this name: those of exactly its bytes, else those that
+// are the same text in normal form C (typed decomposed, kept composed).
+std::vector<uint32_t> AccountsNamed(const LoadedDocument& document, std::string_view name);
+
+// The account a command names: the name, else the number that list
+// --numbers shows. Returns kExitOk or the exit code after reporting.
 int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& document,
                 const std::string& account, uint32_t& index);

@@ -17,6 +17,9 @@ struct CommandIo {
 struct DocumentOptions {
     std::string path;
     int passwordFd = kTerminal;
+    // The code page of a classic document's texts and password, and of a
+    // protected one of version 4.0: that of the system it was written on.
+    uint32_t codePage = kCodePage1252;
 };
 
 int ShowCommand(CommandIo io, const DocumentOptions& document, const std::string& name,

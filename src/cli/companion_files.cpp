@@ -1,13 +1,17 @@
 #include "cli/companion_files.h"
 
+#include "cli/account_fields.h"
+#include "cli/terminal_text.h"
 #include "resources/resource_ids.h"
 #include "ui/message_table.h"
 
 #ifdef _WIN32
+#include "document/win32_code_page_converter.h"
 #include "document/win32_file_operations.h"
 
 #include <windows.h>
 #else
+#include "cli/posix_code_pages.h"
 #include "cli/posix_file_operations.h"
 
 #include <cerrno>
@@ -21,6 +25,26 @@ FileOperations& CompanionFiles() {
     static PosixFileOperations files;
 #endif
     return files;
+}
+
+CodePageConverter& CompanionCodePages() {
+#ifdef _WIN32
+    static Win32CodePageConverter codePages;
+#else
+    static IconvCodePages codePages;
+#endif
+    return codePages;
+}
+
+TextCodec CompanionCodec(uint32_t codePage) {
+    return {codePage, &CompanionCodePages()};
+}
+
+bool CodePageKnown(uint32_t codePage) {
+    char probe[8];
+    size_t written = 0;
+    return CodePageToUtf8(CompanionCodec(codePage), "A", 1, probe, sizeof probe, written).fault !=
+           TextFault::UnknownCodePage;
 }
 
 unsigned char* SecretWorkMemory::Take(WorkUse use, size_t size) {
@@ -75,9 +99,44 @@ bool Busy(FileOperations& files, uint32_t code) {
 #endif
 }
 
+// A text that the write refused: the account and field, and why.
+std::string RefusedText(const StoreFault& fault, const WrittenRecords& written) {
+    const RecordProblem& problem = fault.problem;
+    const AccountField field = problem.field;
+    std::string where = "account " + std::to_string(problem.record + 1);
+    if (written.records && problem.record < written.count)
+        where +=
+            " \"" +
+            TerminalSafe(FieldText(written.records[problem.record], AccountField::AccountName)) +
+            "\"";
+    where += std::string(", ") + FieldName(field) + ": ";
+    const uint32_t codePage = static_cast<uint32_t>(fault.number);
+    if (fault.message == IDS_TEXT_NOT_CLASSIC) {
+        const FieldRules classic{DocumentKind::Classic, CompanionCodec(codePage)};
+        FieldProblem text;
+        text.fault = problem.text.fault == TextFault::NotInCodePage ? FieldFault::NotInCodePage
+                                                                    : FieldFault::Malformed;
+        text.offset = problem.text.offset;
+        text.codePoint = problem.text.codePoint;
+        return where + DescribeFieldProblem(classic, field, text) +
+               ", the only characters a classic document keeps";
+    }
+    const FieldRules rules{written.kind, CompanionCodec(codePage)};
+    const char* kind = written.kind == DocumentKind::Classic ? "a classic" : "a protected";
+    if (written.records && problem.record < written.count) {
+        const FieldProblem text =
+            CheckField(rules, field, FieldText(written.records[problem.record], field));
+        if (text.fault == FieldFault::TooLong)
+            return where + DescribeFieldProblem(rules, field, text) + " in " + kind + " document";
+    }
+    return where + "too long for " + kind + " document, which holds " +
+           LengthText(rules, FieldLimit(rules, field));
+}
+
 } // namespace
 
-FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing) {
+FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing,
+                          const WrittenRecords& written) {
     const std::string& path = fault.text;
     const uint32_t code = static_cast<uint32_t>(fault.number);
     const std::string unchanged = writing ? "; the document is unchanged" : "";
@@ -104,6 +163,12 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
     case IDS_PROTECTED_FAILED:
         return {writing ? FaultKind::WriteFailed : FaultKind::Other,
                 path + ": the cipher library failed" + unchanged};
+    case IDS_TEXT_NOT_CLASSIC:
+    case IDS_TEXT_TOO_LONG:
+        return {FaultKind::Other, path + ": " + RefusedText(fault, written) + "; not changed"};
+    case IDS_UNKNOWN_CODE_PAGE:
+        return {FaultKind::Other, path + ": code page " + std::to_string(fault.number) +
+                                      " is not one this system converts (--code-page)" + unchanged};
     case kMsgBadSignature: return {FaultKind::Damaged, path + ": not a Cofferly document"};
     case kMsgWrongPassword: return {FaultKind::WrongPassword, path + ": wrong password"};
     case IDS_TOO_MANY_RECORDS:

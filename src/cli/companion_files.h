@@ -1,5 +1,6 @@
-// The companion's files: the document store's operations for this platform,
-// secret work memory for it, and the words of the store's faults.
+// The companion's files: the document store's operations and code pages for
+// this platform, secret work memory for it, and the words of the store's
+// faults.
 #pragma once
 #include "cli/secret_memory.h"
 #include "document/store/document_store.h"
@@ -9,6 +10,14 @@
 
 // POSIX natively, Win32 in cofferly-cli.exe.
 FileOperations& CompanionFiles();
+
+// The code pages other than 1252: iconv natively, Windows' own in
+// cofferly-cli.exe.
+CodePageConverter& CompanionCodePages();
+// A code page as --code-page names it, with the converter for it.
+TextCodec CompanionCodec(uint32_t codePage);
+// This system converts the code page.
+bool CodePageKnown(uint32_t codePage);
 
 // Fresh blocks, wiped when released.
 class SecretWorkMemory : public WorkMemory {
@@ -28,9 +37,17 @@ struct FaultReport {
     std::string message; // one line, starting with the path
 };
 
+// The records a write was given, to name the account of a text it refused.
+struct WrittenRecords {
+    const AccountRecord* records = nullptr;
+    uint32_t count = 0;
+    DocumentKind kind = DocumentKind::Classic;
+};
+
 // The store's fault in the companion's words; `writing` when it came from a
 // write, whose failures leave the document unchanged.
-FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing);
+FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing,
+                          const WrittenRecords& written = {});
 
 // The platform's words for one of its error codes.
 std::string ErrorText(uint32_t code);

@@ -1,7 +1,6 @@
 #include "cli/json_import.h"
 
 #include "cli/account_fields.h"
-#include "cli/cp1252.h"
 
 #include <nlohmann/json.hpp>
 

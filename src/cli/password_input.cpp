@@ -1,6 +1,7 @@
 #include "cli/password_input.h"
 
-#include "cli/cp1252.h"
+#include "cli/unicode_text.h"
+#include "document/store/text_encoding.h"
 
 #include <cerrno>
 #include <cstring>
@@ -83,29 +84,37 @@ bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error
         error = "no console to ask for the password; give it with --password-fd N";
         return false;
     }
-    // Read in code page 1252 itself, the documents' own.
-    const UINT codePage = GetConsoleCP();
-    SetConsoleCP(1252);
+    // Read as UTF-16, whatever the console's code page, and kept as UTF-8:
+    // every character typed arrives.
     SetConsoleMode(in, (mode & ~ENABLE_ECHO_INPUT) | ENABLE_LINE_INPUT);
     fputs(prompt, stderr);
     fflush(stderr);
-    char buffer[kLongestLine + 2];
+    wchar_t buffer[kLongestLine / 2 + 2];
     DWORD got = 0;
-    const BOOL ok = ReadConsoleA(in, buffer, sizeof buffer - 1, &got, nullptr);
+    const BOOL ok = ReadConsoleW(in, buffer, sizeof buffer / sizeof buffer[0] - 1, &got, nullptr);
     SetConsoleMode(in, mode);
-    SetConsoleCP(codePage);
     CloseHandle(in);
     fputs("\n", stderr);
     line.clear();
+    bool converted = ok != 0;
     if (ok) {
-        while (got && (buffer[got - 1] == '\n' || buffer[got - 1] == '\r'))
+        while (got && (buffer[got - 1] == L'\n' || buffer[got - 1] == L'\r'))
             --got;
-        line.assign(buffer, got);
+        if (got) {
+            line.resize(kLongestLine + 1);
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(got), &line[0],
+                                    static_cast<int>(line.size()), nullptr, nullptr);
+            converted = size > 0;
+            line.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        }
     }
     WipeMemory(buffer, sizeof buffer);
     if (!ok)
         error = "cannot read the password from the console";
-    return ok != 0;
+    else if (!converted)
+        error = "the password line is longer than " + std::to_string(kLongestLine) + " bytes";
+    return converted;
 }
 #else
 // A Ctrl+C at the prompt must not leave the terminal without echo.
@@ -173,27 +182,27 @@ bool ReadFromTerminal(const char* prompt, SecretString& line, std::string& error
 
 } // namespace
 
-bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error) {
+bool ReadPassword(int fd, const char* prompt, SecretString& password, std::string& error,
+                  PasswordForm form) {
     SecretString line;
     line.reserve(kLongestLine + 1);
     if (!(fd == kTerminal ? ReadFromTerminal(prompt, line, error) : ReadLine(fd, line, error)))
         return false;
     password.clear();
-#ifdef _WIN32
-    // The console was read in code page 1252 already.
-    if (fd == kTerminal) {
-        password = line;
-        return true;
-    }
-#endif
-    const Utf8Problem problem = Utf8ToCp1252(line, password);
-    if (problem.fault == Utf8Fault::Malformed) {
+    if (!IsWellFormedUtf8(line.data(), line.size())) {
         error = "the password is not valid UTF-8";
         return false;
     }
-    if (problem.fault == Utf8Fault::NotInCodePage) {
-        error = "the password holds " + CodePointName(problem.codePoint) +
-                ", which a document password (code page 1252) cannot hold";
+    if (line.find('\0') != SecretString::npos) {
+        error = "the password holds U+0000, which no password dialog takes";
+        return false;
+    }
+    if (form == PasswordForm::AsTyped) {
+        password.swap(line);
+        return true;
+    }
+    if (!NormalizeNfc(line, password)) {
+        error = "the password could not be put in normal form C (out of memory)";
         return false;
     }
     return true;

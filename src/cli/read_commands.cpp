@@ -1,7 +1,6 @@
 // The commands that only read a document: list, show, export, verify.
 #include "cli/account_fields.h"
 #include "cli/command_support.h"
-#include "cli/cp1252.h"
 #include "cli/exit_codes.h"
 #include "cli/text_export.h"
 #include "document/store/document_format.h"
@@ -56,19 +55,12 @@ int ListCommand(CommandIo io, const DocumentOptions& options, bool numbers) {
 
 int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string& name,
                 bool showPassword) {
-    SecretString wanted;
-    if (Utf8ToCp1252(name, wanted).fault != Utf8Fault::None)
-        return Fail(io, kExitNoSuchAccount,
-                    options.path + ": no account named \"" + name +
-                        "\" (a document cannot hold such a name)");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     int shown = 0;
-    for (uint32_t i = 0; i < document.Count(); ++i) {
+    for (uint32_t i : AccountsNamed(document, name)) {
         const AccountRecord& record = document.Records()[i];
-        if (FieldText(record, AccountField::AccountName) != std::string_view(wanted))
-            continue;
         if (shown++)
             io.out << '\n';
         ShowField(io.out, "AccountName", DisplayText(record.AccountName, false));
@@ -80,7 +72,8 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
         ShowField(io.out, "Comments", DisplayText(record.Comments, true));
     }
     if (!shown)
-        return Fail(io, kExitNoSuchAccount, options.path + ": no account named \"" + name + "\"");
+        return Fail(io, kExitNoSuchAccount,
+                    options.path + ": no account named \"" + TerminalSafe(name) + "\"");
     return FinishOutput(io);
 }
 
@@ -127,9 +120,9 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
         return code;
     if (document.kind == DocumentKind::Protected) {
         const KdfParameters& key = document.key.Parameters;
-        io.out << options.path << ": sound, protected (version " << kProtectedMajorVersion << '.'
-               << kProtectedMinorVersion << ": Argon2id with " << key.MemoryKiB / 1024 << " MiB, "
-               << key.Iterations << (key.Iterations == 1 ? " pass, " : " passes, ")
+        io.out << options.path << ": sound, protected (version " << document.header.MajorVersion
+               << '.' << document.header.MinorVersion << ": Argon2id with " << key.MemoryKiB / 1024
+               << " MiB, " << key.Iterations << (key.Iterations == 1 ? " pass, " : " passes, ")
                << key.Parallelism << (key.Parallelism == 1 ? " lane" : " lanes")
                << "; AES-256-GCM), " << document.Count()
                << (document.Count() == 1 ? " account" : " accounts") << '\n';

@@ -8,7 +8,6 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
@@ -16,7 +15,9 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
     $<TARGET_OBJECTS:cofferly_random>
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure)
@@ -31,23 +32,34 @@ if(WIN32)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
     # libcsv is packaged only for the host: no CSV import on Windows.
     target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
-    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt)
+    # NormalizeString: normaliz.dll, on every Windows since Vista.
+    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz)
 else()
     find_package(CLI11 REQUIRED CONFIG)
     find_package(nlohmann_json 3 REQUIRED CONFIG)
     find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
     find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
+    # Normal form C and case folding; the static library, like libcsv's, so
+    # that the static program needs nothing installed.
+    find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
+    find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
         ${CMAKE_CURRENT_LIST_DIR}/posix_file_operations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     )
-    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR})
+    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR}
+                                                               ${UTF8PROC_INCLUDE_DIR})
     target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json
-                                                   ${LIBCSV_LIBRARY})
+                                                   ${LIBCSV_LIBRARY} ${UTF8PROC_LIBRARY})
 endif()
 
 add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(cofferly_cli PRIVATE cofferly_cli_core)
+if(WIN32)
+    # CommandLineToArgvW: the arguments in UTF-16, to be had as UTF-8.
+    target_link_libraries(cofferly_cli PRIVATE shell32)
+endif()
 set_target_properties(cofferly_cli PROPERTIES OUTPUT_NAME cofferly-cli
                                               RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 if(NOT WIN32 AND NOT COFFERLY_SANITIZE AND NOT COFFERLY_FUZZ)

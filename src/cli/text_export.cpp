@@ -1,7 +1,6 @@
 #include "cli/text_export.h"
 
 #include "cli/account_fields.h"
-#include "cli/cp1252.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,30 +29,16 @@ bool NeedsQuotes(std::string_view text) {
     return special;
 }
 
-bool Ascii(std::string_view text) {
-    bool high = false;
-    for (char c : text)
-        high |= static_cast<unsigned char>(c) >= 0x80;
-    return !high;
-}
-
 void AppendCsvField(std::string_view text, SecretString& out) {
     if (!NeedsQuotes(text)) {
-        if (Ascii(text))
-            out.append(text.data(), text.size());
-        else
-            Cp1252ToUtf8(text, out);
+        out.append(text.data(), text.size());
         return;
     }
-    const bool ascii = Ascii(text);
     out.push_back('"');
     for (size_t start = 0;;) {
         size_t quote = text.find('"', start);
         const std::string_view part = text.substr(start, quote - start);
-        if (ascii)
-            out.append(part.data(), part.size());
-        else
-            Cp1252ToUtf8(part, out);
+        out.append(part.data(), part.size());
         if (quote == std::string_view::npos)
             break;
         out.append("\"\"");
@@ -66,15 +51,13 @@ void AppendCsvField(std::string_view text, SecretString& out) {
 
 namespace {
 
-// The UTF-8 length of a field, with room for quotes around it and doubled
-// quotes in it, so that an export is built in one buffer of about its size.
+// The length of a field with room for quotes around it and doubled quotes
+// in it, so that an export is built in one buffer of about its size.
 size_t FieldRoom(std::string_view text) {
     // Without branches, so that the loop vectorises.
     size_t room = text.size() + 3;
-    for (char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        room += (byte >= 0x80) * 2 + (byte == '"');
-    }
+    for (char c : text)
+        room += c == '"';
     return room;
 }
 
@@ -170,9 +153,10 @@ void AppendJsonString(std::string_view text, SecretString& out) {
         out.push_back('"');
         return;
     }
-    SecretString utf8;
-    Cp1252ToUtf8(text, utf8);
-    out.append(SecretJson(std::move(utf8)).dump());
+    // The store hands over well-formed UTF-8; anything else would not stop
+    // the export but show as U+FFFD.
+    out.append(SecretJson(SecretString(text.data(), text.size()))
+                   .dump(-1, ' ', false, SecretJson::error_handler_t::replace));
 }
 
 } // namespace

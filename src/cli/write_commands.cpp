@@ -13,13 +13,24 @@
 
 #include <memory>
 
+namespace {
+
+// A protected document of version 4.0, whose texts are in a legacy code
+// page: any write makes it 4.1.
+bool OlderProtected(const LoadedDocument& document) {
+    return document.kind == DocumentKind::Protected &&
+           document.header.MinorVersion < kProtectedMinorVersion;
+}
+
+} // namespace
+
 int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     if (!protection.empty()) {
         const DocumentKind kind = ProtectionKind(protection);
-        if (kind == document.kind && !document.legacy) {
+        if (kind == document.kind && !document.legacy && !OlderProtected(document)) {
             io.out << options.path << ": already " << protection << "; nothing to convert\n";
             return kExitOk;
         }
@@ -34,6 +45,13 @@ int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::stri
                << (kind == DocumentKind::Protected ? "protected" : "classic") << "\n";
         if (kind == DocumentKind::Classic)
             io.err << "cofferly-cli: " << kClassicWarning << "\n";
+        return kExitOk;
+    }
+    if (OlderProtected(document)) {
+        if (int code = WriteBack(io, options.path, document))
+            return code;
+        io.out << options.path << ": " << document.table.Count() << " accounts written as version "
+               << kProtectedMajorVersion << '.' << kProtectedMinorVersion << "\n";
         return kExitOk;
     }
     if (!document.legacy) {
@@ -233,6 +251,10 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     }
 
     ImportRules rules;
+    // A new document is protected unless asked, and keeps any text.
+    rules.fields = import.createNew ? FieldRules{ProtectionKind(import.protection),
+                                                 CompanionCodec(kCodePage1252)}
+                                    : document.Rules();
     rules.cut = import.cut;
     rules.replaceUnmappable = import.replaceUnmappable;
     rules.duplicates = DuplicatesRule(import.duplicates);
@@ -256,6 +278,10 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
              import.source + ": " + Counted(plan.refusedRows, "row", "rows") +
                  " refused; nothing imported (--skip-refused imports the others):");
         List(io, plan.refused);
+        if (plan.outsideCodePage)
+            io.err << "  (a classic document keeps only the characters of its code page: "
+                      "--replace-unmappable stores ? for the others, a protected document keeps "
+                      "them all)\n";
         return kExitImportRefused;
     }
     if (plan.refusedRows) {

@@ -19,8 +19,8 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )
 
-# The store's file operations on Win32, shared by the program and the
-# Windows companion, which links nothing else of the window.
+# The store's file operations and code pages on Win32, shared by the program
+# and the Windows companion, which links nothing else of the window.
 if(WIN32)
     add_library(cofferly_win32_files STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_file_operations.cpp
                                             ${CMAKE_CURRENT_LIST_DIR}/win32_code_page_converter.cpp)

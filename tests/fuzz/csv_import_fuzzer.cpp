@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static AccountRecord table[1030];
     const uint32_t existing = static_cast<uint32_t>(size % 1030);
     const size_t room = existing < MaxRecords ? MaxRecords - existing : 0;
+    // Each pass for one kind of document: what the plan holds, the store
+    // must take as it is.
     for (bool cut : {false, true}) {
         ImportRules rules;
+        if (cut)
+            rules.fields = {DocumentKind::Classic, TextCodec{}};
         rules.cut = cut;
         rules.replaceUnmappable = cut;
         rules.duplicates = cut ? Duplicates::Replace : Duplicates::Keep;
@@ -40,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 strnlen(r.WebSite, sizeof r.WebSite) >= sizeof r.WebSite ||
                 strnlen(r.Comments, sizeof r.Comments) >= sizeof r.Comments || !r.AccountName[0])
                 __builtin_trap();
+            for (size_t f = 0; f < kAccountFieldCount; ++f)
+                if (CheckField(rules.fields, static_cast<AccountField>(f),
+                               FieldText(r, static_cast<AccountField>(f))))
+                    __builtin_trap();
         }
     }
     return 0;

@@ -69,7 +69,10 @@ template <class Files> class StoppingFiles : public Files {
 // account more; 0 when written, 3 when unread, 4 when the write failed.
 inline int WriteOneMore(FileOperations& files, WorkMemory& memory, const char* path,
                         const char* password) {
-    const ReadOutcome read = ReadDocumentFile(files, memory, {path, PasswordDigest(password)});
+    ReadRequest asked;
+    asked.path = path;
+    asked.digest = PasswordDigest(password);
+    const ReadOutcome read = ReadDocumentFile(files, memory, asked);
     if (read.fault)
         return 3;
     static AccountRecord records[MaxRecords];

@@ -18,8 +18,8 @@ namespace {
 
 const std::vector<Account> kAccounts = {
     {"Bank", "jdoe", "s3cret", "https://bank.example", "PIN in the drawer"},
-    {"Caf\xE9", "me@example.com", "\x80uro", "zone\xE0\xFE", "see BANK"},
-    {"Mail", "\x8A\x8C\x8E\x9F", "Bank-pw", "imap.example", ""}, // capitals of 1252's own
+    {"Caf\u00E9", "me@example.com", "\u20ACuro", "zone\u00E0\u00FE", "see BANK"},
+    {"Mail", "\u0160\u0152\u017D\u0178", "Bank-pw", "imap.example", ""}, // 1252's own capitals
 };
 
 struct AccountCommands : testing::Test {
@@ -42,7 +42,8 @@ TEST_F(AccountCommands, SearchLooksInNamesLoginsAndSitesNeverInPasswords) {
     } cases[] = {
         {{"search", "bank"}, kExitOk, "Bank\n"}, // not Mail, whose password holds it
         {{"search", "BANK", "--all-fields"}, kExitOk, "Bank\nCaf\u00E9\n"},
-        {{"search", "CAF\u00C9"}, kExitOk, "Caf\u00E9\n"}, // the code page's letters fold too
+        {{"search", "CAF\u00C9"}, kExitOk, "Caf\u00E9\n"},  // every script's letters fold
+        {{"search", "cafe\u0301"}, kExitOk, "Caf\u00E9\n"}, // in normal form C
         {{"search", "EXAMPLE"}, kExitOk, "Bank\nCaf\u00E9\nMail\n"},
         {{"search", "s3cret"}, kExitNoSuchAccount, ""},
         {{"search", "\u4E2D"}, kExitNoSuchAccount, ""},
@@ -114,6 +115,10 @@ TEST_F(AccountCommands, AddEditAndRemoveWriteThroughTheStoreWithItsBackup) {
 
 TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
     const std::string name47(47, 'n'), notes751(751, 'x'), password47(47, 'p');
+    // A classic field counts characters of its code page, not bytes of UTF-8.
+    std::string accented47;
+    for (int i = 0; i < 47; ++i)
+        accented47 += "\u00E9";
     struct Case {
         std::vector<std::string> args;
         std::string password;
@@ -121,6 +126,8 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
         std::string says;
     } cases[] = {
         {{"add", name47}, "pw", {name47, "", "pw", "", ""}, ""},
+        {{"add", accented47}, "pw", {accented47, "", "pw", "", ""}, ""},
+        {{"add", accented47 + "\u00E9"}, "pw", {}, "NAME: 48 characters, the field holds 47"},
         {{"add", "N", "--notes", notes751}, "pw", {"N", "", "pw", "", notes751}, ""},
         {{"add", "N"}, password47, {"N", "", password47, "", ""}, ""},
         {{"add", "N", "--notes", "a\nb\r\nc\n"}, "pw", {"N", "", "pw", "", "a\r\nb\r\nc\r\n"}, ""},
@@ -137,6 +144,10 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
          "the password has 48 characters, the field holds 47; nothing changed"},
         {{"add", ""}, "pw", {}, "NAME: an account needs a name"},
         {{"add", "\u4E2D"}, "pw", {}, "NAME: U+4E2D is not a character of code page 1252"},
+        {{"add", "N"},
+         "\u043F\u0430\u0440\u043E\u043B\u044C",
+         {},
+         "the password: U+043F is not a character of code page 1252"},
         {{"add", "N", "-u", "\xC3"}, "pw", {}, "--login: not valid UTF-8"},
     };
     for (const Case& c : cases) {
@@ -155,10 +166,10 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
 }
 
 TEST_F(AccountCommands, ANameIsShownOnOneLineAndTheNotesWithTheirLineBreaks) {
-    // Controls but the tab, and 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which are no
-    // characters of code page 1252, are shown as ?.
-    WriteBytes(path, CurrentDocument("pass", {{"Two\r\nlines\x81\x8D\x8F\x90\x9D\x7F\t", "", "", "",
-                                               "\r\n2\n\n3\r4\r5\r\n"}}));
+    // Controls but the tab, and the C1 controls that 0x81, 0x8D, 0x8F, 0x90
+    // and 0x9D of code page 1252 stand for, are shown as ?.
+    WriteBytes(path, CurrentDocument("pass", {{"Two\r\nlines\u0081\u008D\u008F\u0090\u009D\x7F\t",
+                                               "", "", "", "\r\n2\n\n3\r4\r5\r\n"}}));
     EXPECT_EQ(Run({"show", "1", "-a", "Comments"}).out, "\n2\n\n3\n4\n5\n\n");
     EXPECT_EQ(Run({"search", "two"}).out, "Two??lines??????\t\n");
     EXPECT_EQ(Run({"rm", "1", "--yes"}).out,

@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<Account> kAccounts = {
     {"Bank", "jdoe", "s3cret", "https://bank.example", "PIN in the drawer\r\nsecond line"},
-    {"Caf\xE9", "me@example.com", "\x80uro", "", ""},
+    {"Caf\u00E9", "me@example.com", "\u20ACuro", "", ""},
     {"Mail", "", "pw,\"q\"", "imap.example", ""},
 };
 

@@ -26,6 +26,14 @@ bool KeepAll(CsvRow& row, void* context) {
     return true;
 }
 
+// The planner's rules for a classic document of code page 1252, whose
+// limits and refusals most of these cases are about.
+ImportRules Classic() {
+    ImportRules rules;
+    rules.fields = {DocumentKind::Classic, TextCodec{}};
+    return rules;
+}
+
 ColumnMapping Map(const std::string& csv, std::string_view overrides = {}) {
     std::vector<CsvRow> rows = Rows(csv);
     ColumnMapping mapping;
@@ -130,23 +138,23 @@ TEST(ColumnMapping, ColumnsOptionOverridesAndExplainsItsMistakes) {
     EXPECT_NE(error.find("not FIELD=HEADER"), std::string::npos);
 }
 
-TEST(ImportPlan, ConvertsToTheCodePageAndFillsTheFields) {
+TEST(ImportPlan, ChecksTheTextsAndFillsTheFields) {
     std::vector<CsvRow> rows =
         Rows(std::string(kKeePassXc) + "\"Root\",\"Caf\u00E9\",\"me\",\"\u20ACuro\",\"https://"
                                        "x\",\"a\nb\",\"\",\"0\",\"\",\"\"\n");
-    ImportPlan plan = PlanImport(rows, Map(kKeePassXc), {}, nullptr, 0);
+    ImportPlan plan = PlanImport(rows, Map(kKeePassXc), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_EQ(plan.refused.Count(), 0u);
-    EXPECT_STREQ(plan.accounts[0].AccountName, "Caf\xE9");
+    EXPECT_STREQ(plan.accounts[0].AccountName, "Caf\u00E9");
     EXPECT_STREQ(plan.accounts[0].LoginName, "me");
-    EXPECT_STREQ(plan.accounts[0].Password, "\x80uro");
+    EXPECT_STREQ(plan.accounts[0].Password, "\u20ACuro");
     EXPECT_STREQ(plan.accounts[0].WebSite, "https://x");
     // The columns without a field follow the notes, labelled; empty ones
     // are left out of them.
     EXPECT_STREQ(plan.accounts[0].Comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
     // A field's column left out with --columns stays out of the notes, and
     // only that one.
-    plan = PlanImport(rows, Map(kKeePassXc, "Comments="), {}, nullptr, 0);
+    plan = PlanImport(rows, Map(kKeePassXc, "Comments="), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_STREQ(plan.accounts[0].Comments, "Group: Root\r\nIcon: 0");
 }
@@ -160,7 +168,7 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
                                     ",,login,bad,,,,,\xFF,,\n"
                                     "\u2603,,login,\u4E2D,,,,,," +
                                     std::string(48, 'p') + ",\n" + ",,login,\xFF,,,,,,,\n");
-    ImportPlan plan = PlanImport(rows, Map(kBitwarden), {}, nullptr, 0);
+    ImportPlan plan = PlanImport(rows, Map(kBitwarden), Classic(), nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 1u);
     EXPECT_EQ(plan.refusedRows, 6u);
     EXPECT_EQ(plan.refused.lines,
@@ -174,7 +182,7 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
                   "line 8, AccountName: not valid UTF-8 (byte 1)", // and nothing more of it
               }));
 
-    ImportRules replacing;
+    ImportRules replacing = Classic();
     replacing.replaceUnmappable = true;
     plan = PlanImport(rows, Map(kBitwarden), replacing, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 2u);
@@ -192,7 +200,7 @@ TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
     std::vector<CsvRow> rows = Rows(csv);
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut);
-        ImportRules rules;
+        ImportRules rules = Classic();
         rules.cut = cut;
         std::vector<AccountRecord> existing(MaxRecords - 2, MakeNamed("x"));
         ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), MaxRecords - 2);
@@ -244,7 +252,7 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
         std::vector<CsvRow> rows = Rows(header + c.notes + ",N," + c.t + "," + c.untitled + "\n");
-        ImportRules rules;
+        ImportRules rules = Classic();
         rules.cut = c.cut;
         ImportPlan plan = PlanImport(rows, Map(header, c.overrides), rules, nullptr, 0);
         if (c.comments.empty()) {
@@ -259,7 +267,7 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
     }
     // A left-out field's column stays out of the notes, also the first one.
     const std::string login = "username,name,\nme,N,e\n";
-    ImportPlan plan = PlanImport(Rows(login), Map(login, "LoginName="), {}, nullptr, 0);
+    ImportPlan plan = PlanImport(Rows(login), Map(login, "LoginName="), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_STREQ(plan.accounts[0].Comments, "column 3: e");
     ASSERT_EQ(plan.columns.size(), 3u);
@@ -273,7 +281,7 @@ TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     for (int i = 0; i < 5000; ++i)
         csv += ",\x1B[31m\n";
     std::vector<CsvRow> rows = Rows(csv);
-    ImportPlan plan = PlanImport(rows, Map("name,notes\n"), {}, nullptr, 0);
+    ImportPlan plan = PlanImport(rows, Map("name,notes\n"), Classic(), nullptr, 0);
     EXPECT_EQ(plan.rowsRead, kMostRefusedRows);
     EXPECT_EQ(plan.refused.lines.size(), kMostListed + 1);
     EXPECT_EQ(plan.refused.unlisted, kMostRefusedRows - kMostListed);
@@ -286,7 +294,7 @@ TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     for (size_t i = 0; i < 2 * MaxRecords + kMostRefusedRows + 5; ++i)
         csv += "a\n";
     const AccountRecord existing = MakeNamed("a");
-    plan = PlanImport(Rows(csv), Map("name\n"), {}, &existing, 1);
+    plan = PlanImport(Rows(csv), Map("name\n"), Classic(), &existing, 1);
     EXPECT_EQ(plan.rowsRead, 2 * MaxRecords + kMostRefusedRows);
     EXPECT_EQ(plan.refused.lines,
               std::vector<std::string>{"line 3074 on: not read, after 3072 rows"});
@@ -300,7 +308,7 @@ TEST(ImportPlan, DuplicatesAreSkippedKeptOrReplaced) {
     strcpy(existing.LoginName, "jdoe");
     strcpy(existing.WebSite, "https://b");
     for (Duplicates rule : {Duplicates::Skip, Duplicates::Keep, Duplicates::Replace}) {
-        ImportRules rules;
+        ImportRules rules = Classic();
         rules.duplicates = rule;
         ImportPlan plan = PlanImport(rows, Map(header), rules, &existing, 1);
         EXPECT_EQ(plan.duplicates, 1u);
@@ -319,7 +327,7 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
     std::vector<CsvRow> rows =
         Rows(header + "\"https://me@www.example.com:8443/a?b\",\"u\",\"p\",\"\",\"\",\"{g}\",\"1\","
                       "\"2\",\"3\"\n");
-    ImportPlan plan = PlanImport(rows, Map(header), {}, nullptr, 0);
+    ImportPlan plan = PlanImport(rows, Map(header), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_STREQ(plan.accounts[0].AccountName, "www.example.com");
     EXPECT_STREQ(plan.accounts[0].Comments,
@@ -333,7 +341,7 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
         SCOPED_TRACE(length);
         const std::string host(length, 'h');
         plan = PlanImport(Rows(header + "\"https://" + host + "/\",\"u\",\"p\",,,,,,\n"),
-                          Map(header), {}, nullptr, 0);
+                          Map(header), Classic(), nullptr, 0);
         EXPECT_EQ(plan.accounts.size(), length == 47 ? 1u : 0u);
         if (length == 47) {
             EXPECT_EQ(std::string(plan.accounts[0].AccountName), host);
@@ -368,7 +376,7 @@ TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         Calls calls;
-        EXPECT_EQ(PlanImport(rows, Map(csv), {}, nullptr, 0, NoteProgress, &calls, c.step)
+        EXPECT_EQ(PlanImport(rows, Map(csv), Classic(), nullptr, 0, NoteProgress, &calls, c.step)
                       .accounts.size(),
                   10u);
         EXPECT_EQ(calls, c.calls);

@@ -26,6 +26,15 @@ template <size_t N> void Put(char (&field)[N], const std::string& text) {
 
 } // namespace
 
+std::string InCodePage1252(const std::string& utf8) {
+    char bytes[1024];
+    size_t written = 0;
+    const TextProblem problem =
+        Utf8ToCodePage(TextCodec{}, utf8.data(), utf8.size(), bytes, sizeof bytes, written);
+    EXPECT_FALSE(problem) << "not a text of code page 1252: " << utf8;
+    return std::string(bytes, written);
+}
+
 AccountRecord MakeRecord(const Account& account) {
     AccountRecord record;
     Put(record.AccountName, account.name);
@@ -40,11 +49,17 @@ std::vector<unsigned char> CurrentDocument(const std::string& password,
                                            const std::vector<Account>& accounts) {
     DocumentHeader header = {};
     BuildHeader(header, static_cast<uint32_t>(accounts.size()));
-    header.PasswordDigest = PasswordDigest(password.c_str());
-    std::vector<AccountRecord> records;
-    for (const Account& account : accounts)
-        records.push_back(MakeRecord(account));
-    return EncipheredDocument(header, records.data(), records.size() * sizeof(AccountRecord));
+    header.PasswordDigest = PasswordDigest(InCodePage1252(password).c_str());
+    std::vector<ClassicAccountRecord> records(accounts.size());
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        Put(records[i].AccountName, InCodePage1252(accounts[i].name));
+        Put(records[i].LoginName, InCodePage1252(accounts[i].login));
+        Put(records[i].Password, InCodePage1252(accounts[i].password));
+        Put(records[i].WebSite, InCodePage1252(accounts[i].site));
+        Put(records[i].Comments, InCodePage1252(accounts[i].comments));
+    }
+    return EncipheredDocument(header, records.data(),
+                              records.size() * sizeof(ClassicAccountRecord));
 }
 
 std::vector<unsigned char> LegacyDocument(const std::string& password,
@@ -55,13 +70,13 @@ std::vector<unsigned char> LegacyDocument(const std::string& password,
     header.MajorVersion = major;
     header.MinorVersion = minor;
     memcpy(header.ProductText, "Old keeper v3.4", 16);
-    header.PasswordDigest = PasswordDigest(password.c_str());
+    header.PasswordDigest = PasswordDigest(InCodePage1252(password).c_str());
     std::vector<LegacyAccountRecord> records(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i) {
-        Put(records[i].AccountName, accounts[i].name);
-        Put(records[i].Password, accounts[i].password);
-        Put(records[i].Comments, accounts[i].comments);
-        Put(records[i].LoginName, accounts[i].login);
+        Put(records[i].AccountName, InCodePage1252(accounts[i].name));
+        Put(records[i].Password, InCodePage1252(accounts[i].password));
+        Put(records[i].Comments, InCodePage1252(accounts[i].comments));
+        Put(records[i].LoginName, InCodePage1252(accounts[i].login));
     }
     return EncipheredDocument(header, records.data(), records.size() * sizeof(LegacyAccountRecord));
 }

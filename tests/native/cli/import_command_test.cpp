@@ -78,24 +78,24 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     const std::vector<unsigned char> bytes = ReadBytes(path);
     EXPECT_EQ(bytes,
               CurrentDocument("fresh pass",
-                              {{"Fotos", "me@example.com", "P\xE4ss", "https://photos.example",
+                              {{"Fotos", "me@example.com", "P\u00E4ss", "https://photos.example",
                                 "folder: Social\r\nfavorite: 1\r\ntype: login\r\nreprompt: 0"},
                                {"Shop", "buyer", "s h o p", "https://shop.example",
-                                "gift card: 12\x80\r\ntype: login\r\nreprompt: 0"}}));
+                                "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0"}}));
     DocumentHeader header;
     memcpy(&header, bytes.data(), sizeof header);
     ASSERT_EQ(CheckHeader(header, PasswordDigest("fresh pass")), HeaderCheck::Ok);
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
     DecodeRecordArea(header, area.data(), TextCodec{}, records);
-    EXPECT_STREQ(records[1].Comments, "gift card: 12\x80\r\ntype: login\r\nreprompt: 0");
+    EXPECT_STREQ(records[1].Comments, "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
 }
 
 TEST_F(Fixture, ExportImportExportGivesTheSameText) {
     WriteBytes(path, CurrentDocument("pass", {{"Bank", "jdoe", "p,\"w", "https://b", "a\r\nb"},
-                                              {" lead", "\x81\x9D", "\xFF", "", "\t"}}));
+                                              {" lead", "\u0081\u009D", "\u00FF", "", "\t"}}));
     const std::string first = Export(path, "pass");
     WriteText(csv, first);
     const std::string copy = folder.Path("copy.cfy");

@@ -133,11 +133,16 @@ TEST_F(Layouts, JsonExportAndImportRoundTripByteForByte) {
     std::vector<Account> accounts;
     for (int i = 0; i < 1024; ++i) {
         std::string hostile = "\"\\\x01\x1B[2J\r\n\t\x81\x9D\xFF\x80 " + std::to_string(i);
+        // So many characters of code page 1252, as UTF-8.
         auto longest = [&](size_t length) {
             std::string text;
             while (text.size() < length)
                 text += hostile;
-            return text.substr(0, length);
+            char utf8[4096];
+            size_t written = 0;
+            EXPECT_FALSE(
+                CodePageToUtf8(TextCodec{}, text.data(), length, utf8, sizeof utf8, written));
+            return std::string(utf8, written);
         };
         accounts.push_back({longest(44) + std::to_string(i % 100 + 100).substr(0, 3), longest(47),
                             longest(47), longest(127), longest(751)});

@@ -1,13 +1,13 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cp1252_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands_test.cpp
 )

@@ -1,4 +1,3 @@
-#include "cli/cp1252.h"
 #include "cli/text_export.h"
 #include "native/cli/fixture_documents.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 std::vector<AccountRecord> Tricky() {
     return {MakeRecord({"Bank", "jdoe", "p,w\"1", "https://bank.example", "line 1\r\nline 2"}),
-            MakeRecord({" Spaced ", "", "", "", "caf\xE9 \x80 \x81"}),
+            MakeRecord({" Spaced ", "", "", "", "caf\u00E9 \u20AC \u0081 \u4E2D \U0001F511"}),
             MakeRecord({"Tab\there", "a\x01z", "", "", ""})};
 }
 
@@ -25,7 +24,7 @@ TEST(TextExport, CsvQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(std::string(ExportCsv(records.data(), 3)),
               "AccountName,LoginName,Password,WebSite,Comments\r\n"
               "Bank,jdoe,\"p,w\"\"1\",https://bank.example,\"line 1\r\nline 2\"\r\n"
-              "\" Spaced \",,,,caf\u00E9 \u20AC \u0081\r\n"
+              "\" Spaced \",,,,caf\u00E9 \u20AC \u0081 \u4E2D \U0001F511\r\n"
               "Tab\there,a\x01z,,,\r\n");
     EXPECT_EQ(std::string(ExportCsv(records.data(), 0)),
               "AccountName,LoginName,Password,WebSite,Comments\r\n");
@@ -47,7 +46,7 @@ TEST(TextExport, JsonIsAnArrayOfObjectsWithTheFiveFieldsInOrder) {
               "    \"LoginName\": \"\",\n"
               "    \"Password\": \"\",\n"
               "    \"WebSite\": \"\",\n"
-              "    \"Comments\": \"caf\u00E9 \u20AC \u0081\"\n"
+              "    \"Comments\": \"caf\u00E9 \u20AC \u0081 \u4E2D \U0001F511\"\n"
               "  }\n"
               "]\n");
     EXPECT_EQ(std::string(ExportJson(records.data(), 0)), "[]\n");
@@ -56,15 +55,21 @@ TEST(TextExport, JsonIsAnArrayOfObjectsWithTheFiveFieldsInOrder) {
 }
 
 TEST(TextExport, JsonIsWhatTheLibraryWritesForTheWholeTree) {
-    // Every byte a text can hold, in every field, against nlohmann's own
-    // dump of the tree.
+    // Every character of the first 2048, and some of each length of UTF-8,
+    // in every field, against nlohmann's own dump of the tree.
     std::vector<AccountRecord> records;
-    for (int start = 1; start < 256; start += 40) {
+    std::vector<char32_t> characters = {0xFFFD, 0x4E2D, 0xFEFF, 0x1F511, 0x10FFFF};
+    for (char32_t c = 1; c < 0x800; ++c)
+        characters.push_back(c);
+    for (size_t start = 0; start < characters.size(); start += 40) {
         std::string text;
-        for (int b = start; b < start + 40 && b < 256; ++b)
-            text.push_back(static_cast<char>(b));
-        records.push_back(
-            MakeRecord({text, text.substr(0, 20), text.substr(text.size() / 2), text, text}));
+        for (size_t i = start; i < start + 40 && i < characters.size(); ++i) {
+            char bytes[4];
+            text.append(bytes, EncodeUtf8(characters[i], bytes));
+        }
+        const size_t half = CutUtf8(text.data(), text.size(), text.size() / 2);
+        records.push_back(MakeRecord({text, text.substr(0, CutUtf8(text.data(), text.size(), 20)),
+                                      text.substr(half), text, text}));
     }
     nlohmann::ordered_json tree = nlohmann::ordered_json::array();
     for (const AccountRecord& record : records) {
@@ -75,9 +80,7 @@ TEST(TextExport, JsonIsWhatTheLibraryWritesForTheWholeTree) {
                                : field[0] == 'P' ? record.Password
                                : field[0] == 'W' ? record.WebSite
                                                  : record.Comments;
-            SecretString utf8;
-            Cp1252ToUtf8(text, utf8);
-            account[field] = std::string(utf8);
+            account[field] = std::string(text);
         }
         tree.push_back(account);
     }

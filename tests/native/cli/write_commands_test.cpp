@@ -69,9 +69,12 @@ TEST(ConvertCommand, WritesALegacyDocumentAsTheProgramConvertsIt) {
     std::vector<AccountRecord> records(kAccounts.size());
     DecodeRecordArea(header, area.data(), TextCodec{}, records.data());
     BuildHeader(header, static_cast<uint32_t>(records.size()));
-    std::vector<unsigned char> expected(sizeof header + records.size() * sizeof(AccountRecord));
+    std::vector<ClassicAccountRecord> classic(records.size());
+    ASSERT_FALSE(EncodeClassicRecords(records.data(), static_cast<uint32_t>(records.size()),
+                                      TextCodec{}, classic.data()));
+    std::vector<unsigned char> expected(sizeof header + classic.size() * sizeof classic[0]);
     memcpy(expected.data(), &header, sizeof header);
-    memcpy(expected.data() + sizeof header, records.data(), records.size() * sizeof records[0]);
+    memcpy(expected.data() + sizeof header, classic.data(), classic.size() * sizeof classic[0]);
     RecordCipher(expected.data() + sizeof header, expected.size() - sizeof header,
                  header.PasswordDigest, CipherDirection::Encipher);
     EXPECT_EQ(ReadBytes(path), expected);
@@ -139,8 +142,15 @@ TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
     EXPECT_EQ(RunCofferlyCli({"new", path}, {"other"}).code, kExitExists);
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(RunCofferlyCli({"new", folder.Path("b.cfy")}, {"abc"}).code, kExitUsage);
-    EXPECT_EQ(RunCofferlyCli({"new", folder.Path("c.cfy")}, {"\u4E2D\u6587\u5BC6\u7801"}).code,
-              kExitUsage);
+    // Four characters of a script code page 1252 lacks: a protected
+    // document takes them, a classic one cannot.
+    CliResult chinese = RunCofferlyCli({"new", "--protection", "classic", folder.Path("c.cfy")},
+                                       {"\u4E2D\u6587\u5BC6\u7801"});
+    EXPECT_EQ(chinese.code, kExitUsage);
+    EXPECT_NE(chinese.err.find("the password holds U+4E2D, which a classic document (code page "
+                               "1252) cannot hold"),
+              std::string::npos)
+        << chinese.err;
     EXPECT_EQ(FilesIn(folder.Path("")), std::set<std::string>{"new.cfy"});
 
     // A link to nothing gets its document where it points, and stays a link.
@@ -246,7 +256,7 @@ TEST(Protection, EachCommandKeepsOrChangesTheKindAsAsked) {
     ASSERT_EQ(bytes.size(), 96u + 4 + 16);
     EXPECT_EQ(bytes[0], 0xF4);
     EXPECT_EQ(RunCofferlyCli({"verify", path}, {"first pass"}).out,
-              path + ": sound, protected (version 4.0: Argon2id with 64 MiB, 3 passes, 1 lane; "
+              path + ": sound, protected (version 4.1: Argon2id with 64 MiB, 3 passes, 1 lane; "
                      "AES-256-GCM), 0 accounts\n");
     // A password that shares the classic digest does not open it.
     EXPECT_EQ(RunCofferlyCli({"list", path}, {"first pasS"}).code, kExitWrongPassword);
