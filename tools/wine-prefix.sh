@@ -3,6 +3,7 @@
 # build/ and the user's own (tools/desktop/cofferly-launcher.sh).
 #   cofferly_wine_env PREFIX                   exports the Wine environment
 #   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
+#   cofferly_link_cjk_face                     lets the program's faces draw CJK
 # No Mono or Gecko (the program needs neither, and their installers would
 # ask), no debug output, and winemenubuilder off so that shortcuts the
 # program makes never turn into host menu entries.
@@ -14,8 +15,35 @@ cofferly_wine_env() {
     export WINEARCH=win64
 }
 
+# Wine draws a character its face lacks from the faces linked to it under
+# FontLink\SystemLink, for scalable faces only (the screen's bitmap "MS Sans
+# Serif" is linked to nothing; the printer's scalable one is). Wine rewrites
+# the links of Tahoma and Microsoft Sans Serif to Windows' CJK faces whenever
+# a program of another code page starts (the program's UTF-8 against its own
+# tools' 1252), so SimSun, one of those, is made Debian's
+# fonts-wqy-microhei, which Wine reads through fontconfig.
+cofferly_link_cjk_face() {
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    local face
+    for face in "MS Sans Serif" "MS Shell Dlg"; do
+        timeout 120 wine reg add "$key" /v "$face" /t REG_MULTI_SZ \
+            /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || return 0
+    done
+    timeout 120 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun \
+        /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || return 0
+    touch "$WINEPREFIX/.cofferly-cjk-linked"
+}
+
 cofferly_make_prefix() {
-    [ -f "$WINEPREFIX/.cofferly-ready" ] && return 0
+    if [ -f "$WINEPREFIX/.cofferly-ready" ]; then
+        # A prefix made before the link was part of the recipe gains it, and
+        # is left without a wineserver, as a new one is.
+        if [ ! -f "$WINEPREFIX/.cofferly-cjk-linked" ]; then
+            cofferly_link_cjk_face
+            timeout 60 wineserver -k || true
+        fi
+        return 0
+    fi
     echo "Cofferly: creating the Wine prefix $WINEPREFIX (once)" >&2
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -28,6 +56,7 @@ cofferly_make_prefix() {
     # A fresh prefix lacks Wine's own fonts, so "MS Sans Serif" and the
     # caption buttons would fall back to other faces.
     cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    cofferly_link_cjk_face
     # Kept in the prefix too, for a plain `wine` run in it.
     timeout 120 wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
         >/dev/null 2>&1 || true

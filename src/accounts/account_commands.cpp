@@ -10,6 +10,7 @@
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/text_ops.h"
+#include "win/utf8_text.h"
 #include "win/window_services.h"
 
 #include <cstring>
@@ -78,16 +79,22 @@ void KeepOutOfHistory() {
 
 enum class ClipboardUse { Plain, Secret };
 
+// The text is UTF-8; it goes on as CF_UNICODETEXT, which Windows turns into
+// CF_TEXT for readers that ask for that. It is converted straight into the
+// block, so that no other copy of a password is made.
 int PutTextOnClipboard(HWND window, const char* text, ClipboardUse use) {
-    size_t size = std::strlen(text) + 1;
-    ClipboardBlock block(size);
+    // A UTF-8 byte gives at most one UTF-16 unit.
+    size_t units = std::strlen(text) + 1;
+    ClipboardBlock block(units * sizeof(wchar_t));
     if (!block.Get())
         return ClipboardError(window, kMsgClipboardMemoryFailed);
     void* bytes = GlobalLock(block.Get());
     if (!bytes)
         return ClipboardError(window, kMsgClipboardPointerFailed);
-    std::memcpy(bytes, text, size);
+    bool converted = WideFromUtf8(text, static_cast<wchar_t*>(bytes), units);
     GlobalUnlock(block.Get());
+    if (!converted)
+        return ClipboardError(window, kMsgClipboardMemoryFailed);
     if (!OpenClipboard(window))
         return ClipboardError(window, kMsgClipboardOpenFailed);
     if (!EmptyClipboard()) {
@@ -97,7 +104,7 @@ int PutTextOnClipboard(HWND window, const char* text, ClipboardUse use) {
     }
     if (use == ClipboardUse::Secret)
         KeepOutOfHistory();
-    if (!SetClipboardData(CF_TEXT, block.Get())) {
+    if (!SetClipboardData(CF_UNICODETEXT, block.Get())) {
         int result = ClipboardError(window, kMsgClipboardTextCopyFailed);
         CloseClipboard();
         return result;

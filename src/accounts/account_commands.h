@@ -21,7 +21,7 @@ int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& 
 int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings);
 int DeleteAccount(const AccountForm& form, AccountDocument& document);
 
-// The text as CF_TEXT on the clipboard. Returns 1, or 0 after an error box.
+// The UTF-8 text as CF_UNICODETEXT on the clipboard. Returns 1, or 0 after an error box.
 int CopyTextToClipboard(HWND window, const char* text);
 // Hands the address to the shell's default action; 0 after the beep when
 // the shell refuses it.

@@ -10,10 +10,12 @@
 #include "ui/splash_hook.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
+#include "win/utf8_text.h"
 
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -32,11 +34,13 @@ RECT ToRect(const PixelRect& rect) {
 }
 
 // Fixed-width fields are drawn up to their terminator or their end, so a
-// damaged record never reads past its field.
+// damaged record never reads past its field. They hold UTF-8; GDI's A calls
+// would read them in the system's code page whatever the manifest says.
 template <size_t Size>
 void DrawField(HDC dc, const char (&field)[Size], const PixelRect& column, UINT ellipsis) {
     RECT rect = ToRect(column);
-    DrawTextA(dc, field, static_cast<int>(strnlen(field, Size)), &rect,
+    std::wstring text = WideFromUtf8(field, strnlen(field, Size));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
               DT_SINGLELINE | DT_NOPREFIX | ellipsis);
 }
 
@@ -49,8 +53,13 @@ void DrawPageLine(HDC dc, const AccountDocument& document, int pageNumber, const
         now = *local;
     char line[kExpandedLineSize];
     ExpandMacros(line, sizeof line, text, document.FileName, pageNumber, now, regional);
+    // The header's text, the path and the dates all come from A calls, in
+    // the code page in force.
+    AnsiTextAsUtf8 utf8(line);
+    std::wstring wide = WideFromUtf8(utf8.c_str());
     RECT rect = ToRect(band);
-    DrawTextA(dc, line, -1, &rect, DT_SINGLELINE | (centred ? DT_CENTER : DT_LEFT));
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect,
+              DT_SINGLELINE | (centred ? DT_CENTER : DT_LEFT));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "win/handles.h"
+#include "win/utf8_text.h"
 #include "wine/support/dialog_driver.h"
 
 #include <cstdlib>
@@ -143,6 +144,44 @@ TEST_F(AccountTest, CopiedPasswordReachesOtherPrograms) {
     std::string xOut = folder_.File("x.txt");
     EXPECT_EQ(RunOnHost(folder_, "xclip -selection clipboard -o > '" + UnixPath(xOut) + "'"), 0);
     EXPECT_EQ(ReadWholeFile(xOut), "X1y2-Z3 w!");
+}
+
+// The clipboard's CF_UNICODETEXT as UTF-8; "" when it holds none.
+std::string UnicodeClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "<cannot open>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8FromWide(units);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Copied UTF-8 reaches X and Windows readers as the same characters.
+TEST_F(AccountTest, CopiedTextsInAnyScriptReachOtherProgramsIntact) {
+    const char* texts[] = {"Сбербанк", "Ελληνικά", "微信", "🔑 vault", "пароль-密码"};
+    bool xclip = HostHas("Z:\\usr\\bin\\xclip");
+    std::string xOut = folder_.File("x.txt");
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(CopyTextToClipboard(window_, text), 1);
+        EXPECT_EQ(UnicodeClipboardText(), text);
+        if (xclip) {
+            EXPECT_EQ(
+                RunOnHost(folder_, "xclip -selection clipboard -o > '" + UnixPath(xOut) + "'"), 0);
+            EXPECT_EQ(ReadWholeFile(xOut), text);
+        }
+    }
+    // A password copied by the command goes the same way.
+    LoadAccounts({Account("Bank", "me", "пароль-密码", "")}, 1);
+    Command(IDM_COPY_PASSWORD);
+    EXPECT_EQ(UnicodeClipboardText(), "пароль-密码");
+    if (!xclip)
+        GTEST_SKIP() << "xclip is not installed (tools/ensure-packages.sh installs it)";
 }
 
 TEST_F(AccountTest, VisitingOpensOnlyWebAddressesWithoutAsking) {

@@ -151,6 +151,26 @@ TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 2);
 }
 
+// Fields and the path in the header are UTF-8 and reach the page in their
+// own script: GDI's A calls would read them in the system's code page. CJK
+// needs the CJK face the test prefix links to the printer's.
+TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
+    std::strcpy(Document.FileName, "C:\\Данные\\mine.cfy");
+    LoadAccounts({Account("Сбербанк", "иван", "пароль", "сбер.рф"),
+                  Account("Ελληνικά", "χρήστης", "κωδικός", "example.gr"),
+                  Account("微信", "用户", "密码", "weixin.qq.com")},
+                 0);
+    PrintFromMenu();
+
+    PrintedFile printed = queue_.Read();
+    ASSERT_EQ(printed.Pages, 1) << printed.Text;
+    EXPECT_TRUE(HasLineWith(printed.Text, {"File: C:\\Данные\\mine.cfy - "})) << printed.Text;
+    EXPECT_TRUE(HasLineWith(printed.Text, {"Сбербанк", "иван", "пароль", "сбер.рф"}))
+        << printed.Text;
+    EXPECT_TRUE(HasLineWith(printed.Text, {"Ελληνικά", "χρήστης", "κωδικός", "example.gr"}));
+    EXPECT_TRUE(HasLineWith(printed.Text, {"微信", "用户", "密码", "weixin.qq.com"}));
+}
+
 TEST_F(PrintTest, AFullPageIsOnePageAndOneMoreAccountStartsASecond) {
     int32_t lines = LinesPerPage();
     ASSERT_GT(lines, 10);

@@ -1,0 +1,71 @@
+// The test prefix links a CJK face to the faces of the program's dialogs
+// (tools/wine-prefix.sh), so that CJK is drawn rather than the face's box;
+// the printing test reads the printer's back. On the screen, the stock
+// ANSI_VAR_FONT and "MS Sans Serif" are Wine's bitmap face, which Wine links
+// to nothing.
+#include "win/handles.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 64;
+
+// The pixels of one character drawn black on white.
+std::vector<COLORREF> Glyph(HFONT font, const wchar_t* character) {
+    WindowDC screen(nullptr);
+    MemoryDC dc(CreateCompatibleDC(screen.get()));
+    GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.get(), kSide, kSide));
+    Selection drawn(dc.get(), bitmap.get());
+    Selection face(dc.get(), font);
+    RECT all = {0, 0, kSide, kSide};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc.get(), RGB(0, 0, 0));
+    SetBkMode(dc.get(), TRANSPARENT);
+    DrawTextW(dc.get(), character, -1, &all, DT_SINGLELINE | DT_NOPREFIX);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            pixels.push_back(GetPixel(dc.get(), x, y));
+    }
+    return pixels;
+}
+
+GdiObject<HFONT> Face(const char* name, LONG height) {
+    LOGFONTA font = {};
+    font.lfHeight = height;
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strncpy(font.lfFaceName, name, sizeof font.lfFaceName - 1);
+    return GdiObject<HFONT>(CreateFontIndirectA(&font));
+}
+
+} // namespace
+
+TEST(FontLinks, CjkIsDrawnInTheDialogsFaces) {
+    struct Case {
+        const char* name;
+        const char* face;
+        LONG height;
+    } cases[] = {
+        {"dialogs", "MS Shell Dlg", -11},
+        {"dialogs' face", "Tahoma", -11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GdiObject<HFONT> font = Face(c.face, c.height);
+        ASSERT_TRUE(font);
+        // U+0378 is unassigned: every face draws its box for it.
+        std::vector<COLORREF> box = Glyph(font.get(), L"\x0378");
+        ASSERT_NE(box, Glyph(font.get(), L" "));
+        for (const wchar_t* character : {L"\x5FAE", L"\x4FE1"})
+            EXPECT_NE(Glyph(font.get(), character), box) << std::hex << int(character[0]);
+        // The link must not take over the face's own scripts.
+        EXPECT_NE(Glyph(font.get(), L"\x0416"), box) << "Cyrillic";
+    }
+}
