@@ -559,9 +559,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
         return 1;
     }
-    EncodeClassicRecords(Document.Records, MaxRecords, TextCodec{},
-                         reinterpret_cast<ClassicAccountRecord*>(floor.image.data() +
-                                                                 sizeof(DocumentHeader)));
+    EncodeClassicRecords(
+        Document.Records, MaxRecords, TextCodec{},
+        reinterpret_cast<ClassicAccountRecord*>(floor.image.data() + sizeof(DocumentHeader)));
     if (!WriteWholeFile(floorPath, floor.image)) {
         fprintf(stderr, "document_bench: cannot prepare %s\n", floorPath.c_str());
         return 1;

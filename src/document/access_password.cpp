@@ -341,8 +341,8 @@ int64_t RunPasswordDialog(HWND owner, PasswordDialog& data) {
 template <size_t ItemCount, size_t EditCount>
 PasswordDialog Describe(const char* caption, int16_t height, const DialogItem (&items)[ItemCount],
                         const uint16_t (&edits)[EditCount], AcceptStep accept) {
-    return PasswordDialog{caption, height, items,   ItemCount, edits,  EditCount,
-                          accept,  0,      0,     0,         nullptr, nullptr, nullptr};
+    return PasswordDialog{caption, height, items, ItemCount, edits,   EditCount, accept,
+                          0,       0,      0,     nullptr,   nullptr, nullptr};
 }
 
 } // namespace

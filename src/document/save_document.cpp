@@ -70,8 +70,8 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         document.TextCodePage = kCodePage1252;
         const TextCodec classic = DocumentTextCodec(document);
         TypedPassword typed;
-        const int64_t digest =
-            SetAccessPassword(mainWindow, &typed, BecomesProtected(document, key) ? nullptr : &classic);
+        const int64_t digest = SetAccessPassword(
+            mainWindow, &typed, BecomesProtected(document, key) ? nullptr : &classic);
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
             if (WriteWithNewPassword(mainWindow, document, key, places, typed))

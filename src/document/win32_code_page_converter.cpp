@@ -41,8 +41,8 @@ TextProblem Win32CodePageConverter::ToUtf8(uint32_t codePage, const char* bytes,
     // Every byte is at most one UTF-16 unit, and every unit at most three
     // bytes of UTF-8.
     WideBuffer wide(size);
-    const int units = MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), wide.Data(),
-                                          wide.Size());
+    const int units =
+        MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), wide.Data(), wide.Size());
     if (units <= 0)
         return {TextFault::Malformed, 0, 0};
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.Data(), units, out,
@@ -72,9 +72,8 @@ TextProblem Win32CodePageConverter::FromUtf8(uint32_t codePage, const char* utf8
         const int step = IS_HIGH_SURROGATE(wide.Data()[i]) && i + 1 < units ? 2 : 1;
         char piece[8];
         BOOL defaulted = FALSE;
-        const int length =
-            WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.Data() + i, step, piece,
-                                sizeof piece, nullptr, &defaulted);
+        const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.Data() + i,
+                                               step, piece, sizeof piece, nullptr, &defaulted);
         char32_t c = wide.Data()[i];
         if (step == 2)
             c = 0x10000 + ((c - 0xD800) << 10) + (wide.Data()[i + 1] - 0xDC00);

@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SealProtected(Key(), plain.data(), sealed, CountingRandom, &next, image.data(),
                        image.size()))
         __builtin_trap();
-    if (Open(image.data(), image.size(), count) != ProtectedFault::None ||
-        count != sealed)
+    if (Open(image.data(), image.size(), count) != ProtectedFault::None || count != sealed)
         __builtin_trap();
     CheckTerminated(count);
     return 0;

@@ -379,15 +379,15 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         }
         keyed = reinterpret_cast<const unsigned char*>(converted);
     }
-    const bool sameBytes = convertedLength == request.passwordLength &&
-                           (convertedLength == 0 ||
-                            memcmp(keyed, request.password, convertedLength) == 0);
+    const bool sameBytes =
+        convertedLength == request.passwordLength &&
+        (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
     ProtectedKey local;
     ProtectedKey opening;
     ProtectedKey& kept = request.key ? *request.key : local;
     ProtectedKey& key = sameBytes ? kept : opening;
-    const KeyResult derived = DeriveProtectedKey(keyed, convertedLength,
-                                                 HeaderKdfParameters(header), header.Salt, key);
+    const KeyResult derived =
+        DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt, key);
     WipeSecret(converted, sizeof converted);
     switch (derived) {
     case KeyResult::Ok: break;
@@ -826,16 +826,16 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
     const std::string& path = request.path;
     // A text the kind cannot keep stops the write before anything is touched.
     const bool protect = request.key && request.key->Valid();
-    const RecordProblem problem = protect
-                                      ? CheckWideRecords(request.records, request.count)
-                                      : CheckClassicRecords(request.records, request.count,
-                                                            request.classic);
+    const RecordProblem problem =
+        protect ? CheckWideRecords(request.records, request.count)
+                : CheckClassicRecords(request.records, request.count, request.classic);
     if (problem) {
-        const unsigned message =
-            problem.text.fault == TextFault::NotInCodePage || problem.text.fault == TextFault::Malformed
-                ? IDS_TEXT_NOT_CLASSIC
-                : problem.text.fault == TextFault::UnknownCodePage ? IDS_UNKNOWN_CODE_PAGE
-                                                                   : IDS_TEXT_TOO_LONG;
+        const unsigned message = problem.text.fault == TextFault::NotInCodePage ||
+                                         problem.text.fault == TextFault::Malformed
+                                     ? IDS_TEXT_NOT_CLASSIC
+                                 : problem.text.fault == TextFault::UnknownCodePage
+                                     ? IDS_UNKNOWN_CODE_PAGE
+                                     : IDS_TEXT_TOO_LONG;
         const std::string_view name =
             FieldText(request.records[problem.record], AccountField::AccountName);
         outcome.fault = FaultWithTexts(message, path, std::string(name), request.classic.codePage);

@@ -181,12 +181,12 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
     unsigned char* tag = payload + header.PayloadLength;
     Put32(payload, count);
     AesGcm gcm;
-    const bool sealed = gcm.Start(key.Bytes(), header.Nonce, out, kProtectedHeaderSize) &&
-                        gcm.Encrypt(payload, payload, kProtectedCountSize, count == 0) &&
-                        (count == 0 || gcm.Encrypt(payload + kProtectedCountSize,
-                                                   payload + kProtectedCountSize,
-                                                   size_t{count} * kWideRecordSize, true)) &&
-                        gcm.Tag(tag);
+    const bool sealed =
+        gcm.Start(key.Bytes(), header.Nonce, out, kProtectedHeaderSize) &&
+        gcm.Encrypt(payload, payload, kProtectedCountSize, count == 0) &&
+        (count == 0 || gcm.Encrypt(payload + kProtectedCountSize, payload + kProtectedCountSize,
+                                   size_t{count} * kWideRecordSize, true)) &&
+        gcm.Tag(tag);
     if (!sealed)
         WipeSecret(out, outSize);
     return sealed;

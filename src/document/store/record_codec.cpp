@@ -54,8 +54,8 @@ RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountReco
 
 RecordProblem DecodeWebSite(const ClassicAccountRecord& in, const TextCodec& codec,
                             AccountRecord& out, uint32_t record) {
-    return DecodeField(in.WebSite, sizeof in.WebSite, false, codec, out.WebSite,
-                       sizeof out.WebSite, record, AccountField::WebSite);
+    return DecodeField(in.WebSite, sizeof in.WebSite, false, codec, out.WebSite, sizeof out.WebSite,
+                       record, AccountField::WebSite);
 }
 
 // One field into its classic place.
@@ -135,8 +135,8 @@ void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* o
         for (const FieldLayout& layout : kFieldLayouts) {
             const char* text = base + layout.wide.offset;
             char* to = FieldBytes(out[i], layout.field);
-            const size_t written = RepairUtf8(text, TextLength(text, layout.wide.width), to,
-                                              layout.memory.width);
+            const size_t written =
+                RepairUtf8(text, TextLength(text, layout.wide.width), to, layout.memory.width);
             memset(to + written, 0, layout.memory.width - written);
         }
     }

@@ -46,7 +46,8 @@ TextProblem Cp1252ToUtf8(const char* text, size_t size, char* out, size_t room, 
     written = 0;
     for (size_t i = 0; i < size; ++i) {
         char bytes[4];
-        const size_t length = EncodeUtf8(Cp1252ToUnicode(static_cast<unsigned char>(text[i])), bytes);
+        const size_t length =
+            EncodeUtf8(Cp1252ToUnicode(static_cast<unsigned char>(text[i])), bytes);
         if (written + length >= room) {
             written = room; // reported as too long below
             break;

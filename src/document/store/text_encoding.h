@@ -12,10 +12,10 @@ constexpr uint32_t kCodePageUtf8 = 65001;
 
 enum class TextFault {
     None,
-    Malformed,        // not well-formed UTF-8
-    NotInCodePage,    // a character the code page cannot hold
-    TooLong,          // does not fit the room given
-    UnknownCodePage,  // the platform knows no such code page
+    Malformed,       // not well-formed UTF-8
+    NotInCodePage,   // a character the code page cannot hold
+    TooLong,         // does not fit the room given
+    UnknownCodePage, // the platform knows no such code page
 };
 
 struct TextProblem {

@@ -26,7 +26,8 @@ std::vector<AccountRecord> Decode(std::vector<unsigned char> file) {
     EXPECT_EQ(CheckHeader(header, PasswordDigest(kGoldenPassword)), HeaderCheck::Ok);
     EXPECT_EQ(file.size(), ExpectedFileSize(header));
     std::vector<AccountRecord> records(header.RecordCount);
-    EXPECT_FALSE(DecodeRecordArea(header, file.data() + sizeof header, TextCodec{}, records.data()));
+    EXPECT_FALSE(
+        DecodeRecordArea(header, file.data() + sizeof header, TextCodec{}, records.data()));
     return records;
 }
 
@@ -120,8 +121,9 @@ TEST(GoldenFiles, TheProtectedDocumentsDecodeToTheirAccountsAndTheWriterGivesThe
     const std::vector<unsigned char> old = ReadGolden(kGoldenProtected40Name);
     ASSERT_EQ(old.size(), ProtectedDocumentSize(kGoldenProtected40Count, 0));
     const std::vector<unsigned char> oldStart(old.begin(), old.begin() + 24);
-    EXPECT_EQ(oldStart, (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 0, 0, 1, 0, 0, 0,
-                                                    0x00, 0x20, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(oldStart,
+              (std::vector<unsigned char>{0xF4, 0xDE, 0xBC, 0x0A, 4, 0, 0, 0, 1, 0, 0, 0,
+                                          0x00, 0x20, 0,    0,    1, 0, 0, 0, 1, 0, 0, 0}));
     const std::vector<AccountRecord> oldRecords = OpenGoldenProtected(old, kGoldenProtected40Count);
     for (uint32_t i = 0; i < oldRecords.size(); ++i)
         EXPECT_TRUE(SameRecord(oldRecords[i], GoldenMemoryRecord(i))) << "record " << i;

@@ -44,7 +44,8 @@ class ProtectedDocument : public ::testing::Test {
             return fault;
         }
         records_.assign(count, AccountRecord{});
-        EXPECT_FALSE(DecodeProtectedRecords(header, area.data(), count, TextCodec{}, records_.data()));
+        EXPECT_FALSE(
+            DecodeProtectedRecords(header, area.data(), count, TextCodec{}, records_.data()));
         return fault;
     }
 

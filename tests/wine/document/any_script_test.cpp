@@ -37,7 +37,8 @@ const ScriptText kTexts[] = {
     {"emoji", "\xF0\x9F\x94\x91 vault"},
     {"combining", "n\xCC\x83o\xCC\x88"},
 };
-const char kPassword[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C-\xE5\xAF\x86\xE7\xA0\x81";
+const char kPassword[] =
+    "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C-\xE5\xAF\x86\xE7\xA0\x81";
 const char kComposed[] = "caf\xC3\xA9-key";
 const char kDecomposed[] = "cafe\xCC\x81-key";
 
@@ -111,7 +112,10 @@ TEST_F(AnyScriptTest, AProtectedDocumentInAFolderOfAnyScriptKeepsEveryText) {
     ExpectScripts();
     for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i)
         EXPECT_EQ(ListEntry(static_cast<int>(i) + 1), kTexts[i].text) << kTexts[i].name;
-    Select(6); // CJK
+    // Picked as the user picks it: the form shows the account's fields.
+    SendMessageA(Item(IDC_ACCOUNT_LIST), CB_SETCURSEL, 6, 0);
+    SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Item(IDC_ACCOUNT_LIST)));
     EXPECT_EQ(WindowText(Program.form.userName), std::string(kTexts[5].text) + " 5");
 }
 
@@ -181,12 +185,13 @@ TEST_F(AnyScriptTest, AClassicDocumentOfCodePage1251OpensWithTheSettingAndIsWrit
     const std::string path = folder_.File("cyrillic.cfy");
     Win32CodePageConverter converter;
     const TextCodec cyrillic{1251, &converter};
-    const char password[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C" "1"; // пароль1
+    const char password[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
+                            "1"; // пароль1
     AccountRecord record = {};
     snprintf(record.AccountName, sizeof record.AccountName, "%s", kTexts[2].text);
     DocumentHeader header = {};
-    ASSERT_TRUE(DigestInCodePage(reinterpret_cast<const unsigned char*>(password),
-                                 strlen(password), cyrillic, header.PasswordDigest));
+    ASSERT_TRUE(DigestInCodePage(reinterpret_cast<const unsigned char*>(password), strlen(password),
+                                 cyrillic, header.PasswordDigest));
     Win32FileOperations files;
     FreshWorkMemory memory;
     WriteRequest request;

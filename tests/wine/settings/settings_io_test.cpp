@@ -83,15 +83,24 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     EXPECT_EQ(record_.printerFont.LogFont.lfPitchAndFamily, 34);
 
     const Expected options[] = {
-        {"Options", "TimeOut", 30},       {"Options", "RandomSize", 8},
-        {"Options", "Show", 0},           {"Options", "Tips", 1},
-        {"Options", "TaskTray", 0},       {"Options", "Gray", 0},
-        {"Options", "AutoLoad", 0},       {"Options", "AutoSave", 0},
-        {"Options", "Sounds", 1},         {"Options", "ReadOnly", 0},
-        {"Options", "TopMost", 0},        {"Options", "Confirm", 1},
-        {"Options", "HelpViewer", 0},     {"Options", "ClipboardClear", 0},
-        {"Options", "LockIdle", 0},       {"Options", "LockOnSessionLock", 0},
-        {"Options", "HideOnMinimize", 0}, {"Options", "StrongProtection", 0},
+        {"Options", "TimeOut", 30},
+        {"Options", "RandomSize", 8},
+        {"Options", "Show", 0},
+        {"Options", "Tips", 1},
+        {"Options", "TaskTray", 0},
+        {"Options", "Gray", 0},
+        {"Options", "AutoLoad", 0},
+        {"Options", "AutoSave", 0},
+        {"Options", "Sounds", 1},
+        {"Options", "ReadOnly", 0},
+        {"Options", "TopMost", 0},
+        {"Options", "Confirm", 1},
+        {"Options", "HelpViewer", 0},
+        {"Options", "ClipboardClear", 0},
+        {"Options", "LockIdle", 0},
+        {"Options", "LockOnSessionLock", 0},
+        {"Options", "HideOnMinimize", 0},
+        {"Options", "StrongProtection", 0},
         // The system's own code page, which is 1252 in the test prefix.
         {"Options", "LegacyCodePage", 1252},
     };
