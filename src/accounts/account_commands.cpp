@@ -178,8 +178,7 @@ int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& 
         return 0;
     ArmHideTime(document, settings);
     document.RecordCount += 1;
-    LRESULT entry =
-        SendMessageA(form.list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slot.AccountName));
+    LRESULT entry = SendTextMessageUtf8(form.list, CB_ADDSTRING, 0, slot.AccountName);
     SendMessageA(form.list, CB_SETCURSEL, entry, 0);
     ShowAccount(form, &slot);
     document.Modified = 1;
@@ -197,7 +196,7 @@ int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppS
     if (!EditAccount(form.window, record, 0, settings, LimitsOf(document)))
         return 0;
     ArmHideTime(document, settings);
-    SendMessageA(form.list, CB_INSERTSTRING, entry, reinterpret_cast<LPARAM>(record.AccountName));
+    SendTextMessageUtf8(form.list, CB_INSERTSTRING, entry, record.AccountName);
     SendMessageA(form.list, CB_DELETESTRING, entry + 1, 0);
     SendMessageA(form.list, CB_SETCURSEL, entry, 0);
     ShowAccount(form, &record);

@@ -11,6 +11,7 @@
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 #include "win/handles.h"
+#include "win/utf8_text.h"
 #include "win/window_services.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ BOOL OnInitDialog(HWND dialog, EditorData* data) {
         SetWindowTextA(dialog, " Add a New Account");
     std::memcpy(&data->accepted, &data->copy, sizeof data->copy);
     for (const FieldBinding& field : kFields) {
-        SetDlgItemTextA(dialog, field.control, Field(data->copy, field));
+        SetWindowTextUtf8(GetDlgItem(dialog, field.control), Field(data->copy, field));
         SendDlgItemMessageA(dialog, field.control, EM_LIMITTEXT, Limit(*data, field), 0);
     }
     PlaceEditor(dialog);
@@ -92,7 +93,7 @@ bool StoreFields(HWND dialog, AccountRecord& copy) {
     for (const FieldBinding& field : kFields) {
         char* text = Field(copy, field);
         std::memset(text, 0, Width(field));
-        GetDlgItemTextA(dialog, field.control, text, static_cast<int>(Width(field)));
+        GetWindowTextUtf8(GetDlgItem(dialog, field.control), text, static_cast<int>(Width(field)));
     }
     return true;
 }
@@ -102,7 +103,7 @@ bool StoreFields(HWND dialog, AccountRecord& copy) {
 void OnFieldChange(HWND dialog, EditorData& data, const FieldBinding& field) {
     HWND edit = GetDlgItem(dialog, field.control);
     char text[MemoryFieldWidth(752, 1024) * 2];
-    const int length = GetWindowTextA(edit, text, sizeof text);
+    const int length = GetWindowTextUtf8(edit, text, sizeof text);
     char* accepted = Field(data.accepted, field);
     if (length >= 0 && static_cast<size_t>(length) <= Limit(data, field)) {
         std::memset(accepted, 0, Width(field));
@@ -111,7 +112,7 @@ void OnFieldChange(HWND dialog, EditorData& data, const FieldBinding& field) {
         DWORD caret = 0;
         SendMessageA(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
         const int grown = GetWindowTextLengthW(edit);
-        SetWindowTextA(edit, accepted);
+        SetWindowTextUtf8(edit, accepted);
         const int now = GetWindowTextLengthW(edit);
         const int back = static_cast<int>(caret) - (grown - now);
         SendMessageA(edit, EM_SETSEL, back < 0 ? 0 : back, back < 0 ? 0 : back);

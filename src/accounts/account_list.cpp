@@ -5,10 +5,14 @@
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/command_state_hook.h"
+#include "win/utf8_text.h"
 
 namespace {
 
 const char kNoSelection[] = "No Selection";
+// What the list reserves for each name: a classic document's width, as
+// most names are short.
+constexpr size_t kReservedPerName = sizeof ClassicAccountRecord::AccountName;
 
 // lstrcmpA is WINAPI; the rules take a plain function.
 int Collate(const char* a, const char* b) {
@@ -20,11 +24,10 @@ void FillList(HWND list, const AccountDocument& document) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     SendMessageA(list, CB_INITSTORAGE, document.RecordCount + 1,
-                 (document.RecordCount + 1) * sizeof document.Records[0].AccountName);
+                 (document.RecordCount + 1) * kReservedPerName);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoSelection));
     for (uint32_t i = 0; i < document.RecordCount; ++i)
-        SendMessageA(list, CB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(document.Records[i].AccountName));
+        SendTextMessageUtf8(list, CB_ADDSTRING, 0, document.Records[i].AccountName);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -37,7 +40,7 @@ namespace {
 void SetField(HWND field, const char* text) {
     if (!text[0] && field && GetWindowTextLengthA(field) == 0)
         return;
-    SetWindowTextA(field, text);
+    SetWindowTextUtf8(field, text);
 }
 
 } // namespace

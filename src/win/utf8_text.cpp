@@ -354,3 +354,58 @@ bool NormalizeUtf8(const char* text, char* buffer, size_t size) {
         return Refuse(buffer, size);
     return NarrowIntoBuffer(CP_UTF8, normal.get(), normalUnits, buffer, size);
 }
+
+namespace {
+
+// UTF-16 of a UTF-8 text in a wiped buffer, for the W calls.
+class WideCopy {
+  public:
+    explicit WideCopy(const char* utf8) {
+        const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+        if (units > 0) {
+            text_.resize(static_cast<size_t>(units));
+            MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &text_[0], units);
+        } else {
+            text_.assign(1, L'\0');
+        }
+    }
+    ~WideCopy() { SecureZeroMemory(&text_[0], text_.size() * sizeof(wchar_t)); }
+    WideCopy(const WideCopy&) = delete;
+    WideCopy& operator=(const WideCopy&) = delete;
+    const wchar_t* Get() const { return text_.data(); }
+
+  private:
+    std::wstring text_;
+};
+
+} // namespace
+
+BOOL SetWindowTextUtf8(HWND window, const char* utf8) {
+    if (AnsiCodePageIsUtf8())
+        return SetWindowTextA(window, utf8);
+    const WideCopy wide(utf8);
+    return SetWindowTextW(window, wide.Get());
+}
+
+int GetWindowTextUtf8(HWND window, char* buffer, int size) {
+    if (AnsiCodePageIsUtf8())
+        return GetWindowTextA(window, buffer, size);
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const int units = GetWindowTextLengthW(window);
+    if (units <= 0)
+        return 0;
+    std::wstring wide(static_cast<size_t>(units) + 1, L'\0');
+    GetWindowTextW(window, &wide[0], units + 1);
+    const bool whole = Utf8FromWide(wide.c_str(), buffer, static_cast<size_t>(size));
+    SecureZeroMemory(&wide[0], wide.size() * sizeof(wchar_t));
+    return whole ? static_cast<int>(std::strlen(buffer)) : 0;
+}
+
+LRESULT SendTextMessageUtf8(HWND window, UINT message, WPARAM wParam, const char* utf8) {
+    if (AnsiCodePageIsUtf8())
+        return SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(utf8));
+    const WideCopy wide(utf8);
+    return SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(wide.Get()));
+}

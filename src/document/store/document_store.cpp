@@ -497,6 +497,10 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = Fault(kMsgHeaderReadFailed, path, files.Code(StandardError::EndOfFile));
         return outcome;
     }
+    if (!CodePageKnown(request.legacy)) {
+        outcome.fault = Fault(IDS_UNKNOWN_CODE_PAGE, path, request.legacy.codePage);
+        return outcome;
+    }
     uint32_t digest = request.digest;
     if (request.password &&
         !DigestInCodePage(request.password, request.passwordLength, request.legacy, digest))
@@ -510,10 +514,6 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = Fault(IDS_TOO_MANY_RECORDS, path, header.RecordCount, MaxRecords);
         return outcome;
     case HeaderCheck::Ok: break;
-    }
-    if (!CodePageKnown(request.legacy)) {
-        outcome.fault = Fault(IDS_UNKNOWN_CODE_PAGE, path, request.legacy.codePage);
-        return outcome;
     }
     outcome.texts = request.legacy;
     const RecordSize recordSize = RecordSizeForVersion(header);

@@ -1,0 +1,258 @@
+// The store's texts: a classic write refuses by name what it cannot keep and
+// touches nothing; documents an older release wrote in another code page
+// open with that code page and keep it; a protected 4.0 document opens with
+// the password in its code page and hands back the 4.1 key of its UTF-8.
+#include "document/store/cipher.h"
+#include "document/store/crypto_library.h"
+#include "document/store/document_store.h"
+#include "document/store/protected_format.h"
+#include "document/store/record_fields.h"
+#include "resources/resource_ids.h"
+#include "support/fresh_work_memory.h"
+#include "support/memory_file_operations.h"
+#include "ui/message_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Code page 1251's Cyrillic letters (0xC0 to 0xFF are U+0410 to U+044F) and
+// ASCII: enough of it for the store's tests, without the platform.
+class CyrillicPage : public CodePageConverter {
+  public:
+    static constexpr uint32_t kNumber = 1251;
+    TextProblem ToUtf8(uint32_t codePage, const char* bytes, size_t size, char* out, size_t room,
+                       size_t& written) override {
+        written = 0;
+        if (codePage != kNumber)
+            return {TextFault::UnknownCodePage, 0, 0};
+        for (size_t i = 0; i < size; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            char piece[4];
+            const size_t n = EncodeUtf8(b >= 0xC0 ? 0x410 + (b - 0xC0) : b, piece);
+            if (written + n > room)
+                return {TextFault::TooLong, i, 0};
+            memcpy(out + written, piece, n);
+            written += n;
+        }
+        return {};
+    }
+    TextProblem FromUtf8(uint32_t codePage, const char* utf8, size_t size, char* out, size_t room,
+                         size_t& written) override {
+        written = 0;
+        if (codePage != kNumber)
+            return {TextFault::UnknownCodePage, 0, 0};
+        for (size_t i = 0; i < size;) {
+            char32_t c;
+            const size_t n = DecodeUtf8(utf8, size, i, c);
+            if (c >= 0x80 && (c < 0x410 || c > 0x44F))
+                return {TextFault::NotInCodePage, i, c};
+            if (written + 1 > room)
+                return {TextFault::TooLong, i, 0};
+            out[written++] = static_cast<char>(c < 0x80 ? c : 0xC0 + (c - 0x410));
+            i += n;
+        }
+        return {};
+    }
+};
+
+const char kPassword[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"; // пароль
+const char kBank[] = "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBD\xD0\xBA";
+
+const unsigned char* Bytes(const char* text) {
+    return reinterpret_cast<const unsigned char*>(text);
+}
+
+// A read and its one record, decoded while the staging area lives.
+struct Opened : ReadOutcome {
+    AccountRecord record = {};
+};
+
+Opened Read(MemoryFileOperations& files, const char* password, const TextCodec& legacy,
+            ProtectedKey* key = nullptr) {
+    FreshWorkMemory memory;
+    ReadRequest request;
+    request.path = "doc";
+    request.password = Bytes(password);
+    request.passwordLength = strlen(password);
+    request.legacy = legacy;
+    request.key = key;
+    Opened opened;
+    static_cast<ReadOutcome&>(opened) = ReadDocumentFile(files, memory, request);
+    if (!opened.fault && opened.header.RecordCount == 1)
+        DecodeStagedRecords(opened, &opened.record);
+    opened.staging = nullptr;
+    return opened;
+}
+
+std::string NameOf(const Opened& read) {
+    return std::string(FieldText(read.record, AccountField::AccountName));
+}
+
+// A protected document of version 4.0, sealed as its writer sealed it:
+// classic records under a key of the password in the legacy code page.
+std::vector<unsigned char> Protected40(const ClassicAccountRecord& record,
+                                       const ProtectedKey& key) {
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(1, kProtectedClassicMinorVersion));
+    ProtectedHeader header = {};
+    header.Signature = kProtectedSignature;
+    header.MajorVersion = kProtectedMajorVersion;
+    header.MinorVersion = kProtectedClassicMinorVersion;
+    header.KdfId = kKdfArgon2id;
+    header.KdfMemoryKiB = key.Parameters.MemoryKiB;
+    header.KdfIterations = key.Parameters.Iterations;
+    header.KdfParallelism = key.Parameters.Parallelism;
+    memcpy(header.Salt, key.Salt, sizeof header.Salt);
+    header.CipherId = kCipherAes256Gcm;
+    header.PayloadLength = kProtectedCountSize + sizeof record;
+    EncodeProtectedHeader(header, bytes.data());
+    unsigned char* payload = bytes.data() + kProtectedHeaderSize;
+    const unsigned char count[4] = {1, 0, 0, 0};
+    AesGcm gcm;
+    EXPECT_TRUE(gcm.Start(key.Bytes(), header.Nonce, bytes.data(), kProtectedHeaderSize));
+    EXPECT_TRUE(gcm.Encrypt(count, payload, 4, false));
+    EXPECT_TRUE(gcm.Encrypt(&record, payload + 4, sizeof record, true));
+    EXPECT_TRUE(gcm.Tag(payload + header.PayloadLength));
+    return bytes;
+}
+
+} // namespace
+
+TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
+    MemoryFileOperations files;
+    files.files["doc"] = {1, 2, 3};
+    AccountRecord records[2] = {};
+    strcpy(records[0].AccountName, "Mail");
+    strcpy(records[1].AccountName, "Bank");
+    strcpy(records[1].LoginName, kBank);
+    DocumentHeader header = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = records;
+    request.count = 2;
+    FreshWorkMemory memory;
+    const WriteOutcome written = WriteDocumentFile(files, memory, request);
+    EXPECT_EQ(written.fault.message, static_cast<unsigned>(IDS_TEXT_NOT_CLASSIC));
+    EXPECT_EQ(written.fault.problem.record, 1u);
+    EXPECT_EQ(written.fault.problem.field, AccountField::LoginName);
+    EXPECT_EQ(written.fault.text, "doc");
+    EXPECT_EQ(written.fault.text2, "Bank");
+    EXPECT_EQ(files.files.size(), 1u) << "no backup, no temporary";
+    EXPECT_EQ(files.files["doc"], (std::vector<unsigned char>{1, 2, 3}));
+
+    // Protected, the same record is kept; one too long for its 4.1 field is
+    // refused just as plainly.
+    ProtectedKey key;
+    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, Bytes(kBank), key),
+              KeyResult::Ok);
+    request.key = &key;
+    request.random = [](void*, unsigned char* out, size_t n) {
+        return memset(out, 7, n) != nullptr;
+    };
+    FreshWorkMemory again;
+    ASSERT_FALSE(WriteDocumentFile(files, again, request).fault);
+    memset(records[0].Comments, 'c', 1024);
+    FreshWorkMemory third;
+    const WriteOutcome tooLong = WriteDocumentFile(files, third, request);
+    EXPECT_EQ(tooLong.fault.message, static_cast<unsigned>(IDS_TEXT_TOO_LONG));
+    EXPECT_EQ(tooLong.fault.problem.field, AccountField::Comments);
+    EXPECT_EQ(tooLong.fault.text2, "Mail");
+}
+
+TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt) {
+    CyrillicPage cyrillic;
+    const TextCodec legacy{CyrillicPage::kNumber, &cyrillic};
+    AccountRecord record = {};
+    strcpy(record.AccountName, kBank);
+    DocumentHeader header = {};
+    ASSERT_TRUE(
+        DigestInCodePage(Bytes(kPassword), strlen(kPassword), legacy, header.PasswordDigest));
+    MemoryFileOperations files;
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = &record;
+    request.count = 1;
+    request.classic = legacy;
+    FreshWorkMemory memory;
+    ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
+    const std::vector<unsigned char> written = files.files["doc"];
+    ASSERT_EQ(written.size(), 256u + 1024u);
+
+    // In code page 1252 the password cannot even be typed.
+    const Opened western = Read(files, kPassword, TextCodec{});
+    EXPECT_EQ(western.fault.message, static_cast<unsigned>(kMsgWrongPassword));
+    EXPECT_TRUE(western.passwordNotInCodePage);
+
+    const Opened read = Read(files, kPassword, legacy);
+    ASSERT_FALSE(read.fault);
+    EXPECT_EQ(read.texts.codePage, CyrillicPage::kNumber);
+    EXPECT_EQ(NameOf(read), kBank);
+
+    // A code page the system does not know is refused before the password.
+    const Opened unknown = Read(files, kPassword, TextCodec{99, &cyrillic});
+    EXPECT_EQ(unknown.fault.message, static_cast<unsigned>(IDS_UNKNOWN_CODE_PAGE));
+    EXPECT_EQ(unknown.fault.number, 99u);
+}
+
+TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
+    CyrillicPage cyrillic;
+    const TextCodec legacy{CyrillicPage::kNumber, &cyrillic};
+    // Keyed, as 4.0 was, by the password's bytes in its code page.
+    char password1251[8];
+    size_t length = 0;
+    ASSERT_FALSE(Utf8ToCodePage(legacy, kPassword, strlen(kPassword), password1251,
+                                sizeof password1251, length));
+    ProtectedKey old;
+    ASSERT_EQ(DeriveProtectedKey(Bytes(password1251), length, kMinKdfParameters, Bytes(kBank), old),
+              KeyResult::Ok);
+    ClassicAccountRecord classic = {};
+    const AccountRecord wanted = [&] {
+        AccountRecord r = {};
+        strcpy(r.AccountName, kBank);
+        return r;
+    }();
+    ASSERT_FALSE(EncodeClassicRecords(&wanted, 1, legacy, &classic));
+    MemoryFileOperations files;
+    files.files["doc"] = Protected40(classic, old);
+
+    ProtectedKey kept;
+    const Opened read = Read(files, kPassword, legacy, &kept);
+    ASSERT_FALSE(read.fault);
+    EXPECT_EQ(read.kind, DocumentKind::Protected);
+    EXPECT_EQ(read.header.MinorVersion, kProtectedClassicMinorVersion);
+    EXPECT_EQ(NameOf(read), kBank);
+    ASSERT_TRUE(kept.Valid());
+    EXPECT_NE(memcmp(kept.Bytes(), old.Bytes(), kProtectedKeySize), 0)
+        << "the next write's key is of the UTF-8";
+
+    // Written with it, the document is 4.1 and opens with the UTF-8 alone.
+    DocumentHeader header = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = &read.record;
+    request.count = 1;
+    request.key = &kept;
+    request.random = [](void*, unsigned char* out, size_t n) {
+        return memset(out, 9, n) != nullptr;
+    };
+    FreshWorkMemory memory;
+    ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
+    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(1));
+    const Opened again = Read(files, kPassword, TextCodec{});
+    ASSERT_FALSE(again.fault);
+    EXPECT_EQ(again.header.MinorVersion, kProtectedMinorVersion);
+    EXPECT_EQ(NameOf(again), kBank);
+
+    // Without its code page, 4.0 cannot take the password at all.
+    files.files["doc"] = Protected40(classic, old);
+    const Opened western = Read(files, kPassword, TextCodec{});
+    EXPECT_EQ(western.fault.message, static_cast<unsigned>(kMsgWrongPassword));
+    EXPECT_TRUE(western.passwordNotInCodePage);
+}
