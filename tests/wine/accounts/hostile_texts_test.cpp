@@ -25,12 +25,16 @@ namespace {
 
 const char kHostile[] = "%s%n%p%x&&&\r\n";
 
-// A field filled to its last byte, as a damaged or foreign file may hold it;
-// the reader cuts it at the end of its field.
+// A field as long as a classic file's field holds, as a damaged or foreign
+// file fills it: the reader cuts it at the end of its field.
 template <size_t N> std::string FillWhole(char (&field)[N], char c) {
-    memset(field, c, N);
-    field[N - 1] = '\0';
-    return std::string(N - 1, c);
+    const size_t length = N == sizeof(AccountRecord::AccountName) ? 47
+                          : N == sizeof(AccountRecord::WebSite)   ? 127
+                          : N == sizeof(AccountRecord::Comments)  ? 751
+                                                                  : 47;
+    memset(field, 0, N);
+    memset(field, c, length);
+    return std::string(length, c);
 }
 
 } // namespace
@@ -94,7 +98,8 @@ TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
         text = box.Text(101);
         box.Press(IDOK);
     });
-    AccountDocument other = {};
+    static AccountDocument other;
+    memset(&other, 0, sizeof other);
     snprintf(other.FileName, sizeof other.FileName, "%s", path.c_str());
     EXPECT_EQ(ReadDocument(window_, other, ProgramKey, ProgramSettings.options), 0);
     driver.Finish();

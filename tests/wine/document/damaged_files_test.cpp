@@ -41,7 +41,8 @@ class DamagedFiles : public DocumentFileTest {
         answeredMessages.clear();
         const int read = ReadDocumentWithDigest(nullptr, Document, ProgramKey, settings_, digest_);
         if (!read) {
-            AccountDocument expected = *before_;
+            static AccountDocument expected;
+            expected = *before_;
             memcpy(expected.FileName, Document.FileName, sizeof expected.FileName);
             if (answeredMessages.size() != 1)
                 return *why = std::to_string(answeredMessages.size()) + " messages", false;

@@ -42,10 +42,13 @@ TEST_F(DocumentFileTest, WritesHeaderAndEncipheredRecordsByteForByte) {
     EXPECT_STREQ(&bytes[136], kNoticeText);
 
     std::string area = bytes.substr(256);
-    EXPECT_NE(memcmp(area.data(), Document.Records, area.size()), 0)
-        << "records stored in the clear";
+    ASSERT_EQ(area.size(), 3 * sizeof(ClassicAccountRecord));
+    std::string plain;
+    for (uint32_t i = 0; i < 3; ++i)
+        plain += CurrentRecord(Document.Records[i]);
+    EXPECT_NE(area, plain) << "records stored in the clear";
     RecordCipher(&area[0], area.size(), digest, CipherDirection::Decipher);
-    EXPECT_EQ(memcmp(area.data(), Document.Records, area.size()), 0);
+    EXPECT_EQ(area, plain);
     EXPECT_EQ(Document.Loaded, 1);
     EXPECT_EQ(Document.Modified, 0);
     EXPECT_STREQ(Document.Records[0].AccountName, "Account 0") << "table left enciphered";

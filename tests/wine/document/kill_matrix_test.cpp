@@ -57,7 +57,7 @@ TEST(KillMatrix, AWriterEndedAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTemporary
     ASSERT_TRUE(WriteWholeFile(path, before));
     ASSERT_EQ(RunStoppingWriter(path, "none"), 0u);
     const std::string after = ReadWholeFile(path);
-    ASSERT_EQ(after.size(), before.size() + sizeof(AccountRecord));
+    ASSERT_EQ(after.size(), before.size() + sizeof(ClassicAccountRecord));
 
     struct Case {
         const char* step;
