@@ -63,6 +63,8 @@ class CyrillicPage : public CodePageConverter {
 const char kPassword[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"; // пароль
 const char kBank[] = "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBD\xD0\xBA";
 
+const unsigned char kSalt[kProtectedSaltSize] = {5, 4, 3, 2, 1};
+
 const unsigned char* Bytes(const char* text) {
     return reinterpret_cast<const unsigned char*>(text);
 }
@@ -148,7 +150,7 @@ TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     // Protected, the same record is kept; one too long for its 4.1 field is
     // refused just as plainly.
     ProtectedKey key;
-    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, Bytes(kBank), key),
+    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key),
               KeyResult::Ok);
     request.key = &key;
     request.random = [](void*, unsigned char* out, size_t n) {
@@ -209,7 +211,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     ASSERT_FALSE(Utf8ToCodePage(legacy, kPassword, strlen(kPassword), password1251,
                                 sizeof password1251, length));
     ProtectedKey old;
-    ASSERT_EQ(DeriveProtectedKey(Bytes(password1251), length, kMinKdfParameters, Bytes(kBank), old),
+    ASSERT_EQ(DeriveProtectedKey(Bytes(password1251), length, kMinKdfParameters, kSalt, old),
               KeyResult::Ok);
     ClassicAccountRecord classic = {};
     const AccountRecord wanted = [&] {
@@ -255,4 +257,56 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     const Opened western = Read(files, kPassword, TextCodec{});
     EXPECT_EQ(western.fault.message, static_cast<unsigned>(kMsgWrongPassword));
     EXPECT_TRUE(western.passwordNotInCodePage);
+}
+
+TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
+    static AccountRecord records[MaxRecords];
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        AccountRecord& r = records[i];
+        memset(&r, 0, sizeof r);
+        // Characters of two, three and four bytes, each field filled to its
+        // last byte but for the zero.
+        for (const FieldLayout& layout : kFieldLayouts) {
+            char* text = FieldBytes(r, layout.field);
+            const char* pieces[] = {"\xD0\x96", "\xE5\xBE\xAE", "\xF0\x9F\x94\x91", "a"};
+            size_t at = 0;
+            for (size_t k = i; at < layout.wide.width - 1; ++k) {
+                const char* piece = pieces[k % 4];
+                if (at + strlen(piece) > layout.wide.width - 1)
+                    piece = "a"; // the last bytes
+                memcpy(text + at, piece, strlen(piece));
+                at += strlen(piece);
+            }
+        }
+    }
+    ProtectedKey key;
+    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key),
+              KeyResult::Ok);
+    MemoryFileOperations files;
+    DocumentHeader header = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.header = &header;
+    request.records = records;
+    request.count = MaxRecords;
+    request.key = &key;
+    request.random = [](void*, unsigned char* out, size_t n) { return memset(out, 3, n) != nullptr; };
+    FreshWorkMemory memory;
+    ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
+    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(MaxRecords));
+
+    FreshWorkMemory readMemory;
+    ReadRequest read;
+    read.path = "doc";
+    read.password = Bytes("pass");
+    read.passwordLength = 4;
+    const ReadOutcome outcome = ReadDocumentFile(files, readMemory, read);
+    ASSERT_FALSE(outcome.fault);
+    ASSERT_EQ(outcome.header.RecordCount, MaxRecords);
+    static AccountRecord back[MaxRecords];
+    DecodeStagedRecords(outcome, back);
+    for (uint32_t i = 0; i < MaxRecords; ++i)
+        for (const FieldLayout& layout : kFieldLayouts)
+            ASSERT_EQ(FieldText(back[i], layout.field), FieldText(records[i], layout.field))
+                << i << " " << layout.name;
 }

@@ -171,6 +171,34 @@ TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
     EXPECT_TRUE(HasLineWith(printed.Text, {"微信", "用户", "密码", "weixin.qq.com"}));
 }
 
+// A protected document's longest texts are cut visibly where their column
+// ends, and a document of 1024 such accounts prints every one of them.
+TEST_F(PrintTest, AThousandAccountsOfFullWideFieldsPrintEachCutWithAnEllipsis) {
+    const int32_t lines = LinesPerPage();
+    std::vector<AccountRecord> records(MaxRecords);
+    for (uint32_t i = 0; i < MaxRecords; ++i) {
+        AccountRecord& r = records[i];
+        // "Ж" is two bytes: 63 of them and a number fill the 127 bytes.
+        std::string name = std::to_string(i);
+        while (name.size() + 2 <= 127)
+            name += "\xD0\x96";
+        std::strcpy(r.AccountName, name.c_str());
+        std::memset(r.LoginName, 'l', 127);
+        std::memset(r.Password, 'p', 255);
+        std::memset(r.WebSite, 'w', 511);
+        std::memset(r.Comments, 'c', 1023);
+    }
+    LoadAccounts(records, 0);
+    PrintFromMenu();
+    PrintedFile printed = queue_.Read();
+    EXPECT_EQ(printed.Pages, (int(MaxRecords) + lines - 1) / lines);
+    const std::vector<std::string> pages = Pages(printed.Text);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(HasLineWith(pages[0], {"0\xD0\x96\xD0\x96", "...", "lll", "...", "ppp", "..."}))
+        << pages[0];
+    EXPECT_TRUE(HasLineWith(pages.back(), {"1023\xD0\x96", "..."})) << pages.back();
+}
+
 TEST_F(PrintTest, AFullPageIsOnePageAndOneMoreAccountStartsASecond) {
     int32_t lines = LinesPerPage();
     ASSERT_GT(lines, 10);
