@@ -824,11 +824,22 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                const WriteRequest& request) {
     WriteOutcome outcome;
     const std::string& path = request.path;
-    // A text the kind cannot keep stops the write before anything is touched.
+    // A text the kind cannot keep stops the write before anything is
+    // touched. A classic document's records are encoded into the image at
+    // once, which finds such a text in the same pass.
     const bool protect = request.key && request.key->Valid();
+    const size_t areaSize =
+        protect ? 0 : static_cast<size_t>(request.count) * sizeof(ClassicAccountRecord);
+    Area area(memory, WorkUse::WriteImage, areaSize);
+    if (areaSize && !area) {
+        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", areaSize);
+        return outcome;
+    }
     const RecordProblem problem =
-        protect ? CheckWideRecords(request.records, request.count)
-                : CheckClassicRecords(request.records, request.count, request.classic);
+        protect    ? CheckWideRecords(request.records, request.count)
+        : areaSize ? EncodeClassicRecords(request.records, request.count, request.classic,
+                                          reinterpret_cast<ClassicAccountRecord*>(area.Bytes()))
+                   : RecordProblem{};
     if (problem) {
         const unsigned message = problem.text.fault == TextFault::NotInCodePage ||
                                          problem.text.fault == TextFault::Malformed
@@ -881,19 +892,10 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         return WriteProtected(files, memory, request, plan, found, existing);
     DocumentHeader& header = *request.header;
     BuildHeader(header, request.count);
-    const size_t areaSize = static_cast<size_t>(request.count) * sizeof(ClassicAccountRecord);
     // The records in memory stay plain text; the enciphered copy is wiped
     // when the write ends.
-    Area area(memory, WorkUse::WriteImage, areaSize);
-    if (areaSize && !area) {
-        outcome.fault = Fault(kMsgNoMemory, "Temporary Buffer", areaSize);
-        return outcome;
-    }
-    if (areaSize) {
-        EncodeClassicRecords(request.records, request.count, request.classic,
-                             reinterpret_cast<ClassicAccountRecord*>(area.Bytes()));
+    if (areaSize)
         RecordCipher(area.Bytes(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
-    }
     WritePlan classic = plan;
     classic.image = Image{reinterpret_cast<const unsigned char*>(&header), sizeof header,
                           area.Bytes(), areaSize, sizeof(ClassicAccountRecord)};

@@ -42,9 +42,30 @@ TextProblem Terminate(char* out, size_t room, size_t& written) {
     return {};
 }
 
+// The length of the run of ASCII at the start of a text: most of any
+// record, which goes over in one copy.
+size_t AsciiRun(const char* text, size_t size) {
+    size_t i = 0;
+    while (i < size && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 TextProblem Cp1252ToUtf8(const char* text, size_t size, char* out, size_t room, size_t& written) {
     written = 0;
     for (size_t i = 0; i < size; ++i) {
+        const size_t run = AsciiRun(text + i, size - i);
+        if (run) {
+            if (written + run >= room) {
+                written = room; // reported as too long below
+                break;
+            }
+            memcpy(out + written, text + i, run);
+            written += run;
+            i += run;
+            if (i == size)
+                break;
+        }
         char bytes[4];
         const size_t length =
             EncodeUtf8(Cp1252ToUnicode(static_cast<unsigned char>(text[i])), bytes);
@@ -61,6 +82,17 @@ TextProblem Cp1252ToUtf8(const char* text, size_t size, char* out, size_t room, 
 TextProblem Utf8ToCp1252(const char* utf8, size_t size, char* out, size_t room, size_t& written) {
     written = 0;
     for (size_t i = 0; i < size;) {
+        const size_t run = AsciiRun(utf8 + i, size - i);
+        if (run) {
+            const size_t kept =
+                written + run < room ? run : (room > written ? room - written - 1 : 0);
+            memcpy(out + written, utf8 + i, kept);
+            written += kept;
+            if (kept < run)
+                return {TextFault::TooLong, i + kept, 0};
+            i += run;
+            continue;
+        }
         char32_t c;
         const size_t length = DecodeUtf8(utf8, size, i, c);
         if (length == 0)
