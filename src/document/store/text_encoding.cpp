@@ -108,6 +108,27 @@ TextProblem Utf8ToCp1252(const char* utf8, size_t size, char* out, size_t room, 
     return Terminate(out, room, written);
 }
 
+using ConverterCall = TextProblem (CodePageConverter::*)(uint32_t, const char*, size_t, char*,
+                                                         size_t, size_t&);
+
+// Either way through the platform's converter, zero-terminated within `room`.
+TextProblem ThroughConverter(const TextCodec& codec, ConverterCall call, const char* text,
+                             size_t size, char* out, size_t room, size_t& written) {
+    written = 0;
+    if (!codec.converter)
+        return {TextFault::UnknownCodePage, 0, 0};
+    if (room == 0)
+        return {TextFault::TooLong, 0, 0};
+    const TextProblem problem =
+        (codec.converter->*call)(codec.codePage, text, size, out, room - 1, written);
+    if (problem) {
+        written = 0;
+        out[0] = '\0';
+        return problem;
+    }
+    return Terminate(out, room, written);
+}
+
 } // namespace
 
 size_t DecodeUtf8(const char* s, size_t size, size_t at, char32_t& c) {
@@ -220,18 +241,7 @@ TextProblem CodePageToUtf8(const TextCodec& codec, const char* text, size_t size
         written = RepairUtf8(text, size, out, room);
         return {};
     }
-    if (!codec.converter)
-        return {TextFault::UnknownCodePage, 0, 0};
-    if (room == 0)
-        return {TextFault::TooLong, 0, 0};
-    const TextProblem problem =
-        codec.converter->ToUtf8(codec.codePage, text, size, out, room - 1, written);
-    if (problem) {
-        written = 0;
-        out[0] = '\0';
-        return problem;
-    }
-    return Terminate(out, room, written);
+    return ThroughConverter(codec, &CodePageConverter::ToUtf8, text, size, out, room, written);
 }
 
 TextProblem Utf8ToCodePage(const TextCodec& codec, const char* utf8, size_t size, char* out,
@@ -248,16 +258,5 @@ TextProblem Utf8ToCodePage(const TextCodec& codec, const char* utf8, size_t size
         written = size;
         return Terminate(out, room, written);
     }
-    if (!codec.converter)
-        return {TextFault::UnknownCodePage, 0, 0};
-    if (room == 0)
-        return {TextFault::TooLong, 0, 0};
-    const TextProblem problem =
-        codec.converter->FromUtf8(codec.codePage, utf8, size, out, room - 1, written);
-    if (problem) {
-        written = 0;
-        out[0] = '\0';
-        return problem;
-    }
-    return Terminate(out, room, written);
+    return ThroughConverter(codec, &CodePageConverter::FromUtf8, utf8, size, out, room, written);
 }
