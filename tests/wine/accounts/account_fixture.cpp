@@ -22,9 +22,7 @@ std::vector<std::string> AccountTest::ListNames() const {
     HWND list = Item(IDC_ACCOUNT_LIST);
     LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 1; i < count; ++i) {
-        char text[64] = "";
-        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        names.push_back(text);
+        names.push_back(ListEntryText(list, i));
     }
     return names;
 }

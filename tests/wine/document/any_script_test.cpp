@@ -78,11 +78,7 @@ class AnyScriptTest : public FileCommandsTest {
         }
     }
     // What the list shows, as another program reads it through the A call.
-    std::string ListEntry(int entry) const {
-        char text[512] = {};
-        SendMessageA(Program.form.list, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text));
-        return text;
-    }
+    std::string ListEntry(int entry) const { return ListEntryText(Program.form.list, entry); }
 };
 
 } // namespace

@@ -92,9 +92,7 @@ std::string FileCommandsTest::ListEntries() const {
     std::string entries;
     const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        char text[64] = "";
-        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        entries += (i ? "|" : "") + std::string(text);
+        entries += (i ? "|" : "") + ListEntryText(list, i);
     }
     return entries;
 }

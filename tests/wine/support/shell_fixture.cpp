@@ -70,8 +70,19 @@ bool TakeQuit() {
 }
 
 std::string WindowText(HWND window) {
-    char text[1024] = ""; // the comments field holds up to 751
-    GetWindowTextA(window, text, sizeof text);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string ListEntryText(HWND list, LRESULT entry) {
+    const LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, entry, 0);
+    if (length < 0)
+        return {};
+    // CB_GETLBTEXT takes no size: the buffer is the entry's own length.
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(list, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(strlen(text.c_str()));
     return text;
 }
 

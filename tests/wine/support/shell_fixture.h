@@ -15,6 +15,8 @@ void Pump(unsigned ms);
 // Removes a pending quit message; true when there was one.
 bool TakeQuit();
 std::string WindowText(HWND window);
+// One entry of a drop-down list, however long.
+std::string ListEntryText(HWND list, LRESULT entry);
 // Whether the shell holds the main window's tray icon.
 bool TrayIconExists(HWND window);
 
