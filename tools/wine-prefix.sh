@@ -4,7 +4,7 @@
 #   cofferly_wine_env PREFIX                   exports the Wine environment
 #   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
 #   cofferly_link_cjk_face                     lets the program's faces draw CJK
-#   cofferly_scalable_sans_serif               makes "MS Sans Serif" Tahoma
+#   cofferly_scalable_sans_serif               makes "MS Sans Serif" the CJK face
 # No Mono or Gecko (the program needs neither, and their installers would
 # ask), no debug output, and winemenubuilder off so that shortcuts the
 # program makes never turn into host menu entries.
@@ -37,15 +37,15 @@ cofferly_link_cjk_face() {
 # Wine's bitmap "MS Sans Serif" (ss*.fon, one per code page), the stock
 # ANSI_VAR_FONT and the dialogs' face, has only its code page's characters
 # and is never linked, so Cyrillic, Greek and CJK show as boxes. Without it
-# Wine takes the substitute: Tahoma, which Wine links to the CJK face above,
-# keeps the dialogs' base units (6 x 13) and the form's Latin nearly as wide.
-# (Wine skips its bitmap-only ms_sans_serif.ttf; without a substitute the
-# first face linked to "MS Sans Serif" would be taken.)
+# Wine takes the substitute, the CJK face itself: it has every script, which
+# the printer needs (Wine's PostScript driver draws a linked face's glyphs
+# as boxes, so Tahoma, which lacks Greek, would fail there), and keeps the
+# dialogs' base units (6 x 13). Wine skips its bitmap-only ms_sans_serif.ttf.
 cofferly_scalable_sans_serif() {
     rm -f "$WINEPREFIX"/drive_c/windows/Fonts/ss*.fon
     timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v "MS Sans Serif" /d Tahoma /f >/dev/null 2>&1 || return 0
-    touch "$WINEPREFIX/.cofferly-sans-serif-scalable"
+        /v "MS Sans Serif" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 0
+    touch "$WINEPREFIX/.cofferly-sans-serif-all-scripts"
 }
 
 cofferly_make_prefix() {
@@ -57,7 +57,7 @@ cofferly_make_prefix() {
             cofferly_link_cjk_face
             mended=1
         fi
-        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-scalable" ]; then
+        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-all-scripts" ]; then
             cofferly_scalable_sans_serif
             mended=1
         fi

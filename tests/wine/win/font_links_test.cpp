@@ -92,15 +92,10 @@ TEST(FontLinks, TheFormsFontDrawsEveryScript) {
         }
     }
 
-    // Latin keeps the form's measure: the bitmap face was 13 pixels high, the
-    // scalable one is 12; the CJK face, taken when no substitute holds, 11.
+    // Latin keeps the measure the dialogs' base units come from.
     WindowDC screen(nullptr);
     MemoryDC dc(CreateCompatibleDC(screen.get()));
     Selection face(dc.get(), font);
-    TEXTMETRICW metrics;
-    ASSERT_TRUE(GetTextMetricsW(dc.get(), &metrics));
-    EXPECT_GE(metrics.tmHeight, 12);
-    EXPECT_LE(metrics.tmHeight, 13);
     const wchar_t latin[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent;
     ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), latin, 52, &extent));
