@@ -2,8 +2,10 @@
 # Renews the pictures of the README and the user guide: the main window with
 # the sample document open and an account shown (docs/main-window.png), the
 # account editor (docs/account-editor.png) and the Options sheet
-# (docs/options-sheet.png), taken in a private headless Wine session by the
-# program's own code (tools/screenshots/screenshot_tour.cpp).
+# (docs/options-sheet.png), and the main window showing an account named in
+# Cyrillic, Greek and CJK (docs/main-window-scripts.png), taken in a private
+# headless Wine session by the program's own code
+# (tools/screenshots/screenshot_tour.cpp).
 #   tools/screenshot.sh [BUILD_DIR]
 # What the program's settings held before is put back at the end.
 set -euo pipefail
@@ -32,8 +34,10 @@ quiet_program_settings TopMost 0
 cp docs/sample.cfy "$pictures/sample.cfy"
 win() { winepath -w "$1" 2>/dev/null; }
 timeout -k 5 60 wine "$tour" "$(win "$pictures/sample.cfy")" "$(win "$pictures/main.bmp")" \
-    "$(win "$pictures/editor.bmp")" "$(win "$pictures/sheet.bmp")" 2>&1 | grep -v "^wine: \|fixme" >&2 || true
-for picture in main:main-window editor:account-editor sheet:options-sheet; do
+    "$(win "$pictures/editor.bmp")" "$(win "$pictures/sheet.bmp")" \
+    "$(win "$pictures/scripts.bmp")" 2>&1 | grep -v "^wine: \|fixme" >&2 || true
+for picture in main:main-window editor:account-editor sheet:options-sheet \
+    scripts:main-window-scripts; do
     convert "$pictures/${picture%%:*}.bmp" -strip -define png:compression-level=9 \
         "docs/${picture##*:}.png"
     echo "screenshot: docs/${picture##*:}.png"

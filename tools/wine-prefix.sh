@@ -4,6 +4,7 @@
 #   cofferly_wine_env PREFIX                   exports the Wine environment
 #   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
 #   cofferly_link_cjk_face                     lets the program's faces draw CJK
+#   cofferly_scalable_sans_serif               makes "MS Sans Serif" the CJK face
 # No Mono or Gecko (the program needs neither, and their installers would
 # ask), no debug output, and winemenubuilder off so that shortcuts the
 # program makes never turn into host menu entries.
@@ -16,8 +17,7 @@ cofferly_wine_env() {
 }
 
 # Wine draws a character its face lacks from the faces linked to it under
-# FontLink\SystemLink, for scalable faces only (the screen's bitmap "MS Sans
-# Serif" is linked to nothing; the printer's scalable one is). Wine rewrites
+# FontLink\SystemLink of the face it chose, for scalable faces only. Wine rewrites
 # the links of Tahoma and Microsoft Sans Serif to Windows' CJK faces whenever
 # a program of another code page starts (the program's UTF-8 against its own
 # tools' 1252), so SimSun, one of those, is made Debian's
@@ -34,12 +34,34 @@ cofferly_link_cjk_face() {
     touch "$WINEPREFIX/.cofferly-cjk-linked"
 }
 
+# Wine's bitmap "MS Sans Serif" (ss*.fon, one per code page), the stock
+# ANSI_VAR_FONT and the dialogs' face, has only its code page's characters
+# and is never linked, so Cyrillic, Greek and CJK show as boxes. Without it
+# Wine takes the substitute, the CJK face itself: it has every script, which
+# the printer needs (Wine's PostScript driver draws a linked face's glyphs
+# as boxes, so Tahoma, which lacks Greek, would fail there), and keeps the
+# dialogs' base units (6 x 13). Wine skips its bitmap-only ms_sans_serif.ttf.
+cofferly_scalable_sans_serif() {
+    rm -f "$WINEPREFIX"/drive_c/windows/Fonts/ss*.fon
+    timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "MS Sans Serif" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 0
+    touch "$WINEPREFIX/.cofferly-sans-serif-all-scripts"
+}
+
 cofferly_make_prefix() {
     if [ -f "$WINEPREFIX/.cofferly-ready" ]; then
-        # A prefix made before the link was part of the recipe gains it, and
-        # is left without a wineserver, as a new one is.
+        # A prefix made before these steps were part of the recipe gains
+        # them, and is left without a wineserver, as a new one is.
+        local mended=
         if [ ! -f "$WINEPREFIX/.cofferly-cjk-linked" ]; then
             cofferly_link_cjk_face
+            mended=1
+        fi
+        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-all-scripts" ]; then
+            cofferly_scalable_sans_serif
+            mended=1
+        fi
+        if [ -n "$mended" ]; then
             timeout 60 wineserver -k || true
         fi
         return 0
@@ -57,6 +79,7 @@ cofferly_make_prefix() {
     # caption buttons would fall back to other faces.
     cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     cofferly_link_cjk_face
+    cofferly_scalable_sans_serif
     # Kept in the prefix too, for a plain `wine` run in it.
     timeout 120 wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
         >/dev/null 2>&1 || true

@@ -1,8 +1,9 @@
 // Takes the pictures of the README and the user guide inside one run of the
 // program's own code: the main window with the sample document open and an
-// account shown, the account editor and the Options sheet. Each window is
+// account shown, the account editor, the Options sheet, and the main window
+// again showing an account named in Cyrillic, Greek and CJK. Each window is
 // copied from the screen into a BMP file named on the command line.
-//   screenshot_tour SAMPLE_PATH MAIN_BMP EDITOR_BMP SHEET_BMP
+//   screenshot_tour SAMPLE_PATH MAIN_BMP EDITOR_BMP SHEET_BMP SCRIPTS_BMP
 #include "app/startup.h"
 #include "app/program_records.h"
 #include "document/account_document.h"
@@ -110,11 +111,43 @@ bool PictureDialog(HWND window, unsigned command, const char* caption, const cha
     return capture.done;
 }
 
+// The document of the last picture, made here: records hold UTF-8.
+void ShowAccountsInOtherScripts(HWND window) {
+    struct Texts {
+        const char* name;
+        const char* login;
+        const char* password;
+        const char* site;
+        const char* comments;
+    } const accounts[] = {
+        {"Почта России", "ivanova", "пароль-2024", "https://www.pochta.ru", ""},
+        {"Сбербанк Ελληνικά 微信", "пользователь", "пароль-密码", "https://online.sberbank.ru",
+         "Κωδικός για την τράπεζα; 微信支付 на телефоне."},
+        {"Ταχυδρομείο", "xristis", "κωδικός", "https://mail.example.gr", ""},
+    };
+    Document.RecordCount = 0;
+    for (const Texts& t : accounts) {
+        AccountRecord& r = Document.Records[Document.RecordCount++];
+        r = {};
+        BoundedCopy(r.AccountName, sizeof r.AccountName, t.name);
+        BoundedCopy(r.LoginName, sizeof r.LoginName, t.login);
+        BoundedCopy(r.Password, sizeof r.Password, t.password);
+        BoundedCopy(r.WebSite, sizeof r.WebSite, t.site);
+        BoundedCopy(r.Comments, sizeof r.Comments, t.comments);
+    }
+    Document.SelectedIndex = 0;
+    RefillAccountList(Program.form, Document);
+    SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 2, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_ACCOUNT_LIST)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: screenshot_tour SAMPLE MAIN_BMP EDITOR_BMP SHEET_BMP\n");
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: screenshot_tour SAMPLE MAIN_BMP EDITOR_BMP SHEET_BMP SCRIPTS_BMP\n");
         return 2;
     }
     InitApplication(GetModuleHandleA(nullptr));
@@ -129,7 +162,7 @@ int main(int argc, char** argv) {
     if (!window)
         return 1;
     BoundedCopy(Document.FileName, sizeof Document.FileName, argv[1]);
-    if (!ReadDocumentWithDigest(window, Document, ProgramSettings.options,
+    if (!ReadDocumentWithDigest(window, Document, ProgramKey, ProgramSettings.options,
                                 PasswordDigest("sample")))
         return 1;
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 3, 0);
@@ -141,6 +174,11 @@ int main(int argc, char** argv) {
     ProgramSettings.options.Show = 0; // the sheet shows the options as a new user has them
     ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information", argv[3]) && ok;
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", argv[4]) && ok;
+    ProgramSettings.options.Show = 1;
+    ShowAccountsInOtherScripts(window);
+    SetForegroundWindow(window);
+    Pump(800);
+    ok = SaveWindowPicture(window, argv[5]) && ok;
     Document.Modified = 0;
     DestroyWindow(window);
     return ok ? 0 : 1;

@@ -1,8 +1,7 @@
 // The test prefix links a CJK face to the faces of the program's dialogs
-// (tools/wine-prefix.sh), so that CJK is drawn rather than the face's box;
-// the printing test reads the printer's back. On the screen, the stock
-// ANSI_VAR_FONT and "MS Sans Serif" are Wine's bitmap face, which Wine links
-// to nothing.
+// and replaces Wine's bitmap "MS Sans Serif", which is linked to nothing,
+// with a scalable face (tools/wine-prefix.sh), so that every script is drawn
+// rather than the face's box; the printing test reads the printer's back.
 #include "win/handles.h"
 
 #include <windows.h>
@@ -55,6 +54,7 @@ TEST(FontLinks, CjkIsDrawnInTheDialogsFaces) {
     } cases[] = {
         {"dialogs", "MS Shell Dlg", -11},
         {"dialogs' face", "Tahoma", -11},
+        {"the program's dialogs", "MS Sans Serif", -11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,4 +68,36 @@ TEST(FontLinks, CjkIsDrawnInTheDialogsFaces) {
         // The link must not take over the face's own scripts.
         EXPECT_NE(Glyph(font.get(), L"\x0416"), box) << "Cyrillic";
     }
+}
+
+TEST(FontLinks, TheFormsFontDrawsEveryScript) {
+    HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    std::vector<COLORREF> box = Glyph(font, L"\x0378");
+    ASSERT_NE(box, Glyph(font, L" "));
+    // "Сбербанк Ελληνικά 微信", one script to a word.
+    struct Word {
+        const char* script;
+        const wchar_t* text;
+    } words[] = {
+        {"Cyrillic", L"\x0421\x0431\x0435\x0440\x0431\x0430\x043D\x043A"},
+        {"Greek", L"\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC"},
+        {"CJK", L"\x5FAE\x4FE1"},
+    };
+    for (const Word& word : words) {
+        SCOPED_TRACE(word.script);
+        for (const wchar_t* c = word.text; *c; ++c) {
+            const wchar_t character[] = {*c, 0};
+            // A plain truth, as the pixels would fill the log.
+            EXPECT_TRUE(Glyph(font, character) != box) << std::hex << int(*c);
+        }
+    }
+
+    // Latin keeps the measure the dialogs' base units come from.
+    WindowDC screen(nullptr);
+    MemoryDC dc(CreateCompatibleDC(screen.get()));
+    Selection face(dc.get(), font);
+    const wchar_t latin[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent;
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), latin, 52, &extent));
+    EXPECT_EQ((extent.cx / 26 + 1) / 2, 6) << "average width " << extent.cx;
 }
