@@ -2,10 +2,19 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 std::string Scramble(const std::string& text) {
     std::string out = text;
     for (char& c : out)
         c = static_cast<char>(c ^ kScramble);
+    return out;
+}
+
+std::string Scramble(const char* text) {
+    std::string out(std::strlen(text), '\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char>(text[i] ^ kScramble);
     return out;
 }
 
