@@ -33,6 +33,7 @@
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/store/record_codec.h"
+#include "document/store/record_fields.h"
 #include "document/document_file.h"
 #include "document/typed_password.h"
 #include "document/work_area.h"
@@ -75,7 +76,8 @@ void FillAccounts(AccountDocument& document) {
         snprintf(r.LoginName, sizeof r.LoginName, "user.%04u@example.org", i);
         snprintf(r.Password, sizeof r.Password, "pw-%08x-%04u", i * 2654435761u, i);
         snprintf(r.WebSite, sizeof r.WebSite, "https://www.example.org/accounts/%04u/login", i);
-        std::memset(r.Comments, 'c', sizeof r.Comments - 1);
+        // The longest notes a classic document keeps.
+        std::memset(r.Comments, 'c', ClassicFieldLimit(AccountField::Comments));
     }
 }
 
