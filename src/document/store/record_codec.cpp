@@ -16,15 +16,27 @@ size_t TextLength(const char* field, size_t width) {
 template <class Record> constexpr bool kKeepsWholeWidth = false;
 template <> constexpr bool kKeepsWholeWidth<LegacyAccountRecord> = true;
 
+// Memory's fields hold zeros after their text, so a field written over
+// needs clearing only as far as its old text went: a record in memory is
+// wider than its file's, and clearing all of it would cost more than the
+// decoding.
+void ClearPastText(char* field, size_t width, size_t oldLength, size_t written) {
+    if (oldLength > written)
+        memset(field + written, 0, oldLength - written);
+    else if (written < width)
+        field[written] = '\0';
+}
+
 RecordProblem DecodeField(const char* from, size_t fromWidth, bool wholeWidth,
                           const TextCodec& codec, char* to, size_t toWidth, uint32_t record,
                           AccountField field) {
+    const size_t oldLength = strnlen(to, toWidth);
     size_t written = 0;
     const size_t length = wholeWidth ? strnlen(from, fromWidth) : TextLength(from, fromWidth);
     const TextProblem problem = CodePageToUtf8(codec, from, length, to, toWidth, written);
     if (problem)
         return {record, field, problem};
-    memset(to + written, 0, toWidth - written);
+    ClearPastText(to, toWidth, oldLength, written);
     return {};
 }
 
@@ -135,9 +147,10 @@ void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* o
         for (const FieldLayout& layout : kFieldLayouts) {
             const char* text = base + layout.wide.offset;
             char* to = FieldBytes(out[i], layout.field);
+            const size_t oldLength = strnlen(to, layout.memory.width);
             const size_t written =
                 RepairUtf8(text, TextLength(text, layout.wide.width), to, layout.memory.width);
-            memset(to + written, 0, layout.memory.width - written);
+            ClearPastText(to, layout.memory.width, oldLength, written);
         }
     }
 }

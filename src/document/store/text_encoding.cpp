@@ -46,6 +46,12 @@ TextProblem Terminate(char* out, size_t room, size_t& written) {
 // record, which goes over in one copy.
 size_t AsciiRun(const char* text, size_t size) {
     size_t i = 0;
+    // Eight bytes a step while none has its top bit set.
+    for (uint64_t word; i + sizeof word <= size; i += sizeof word) {
+        memcpy(&word, text + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
     while (i < size && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;
     return i;
@@ -185,10 +191,9 @@ size_t EncodeUtf8(char32_t c, char out[4]) {
 
 bool IsWellFormedUtf8(const char* text, size_t size) {
     for (size_t i = 0; i < size;) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+        i += AsciiRun(text + i, size - i);
+        if (i == size)
+            break;
         char32_t c;
         const size_t length = DecodeUtf8(text, size, i, c);
         if (length == 0)
@@ -211,6 +216,12 @@ size_t CutUtf8(const char* text, size_t size, size_t limit) {
 size_t RepairUtf8(const char* text, size_t size, char* out, size_t room) {
     if (room == 0)
         return 0;
+    // Most texts are sound and fit: one copy.
+    if (size < room && IsWellFormedUtf8(text, size)) {
+        memcpy(out, text, size);
+        out[size] = '\0';
+        return size;
+    }
     size_t written = 0;
     for (size_t i = 0; i < size;) {
         char32_t c;

@@ -131,6 +131,68 @@ TEST_F(AccountTest, AddingRefusesAnEmptyNameAndStoresA47CharacterOne) {
     ExpectSavedAndReadBack();
 }
 
+namespace {
+
+// Types a text where the caret is, as the keyboard or a paste puts it in.
+void TypeInto(const DialogView& dialog, int id, const std::string& text) {
+    SendMessageA(dialog.Item(id), EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageA(dialog.Item(id), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string Repeated(const char* piece, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// A classic document's fields take its widths in characters; a protected
+// one's take the wider widths in bytes of UTF-8, and a character that would
+// outgrow the field is refused, in a one-line field and in the notes alike.
+TEST_F(AccountTest, TheEditorTakesEachKindsWidthsAsItsRecordsCountThem) {
+    const char kZhe[] = "\xD0\x96"; // two bytes
+    struct Case {
+        int protect;
+        int control;
+        size_t limit; // what EM_GETLIMITTEXT says
+        std::string fits, refused;
+    } cases[] = {
+        {0, IDC_EDITOR_ACCOUNT_NAME, 47, Repeated(kZhe, 47), ""},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63), kZhe},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63) + "x", "x"},
+        {1, IDC_EDITOR_PASSWORD, 255, Repeated("\xE5\xAF\x86", 85), kZhe},
+        {1, IDC_EDITOR_COMMENTS, 1023, Repeated("\xF0\x9F\x94\x91", 255) + "ab", "\xE5\xAF\x86"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + (c.protect ? " protected" : " classic"));
+        LoadAccounts({Account("Bank", "me", "secret", "")}, 1);
+        Document.StrongProtection = c.protect;
+        DialogDriver driver;
+        driver.Expect(kEditCaption, [&](DialogView& d) {
+            EXPECT_EQ(static_cast<size_t>(SendMessageA(d.Item(c.control), EM_GETLIMITTEXT, 0, 0)),
+                      c.limit);
+            d.SetText(c.control, "");
+            TypeInto(d, c.control, c.fits);
+            EXPECT_EQ(d.Text(c.control), c.fits);
+            if (!c.refused.empty()) {
+                TypeInto(d, c.control, c.refused);
+                EXPECT_EQ(d.Text(c.control), c.fits) << "a character too many goes back";
+            }
+            d.Press(IDOK);
+        });
+        Command(IDM_EDIT_ACCOUNT);
+        driver.Finish();
+        const std::string kept = c.control == IDC_EDITOR_ACCOUNT_NAME
+                                     ? Document.Records[0].AccountName
+                                 : c.control == IDC_EDITOR_PASSWORD ? Document.Records[0].Password
+                                                                    : Document.Records[0].Comments;
+        EXPECT_EQ(kept, c.fits);
+        Document.StrongProtection = 0;
+    }
+}
+
 TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
     LoadAccounts({Account("One", "1", "a", ""), Account("Two", "2", "b", ""),
                   Account("Three", "3", "c", "")},
