@@ -9,7 +9,7 @@ namespace {
 // Fields are zero-terminated within their width; a damaged one that fills
 // it ends one short, where its zero belongs.
 size_t TextLength(const char* field, size_t width) {
-    return strnlen(field, width - 1);
+    return BoundedTextLength(field, width - 1);
 }
 
 // A legacy field moves into a wider one and keeps all of its width.
@@ -30,9 +30,10 @@ void ClearPastText(char* field, size_t width, size_t oldLength, size_t written) 
 RecordProblem DecodeField(const char* from, size_t fromWidth, bool wholeWidth,
                           const TextCodec& codec, char* to, size_t toWidth, uint32_t record,
                           AccountField field) {
-    const size_t oldLength = strnlen(to, toWidth);
+    const size_t oldLength = BoundedTextLength(to, toWidth);
     size_t written = 0;
-    const size_t length = wholeWidth ? strnlen(from, fromWidth) : TextLength(from, fromWidth);
+    const size_t length =
+        wholeWidth ? BoundedTextLength(from, fromWidth) : TextLength(from, fromWidth);
     const TextProblem problem = CodePageToUtf8(codec, from, length, to, toWidth, written);
     if (problem)
         return {record, field, problem};
@@ -147,7 +148,7 @@ void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* o
         for (const FieldLayout& layout : kFieldLayouts) {
             const char* text = base + layout.wide.offset;
             char* to = FieldBytes(out[i], layout.field);
-            const size_t oldLength = strnlen(to, layout.memory.width);
+            const size_t oldLength = BoundedTextLength(to, layout.memory.width);
             const size_t written =
                 RepairUtf8(text, TextLength(text, layout.wide.width), to, layout.memory.width);
             ClearPastText(to, layout.memory.width, oldLength, written);

@@ -1,5 +1,7 @@
 #include "document/store/record_fields.h"
 
+#include "document/store/text_encoding.h"
+
 #include <cstring>
 
 namespace {
@@ -36,7 +38,7 @@ const char* FieldBytes(const AccountRecord& record, AccountField field) {
 
 std::string_view FieldText(const AccountRecord& record, AccountField field) {
     const char* text = FieldBytes(record, field);
-    return {text, strnlen(text, LayoutOf(field).memory.width)};
+    return {text, BoundedTextLength(text, LayoutOf(field).memory.width)};
 }
 
 size_t ClassicFieldLimit(AccountField field) {

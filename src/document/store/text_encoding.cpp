@@ -189,6 +189,19 @@ size_t EncodeUtf8(char32_t c, char out[4]) {
     return 4;
 }
 
+size_t BoundedTextLength(const char* text, size_t most) {
+    size_t i = 0;
+    for (uint64_t word; i + sizeof word <= most; i += sizeof word) {
+        memcpy(&word, text + i, sizeof word);
+        // A zero byte among the eight.
+        if ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < most && text[i])
+        ++i;
+    return i;
+}
+
 bool IsWellFormedUtf8(const char* text, size_t size) {
     for (size_t i = 0; i < size;) {
         i += AsciiRun(text + i, size - i);

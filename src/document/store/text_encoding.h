@@ -52,6 +52,10 @@ size_t DecodeUtf8(const char* text, size_t size, size_t at, char32_t& codePoint)
 size_t EncodeUtf8(char32_t codePoint, char out[4]);
 bool IsWellFormedUtf8(const char* text, size_t size);
 
+// strnlen, eight bytes a step: the C library's under Wine goes byte by byte,
+// five times slower, and a read or save measures every field twice.
+size_t BoundedTextLength(const char* text, size_t most);
+
 // The longest start of a UTF-8 text of at most `limit` bytes that ends
 // between two characters.
 size_t CutUtf8(const char* text, size_t size, size_t limit);

@@ -108,6 +108,22 @@ TEST(TextEncoding, TextsAreCutBetweenCharactersAndRepairedToReplacementCharacter
                       "b");
 }
 
+TEST(TextEncoding, ABoundedLengthStopsAtTheFirstZeroOrTheBound) {
+    char text[40];
+    for (size_t zero = 0; zero < 20; ++zero)
+        for (size_t most :
+             {size_t{0}, size_t{7}, size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{39}}) {
+            memset(text, 'x', sizeof text);
+            text[zero] = '\0';
+            EXPECT_EQ(BoundedTextLength(text, most), zero < most ? zero : most)
+                << zero << " " << most;
+        }
+    // A high byte is no zero.
+    memset(text, '\x80', sizeof text);
+    text[11] = '\0';
+    EXPECT_EQ(BoundedTextLength(text, sizeof text), 11u);
+}
+
 TEST(RecordCodec, AClassicRecordRefusesByRecordAndFieldWhatItCannotKeep) {
     AccountRecord records[3] = {};
     strcpy(records[0].AccountName, "Caf\xC3\xA9");
