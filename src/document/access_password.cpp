@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/splash_hook.h"
+#include "ui/strings.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
 #include "win/handles.h"
@@ -155,9 +156,9 @@ class EntryText {
 
 // The refusal of a new classic password its code page cannot hold.
 const char* NotClassicRefusal() {
-    static char text[256];
+    static char text[kStringBufferSize];
     if (!text[0])
-        LoadStringA(App.instance, IDS_PASSWORD_NOT_CLASSIC, text, sizeof text);
+        GetString(text, IDS_PASSWORD_NOT_CLASSIC);
     return text;
 }
 

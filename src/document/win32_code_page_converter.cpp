@@ -29,6 +29,12 @@ bool KnownCodePage(uint32_t codePage) {
     return GetCPInfo(codePage, &info) != 0;
 }
 
+// The text in UTF-16, at most a unit a byte; 0 units when it is malformed.
+int Widen(uint32_t codePage, DWORD flags, const char* bytes, size_t size, WideBuffer& wide) {
+    return MultiByteToWideChar(codePage, flags, bytes, static_cast<int>(size), wide.Data(),
+                               wide.Size());
+}
+
 } // namespace
 
 TextProblem Win32CodePageConverter::ToUtf8(uint32_t codePage, const char* bytes, size_t size,
@@ -41,8 +47,7 @@ TextProblem Win32CodePageConverter::ToUtf8(uint32_t codePage, const char* bytes,
     // Every byte is at most one UTF-16 unit, and every unit at most three
     // bytes of UTF-8.
     WideBuffer wide(size);
-    const int units =
-        MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), wide.Data(), wide.Size());
+    const int units = Widen(codePage, 0, bytes, size, wide);
     if (units <= 0)
         return {TextFault::Malformed, 0, 0};
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.Data(), units, out,
@@ -61,8 +66,7 @@ TextProblem Win32CodePageConverter::FromUtf8(uint32_t codePage, const char* utf8
     if (size == 0)
         return {};
     WideBuffer wide(size);
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8,
-                                          static_cast<int>(size), wide.Data(), wide.Size());
+    const int units = Widen(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, size, wide);
     if (units <= 0)
         return {TextFault::Malformed, 0, 0};
     // Character by character, so that the first one the code page cannot

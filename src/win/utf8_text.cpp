@@ -357,34 +357,23 @@ bool NormalizeUtf8(const char* text, char* buffer, size_t size) {
 
 namespace {
 
-// UTF-16 of a UTF-8 text in a wiped buffer, for the W calls.
-class WideCopy {
-  public:
-    explicit WideCopy(const char* utf8) {
-        const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-        if (units > 0) {
-            text_.resize(static_cast<size_t>(units));
-            MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &text_[0], units);
-        } else {
-            text_.assign(1, L'\0');
-        }
-    }
-    ~WideCopy() { SecureZeroMemory(&text_[0], text_.size() * sizeof(wchar_t)); }
-    WideCopy(const WideCopy&) = delete;
-    WideCopy& operator=(const WideCopy&) = delete;
-    const wchar_t* Get() const { return text_.data(); }
-
-  private:
-    std::wstring text_;
-};
+// UTF-16 of a UTF-8 text, its zero included, for the W calls; empty when
+// it cannot be had.
+WipedWide ZeroEndedWide(const char* utf8, bool& made) {
+    WipedWide wide;
+    int units = 0;
+    made = Widen(CP_UTF8, utf8 ? utf8 : "", std::strlen(utf8 ? utf8 : "") + 1, wide, units);
+    return wide;
+}
 
 } // namespace
 
 BOOL SetWindowTextUtf8(HWND window, const char* utf8) {
     if (AnsiCodePageIsUtf8())
         return SetWindowTextA(window, utf8);
-    const WideCopy wide(utf8);
-    return SetWindowTextW(window, wide.Get());
+    bool made = false;
+    const WipedWide wide = ZeroEndedWide(utf8, made);
+    return made && SetWindowTextW(window, wide.get());
 }
 
 int GetWindowTextUtf8(HWND window, char* buffer, int size) {
@@ -396,16 +385,20 @@ int GetWindowTextUtf8(HWND window, char* buffer, int size) {
     const int units = GetWindowTextLengthW(window);
     if (units <= 0)
         return 0;
-    std::wstring wide(static_cast<size_t>(units) + 1, L'\0');
-    GetWindowTextW(window, &wide[0], units + 1);
-    const bool whole = Utf8FromWide(wide.c_str(), buffer, static_cast<size_t>(size));
-    SecureZeroMemory(&wide[0], wide.size() * sizeof(wchar_t));
+    const WipedWide wide(units + 1);
+    if (!wide.get())
+        return 0;
+    const int got = GetWindowTextW(window, wide.get(), units + 1);
+    const bool whole =
+        NarrowIntoBuffer(CP_UTF8, wide.get(), got, buffer, static_cast<size_t>(size));
     return whole ? static_cast<int>(std::strlen(buffer)) : 0;
 }
 
 LRESULT SendTextMessageUtf8(HWND window, UINT message, WPARAM wParam, const char* utf8) {
     if (AnsiCodePageIsUtf8())
         return SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(utf8));
-    const WideCopy wide(utf8);
-    return SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(wide.Get()));
+    bool made = false;
+    const WipedWide wide = ZeroEndedWide(utf8, made);
+    return made ? SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(wide.get()))
+                : CB_ERR;
 }

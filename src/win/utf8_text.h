@@ -81,7 +81,8 @@ bool NormalizeUtf8(const char* text, char* buffer, size_t size);
 // A window's text (a control's, an entry of a list) as UTF-8, through the A
 // calls where the code page in force is UTF-8 and through the W calls
 // otherwise, so that no character is lost to an older system's code page.
-// No copy of the text is left behind.
+// No copy of the text is left behind. A text that cannot be converted sets
+// nothing (SendTextMessageUtf8 then answers CB_ERR).
 BOOL SetWindowTextUtf8(HWND window, const char* utf8);
 int GetWindowTextUtf8(HWND window, char* buffer, int size);
 LRESULT SendTextMessageUtf8(HWND window, UINT message, WPARAM wParam, const char* utf8);

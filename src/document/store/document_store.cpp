@@ -315,6 +315,30 @@ bool PasswordInCodePage(const ReadRequest& request, char* out, size_t room, size
     return !problem;
 }
 
+// A key derivation's failure, or none.
+StoreFault KeyFault(KeyResult result, const std::string& path, const ProtectedHeader& header) {
+    switch (result) {
+    case KeyResult::Ok: return {};
+    case KeyResult::OutOfMemory:
+        return Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
+    case KeyResult::RandomFailed:
+    case KeyResult::Failed: break;
+    }
+    return Fault(IDS_PROTECTED_FAILED, path);
+}
+
+// The message of a text a write cannot keep.
+unsigned TextProblemMessage(TextFault fault) {
+    switch (fault) {
+    case TextFault::NotInCodePage:
+    case TextFault::Malformed: return IDS_TEXT_NOT_CLASSIC;
+    case TextFault::UnknownCodePage: return IDS_UNKNOWN_CODE_PAGE;
+    case TextFault::TooLong:
+    case TextFault::None: break;
+    }
+    return IDS_TEXT_TOO_LONG;
+}
+
 // A code page the platform does not know is refused before anything is
 // read in it.
 bool CodePageKnown(const TextCodec& codec) {
@@ -389,13 +413,9 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     const KeyResult derived =
         DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt, key);
     WipeSecret(converted, sizeof converted);
-    switch (derived) {
-    case KeyResult::Ok: break;
-    case KeyResult::OutOfMemory:
-        outcome.fault = Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
+    outcome.fault = KeyFault(derived, path, header);
+    if (outcome.fault)
         return;
-    default: outcome.fault = Fault(IDS_PROTECTED_FAILED, path); return;
-    }
     const size_t room = header.PayloadLength - kProtectedCountSize;
     Area staging(memory, WorkUse::ReadStaging, room);
     if (room && !staging) {
@@ -425,15 +445,11 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     }
     if (!sameBytes) {
         opening.Clear();
-        switch (DeriveProtectedKey(request.password, request.passwordLength,
-                                   HeaderKdfParameters(header), header.Salt, kept)) {
-        case KeyResult::Ok: break;
-        case KeyResult::OutOfMemory:
-            outcome.fault =
-                Fault(kMsgNoMemory, "Key Derivation", uint64_t{header.KdfMemoryKiB} * 1024);
+        outcome.fault = KeyFault(DeriveProtectedKey(request.password, request.passwordLength,
+                                                    HeaderKdfParameters(header), header.Salt, kept),
+                                 path, header);
+        if (outcome.fault)
             return;
-        default: outcome.fault = Fault(IDS_PROTECTED_FAILED, path); return;
-        }
     }
     Checksum sum;
     sum.Add(raw.Bytes(), size);
@@ -841,15 +857,10 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                           reinterpret_cast<ClassicAccountRecord*>(area.Bytes()))
                    : RecordProblem{};
     if (problem) {
-        const unsigned message = problem.text.fault == TextFault::NotInCodePage ||
-                                         problem.text.fault == TextFault::Malformed
-                                     ? IDS_TEXT_NOT_CLASSIC
-                                 : problem.text.fault == TextFault::UnknownCodePage
-                                     ? IDS_UNKNOWN_CODE_PAGE
-                                     : IDS_TEXT_TOO_LONG;
         const std::string_view name =
             FieldText(request.records[problem.record], AccountField::AccountName);
-        outcome.fault = FaultWithTexts(message, path, std::string(name), request.classic.codePage);
+        outcome.fault = FaultWithTexts(TextProblemMessage(problem.text.fault), path,
+                                       std::string(name), request.classic.codePage);
         outcome.fault.problem = problem;
         return outcome;
     }

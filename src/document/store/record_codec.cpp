@@ -1,7 +1,5 @@
 #include "document/store/record_codec.h"
 
-#include "document/store/secret_block.h"
-
 #include <cstring>
 
 namespace {
@@ -128,18 +126,6 @@ RecordProblem EncodeClassicRecords(const AccountRecord* in, uint32_t count, cons
                 return problem;
     }
     return {};
-}
-
-RecordProblem CheckClassicRecords(const AccountRecord* records, uint32_t count,
-                                  const TextCodec& codec) {
-    ClassicAccountRecord scratch;
-    RecordProblem found;
-    for (uint32_t i = 0; i < count && !found; ++i) {
-        found = EncodeClassicRecords(records + i, 1, codec, &scratch);
-        found.record = i;
-    }
-    WipeSecret(&scratch, sizeof scratch);
-    return found;
 }
 
 void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* out) {

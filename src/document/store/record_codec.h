@@ -37,8 +37,6 @@ void DecodeWideRecords(const unsigned char* in, uint32_t count, AccountRecord* o
 // leave room for its zero (the store refuses one first, by name).
 void EncodeWideRecords(const AccountRecord* in, uint32_t count, unsigned char* out);
 
-// The first text of the records that a classic document could not keep,
-// as EncodeClassicRecords would find it, without writing anything.
-RecordProblem CheckClassicRecords(const AccountRecord* records, uint32_t count,
-                                  const TextCodec& codec);
+// The first text of the records that a 4.1 record could not keep, without
+// writing anything.
 RecordProblem CheckWideRecords(const AccountRecord* records, uint32_t count);

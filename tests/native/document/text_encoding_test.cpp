@@ -130,18 +130,18 @@ TEST(RecordCodec, AClassicRecordRefusesByRecordAndFieldWhatItCannotKeep) {
     strcpy(records[1].AccountName, "Bank");
     strcpy(records[1].Comments, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80"); // Cyrillic
     memset(records[2].WebSite, 'w', 128);                            // one past 127
-    RecordProblem problem = CheckClassicRecords(records, 3, TextCodec{});
+    ClassicAccountRecord classic[3];
+    RecordProblem problem = EncodeClassicRecords(records, 3, TextCodec{}, classic);
     EXPECT_EQ(problem.record, 1u);
     EXPECT_EQ(problem.field, AccountField::Comments);
     EXPECT_EQ(problem.text.fault, TextFault::NotInCodePage);
     EXPECT_EQ(problem.text.codePoint, 0x0421u);
     records[1].Comments[0] = '\0';
-    problem = CheckClassicRecords(records, 3, TextCodec{});
+    problem = EncodeClassicRecords(records, 3, TextCodec{}, classic);
     EXPECT_EQ(problem.record, 2u);
     EXPECT_EQ(problem.field, AccountField::WebSite);
     EXPECT_EQ(problem.text.fault, TextFault::TooLong);
     records[2].WebSite[127] = '\0';
-    ClassicAccountRecord classic[3];
     ASSERT_FALSE(EncodeClassicRecords(records, 3, TextCodec{}, classic));
     EXPECT_STREQ(classic[0].AccountName, "Caf\xE9");
     EXPECT_EQ(strlen(classic[2].WebSite), 127u);
