@@ -5,6 +5,7 @@
 #   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
 #   cofferly_link_cjk_face                     lets the program's faces draw CJK
 #   cofferly_scalable_sans_serif               makes "MS Sans Serif" the CJK face
+#                                              and its printed twin Tahoma
 # No Mono or Gecko (the program needs neither, and their installers would
 # ask), no debug output, and winemenubuilder off so that shortcuts the
 # program makes never turn into host menu entries.
@@ -37,15 +38,22 @@ cofferly_link_cjk_face() {
 # Wine's bitmap "MS Sans Serif" (ss*.fon, one per code page), the stock
 # ANSI_VAR_FONT and the dialogs' face, has only its code page's characters
 # and is never linked, so Cyrillic, Greek and CJK show as boxes. Without it
-# Wine takes the substitute, the CJK face itself: it has every script, which
-# the printer needs (Wine's PostScript driver draws a linked face's glyphs
-# as boxes, so Tahoma, which lacks Greek, would fail there), and keeps the
-# dialogs' base units (6 x 13). Wine skips its bitmap-only ms_sans_serif.ttf.
+# Wine takes the substitute, the CJK face itself: it has every script and
+# keeps the dialogs' base units (6 x 13) and more of their labels whole than
+# any other face at hand (Tahoma's widths lose the last word of every
+# editor label). Wine skips its bitmap-only ms_sans_serif.ttf.
+# The printer gets the outline twin, "Microsoft Sans Serif", made Tahoma
+# here: Wine's PostScript driver sends the whole face with every page, so
+# the CJK face printed 25 times slower; the program prints a text Tahoma
+# lacks in a face that has it.
 cofferly_scalable_sans_serif() {
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
     rm -f "$WINEPREFIX"/drive_c/windows/Fonts/ss*.fon
-    timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v "MS Sans Serif" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 0
-    touch "$WINEPREFIX/.cofferly-sans-serif-all-scripts"
+    timeout 120 wine reg add "$key" /v "MS Sans Serif" /d "WenQuanYi Micro Hei" /f \
+        >/dev/null 2>&1 || return 0
+    timeout 120 wine reg add "$key" /v "Microsoft Sans Serif" /d "Tahoma" /f \
+        >/dev/null 2>&1 || return 0
+    touch "$WINEPREFIX/.cofferly-sans-serif-printable"
 }
 
 cofferly_make_prefix() {
@@ -57,7 +65,7 @@ cofferly_make_prefix() {
             cofferly_link_cjk_face
             mended=1
         fi
-        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-all-scripts" ]; then
+        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-printable" ]; then
             cofferly_scalable_sans_serif
             mended=1
         fi

@@ -12,6 +12,7 @@
 #include "win/app_values.h"
 #include "win/utf8_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -36,17 +37,23 @@ RECT ToRect(const PixelRect& rect) {
 // Fixed-width fields are drawn up to their terminator or their end, so a
 // damaged record never reads past its field. They hold UTF-8; GDI's A calls
 // would read them in the system's code page whatever the manifest says.
+void DrawInFace(HDC dc, PrinterFaces& faces, const std::wstring& text, RECT& rect, UINT format) {
+    Selection selected(dc, faces.FaceFor(text));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
 template <size_t Size>
-void DrawField(HDC dc, const char (&field)[Size], const PixelRect& column, UINT ellipsis) {
+void DrawField(HDC dc, PrinterFaces& faces, const char (&field)[Size], const PixelRect& column,
+               UINT ellipsis) {
     RECT rect = ToRect(column);
     std::wstring text = WideFromUtf8(field, strnlen(field, Size));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-              DT_SINGLELINE | DT_NOPREFIX | ellipsis);
+    DrawInFace(dc, faces, text, rect, DT_SINGLELINE | DT_NOPREFIX | ellipsis);
 }
 
 // Header and footer keep prefix processing: "&&" is how a user prints "&".
-void DrawPageLine(HDC dc, const AccountDocument& document, int pageNumber, const char* text,
-                  const PixelRect& band, int centred, const RegionalSettings& regional) {
+void DrawPageLine(HDC dc, PrinterFaces& faces, const AccountDocument& document, int pageNumber,
+                  const char* text, const PixelRect& band, int centred,
+                  const RegionalSettings& regional) {
     std::time_t clock = std::time(nullptr);
     std::tm now{};
     if (const std::tm* local = std::localtime(&clock))
@@ -58,8 +65,17 @@ void DrawPageLine(HDC dc, const AccountDocument& document, int pageNumber, const
     AnsiTextAsUtf8 utf8(line);
     std::wstring wide = WideFromUtf8(utf8.c_str());
     RECT rect = ToRect(band);
-    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect,
-              DT_SINGLELINE | (centred ? DT_CENTER : DT_LEFT));
+    DrawInFace(dc, faces, wide, rect, DT_SINGLELINE | (centred ? DT_CENTER : DT_LEFT));
+}
+
+// "MS Sans Serif" is a screen face of bitmaps, which no printer draws: the
+// printer gets its outline twin, of the same widths, which a system (or a
+// Wine prefix) may point at a face it prints quickly.
+void AskForPrintableFace(LOGFONTA& font) {
+    static const char kBitmapFace[] = "MS Sans Serif";
+    static const char kOutlineTwin[] = "Microsoft Sans Serif";
+    if (std::strcmp(font.lfFaceName, kBitmapFace) == 0)
+        snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", kOutlineTwin);
 }
 
 } // namespace
@@ -76,22 +92,26 @@ int CreatePrintLayout(HWND mainWindow, HDC printer, const AccountDocument& docum
     LOGFONTA logFont = font.LogFont;
     logFont.lfHeight = LogicalFontHeight(page.LogPixelsY, font.LogFont.lfHeight);
     logFont.lfWidth = 0;
+    AskForPrintableFace(logFont);
     job.Font.reset(CreateFontIndirectA(&logFont));
     if (!job.Font)
         return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
-                        logFont.lfFaceName, LastError());
+                        font.LogFont.lfFaceName, LastError());
     TEXTMETRICA metrics = {};
     {
         Selection selected(printer, job.Font.get());
         GetTextMetricsA(printer, &metrics);
     }
+    LOGFONTW like = {};
+    GetObjectW(job.Font.get(), sizeof like, &like);
+    job.Faces = std::make_unique<PrinterFaces>(printer, job.Font.get(), like);
     FontMetrics fontMetrics = {metrics.tmHeight, metrics.tmExternalLeading, metrics.tmAveCharWidth};
     ReadRegionalSettings(job.Regional);
     switch (ComputePrintLayout(page, fontMetrics, setup, job.Layout)) {
     case LayoutCheck::Ok: return 1;
     case LayoutCheck::NoLineHeight:
         return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
-                        logFont.lfFaceName, LastError());
+                        font.LogFont.lfFaceName, LastError());
     case LayoutCheck::NoRoomForLine: break;
     }
     int body = job.Layout.Body.Bottom > job.Layout.Body.Top
@@ -102,20 +122,20 @@ int CreatePrintLayout(HWND mainWindow, HDC printer, const AccountDocument& docum
 }
 
 int StartPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
-                   const PageSetup& setup, const PrintJob& job) {
+                   const PageSetup& setup, PrintJob& job) {
     if (StartPage(printer) <= 0)
         return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageStartFailed, document.FileName,
                         pageNumber, LastError());
     if (setup.ShowHeader)
-        DrawPageLine(printer, document, pageNumber, setup.Header, job.Layout.HeaderBand,
+        DrawPageLine(printer, *job.Faces, document, pageNumber, setup.Header, job.Layout.HeaderBand,
                      setup.CenterHeader, job.Regional);
     return 1;
 }
 
 int EndPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
-                 const PageSetup& setup, const PrintJob& job) {
+                 const PageSetup& setup, PrintJob& job) {
     if (setup.ShowFooter)
-        DrawPageLine(printer, document, pageNumber, setup.Footer, job.Layout.FooterBand,
+        DrawPageLine(printer, *job.Faces, document, pageNumber, setup.Footer, job.Layout.FooterBand,
                      setup.CenterFooter, job.Regional);
     if (EndPage(printer) <= 0)
         return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageEndFailed, document.FileName,
@@ -124,7 +144,7 @@ int EndPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, 
 }
 
 int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
-                  const PageSetup& setup, const PrintJob& job) {
+                  const PageSetup& setup, PrintJob& job) {
     SetBkMode(printer, OPAQUE);
     SetBkColor(printer, RGB(255, 255, 255));
     SetTextColor(printer, RGB(0, 0, 0));
@@ -143,10 +163,10 @@ int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
         PixelRect columns[kPrintColumns];
         ColumnsOnLine(job.Layout, place.Line, columns);
         const AccountRecord& record = document.Records[i];
-        DrawField(printer, record.AccountName, columns[0], DT_END_ELLIPSIS);
-        DrawField(printer, record.LoginName, columns[1], DT_END_ELLIPSIS);
-        DrawField(printer, record.Password, columns[2], DT_END_ELLIPSIS);
-        DrawField(printer, record.WebSite, columns[3], DT_PATH_ELLIPSIS);
+        DrawField(printer, *job.Faces, record.AccountName, columns[0], DT_END_ELLIPSIS);
+        DrawField(printer, *job.Faces, record.LoginName, columns[1], DT_END_ELLIPSIS);
+        DrawField(printer, *job.Faces, record.Password, columns[2], DT_END_ELLIPSIS);
+        DrawField(printer, *job.Faces, record.WebSite, columns[3], DT_PATH_ELLIPSIS);
     }
     // No page was begun for an empty list, so none is ended.
     if (page > 0 && !EndPrintPage(printer, mainWindow, document, page, setup, job))

@@ -3,7 +3,10 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
+
 #include "print/print_layout.h"
+#include "print/printer_faces.h"
 #include "print/regional_profile.h"
 #include "win/handles.h"
 
@@ -12,11 +15,13 @@ struct AppSettings;
 struct PrinterFont;
 
 // What the page routines of one job share: the layout, the regional settings
-// of its dates and times, and the printer font, deleted with the record.
+// of its dates and times, and the printer font with the faces of texts it
+// lacks, deleted with the record.
 struct PrintJob {
     PrintLayout Layout;
     RegionalSettings Regional;
     GdiObject<HFONT> Font;
+    std::unique_ptr<PrinterFaces> Faces;
 };
 
 // Asks for the printer and the copies, then prints the list with the margins,
@@ -37,11 +42,11 @@ int CreatePrintLayout(HWND mainWindow, HDC printer, const AccountDocument& docum
 // One copy of the list; pages are numbered from 1. Returns 1, or 0 after an
 // error box.
 int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
-                  const PageSetup& setup, const PrintJob& job);
+                  const PageSetup& setup, PrintJob& job);
 
 // Begins a page and prints its header / prints its footer and ends the page.
 // Return 1, or 0 after an error box.
 int StartPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
-                   const PageSetup& setup, const PrintJob& job);
+                   const PageSetup& setup, PrintJob& job);
 int EndPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
-                 const PageSetup& setup, const PrintJob& job);
+                 const PageSetup& setup, PrintJob& job);

@@ -8,6 +8,7 @@ cofferly_pure_sources(
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/print_document.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_dialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printer_faces.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printing_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/regional_profile.cpp
 )

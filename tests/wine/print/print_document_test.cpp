@@ -152,8 +152,9 @@ TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
 }
 
 // Fields and the path in the header are UTF-8 and reach the page in their
-// own script: GDI's A calls would read them in the system's code page. CJK
-// needs the CJK face the test prefix links to the printer's.
+// own script: GDI's A calls would read them in the system's code page. The
+// test prefix's printer face has no Greek or CJK: those texts come in a face
+// that has them.
 TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
     std::strcpy(Document.FileName, "C:\\Данные\\mine.cfy");
     LoadAccounts({Account("Сбербанк", "иван", "пароль", "сбер.рф"),
