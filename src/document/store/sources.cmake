@@ -5,7 +5,9 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/cipher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cipher_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/crypto_library.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conflict_copies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_merge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_digest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_format.cpp
