@@ -13,7 +13,7 @@ packages=(
     libgcrypt20-dev libgpg-error-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
     cups cups-client cups-filters poppler-utils
     desktop-file-utils shared-mime-info xdg-utils xdg-user-dirs libglib2.0-bin man-db
-    bash-completion
+    bash-completion syncthing
 )
 missing=()
 for p in "${packages[@]}"; do
