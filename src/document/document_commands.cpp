@@ -21,7 +21,6 @@ int newDocuments = 0;
 
 void ClearRecords(AccountDocument& document) {
     WipeMemory(document.Records, sizeof document.Records);
-    document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = 0;
     document.Loaded = 0;
