@@ -15,6 +15,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/locked_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/three_answer_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typed_password.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )
