@@ -11,6 +11,12 @@ resources, which sit alongside, use nothing but themselves, that cli/ is a
 program of its own over the pure code (headers of the layers up to print
 that include no <windows.h>) which no other folder uses, and that the
 folder graph has no cycle.
+
+The document store (document/store/) is held to itself: it includes its
+own headers and the few of document/ it is built on, nothing of ui/,
+resources/ or win/, so that its faults are its own and the window and the
+companion each put them in their words. Only its platform/ folder, the
+file operations of each platform, may include <windows.h>.
 """
 import pathlib
 import re
@@ -23,6 +29,9 @@ RESOURCES = "resources"
 CLI = "cli"
 CLI_MAY_USE = set(LAYERS[: LAYERS.index("print") + 1])
 SOURCE_SUFFIXES = (".h", ".cpp", ".rc")
+STORE = "document/store/"
+STORE_PLATFORM = STORE + "platform/"
+STORE_MAY_USE = {"document/account_document.h"}
 
 
 def folder_graph(src):
@@ -83,9 +92,36 @@ def layer_faults(folder, used, where, included, src):
     return []
 
 
+def store_faults(src):
+    """Each include of document/store/ that leaves the store."""
+    faults = []
+    store = src / STORE
+    if not store.is_dir():
+        return faults
+    for path in sorted(store.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        where = str(path.relative_to(src.parent))
+        text = path.read_text(errors="replace")
+        for used, rest in INCLUDE.findall(text):
+            included = f"{used}/{rest}"
+            above = used in LAYERS and LAYERS.index(used) > LAYERS.index("document")
+            if above:
+                continue  # the layer order reports it
+            if not included.startswith(STORE) and included not in STORE_MAY_USE:
+                faults.append(f"{where}: the store includes {included}; it is held to "
+                              f"{STORE} and {', '.join(sorted(STORE_MAY_USE))}, and says its "
+                              f"faults as kinds for the window and the companion to word")
+        inside = path.relative_to(src).as_posix()
+        if WINDOWS_H.search(text) and not inside.startswith(STORE_PLATFORM):
+            faults.append(f"{where}: the store includes <windows.h>; only {STORE_PLATFORM} "
+                          f"touches the platform")
+    return faults
+
+
 def check(src):
     graph = folder_graph(src)
-    faults = []
+    faults = store_faults(src)
     for folder, uses in sorted(graph.items()):
         for used, sites in sorted(uses.items()):
             for where, included in sites:

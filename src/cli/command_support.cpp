@@ -6,8 +6,6 @@
 #include "document/store/cipher.h"
 #include "document/store/cipher_keys.h"
 #include "document/store/document_format.h"
-#include "resources/resource_ids.h"
-#include "ui/message_table.h"
 #include "win/file_paths.h"
 
 #include <cerrno>
@@ -87,7 +85,7 @@ int RefuseNonDocument(CommandIo io, FileOperations& files, const std::string& pa
         return Fail(io, kExitFailure, path + ": is a folder, not a document");
     const FileOperations::Handle file = files.Open(path, OpenMode::Read);
     if (file == FileOperations::kNoHandle)
-        return Report(io, Fault(kMsgFileOpenFailed, path, files.LastError()), false);
+        return Report(io, StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError()), false);
     uint32_t signature = 0, got = 0;
     const bool read = files.Read(file, &signature, sizeof signature, got);
     files.Close(file);
@@ -124,13 +122,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     request.key = &loaded.key;
     request.legacy = CompanionCodec(options.codePage);
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
-    if (read.fault.message == kMsgWrongPassword && read.passwordNotInCodePage)
+    if (read.fault.kind == StoreFailure::WrongPassword && read.passwordNotInCodePage)
         return WrongCodePage(io, path, password, request.legacy);
-    if (read.fault.message == IDS_FILE_TOO_SHORT)
-        return Fail(io, kExitDamaged,
-                    path + ": damaged: the file holds " + std::to_string(read.fault.number) +
-                        " bytes, its " + std::to_string(read.header.RecordCount) +
-                        " records need " + std::to_string(read.fault.number2));
     if (read.fault)
         return Report(io, read.fault, false);
     loaded.header = read.header;
@@ -251,13 +244,10 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded) {
     FileIdentity now;
     if (CompareWithDisk(files, path, loaded.identity, now) == DiskState::Changed)
         return ChangedOutside(io, path);
-    DocumentHeader header = loaded.header;
-    if (loaded.kind == DocumentKind::Classic && header.Signature != kDocumentSignature)
-        header = DocumentHeader{}; // once protected: nothing of its header is kept
-    header.PasswordDigest = loaded.digest;
     WriteRequest request;
     request.path = path;
-    request.header = &header;
+    request.digest = loaded.digest;
+    request.previous = loaded.header;
     request.records = loaded.table.Records();
     request.count = loaded.table.Count();
     request.expected = loaded.identity;
@@ -284,11 +274,9 @@ int WriteBack(CommandIo io, const std::string& path, LoadedDocument& loaded) {
 }
 
 int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& document) {
-    DocumentHeader header = {};
-    header.PasswordDigest = document.digest;
     WriteRequest request;
     request.path = path;
-    request.header = &header;
+    request.digest = document.digest;
     request.records = document.table.Records();
     request.count = document.table.Count();
     request.mustCreate = true;

@@ -2,17 +2,16 @@
 
 #include "cli/account_fields.h"
 #include "cli/terminal_text.h"
-#include "resources/resource_ids.h"
-#include "ui/message_table.h"
+#include "win/file_paths.h"
 
 #ifdef _WIN32
 #include "document/win32_code_page_converter.h"
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 
 #include <windows.h>
 #else
 #include "cli/posix_code_pages.h"
-#include "cli/posix_file_operations.h"
+#include "document/store/platform/posix_file_operations.h"
 
 #include <cerrno>
 #include <cstring>
@@ -77,8 +76,8 @@ std::string ErrorText(uint32_t code) {
 
 namespace {
 
-std::string ProtectedFaultText(uint64_t fault) {
-    switch (static_cast<ProtectedFault>(fault)) {
+std::string ProtectedFaultText(ProtectedFault fault) {
+    switch (fault) {
     case ProtectedFault::UnknownVersion: return "a version this program does not know";
     case ProtectedFault::UnknownKdf: return "a key derivation this program does not know";
     case ProtectedFault::UnknownCipher: return "a cipher this program does not know";
@@ -110,8 +109,8 @@ std::string RefusedText(const StoreFault& fault, const WrittenRecords& written) 
             TerminalSafe(FieldText(written.records[problem.record], AccountField::AccountName)) +
             "\"";
     where += std::string(", ") + FieldName(field) + ": ";
-    const uint32_t codePage = static_cast<uint32_t>(fault.number);
-    if (fault.message == IDS_TEXT_NOT_CLASSIC) {
+    const uint32_t codePage = fault.codePage;
+    if (fault.kind == StoreFailure::TextNotClassic) {
         const FieldRules classic{DocumentKind::Classic, CompanionCodec(codePage)};
         FieldProblem text;
         text.fault = problem.text.fault == TextFault::NotInCodePage ? FieldFault::NotInCodePage
@@ -133,94 +132,101 @@ std::string RefusedText(const StoreFault& fault, const WrittenRecords& written) 
            LengthText(rules, FieldLimit(rules, field));
 }
 
+// A file that could not be opened, or made beside the document.
+FaultReport OpenFault(FileOperations& files, const StoreFault& fault, bool writing,
+                      const std::string& unchanged) {
+    const std::string& path = fault.path;
+    const uint32_t code = fault.code;
+    if (code == files.Code(StandardError::NotFound))
+        return {FaultKind::NotFound, path + ": cannot open: " + ErrorText(code)};
+    if (writing && code == files.Code(StandardError::AccessDenied))
+        return {FaultKind::ReadOnly, path + ": the file is marked read-only; not changed"};
+#ifndef _WIN32
+    if (code == EBUSY)
+        return {FaultKind::Locked, path + ": locked: another program has it open"};
+#endif
+    if (Busy(files, code))
+        return {FaultKind::Locked, path + ": cannot open: " + ErrorText(code)};
+    return {writing ? FaultKind::WriteFailed : FaultKind::Other,
+            path + ": cannot open: " + ErrorText(code) + unchanged};
+}
+
 } // namespace
 
 FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool writing,
                           const WrittenRecords& written) {
-    const std::string& path = fault.text;
-    const uint32_t code = static_cast<uint32_t>(fault.number);
+    const std::string& path = fault.path;
+    const std::string error = ErrorText(fault.code);
     const std::string unchanged = writing ? "; the document is unchanged" : "";
-    switch (fault.message) {
-    case kMsgFileOpenFailed:
-        if (code == files.Code(StandardError::NotFound))
-            return {FaultKind::NotFound, path + ": cannot open: " + ErrorText(code)};
-        if (writing && code == files.Code(StandardError::AccessDenied))
-            return {FaultKind::ReadOnly, path + ": the file is marked read-only; not changed"};
-#ifndef _WIN32
-        if (code == EBUSY)
-            return {FaultKind::Locked, path + ": locked: another program has it open"};
-#endif
-        if (Busy(files, code))
-            return {FaultKind::Locked, path + ": cannot open: " + ErrorText(code)};
-        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
-                path + ": cannot open: " + ErrorText(code) + unchanged};
-    case kMsgFileCreateFailed:
-        return {FaultKind::WriteFailed, fault.text2 + ": no backup could be made (" + path + ": " +
-                                            ErrorText(code) + "); not changed"};
-    case IDS_PROTECTED_DAMAGED:
-        return {FaultKind::Damaged, path + ": damaged, or written by a newer version (" +
-                                        ProtectedFaultText(fault.number) + ")"};
-    case IDS_PROTECTED_FAILED:
-        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
-                path + ": the cipher library failed" + unchanged};
-    case IDS_TEXT_NOT_CLASSIC:
-    case IDS_TEXT_TOO_LONG:
-        return {FaultKind::Other, path + ": " + RefusedText(fault, written) + "; not changed"};
-    case IDS_UNKNOWN_CODE_PAGE:
-        return {FaultKind::Other, path + ": code page " + std::to_string(fault.number) +
+    const FaultKind failed = writing ? FaultKind::WriteFailed : FaultKind::Other;
+    switch (fault.kind) {
+    case StoreFailure::None: return {FaultKind::Other, path + ": failed"};
+    case StoreFailure::OpenFailed:
+    case StoreFailure::Refused:
+    case StoreFailure::TemporaryFailed: return OpenFault(files, fault, writing, unchanged);
+    case StoreFailure::StatusFailed:
+        return {failed, path + ": reading the file's size failed: " + error + unchanged};
+    case StoreFailure::RewindFailed:
+        return {failed, path + ": seeking failed: " + error + unchanged};
+    case StoreFailure::CloseFailed:
+        return {failed, path + ": closing failed: " + error + unchanged};
+    case StoreFailure::NoMemory:
+    case StoreFailure::KeyNoMemory: return {FaultKind::Other, "out of memory" + unchanged};
+    case StoreFailure::CipherFailed:
+        return {failed, path + ": the cipher library failed" + unchanged};
+    case StoreFailure::UnknownCodePage:
+        return {FaultKind::Other, path + ": code page " + std::to_string(fault.codePage) +
                                       " is not one this system converts (--code-page)" + unchanged};
-    case kMsgBadSignature: return {FaultKind::Damaged, path + ": not a Cofferly document"};
-    case kMsgWrongPassword: return {FaultKind::WrongPassword, path + ": wrong password"};
-    case IDS_TOO_MANY_RECORDS:
+    case StoreFailure::HeaderReadFailed:
+        return {FaultKind::Other, path + ": reading failed: " + error};
+    case StoreFailure::HeaderCut:
+        return {FaultKind::Damaged, path + ": not a Cofferly document (shorter than a header)"};
+    case StoreFailure::NotADocument:
+        return {FaultKind::Damaged, path + ": not a Cofferly document"};
+    case StoreFailure::WrongPassword: return {FaultKind::WrongPassword, path + ": wrong password"};
+    case StoreFailure::TooManyRecords:
         return {FaultKind::Damaged,
-                path + ": damaged: the header counts " + std::to_string(fault.number) +
-                    " records, a document holds at most " + std::to_string(fault.number2)};
-    case IDS_FILE_TOO_SHORT:
-        return {FaultKind::Damaged, path + ": damaged: the file holds " +
-                                        std::to_string(fault.number) + " bytes, its records need " +
-                                        std::to_string(fault.number2)};
-    case kMsgHeaderReadFailed:
-        if (code == files.Code(StandardError::EndOfFile))
-            return {FaultKind::Damaged, path + ": not a Cofferly document (shorter than a header)"};
-        return {FaultKind::Other, path + ": reading failed: " + ErrorText(code)};
-    case kMsgRecordReadFailed:
+                path + ": damaged: the header counts " + std::to_string(fault.records) +
+                    " records, a document holds at most " + std::to_string(MaxRecords)};
+    case StoreFailure::LegacyReadOnly:
         return {FaultKind::Other,
-                path + ": reading record " + std::to_string(fault.number) +
-                    " failed: " + ErrorText(static_cast<uint32_t>(fault.number2))};
-    case kMsgNoMemory: return {FaultKind::Other, "out of memory" + unchanged};
-    case kMsgFileRewindFailed:
-    case kMsgFileCloseFailed:
-        return {writing ? FaultKind::WriteFailed : FaultKind::Other,
-                path + ": " + (fault.message == kMsgFileRewindFailed ? "seeking" : "closing") +
-                    " failed: " + ErrorText(code) + unchanged};
-    case kMsgHeaderWriteFailed:
-        return {FaultKind::WriteFailed, path + ": writing failed: " + ErrorText(code) + unchanged};
-    case kMsgRecordWriteFailed:
-        return {FaultKind::WriteFailed,
-                path + ": writing failed: " + ErrorText(static_cast<uint32_t>(fault.number2)) +
-                    unchanged};
-    case kMsgFlushFailed:
-        return {FaultKind::WriteFailed, path + ": flushing failed: " + ErrorText(code) + unchanged};
-    case kMsgFileSeekFailed:
-    case kMsgEndOfFileFailed:
-        return {FaultKind::WriteFailed, path + ": setting the end failed: " +
-                                            ErrorText(static_cast<uint32_t>(fault.number2)) +
-                                            unchanged};
-    case kMsgDataReadFailed:
-        return {FaultKind::WriteFailed,
-                path + ": reading back failed: " + ErrorText(code) + unchanged};
-    case kMsgDataWriteFailed:
+                path + ": an earlier release's document, which is converted only when written"};
+    case StoreFailure::FileTooShort:
+        return {FaultKind::Damaged, path + ": damaged: the file holds " +
+                                        std::to_string(fault.size) + " bytes, its " +
+                                        std::to_string(fault.records) + " records need " +
+                                        std::to_string(fault.expected)};
+    case StoreFailure::RecordReadFailed:
+        return {FaultKind::Other,
+                path + ": reading record " + std::to_string(fault.record) + " failed: " + error};
+    case StoreFailure::ProtectedReadFailed:
+        return {FaultKind::Other, path + ": reading failed: " + error};
+    case StoreFailure::ProtectedDamaged:
+        return {FaultKind::Damaged, path + ": damaged, or written by a newer version (" +
+                                        ProtectedFaultText(fault.detail) + ")"};
+    case StoreFailure::TextNotClassic:
+    case StoreFailure::TextTooLong:
+        return {FaultKind::Other, path + ": " + RefusedText(fault, written) + "; not changed"};
+    case StoreFailure::BackupFailed:
+        return {FaultKind::WriteFailed, path + ": no backup could be made (" + fault.backup + ": " +
+                                            error + "); not changed"};
+    case StoreFailure::HeaderWriteFailed:
+    case StoreFailure::RecordWriteFailed:
+        return {FaultKind::WriteFailed, path + ": writing failed: " + error + unchanged};
+    case StoreFailure::FlushFailed:
+        return {FaultKind::WriteFailed, path + ": flushing failed: " + error + unchanged};
+    case StoreFailure::SeekEndFailed:
+    case StoreFailure::SetEndFailed:
+        return {FaultKind::WriteFailed, path + ": setting the end failed: " + error + unchanged};
+    case StoreFailure::ReadBackFailed:
+        return {FaultKind::WriteFailed, path + ": reading back failed: " + error + unchanged};
+    case StoreFailure::ReadBackDiffers:
         return {FaultKind::WriteFailed,
                 path + ": the written file does not read back the same; nothing replaced"};
-    case kMsgRenameFailed: {
-        // The path of this message is the temporary file's; the second
-        // text names the document.
-        std::string document = fault.text2.substr(0, fault.text2.rfind(" ("));
-        return {FaultKind::WriteFailed,
-                document + ": replacing failed: " + ErrorText(code) + unchanged};
+    case StoreFailure::ReplaceFailed:
+        return {FaultKind::WriteFailed, path + ": replacing failed: " + error + unchanged};
     }
-    }
-    return {FaultKind::Other, path + ": failed (message " + std::to_string(fault.message) + ")"};
+    return {FaultKind::Other, path + ": failed"};
 }
 
 std::string StreamInputFile(FileOperations& files, const std::string& path, size_t limit,

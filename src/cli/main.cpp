@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #else
-#include "cli/posix_file_operations.h"
+#include "document/store/platform/posix_file_operations.h"
 #endif
 
 #ifdef _WIN32

@@ -20,7 +20,11 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands.cpp
 )
-target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure)
+target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
+# The fault kinds are rendered in one switch without a default: a kind left
+# out is an error, not a fallback.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp PROPERTIES
+                            COMPILE_OPTIONS -Werror=switch)
 
 if(WIN32)
     # The header-only libraries through a folder that holds just theirs: the
@@ -45,7 +49,6 @@ else()
     find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/posix_file_operations.cpp
         ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     )
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR}

@@ -71,7 +71,6 @@ struct AccountDocument {
     int32_t Modified;
     int32_t ReadOnly;
     int32_t AutoSave;
-    void* FileHandle; // the open file during a read or write, else null
     DocumentHeader Header;
     int32_t SelectedIndex;
     uint32_t RecordCount;

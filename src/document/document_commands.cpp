@@ -3,6 +3,7 @@
 #include "document/document_events.h"
 #include "document/document_key.h"
 #include "document/document_file.h"
+#include "document/failed_command.h"
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
 #include "resources/resource_ids.h"
@@ -21,7 +22,6 @@ int newDocuments = 0;
 
 void ClearRecords(AccountDocument& document) {
     WipeMemory(document.Records, sizeof document.Records);
-    document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = 0;
     document.Loaded = 0;
@@ -51,8 +51,7 @@ int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                 const AppSettings& settings, DialogPositions& places) {
     if (!SaveIfModified(mainWindow, document, key, places))
         return 0;
-    char previous[kFileNameSize];
-    BoundedCopy(previous, sizeof previous, document.FileName);
+    UndoUnlessDone undo(document, kPartName);
     char proposed[kFormatBufferSize];
     if (!FormatString(proposed, IDS_NEW_NAME, PathFolder(document.FileName).c_str(),
                       ++newDocuments))
@@ -65,8 +64,7 @@ int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     document.StrongProtection = settings.StrongProtection;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Reset);
     if (SaveDocumentAs(mainWindow, document, key, places))
-        return 1;
-    BoundedCopy(document.FileName, sizeof document.FileName, previous);
+        return undo.Done();
     return 0;
 }
 
@@ -74,10 +72,7 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                  const AppSettings& settings, DialogPositions& places) {
     if (!SaveIfModified(mainWindow, document, key, places))
         return 0;
-    char previous[kFileNameSize];
-    BoundedCopy(previous, sizeof previous, document.FileName);
-    const uint32_t previousDigest = document.Header.PasswordDigest;
-    const int previousReadOnly = document.ReadOnly;
+    UndoUnlessDone undo(document, kPartName | kPartDigest | kPartReadOnly);
 
     char chosen[kFileNameSize];
     BoundedCopy(chosen, sizeof chosen, document.FileName);
@@ -87,11 +82,8 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         BoundedCopy(document.FileName, sizeof document.FileName, chosen);
         document.ReadOnly = readOnly;
         if (ReadDocument(mainWindow, document, key, settings))
-            return 1;
+            return undo.Done();
     }
-    BoundedCopy(document.FileName, sizeof document.FileName, previous);
-    document.Header.PasswordDigest = previousDigest;
-    document.ReadOnly = previousReadOnly;
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "document/store/record_fields.h"
 #include "document/typed_password.h"
 #include "document/win32_code_page_converter.h"
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 #include "document/work_area.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
@@ -100,9 +100,84 @@ void RememberDisk(AccountDocument& document, const FileIdentity& identity) {
 }
 
 StoreFault KeyFault(KeyResult result, const char* path) {
-    if (result == KeyResult::OutOfMemory)
-        return Fault(kMsgNoMemory, "Key Derivation", uint64_t{kDefaultKdfMemoryKiB} * 1024);
-    return Fault(IDS_PROTECTED_FAILED, path);
+    if (result != KeyResult::OutOfMemory)
+        return StoreFault::Of(StoreFailure::CipherFailed, path);
+    StoreFault fault = StoreFault::Of(StoreFailure::KeyNoMemory, path);
+    fault.size = uint64_t{kDefaultKdfMemoryKiB} * 1024;
+    return fault;
+}
+
+// The box of a store fault: its message and the arguments the message
+// takes, texts first. A message of one text takes two numbers after it; of
+// two texts, one number; of three texts, none.
+struct FaultBox {
+    unsigned message;
+    std::string texts[3];
+    int textCount;
+    uint64_t numbers[2];
+};
+
+FaultBox Texts(unsigned message, std::string text, uint64_t number = 0, uint64_t number2 = 0) {
+    return {message, {std::move(text), {}, {}}, 1, {number, number2}};
+}
+
+FaultBox Texts(unsigned message, std::string text, std::string text2, uint64_t number) {
+    return {message, {std::move(text), std::move(text2), {}}, 2, {number, 0}};
+}
+
+FaultBox RefusedText(unsigned message, const StoreFault& fault) {
+    return {message, {fault.path, FieldTitle(fault.problem.field), fault.account}, 3, {0, 0}};
+}
+
+// Every store fault's box, one row each.
+FaultBox BoxOf(const StoreFault& fault) {
+    const std::string& path = fault.path;
+    switch (fault.kind) {
+    case StoreFailure::None: return Texts(kMsgFileIOError, path);
+    case StoreFailure::OpenFailed:
+    case StoreFailure::Refused:
+    case StoreFailure::TemporaryFailed: return Texts(kMsgFileOpenFailed, path, fault.code);
+    case StoreFailure::StatusFailed: return Texts(kMsgFileInfoFailed, path, fault.code);
+    case StoreFailure::RewindFailed: return Texts(kMsgFileRewindFailed, path, fault.code);
+    case StoreFailure::CloseFailed: return Texts(kMsgFileCloseFailed, path, fault.code);
+    case StoreFailure::NoMemory: return Texts(kMsgNoMemory, "Temporary Buffer", fault.size);
+    case StoreFailure::KeyNoMemory: return Texts(kMsgNoMemory, "Key Derivation", fault.size);
+    case StoreFailure::CipherFailed: return Texts(IDS_PROTECTED_FAILED, path);
+    case StoreFailure::UnknownCodePage: return Texts(IDS_UNKNOWN_CODE_PAGE, path, fault.codePage);
+    case StoreFailure::HeaderReadFailed:
+    case StoreFailure::HeaderCut: return Texts(kMsgHeaderReadFailed, path, fault.code);
+    case StoreFailure::NotADocument: return Texts(kMsgBadSignature, path, "Cofferly", 0);
+    case StoreFailure::WrongPassword: return Texts(kMsgWrongPassword, path);
+    case StoreFailure::TooManyRecords:
+        return Texts(IDS_TOO_MANY_RECORDS, path, fault.records, MaxRecords);
+    case StoreFailure::LegacyReadOnly:
+        return Texts(IDS_UNLOCK_LEGACY, path, kCurrentMajorVersion, kCurrentMinorVersion);
+    case StoreFailure::FileTooShort:
+        return Texts(IDS_FILE_TOO_SHORT, path, fault.size, fault.expected);
+    case StoreFailure::RecordReadFailed:
+        return Texts(kMsgRecordReadFailed, path, fault.record, fault.code);
+    case StoreFailure::ProtectedReadFailed: return Texts(kMsgDataReadFailed, path, fault.code);
+    case StoreFailure::ProtectedDamaged:
+        return Texts(IDS_PROTECTED_DAMAGED, path, static_cast<uint64_t>(fault.detail));
+    case StoreFailure::TextNotClassic: return RefusedText(IDS_TEXT_NOT_CLASSIC, fault);
+    case StoreFailure::TextTooLong: return RefusedText(IDS_TEXT_TOO_LONG, fault);
+    case StoreFailure::BackupFailed: return Texts(kMsgFileCreateFailed, fault.backup, fault.code);
+    case StoreFailure::HeaderWriteFailed: return Texts(kMsgHeaderWriteFailed, path, fault.code);
+    case StoreFailure::RecordWriteFailed:
+        return Texts(kMsgRecordWriteFailed, path, fault.record, fault.code);
+    case StoreFailure::FlushFailed: return Texts(kMsgFlushFailed, path, fault.code);
+    case StoreFailure::SeekEndFailed:
+        return Texts(kMsgFileSeekFailed, path, fault.size, fault.code);
+    case StoreFailure::SetEndFailed:
+        return Texts(kMsgEndOfFileFailed, path, fault.size, fault.code);
+    case StoreFailure::ReadBackFailed: return Texts(kMsgDataReadFailed, path, fault.code);
+    case StoreFailure::ReadBackDiffers: return Texts(kMsgDataWriteFailed, path, fault.code);
+    // The message names the temporary file, then the document and the call
+    // that failed.
+    case StoreFailure::ReplaceFailed:
+        return Texts(kMsgRenameFailed, fault.temporary, path + " (MoveFileEx)", fault.code);
+    }
+    return Texts(kMsgFileIOError, path);
 }
 
 KeyResult DeriveNewKey(const DocumentKey& kept, const TypedPassword& typed, ProtectedKey& key) {
@@ -162,14 +237,16 @@ void SetDocumentFiles(FileOperations* files) {
 int ShowStoreFault(HWND owner, const StoreFault& fault) {
     // Every message takes its texts first; numbers it does not use are
     // passed all the same and ignored.
-    const unsigned number = static_cast<unsigned>(fault.number);
-    const unsigned number2 = static_cast<unsigned>(fault.number2);
-    if (fault.problem)
-        return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(),
-                        FieldTitle(fault.problem.field), fault.text2.c_str());
-    if (fault.text2.empty())
-        return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(), number, number2);
-    return ErrorBox(owner, kTitle, fault.message, fault.text.c_str(), fault.text2.c_str(), number);
+    const FaultBox box = BoxOf(fault);
+    const unsigned number = static_cast<unsigned>(box.numbers[0]);
+    const unsigned number2 = static_cast<unsigned>(box.numbers[1]);
+    const char* text = box.texts[0].c_str();
+    if (box.textCount == 3)
+        return ErrorBox(owner, kTitle, box.message, text, box.texts[1].c_str(),
+                        box.texts[2].c_str());
+    if (box.textCount == 2)
+        return ErrorBox(owner, kTitle, box.message, text, box.texts[1].c_str(), number);
+    return ErrorBox(owner, kTitle, box.message, text, number, number2);
 }
 
 int ReadDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
@@ -234,7 +311,6 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         memset(document.Records + header.RecordCount, 0,
                (previousCount - header.RecordCount) * sizeof(AccountRecord));
     document.Header = header;
-    document.FileHandle = nullptr;
     document.SelectedIndex = 0;
     document.RecordCount = header.RecordCount;
     document.SortOrder = kSortNone;
@@ -267,7 +343,8 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     }
     WriteRequest request;
     request.path = document.FileName;
-    request.header = &document.Header;
+    request.digest = document.Header.PasswordDigest;
+    request.previous = document.Header;
     request.records = document.Records;
     request.count = document.RecordCount;
     request.key = newKey ? newKey : key.Key();
@@ -311,10 +388,10 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         }
         // A text a classic document cannot keep: saved protected instead,
         // or not at all, the document staying open and changed.
-        if (written.fault.message == IDS_TEXT_NOT_CLASSIC && !request.key) {
+        if (written.fault.kind == StoreFailure::TextNotClassic && !request.key) {
             if (!QuestionBox(mainWindow, 1, kTitle, IDS_TEXT_NOT_CLASSIC, document.FileName,
                              FieldTitle(written.fault.problem.field),
-                             written.fault.text2.c_str()) ||
+                             written.fault.account.c_str()) ||
                 !KeyForClassicDocument(mainWindow, document, key, converted))
                 return 0;
             newKey = &converted;
@@ -324,18 +401,11 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         if (written.fault)
             return ShowStoreFault(mainWindow, written.fault);
         RememberDisk(document, written.identity);
+        document.Header = written.header;
         break;
-    }
-    if (request.key) {
-        // Shown like a protected document just read.
-        document.Header.Signature = kProtectedSignature;
-        document.Header.MajorVersion = kProtectedMajorVersion;
-        document.Header.MinorVersion = kProtectedMinorVersion;
-        document.Header.RecordCount = document.RecordCount;
     }
     if (newKey)
         key.Keep(std::move(*newKey));
-    document.FileHandle = nullptr;
     document.Modified = 0;
     document.Loaded = 1;
     document.ReadOnly = 0;

@@ -5,6 +5,7 @@
 #include "document/document_events.h"
 #include "document/document_file.h"
 #include "document/document_key.h"
+#include "document/failed_command.h"
 #include "document/file_commands.h"
 #include "document/file_dialogs.h"
 #include "document/store/text_encoding.h"
@@ -59,10 +60,7 @@ int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
 
 int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                    DialogPositions& places) {
-    char previous[kFileNameSize];
-    BoundedCopy(previous, sizeof previous, document.FileName);
-    const uint32_t previousDigest = document.Header.PasswordDigest;
-    const uint32_t previousCodePage = document.TextCodePage;
+    UndoUnlessDone undo(document, kPartName | kPartDigest | kPartCodePage);
     if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
                         IDS_EXTENSION, places.PutFileDialog)) {
         // A new file with a new password: a classic one is written in code
@@ -75,12 +73,9 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         if (digest != kPasswordCancelled) {
             document.Header.PasswordDigest = static_cast<uint32_t>(digest);
             if (WriteWithNewPassword(mainWindow, document, key, places, typed))
-                return 1;
+                return undo.Done();
         }
     }
-    BoundedCopy(document.FileName, sizeof document.FileName, previous);
-    document.Header.PasswordDigest = previousDigest;
-    document.TextCodePage = previousCodePage;
     return 0;
 }
 
@@ -89,7 +84,7 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
     if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
         return 0;
     const uint32_t previousDigest = document.Header.PasswordDigest;
-    const uint32_t previousCodePage = document.TextCodePage;
+    UndoUnlessDone undo(document, kPartDigest | kPartCodePage);
     const TextCodec current = DocumentTextCodec(document);
     const TextCodec fresh{kCodePage1252, current.converter};
     TypedPassword typed;
@@ -102,9 +97,7 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
     document.Header.PasswordDigest = static_cast<uint32_t>(digest);
     document.TextCodePage = kCodePage1252;
     if (WriteWithNewPassword(mainWindow, document, key, places, typed))
-        return 1;
-    document.Header.PasswordDigest = previousDigest;
-    document.TextCodePage = previousCodePage;
+        return undo.Done();
     return 0;
 }
 

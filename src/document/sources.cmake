@@ -15,16 +15,18 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/locked_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/three_answer_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/typed_password.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area.cpp
 )
 
+include(${CMAKE_CURRENT_LIST_DIR}/store/platform/sources.cmake)
+
 # The store's file operations and code pages on Win32, shared by the program
 # and the Windows companion, which links nothing else of the window.
 if(WIN32)
-    add_library(cofferly_win32_files STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_file_operations.cpp
-                                            ${CMAKE_CURRENT_LIST_DIR}/win32_code_page_converter.cpp)
-    target_link_libraries(cofferly_win32_files PUBLIC cofferly_pure)
+    add_library(cofferly_win32_files STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_code_page_converter.cpp)
+    target_link_libraries(cofferly_win32_files PUBLIC cofferly_platform_files)
     target_compile_options(cofferly_win32_files PRIVATE ${COFFERLY_STRICT_OPTIONS})
     target_compile_definitions(cofferly_win32_files PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX
                                                             _WIN32_WINNT=0x0601 STRICT)

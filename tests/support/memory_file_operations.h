@@ -33,7 +33,6 @@ class MemoryFileOperations : public FileOperations {
     void ListTemporaries(const std::string&, void (*)(const std::string&, void*), void*) override {}
     bool RemoveIfUnheld(const std::string& path) override { return Remove(path); }
     const char* Separators() const override { return "/"; }
-    const char* ReplaceName() const override { return "rename"; }
 
   private:
     struct Open_ {

@@ -82,7 +82,8 @@ inline int WriteOneMore(FileOperations& files, WorkMemory& memory, const char* p
     snprintf(records[count].AccountName, sizeof records[count].AccountName, "added %u", count);
     WriteRequest request;
     request.path = path;
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records;
     request.count = count + 1;
     request.expected = read.identity;

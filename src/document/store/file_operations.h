@@ -83,8 +83,10 @@ class FileOperations {
 
     // The characters that end a folder in a path.
     virtual const char* Separators() const = 0;
-    // The call that Replace makes, as the rename message names it.
-    virtual const char* ReplaceName() const = 0;
+    // Up to and including the last separator, empty without one; and what
+    // follows it, the whole path without one.
+    std::string FolderOf(const std::string& path) const;
+    std::string FileNameOf(const std::string& path) const;
 };
 
 // The store's temporary names: "~cfy", eight hex digits, ".tmp".

@@ -8,11 +8,17 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/conflict_copies.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_format.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_merge.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/document_store.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_read.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_write.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_identity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_operations.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_steps.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/header_in_memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_digest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_format.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_codec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/safe_write.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_block.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_encoding.cpp
 )

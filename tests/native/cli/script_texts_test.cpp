@@ -272,7 +272,8 @@ void WriteCyrillicDocument(const std::string& path, const std::string& password,
                                  password.size(), cyrillic, header.PasswordDigest));
     WriteRequest request;
     request.path = path;
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records.data();
     request.count = static_cast<uint32_t>(records.size());
     request.classic = cyrillic;

@@ -2,7 +2,7 @@
 //   stopping_writer PATH PASSWORD STEP SIGNAL
 // (tests/support/stopping_writer.h names the steps; 9 is SIGKILL.)
 #include "cli/companion_files.h"
-#include "cli/posix_file_operations.h"
+#include "document/store/platform/posix_file_operations.h"
 #include "support/stopping_writer.h"
 
 #include <csignal>

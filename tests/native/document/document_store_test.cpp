@@ -6,8 +6,6 @@
 #include "document/store/protected_format.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
-#include "resources/resource_ids.h"
-#include "ui/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +26,8 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
     header.PasswordDigest = PasswordDigest("pw");
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records;
     request.count = count;
     request.expected = expected;
@@ -137,9 +136,9 @@ TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
     bytes.resize(sizeof(DocumentHeader) + 1024 + 500); // in the second record
     FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
-    EXPECT_EQ(read.fault.message, kMsgRecordReadFailed);
-    EXPECT_EQ(read.fault.number, 2u);
-    EXPECT_EQ(read.fault.number2, files.Code(StandardError::EndOfFile));
+    EXPECT_EQ(read.fault.kind, StoreFailure::RecordReadFailed);
+    EXPECT_EQ(read.fault.record, 2u);
+    EXPECT_EQ(read.fault.code, files.Code(StandardError::EndOfFile));
 }
 
 TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
@@ -214,7 +213,8 @@ TEST(DocumentStore, AReadKeepsOnlyItsRecordsAndAWriteGivesEveryAreaBack) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records;
     request.count = 3;
     ASSERT_FALSE(WriteDocumentFile(files, writing, request).fault);
@@ -238,20 +238,20 @@ TEST(DocumentStore, OnlyItsOwnTemporaryNamesAreTaken) {
 TEST(DocumentStore, AFileIsJudgedByItsSignatureWhateverItsSize) {
     struct Case {
         std::vector<unsigned char> bytes;
-        unsigned message;
+        StoreFailure kind;
     } cases[] = {
-        {{0xF4, 0xDE, 0xBC, 0x0A}, IDS_PROTECTED_DAMAGED}, // a protected signature alone
-        {std::vector<unsigned char>(300, 0), kMsgBadSignature},
-        {{0xF0, 0xDE, 0xBC}, kMsgBadSignature},
-        {std::vector<unsigned char>(100, 0), kMsgBadSignature}, // short, and not ours
-        {{0xF0, 0xDE, 0xBC, 0x0A}, kMsgHeaderReadFailed},       // ours, cut short
+        {{0xF4, 0xDE, 0xBC, 0x0A}, StoreFailure::ProtectedDamaged}, // a protected signature alone
+        {std::vector<unsigned char>(300, 0), StoreFailure::NotADocument},
+        {{0xF0, 0xDE, 0xBC}, StoreFailure::NotADocument},
+        {std::vector<unsigned char>(100, 0), StoreFailure::NotADocument}, // short, and not ours
+        {{0xF0, 0xDE, 0xBC, 0x0A}, StoreFailure::HeaderCut},              // ours, cut short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.size());
         MemoryFileOperations files;
         files.files["doc"] = c.bytes;
         FreshWorkMemory memory;
-        EXPECT_EQ(ReadDocumentFile(files, memory, {"doc", 0, false}).fault.message, c.message);
+        EXPECT_EQ(ReadDocumentFile(files, memory, {"doc", 0, false}).fault.kind, c.kind);
     }
 }
 
@@ -274,7 +274,7 @@ class FlippingDisk : public MemoryFileOperations {
 TEST(DocumentStore, AWriteReadsBackItsHeaderToo) {
     FlippingDisk files;
     const WriteOutcome written = Write(files, 0); // the header alone
-    EXPECT_EQ(written.fault.message, kMsgDataWriteFailed);
+    EXPECT_EQ(written.fault.kind, StoreFailure::ReadBackDiffers);
     EXPECT_EQ(files.files.count("doc"), 0u);
 }
 
@@ -363,12 +363,12 @@ TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
     const size_t head = kProtectedHeaderSize + kProtectedCountSize; // the count is the head's
     struct Case {
         size_t room;
-        unsigned message;
+        StoreFailure kind;
         uint64_t record;
     } cases[] = {
-        {head - 1, kMsgHeaderWriteFailed, 0},
-        {head + 2047, kMsgRecordWriteFailed, 1},
-        {head + 2048, kMsgRecordWriteFailed, 2},
+        {head - 1, StoreFailure::HeaderWriteFailed, 0},
+        {head + 2047, StoreFailure::RecordWriteFailed, 1},
+        {head + 2048, StoreFailure::RecordWriteFailed, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
@@ -377,16 +377,17 @@ TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
         DocumentHeader header = {};
         WriteRequest request;
         request.path = "doc";
-        request.header = &header;
+        request.digest = header.PasswordDigest;
+        request.previous = header;
         request.records = records;
         request.count = 2;
         request.key = &key;
         request.random = CountingBytes;
         FreshWorkMemory memory;
         const WriteOutcome written = WriteDocumentFile(files, memory, request);
-        EXPECT_EQ(written.fault.message, c.message);
+        EXPECT_EQ(written.fault.kind, c.kind);
         if (c.record) {
-            EXPECT_EQ(written.fault.number, c.record);
+            EXPECT_EQ(written.fault.record, c.record);
         }
         EXPECT_EQ(files.files.count("doc"), 0u);
     }
@@ -408,8 +409,8 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     request.key = &found;
     FreshWorkMemory memory;
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
-    EXPECT_EQ(read.fault.message, IDS_PROTECTED_DAMAGED);
-    EXPECT_EQ(read.fault.number, static_cast<uint64_t>(ProtectedFault::WrongFileLength));
+    EXPECT_EQ(read.fault.kind, StoreFailure::ProtectedDamaged);
+    EXPECT_EQ(read.fault.detail, ProtectedFault::WrongFileLength);
     EXPECT_FALSE(found.Valid());
 }
 

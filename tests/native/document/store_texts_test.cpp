@@ -7,10 +7,8 @@
 #include "document/store/document_store.h"
 #include "document/store/protected_format.h"
 #include "document/store/record_fields.h"
-#include "resources/resource_ids.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
-#include "ui/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -134,24 +132,24 @@ TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records;
     request.count = 2;
     FreshWorkMemory memory;
     const WriteOutcome written = WriteDocumentFile(files, memory, request);
-    EXPECT_EQ(written.fault.message, static_cast<unsigned>(IDS_TEXT_NOT_CLASSIC));
+    EXPECT_EQ(written.fault.kind, StoreFailure::TextNotClassic);
     EXPECT_EQ(written.fault.problem.record, 1u);
     EXPECT_EQ(written.fault.problem.field, AccountField::LoginName);
-    EXPECT_EQ(written.fault.text, "doc");
-    EXPECT_EQ(written.fault.text2, "Bank");
+    EXPECT_EQ(written.fault.path, "doc");
+    EXPECT_EQ(written.fault.account, "Bank");
     EXPECT_EQ(files.files.size(), 1u) << "no backup, no temporary";
     EXPECT_EQ(files.files["doc"], (std::vector<unsigned char>{1, 2, 3}));
 
     // Protected, the same record is kept; one too long for its 4.1 field is
     // refused just as plainly.
     ProtectedKey key;
-    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key),
-              KeyResult::Ok);
+    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key), KeyResult::Ok);
     request.key = &key;
     request.random = [](void*, unsigned char* out, size_t n) {
         return memset(out, 7, n) != nullptr;
@@ -161,9 +159,9 @@ TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     memset(records[0].Comments, 'c', 1024);
     FreshWorkMemory third;
     const WriteOutcome tooLong = WriteDocumentFile(files, third, request);
-    EXPECT_EQ(tooLong.fault.message, static_cast<unsigned>(IDS_TEXT_TOO_LONG));
+    EXPECT_EQ(tooLong.fault.kind, StoreFailure::TextTooLong);
     EXPECT_EQ(tooLong.fault.problem.field, AccountField::Comments);
-    EXPECT_EQ(tooLong.fault.text2, "Mail");
+    EXPECT_EQ(tooLong.fault.account, "Mail");
 }
 
 TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt) {
@@ -177,7 +175,8 @@ TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt)
     MemoryFileOperations files;
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = &record;
     request.count = 1;
     request.classic = legacy;
@@ -188,7 +187,7 @@ TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt)
 
     // In code page 1252 the password cannot even be typed.
     const Opened western = Read(files, kPassword, TextCodec{});
-    EXPECT_EQ(western.fault.message, static_cast<unsigned>(kMsgWrongPassword));
+    EXPECT_EQ(western.fault.kind, StoreFailure::WrongPassword);
     EXPECT_TRUE(western.passwordNotInCodePage);
 
     const Opened read = Read(files, kPassword, legacy);
@@ -198,8 +197,8 @@ TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt)
 
     // A code page the system does not know is refused before the password.
     const Opened unknown = Read(files, kPassword, TextCodec{99, &cyrillic});
-    EXPECT_EQ(unknown.fault.message, static_cast<unsigned>(IDS_UNKNOWN_CODE_PAGE));
-    EXPECT_EQ(unknown.fault.number, 99u);
+    EXPECT_EQ(unknown.fault.kind, StoreFailure::UnknownCodePage);
+    EXPECT_EQ(unknown.fault.codePage, 99u);
 }
 
 TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
@@ -237,7 +236,8 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = &read.record;
     request.count = 1;
     request.key = &kept;
@@ -255,7 +255,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     // Without its code page, 4.0 cannot take the password at all.
     files.files["doc"] = Protected40(classic, old);
     const Opened western = Read(files, kPassword, TextCodec{});
-    EXPECT_EQ(western.fault.message, static_cast<unsigned>(kMsgWrongPassword));
+    EXPECT_EQ(western.fault.kind, StoreFailure::WrongPassword);
     EXPECT_TRUE(western.passwordNotInCodePage);
 }
 
@@ -280,17 +280,19 @@ TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
         }
     }
     ProtectedKey key;
-    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key),
-              KeyResult::Ok);
+    ASSERT_EQ(DeriveProtectedKey(Bytes("pass"), 4, kMinKdfParameters, kSalt, key), KeyResult::Ok);
     MemoryFileOperations files;
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = records;
     request.count = MaxRecords;
     request.key = &key;
-    request.random = [](void*, unsigned char* out, size_t n) { return memset(out, 3, n) != nullptr; };
+    request.random = [](void*, unsigned char* out, size_t n) {
+        return memset(out, 3, n) != nullptr;
+    };
     FreshWorkMemory memory;
     ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
     EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(MaxRecords));

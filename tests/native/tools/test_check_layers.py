@@ -24,7 +24,10 @@ class LayerOrder(unittest.TestCase):
     def test_downward_includes_pass(self):
         self.assertEqual(faults_of({
             "ui/a.cpp": '#include "win/b.h"\n#include "resources/resource_ids.h"\n',
-            "document/store/c.cpp": '#include "settings/d.h"\n#include "document/e.h"\n',
+            "document/c.cpp": '#include "settings/d.h"\n#include "document/e.h"\n',
+            "document/store/c.cpp": '#include "document/store/d.h"\n'
+                                    '#include "document/account_document.h"\n',
+            "document/store/platform/w.cpp": "#include <windows.h>\n",
             "app/f.cpp": '#include "options/g.h"\n#include "print/h.h"\n',
             "print/p.cpp": '#include "accounts/q.h"\n',
             "cli/i.cpp": '#include "document/store/j.h"\n#include "accounts/k.h"\n',
@@ -54,6 +57,17 @@ class LayerOrder(unittest.TestCase):
         })[0])
         self.assertIn("a program of its own",
                       faults_of({"app/a.cpp": '#include "cli/b.h"\n'})[0])
+
+    def test_the_store_is_held_to_itself(self):
+        for included in ["ui/message_table.h", "resources/resource_ids.h", "win/file_paths.h",
+                         "document/document_file.h", "settings/app_settings.h"]:
+            with self.subTest(included=included):
+                faults = faults_of({"document/store/a.cpp": f'#include "{included}"\n'})
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn("the store includes " + included, faults[0])
+        faults = faults_of({"document/store/a.cpp": "#include <windows.h>\n"})
+        self.assertEqual(len(faults), 1, faults)
+        self.assertIn("only document/store/platform/ touches the platform", faults[0])
 
     def test_resources_stand_alongside(self):
         self.assertIn("resources/ includes win/",

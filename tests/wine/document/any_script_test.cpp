@@ -15,7 +15,7 @@
 #include "support/fresh_work_memory.h"
 #include "wine/document/document_fixture.h"
 #include "wine/document/file_commands_fixture.h"
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 
 #include <cstring>
 
@@ -192,7 +192,8 @@ TEST_F(AnyScriptTest, AClassicDocumentOfCodePage1251OpensWithTheSettingAndIsWrit
     FreshWorkMemory memory;
     WriteRequest request;
     request.path = path;
-    request.header = &header;
+    request.digest = header.PasswordDigest;
+    request.previous = header;
     request.records = &record;
     request.count = 1;
     request.classic = cyrillic;

@@ -1,7 +1,7 @@
 // Document file operations that fail at a chosen step and byte, for the
 // tests that prove every failed save leaves the document as it was.
 #pragma once
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 
 #include <windows.h>
 

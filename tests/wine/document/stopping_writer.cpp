@@ -3,7 +3,7 @@
 // (tests/support/stopping_writer.h names the steps). Ended by a stop, the
 // process exits with 77.
 #include "cli/companion_files.h"
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 #include "support/stopping_writer.h"
 
 #include <windows.h>

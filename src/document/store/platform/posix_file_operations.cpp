@@ -1,4 +1,4 @@
-#include "cli/posix_file_operations.h"
+#include "document/store/platform/posix_file_operations.h"
 
 #include <cerrno>
 #include <csignal>
@@ -220,7 +220,7 @@ bool PosixFileOperations::Replace(const std::string& temporary, const std::strin
     if (!Result(rename(temporary.c_str(), target.c_str()) == 0))
         return false;
     Unregister(temporary);
-    SyncFolder(PathFolder(target, kPosixSeparator));
+    SyncFolder(FolderOf(target));
     return true;
 }
 

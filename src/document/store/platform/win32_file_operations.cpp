@@ -1,4 +1,4 @@
-#include "document/win32_file_operations.h"
+#include "document/store/platform/win32_file_operations.h"
 
 #include <windows.h>
 
@@ -21,6 +21,47 @@ uint64_t Wide(DWORD high, DWORD low) {
 
 bool Missing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+// A handle this file opens for a moment, closed when it goes.
+class ScopedFile {
+  public:
+    explicit ScopedFile(HANDLE handle) : handle_(handle) {}
+    ~ScopedFile() {
+        if (*this)
+            CloseHandle(handle_);
+    }
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+// A FindFirstFileA search, closed when it goes.
+class ScopedSearch {
+  public:
+    ScopedSearch(const std::string& pattern, WIN32_FIND_DATAA& found)
+        : handle_(FindFirstFileA(pattern.c_str(), &found)) {}
+    ~ScopedSearch() {
+        if (*this)
+            FindClose(handle_);
+    }
+    ScopedSearch(const ScopedSearch&) = delete;
+    ScopedSearch& operator=(const ScopedSearch&) = delete;
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+// Opened with no access: enough to ask what a path is.
+HANDLE OpenForQuery(const std::string& path) {
+    return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 } // namespace
@@ -63,16 +104,8 @@ bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
         return true;
     // A device or a pipe has no attributes of its own: opened with no
     // access, it says what it is.
-    HANDLE file =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error_ = code;
-        return false;
-    }
-    const bool special = GetFileType(file) != FILE_TYPE_DISK;
-    CloseHandle(file);
-    if (!special) {
+    const ScopedFile file(OpenForQuery(path));
+    if (!file || GetFileType(file.Get()) == FILE_TYPE_DISK) {
         error_ = code;
         return false;
     }
@@ -199,14 +232,8 @@ std::string ResolvedPathOf(HANDLE file) {
 }
 
 std::string ResolvedPath(const std::string& path) {
-    HANDLE file =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "";
-    std::string resolved = ResolvedPathOf(file);
-    CloseHandle(file);
-    return resolved;
+    const ScopedFile file(OpenForQuery(path));
+    return file ? ResolvedPathOf(file.Get()) : "";
 }
 
 } // namespace
@@ -225,21 +252,20 @@ void Win32FileOperations::ListTemporaries(const std::string& folder,
                                           void (*each)(const std::string& path, void* context),
                                           void* context) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "~cfy*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const ScopedSearch search(folder + "~cfy*.tmp", found);
+    if (!search)
         return;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             IsTemporaryName(found.cFileName))
             each(folder + found.cFileName, context);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.Get(), &found));
 }
 
 bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
     // Under Wine, deleting a host link deletes the file it points to: a
     // temporary name that leads anywhere but to itself is not ours.
-    std::string folder = PathFolder(path, separators_);
+    std::string folder = FolderOf(path);
     if (folder.empty())
         folder = ".";
     else if (folder.size() > 1 && folder[folder.size() - 2] != ':')
@@ -249,7 +275,7 @@ bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
     if (!inFolder.empty() && inFolder.back() != '\\')
         inFolder += '\\';
     if (resolved.empty() || inFolder.empty() ||
-        lstrcmpiA(resolved.c_str(), (inFolder + PathFileName(path, separators_)).c_str()) != 0) {
+        lstrcmpiA(resolved.c_str(), (inFolder + FileNameOf(path)).c_str()) != 0) {
         error_ = ERROR_ACCESS_DENIED;
         return false;
     }

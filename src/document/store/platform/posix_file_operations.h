@@ -1,11 +1,11 @@
-// The document store's file operations on Win32, for the program and the
-// Windows companion. Each call keeps the code of its own failure, so that a
-// later clean-up call cannot change what the message says.
+// The document store's file operations on POSIX, for the native companion.
+// Files are locked with flock against other companions only: Wine processes
+// never see such a lock, so the store's check of the file just before its
+// rename is what protects a document the window has open.
 #pragma once
 #include "document/store/file_operations.h"
-#include "win/file_paths.h"
 
-class Win32FileOperations : public FileOperations {
+class PosixFileOperations : public FileOperations {
   public:
     uint32_t LastError() const override { return error_; }
     uint32_t Code(StandardError error) const override;
@@ -20,8 +20,8 @@ class Win32FileOperations : public FileOperations {
     bool Close(Handle file) override;
     Handle CreateTemporary(const std::string& folder, std::string& path) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
-    void KeepStatus(Handle, const std::string&, const FileStatus&) override {}
-    void RestoreStatus(const std::string& target, const FileStatus& was) override;
+    void KeepStatus(Handle temporary, const std::string& target, const FileStatus& was) override;
+    void RestoreStatus(const std::string&, const FileStatus&) override {}
     bool Copy(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     std::string FinalPath(const std::string& path, Handle held) override;
@@ -29,17 +29,13 @@ class Win32FileOperations : public FileOperations {
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
     bool RemoveIfUnheld(const std::string& path) override;
-    // The window's paths split at a backslash only; the companion's at
-    // either slash.
-    explicit Win32FileOperations(const char* separators = kBackslash) : separators_(separators) {}
-    const char* Separators() const override { return separators_; }
-    const char* ReplaceName() const override { return "MoveFileEx"; }
+    const char* Separators() const override { return "/"; }
 
   protected:
-    // The result of a call, keeping the system's code when it failed.
     bool Result(bool succeeded);
     uint32_t error_ = 0;
-
-  private:
-    const char* separators_;
 };
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary file of a write under way
+// before the process ends as the signal would end it.
+void RemoveTemporaryOnSignals();

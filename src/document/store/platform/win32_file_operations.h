@@ -1,12 +1,10 @@
-// The document store's file operations on POSIX, for the native companion.
-// Files are locked with flock against other companions only: Wine processes
-// never see such a lock, so the store's check of the file just before its
-// rename is what protects a document the window has open.
+// The document store's file operations on Win32, for the program and the
+// Windows companion. Each call keeps the code of its own failure, so that a
+// later clean-up call cannot change what the message says.
 #pragma once
 #include "document/store/file_operations.h"
-#include "win/file_paths.h"
 
-class PosixFileOperations : public FileOperations {
+class Win32FileOperations : public FileOperations {
   public:
     uint32_t LastError() const override { return error_; }
     uint32_t Code(StandardError error) const override;
@@ -21,8 +19,8 @@ class PosixFileOperations : public FileOperations {
     bool Close(Handle file) override;
     Handle CreateTemporary(const std::string& folder, std::string& path) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
-    void KeepStatus(Handle temporary, const std::string& target, const FileStatus& was) override;
-    void RestoreStatus(const std::string&, const FileStatus&) override {}
+    void KeepStatus(Handle, const std::string&, const FileStatus&) override {}
+    void RestoreStatus(const std::string& target, const FileStatus& was) override;
     bool Copy(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     std::string FinalPath(const std::string& path, Handle held) override;
@@ -30,14 +28,16 @@ class PosixFileOperations : public FileOperations {
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
     bool RemoveIfUnheld(const std::string& path) override;
-    const char* Separators() const override { return kPosixSeparator; }
-    const char* ReplaceName() const override { return "rename"; }
+    // The window's paths split at a backslash only; the companion's at
+    // either slash (kAnySeparator).
+    explicit Win32FileOperations(const char* separators = "\\") : separators_(separators) {}
+    const char* Separators() const override { return separators_; }
 
   protected:
+    // The result of a call, keeping the system's code when it failed.
     bool Result(bool succeeded);
     uint32_t error_ = 0;
-};
 
-// SIGINT, SIGTERM and SIGHUP remove the temporary file of a write under way
-// before the process ends as the signal would end it.
-void RemoveTemporaryOnSignals();
+  private:
+    const char* separators_;
+};

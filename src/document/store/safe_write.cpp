@@ -1,0 +1,344 @@
+#include "document/store/safe_write.h"
+
+#include "document/store/cipher.h"
+#include "document/store/document_format.h"
+#include "document/store/file_steps.h"
+#include "document/store/header_in_memory.h"
+#include "document/store/record_fields.h"
+#include "document/store/write_transaction.h"
+
+#include <cstring>
+
+std::string BackupPath(const std::string& path, const char* separators) {
+    const size_t end = path.find_last_of(separators);
+    const size_t name = end == std::string::npos ? 0 : end + 1;
+    return path.substr(0, name) + "Backup of " + path.substr(name);
+}
+
+bool BackupDocumentFile(FileOperations& files, const std::string& path) {
+    // Not found, or marked read-only: nothing to keep.
+    FileStatus status;
+    if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory)
+        return true;
+    return files.Copy(path, BackupPath(path, files.Separators()));
+}
+
+namespace {
+
+// A text a write cannot keep.
+StoreFailure TextFailure(TextFault fault) {
+    switch (fault) {
+    case TextFault::NotInCodePage:
+    case TextFault::Malformed: return StoreFailure::TextNotClassic;
+    case TextFault::UnknownCodePage: return StoreFailure::UnknownCodePage;
+    case TextFault::TooLong:
+    case TextFault::None: break;
+    }
+    return StoreFailure::TextTooLong;
+}
+
+StoreFault EndFault(StoreFailure kind, const std::string& path, uint64_t end, uint32_t code) {
+    StoreFault fault = StoreFault::Of(kind, path, code);
+    fault.size = end;
+    return fault;
+}
+
+// Empty (stopped right after it was made) or starting like a document.
+bool LooksLikeOurs(FileOperations& files, const std::string& path) {
+    OpenFile file(files, files.Open(path, OpenMode::Read));
+    if (!file)
+        return false; // held by a running writer
+    uint32_t signature = 0;
+    uint32_t got = 0;
+    if (!files.Read(file.Get(), &signature, sizeof signature, got))
+        return false;
+    return got == 0 || (got == sizeof signature && (signature & 0xFFFFFFF0u) == kDocumentSignature);
+}
+
+void RemoveIfStale(const std::string& path, void* context) {
+    FileOperations& files = *static_cast<FileOperations*>(context);
+    if (LooksLikeOurs(files, path))
+        files.RemoveIfUnheld(path);
+}
+
+StoreFault VerifyWritten(FileOperations& files, WorkMemory& memory, const std::string& path,
+                         FileOperations::Handle file, const Image& image) {
+    if (!files.Seek(file, 0))
+        return StoreFault::Of(StoreFailure::RewindFailed, path, files.LastError());
+    const size_t total = image.headSize + image.areaSize;
+    Area readBack(memory, WorkUse::WriteReadBack, total);
+    if (total && !readBack)
+        return NoMemoryFault(StoreFailure::NoMemory, total);
+    const Transfer read = total ? ReadExactly(files, file, readBack.Bytes(), total) : Transfer{};
+    if (total && !read.complete)
+        return StoreFault::Of(StoreFailure::ReadBackFailed, path, read.code);
+    // One byte more must not be there: the file is exactly the image.
+    if ((image.headSize && memcmp(readBack.Bytes(), image.head, image.headSize) != 0) ||
+        (image.areaSize &&
+         memcmp(readBack.Bytes() + image.headSize, image.area, image.areaSize) != 0))
+        return StoreFault::Of(StoreFailure::ReadBackDiffers, path,
+                              files.Code(StandardError::WriteFault));
+    return {};
+}
+
+StoreFault WriteContent(FileOperations& files, WorkMemory& memory, const std::string& path,
+                        FileOperations::Handle file, const Image& image) {
+    if (!files.Seek(file, 0))
+        return StoreFault::Of(StoreFailure::RewindFailed, path, files.LastError());
+    if (image.headSize) {
+        const Transfer put = WriteExactly(files, file, image.head, image.headSize);
+        if (!put.complete)
+            return StoreFault::Of(StoreFailure::HeaderWriteFailed, path, put.code);
+    }
+    if (image.areaSize) {
+        const Transfer put = WriteExactly(files, file, image.area, image.areaSize);
+        if (!put.complete) {
+            StoreFault fault = StoreFault::Of(StoreFailure::RecordWriteFailed, path, put.code);
+            fault.record = FailedRecord(put.done, image.unit);
+            return fault;
+        }
+    }
+    if (!files.Flush(file))
+        return StoreFault::Of(StoreFailure::FlushFailed, path, files.LastError());
+    const uint64_t end = image.headSize + image.areaSize;
+    if (!files.Seek(file, end))
+        return EndFault(StoreFailure::SeekEndFailed, path, end, files.LastError());
+    if (!files.SetEnd(file))
+        return EndFault(StoreFailure::SetEndFailed, path, end, files.LastError());
+    return VerifyWritten(files, memory, path, file, image);
+}
+
+// The temporary file beside the target that takes the new content; removed
+// again unless it has taken the target's name.
+class Temporary {
+  public:
+    Temporary(FileOperations& files, const std::string& folder)
+        : files_(files), file_(files, files.CreateTemporary(folder, path_)) {}
+    ~Temporary() {
+        if (file_)
+            file_.Close();
+        if (!kept_ && !path_.empty())
+            files_.Remove(path_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    explicit operator bool() const { return static_cast<bool>(file_); }
+    FileOperations::Handle Get() const { return file_.Get(); }
+    bool Close() { return file_.Close(); }
+    const std::string& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+  private:
+    FileOperations& files_;
+    std::string path_;
+    OpenFile file_;
+    bool kept_ = false;
+};
+
+// Entry and, when asked, bytes of the held file against what was expected.
+bool StillExpected(FileOperations& files, FileOperations::Handle held, const WritePlan& plan,
+                   FileIdentity& found) {
+    found = FileIdentity();
+    found.known = true;
+    FileStatus status;
+    if (held != FileOperations::kNoHandle) {
+        if (!files.Identify(held, status))
+            return false;
+        status.exists = true;
+    } else if (!files.Examine(plan.target, status)) {
+        return false;
+    }
+    TakeEntry(status, found);
+    if (!plan.expected->exists || !found.exists)
+        return plan.expected->exists == found.exists;
+    if (!SameEntry(found, *plan.expected))
+        return false;
+    if (!plan.compareContent)
+        return true;
+    if (!ChecksumOpenFile(files, held, found.checksum))
+        return false;
+    return found.checksum == plan.expected->checksum;
+}
+
+} // namespace
+
+bool HoldExisting(FileOperations& files, const std::string& target, const FileStatus& found,
+                  OpenFile& existing) {
+    if (!found.exists)
+        return true;
+    existing.Reset(files.Open(target, OpenMode::HoldExisting));
+    return existing || files.LastError() == files.Code(StandardError::NotFound);
+}
+
+WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const WritePlan& plan,
+                            const FileStatus& found, OpenFile& existing) {
+    WriteOutcome outcome;
+    const std::string& path = plan.path;
+    const std::string folder = files.FolderOf(plan.target);
+    RemoveStaleTemporaries(files, folder);
+    Temporary temporary(files, folder);
+    if (!temporary) {
+        outcome.fault = StoreFault::Of(StoreFailure::TemporaryFailed, path, files.LastError());
+        return outcome;
+    }
+    outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
+    if (outcome.fault)
+        return outcome;
+    if (existing)
+        files.KeepStatus(temporary.Get(), plan.target, found);
+    if (!temporary.Close()) {
+        outcome.fault = StoreFault::Of(StoreFailure::CloseFailed, path, files.LastError());
+        return outcome;
+    }
+    if (plan.expected &&
+        !StillExpected(files, existing ? existing.Get() : FileOperations::kNoHandle, plan,
+                       outcome.identity)) {
+        outcome.changedOutside = true;
+        return outcome;
+    }
+    if (existing)
+        existing.Close();
+    FileStatus now;
+    if (plan.mustCreate && files.Examine(plan.target, now) && now.exists) {
+        outcome.fault = RefusedFault(files, path);
+        return outcome;
+    }
+    if (!files.Replace(temporary.Path(), plan.target)) {
+        const uint32_t code = files.LastError();
+        outcome.fault = StoreFault::Of(StoreFailure::ReplaceFailed, path, code);
+        outcome.fault.temporary = temporary.Path();
+        return outcome;
+    }
+    temporary.Keep();
+    if (found.exists)
+        files.RestoreStatus(plan.target, found);
+    // What the file is now, for the next write's comparison.
+    outcome.identity = FileIdentity();
+    outcome.identity.known = true;
+    FileStatus written;
+    if (files.Examine(plan.target, written))
+        TakeEntry(written, outcome.identity);
+    Checksum sum;
+    sum.Add(plan.image.head, plan.image.headSize);
+    sum.Add(plan.image.area, plan.image.areaSize);
+    outcome.identity.checksum = sum.Value();
+    return outcome;
+}
+
+namespace {
+
+// A protected document: sealed whole into the image with a new nonce, then
+// written like any other; a failure counts records after the header and
+// the record count.
+WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const WriteRequest& request,
+                            const WritePlan& plan, const FileStatus& found, OpenFile& existing) {
+    WriteOutcome outcome;
+    const size_t size = ProtectedDocumentSize(request.count);
+    Area image(memory, WorkUse::WriteImage, size);
+    if (!image) {
+        outcome.fault = NoMemoryFault(StoreFailure::NoMemory, size);
+        return outcome;
+    }
+    if (!SealProtected(*request.key, request.records, request.count, request.random,
+                       request.randomContext, image.Bytes(), size)) {
+        outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, plan.path);
+        return outcome;
+    }
+    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    WritePlan sealed = plan;
+    sealed.image =
+        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, kWideRecordSize};
+    return WriteImageFile(files, memory, sealed, found, existing);
+}
+
+} // namespace
+
+void RemoveStaleTemporaries(FileOperations& files, const std::string& folder) {
+    files.ListTemporaries(folder, RemoveIfStale, &files);
+}
+
+WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
+                               const WriteRequest& request) {
+    WriteOutcome outcome;
+    const std::string& path = request.path;
+    // A text the kind cannot keep stops the write before anything is
+    // touched. A classic document's records are encoded into the image at
+    // once, which finds such a text in the same pass.
+    const bool protect = request.key && request.key->Valid();
+    const size_t areaSize =
+        protect ? 0 : static_cast<size_t>(request.count) * sizeof(ClassicAccountRecord);
+    Area area(memory, WorkUse::WriteImage, areaSize);
+    if (areaSize && !area) {
+        outcome.fault = NoMemoryFault(StoreFailure::NoMemory, areaSize);
+        return outcome;
+    }
+    const RecordProblem problem =
+        protect    ? CheckWideRecords(request.records, request.count)
+        : areaSize ? EncodeClassicRecords(request.records, request.count, request.classic,
+                                          reinterpret_cast<ClassicAccountRecord*>(area.Bytes()))
+                   : RecordProblem{};
+    if (problem) {
+        const std::string_view name =
+            FieldText(request.records[problem.record], AccountField::AccountName);
+        outcome.fault = StoreFault::Of(TextFailure(problem.text.fault), path);
+        outcome.fault.problem = problem;
+        outcome.fault.account = std::string(name);
+        outcome.fault.codePage = request.classic.codePage;
+        return outcome;
+    }
+    if (request.mustCreate) {
+        FileStatus there;
+        if (files.Examine(path, there) && there.exists) {
+            outcome.fault = RefusedFault(files, path);
+            return outcome;
+        }
+    } else if (!BackupDocumentFile(files, path) && request.requireBackup) {
+        outcome.fault = StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
+        outcome.fault.backup = BackupPath(path, files.Separators());
+        return outcome;
+    }
+    // A file marked read-only is not replaced. A link is followed, here and
+    // by the hold, to the file itself.
+    FileStatus found;
+    if (!files.Examine(path, found))
+        found = FileStatus{};
+    if (found.exists && (found.readOnly || found.directory)) {
+        outcome.fault = RefusedFault(files, path);
+        return outcome;
+    }
+    OpenFile existing(files, FileOperations::kNoHandle);
+    if (!HoldExisting(files, path, found, existing)) {
+        outcome.fault = StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
+        return outcome;
+    }
+    // The temporary file goes beside the real file, so that a link stays a
+    // link.
+    const std::string target = files.FinalPath(path, existing.Get());
+    const WritePlan plan{path,
+                         target,
+                         Image{},
+                         request.expected.known ? &request.expected : nullptr,
+                         request.compareContent,
+                         request.mustCreate};
+    if (protect) {
+        outcome = WriteProtected(files, memory, request, plan, found, existing);
+        if (!outcome.fault && !outcome.changedOutside)
+            outcome.header =
+                ProtectedHeaderInMemory(kProtectedMinorVersion, request.digest, request.count);
+        return outcome;
+    }
+    DocumentHeader header = ClassicHeaderBase(request.previous);
+    header.PasswordDigest = request.digest;
+    BuildHeader(header, request.count);
+    // The records in memory stay plain text; the enciphered copy is wiped
+    // when the write ends.
+    if (areaSize)
+        RecordCipher(area.Bytes(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
+    WritePlan classic = plan;
+    classic.image = Image{reinterpret_cast<const unsigned char*>(&header), sizeof header,
+                          area.Bytes(), areaSize, sizeof(ClassicAccountRecord)};
+    outcome = WriteImageFile(files, memory, classic, found, existing);
+    if (!outcome.fault && !outcome.changedOutside)
+        outcome.header = header;
+    return outcome;
+}

@@ -1,0 +1,42 @@
+// The safe-write transaction itself, which the document write and the
+// export write share: inside the store only.
+#pragma once
+#include "document/store/file_identity.h"
+#include "document/store/file_operations.h"
+#include "document/store/safe_write.h"
+#include "document/store/work_memory.h"
+
+#include <cstddef>
+#include <string>
+
+// The bytes of one write: what comes first (the header), then the area of
+// units (records) that a failure is counted in.
+struct Image {
+    const unsigned char* head;
+    size_t headSize;
+    const unsigned char* area;
+    size_t areaSize;
+    size_t unit;
+};
+
+struct WritePlan {
+    const std::string& path;   // as the user knows it, for the faults
+    const std::string& target; // the file itself, links followed
+    Image image;
+    const FileIdentity* expected;
+    bool compareContent;
+    bool mustCreate;
+};
+
+class OpenFile;
+
+// Held without sharing until it is replaced, so no other program has it
+// open while it is written. False when that fails for another reason than
+// the file being gone.
+bool HoldExisting(FileOperations& files, const std::string& target, const FileStatus& found,
+                  OpenFile& existing);
+
+// The temporary file, its content written, flushed and read back, then
+// renamed over the target, which `existing` holds when it is there.
+WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const WritePlan& plan,
+                            const FileStatus& found, OpenFile& existing);
