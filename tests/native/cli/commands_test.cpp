@@ -53,11 +53,12 @@ TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
 TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
     CliResult csv = RunCofferlyCli({"export", path, "--format", "csv"}, {"open sesame"});
     EXPECT_EQ(csv.code, kExitOk) << csv.err;
-    EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments\r\n"
+    EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = "
+                       "+ - @ tab CR\r\n"
                        "Bank,jdoe,s3cret,https://bank.example,\"PIN in the drawer\r\nsecond "
-                       "line\"\r\n"
-                       "Caf\u00E9,me@example.com,\u20ACuro,,\r\n"
-                       "Mail,,\"pw,\"\"q\"\"\",imap.example,\r\n");
+                       "line\",\r\n"
+                       "Caf\u00E9,me@example.com,\u20ACuro,,,\r\n"
+                       "Mail,,\"pw,\"\"q\"\"\",imap.example,,\r\n");
 
     const std::string out = folder.Path("out.json");
     CliResult json =

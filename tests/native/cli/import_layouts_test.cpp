@@ -252,7 +252,8 @@ TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {
     reader.join();
     EXPECT_EQ(piped.code, kExitOk) << piped.err;
     EXPECT_EQ(received,
-              "AccountName,LoginName,Password,WebSite,Comments\r\nBank,jdoe,s3cret,,\r\n");
+              "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = + - @ "
+              "tab CR\r\nBank,jdoe,s3cret,,,\r\n");
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
