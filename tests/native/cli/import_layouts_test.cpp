@@ -175,6 +175,13 @@ TEST_F(Layouts, JsonExportAndImportRoundTripByteForByte) {
         {"[{\"AccountName\": \"x\"}] x", "not JSON"}, // nothing may follow
         {"[{\"AccountName\": \"x\"", "not JSON"},
         {"[{\"AccountName\": \"\\u4e2d\"}]", "entry 1, AccountName: U+4E2D"},
+        // The parser would keep the last of two values silently.
+        {"[{\"AccountName\": \"x\", \"Password\": \"a\", \"Password\": \"b\"}]",
+         "json: entry 1: \"Password\" is given twice; nothing imported"},
+        {"[{\"AccountName\": \"x\"}, {\"AccountName\": \"y\", \"Group\": \"\", \"Group\": \"b\"}]",
+         "json: entry 2: \"Group\" is given twice; nothing imported"},
+        {"[{\"AccountName\": \"x\", \"\\u001b[2J\": \"\", \"\\u001b[2J\": \"\"}]",
+         "json: entry 1: \"?[2J\" is given twice; nothing imported"},
     };
     // The 5 fields and 59 names more are the most an entry may use.
     std::string names;
