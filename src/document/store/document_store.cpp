@@ -713,6 +713,8 @@ struct WritePlan {
     const FileIdentity* expected;
     bool compareContent;
     bool mustCreate;
+    // An export: owner-only whatever the file it replaces allowed.
+    bool freshStatus;
 };
 
 // Entry and, when asked, bytes of the held file against what was expected.
@@ -765,7 +767,7 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
     if (outcome.fault)
         return outcome;
-    if (existing)
+    if (existing && !plan.freshStatus)
         files.KeepStatus(temporary.Get(), plan.target, found);
     if (!temporary.Close()) {
         outcome.fault = Fault(kMsgFileCloseFailed, path, files.LastError());
@@ -898,7 +900,8 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                          Image{},
                          request.expected.known ? &request.expected : nullptr,
                          request.compareContent,
-                         request.mustCreate};
+                         request.mustCreate,
+                         false};
     if (protect)
         return WriteProtected(files, memory, request, plan, found, existing);
     DocumentHeader& header = *request.header;
@@ -947,6 +950,6 @@ StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::
     if (!HoldExisting(files, target, found, existing))
         return Fault(kMsgFileOpenFailed, path, files.LastError());
     const Image image{bytes, size, nullptr, 0, 1};
-    const WritePlan plan{path, target, image, nullptr, false, false};
+    const WritePlan plan{path, target, image, nullptr, false, false, true};
     return WriteImageFile(files, memory, plan, found, existing).fault;
 }

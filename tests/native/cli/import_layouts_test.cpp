@@ -285,11 +285,14 @@ TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {
     // A regular file is replaced whole, by a new file renamed over it.
     const std::string earlier = folder.Path("earlier.csv");
     WriteText(earlier, std::string(5000, 'x'));
+    // The plaintext is its owner's alone, whatever the file before allowed.
+    ASSERT_EQ(chmod(earlier.c_str(), 0644), 0);
     ASSERT_EQ(stat(earlier.c_str(), &info), 0);
     const ino_t before = info.st_ino;
     EXPECT_EQ(Run({"export", "--format", "csv", "-o", earlier}).code, kExitOk);
     ASSERT_EQ(stat(earlier.c_str(), &info), 0);
     EXPECT_NE(info.st_ino, before);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
     const std::vector<unsigned char> exported = ReadBytes(earlier);
     EXPECT_EQ(std::string(exported.begin(), exported.end()), received);
     // A folder is refused and stays.
