@@ -1,6 +1,7 @@
 #include "cli/account_import.h"
 
 #include "cli/terminal_text.h"
+#include "cli/text_export.h"
 #include "document/account_document.h"
 
 #include <cctype>
@@ -92,6 +93,18 @@ bool ApplyOverride(std::string_view entry, const CsvRow& header, ColumnMapping& 
     return false;
 }
 
+// The five field names in order and the mark, exactly as the export writes
+// them: another keeper's cells keep their apostrophes.
+bool GuardedExportHeader(const CsvRow& header) {
+    if (header.cells.size() != kAccountFieldCount + 1 ||
+        header.cells[kAccountFieldCount].text != kGuardedCsvMark)
+        return false;
+    for (size_t f = 0; f < kAccountFieldCount; ++f)
+        if (header.cells[f].text != FieldName(static_cast<AccountField>(f)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool FieldForName(std::string_view name, AccountField& field) {
@@ -108,6 +121,7 @@ bool FieldForName(std::string_view name, AccountField& field) {
 bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping& mapping,
                 std::string& error) {
     mapping = ColumnMapping();
+    mapping.formulaGuard = GuardedExportHeader(header);
     for (size_t i = 0; i < header.cells.size(); ++i) {
         AccountField field;
         if (FieldForName(header.cells[i].text, field) &&
@@ -219,11 +233,13 @@ bool ImportPlanner::Convert(const CsvCell& cell, const char* what, SecretString&
     const std::string where = At(cell.line) + ", " + what;
     size_t replaced = 0;
     char32_t first = 0;
+    const std::string_view given =
+        mapping_.formulaGuard ? WithoutFormulaGuard(cell.text) : std::string_view(cell.text);
     const bool replacing = rules_.replaceUnmappable && fields.kind == DocumentKind::Classic;
     if (replacing)
-        ReplaceUnmappable(fields, cell.text, text, replaced, first);
+        ReplaceUnmappable(fields, given, text, replaced, first);
     else
-        text.assign(cell.text.data(), cell.text.size());
+        text.assign(given.data(), given.size());
     // Its length is the field's to judge: a column kept in the notes has none.
     const FieldProblem problem = CheckField(fields, AccountField::Comments, text);
     if (problem && problem.fault != FieldFault::TooLong) {

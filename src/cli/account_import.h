@@ -17,6 +17,8 @@ struct ColumnMapping {
     bool nameFromSite = false;
     // Columns that --columns took away from a field: left out as asked.
     std::vector<int> leftOut;
+    // Our own guarded CSV export: the apostrophes it added come off.
+    bool formulaGuard = false;
 };
 
 // The field a name stands for: the five field names and the usual column
@@ -26,6 +28,7 @@ struct ColumnMapping {
 bool FieldForName(std::string_view name, AccountField& field);
 
 // Fills the mapping from a header row; the first column for a field wins.
+// The header of our own guarded export marks its cells as guarded.
 // `overrides` is the --columns text, "FIELD=HEADER,..." where an empty
 // HEADER leaves the field out; its entries replace what the header gave.
 // False with a message for an unknown field or header, or neither a name

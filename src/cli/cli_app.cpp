@@ -199,6 +199,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     remove->callback([&] { run = [&] { return RemoveCommand(io, document, edit); }; });
 
     std::string format, output;
+    bool raw = false;
     CLI::App* exportCommand =
         app.add_subcommand("export", "every field of every account, as CSV or JSON (UTF-8)");
     AddDocument(exportCommand, document);
@@ -208,8 +209,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     exportCommand->add_option("-o,--output", output,
                               "write to this file (readable by its owner only) instead of "
                               "standard output");
+    exportCommand->add_flag("--raw", raw,
+                            "CSV: every cell as it is; without it a cell starting with = + - @, "
+                            "a tab or a CR gets an apostrophe before it, so that a spreadsheet "
+                            "does not run it, and a sixth column says so for our own import");
     exportCommand->callback(
-        [&] { run = [&] { return ExportCommand(io, document, format, output); }; });
+        [&] { run = [&] { return ExportCommand(io, document, format, output, raw); }; });
 
     ImportOptions import;
     CLI::App* importCommand = app.add_subcommand(

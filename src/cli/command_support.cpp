@@ -297,9 +297,14 @@ int WriteNewDocument(CommandIo io, const std::string& path, LoadedDocument& docu
 }
 
 int FinishOutput(CommandIo io, bool failed) {
-    const int error = errno;
-    if (!failed && io.out.flush())
-        return kExitOk;
+    int error = errno;
+    if (!failed) {
+        // Most output is still in the buffer: the flush is the write that fails.
+        errno = 0;
+        if (io.out.flush())
+            return kExitOk;
+        error = errno;
+    }
     io.out.clear();
     return Fail(io, kExitFailure,
                 std::string("standard output: writing failed") +

@@ -24,8 +24,10 @@ struct DocumentOptions {
 
 int ShowCommand(CommandIo io, const DocumentOptions& document, const std::string& name,
                 bool showPassword);
+// `raw`: CSV cells exactly as the texts are, even those a spreadsheet would
+// run as formulas.
 int ExportCommand(CommandIo io, const DocumentOptions& document, const std::string& format,
-                  const std::string& outputPath);
+                  const std::string& outputPath, bool raw);
 int VerifyCommand(CommandIo io, const DocumentOptions& document);
 
 struct ImportOptions {

@@ -21,16 +21,26 @@ void WipingFree(void* block) {
     free(block);
 }
 
+// libcsv asks for its block size (128 bytes) more each time a field fills
+// its buffer; copying the whole field every time made a long one quadratic.
+// The buffer doubles instead, and a request it has room for costs nothing.
 void* WipingRealloc(void* block, size_t size) {
-    void* grown = malloc(size);
-    if (grown && block) {
-        const size_t old = malloc_usable_size(block);
-        memcpy(grown, block, old < size ? old : size);
-    }
+    const size_t old = block ? malloc_usable_size(block) : 0;
+    if (size <= old)
+        return block;
+    void* grown = old < size / 2 ? nullptr : malloc(2 * old);
+    if (!grown)
+        grown = malloc(size);
+    if (grown && block)
+        memcpy(grown, block, old);
     if (grown)
         WipingFree(block);
     return grown;
 }
+
+// Each call of csv_parse takes at most this much, so that a field too long
+// is seen before its buffer grows much past the limit.
+constexpr size_t kParseStep = 16 * 1024;
 
 } // namespace
 
@@ -41,14 +51,22 @@ struct CsvStream::State {
     void* context;
     bool stop = false;
     CsvRow row;
-    unsigned line = 1;      // the line being fed
-    unsigned fieldLine = 1; // where the field in progress began
+    unsigned line = 1;        // the line being fed
+    unsigned fieldLine = 1;   // where the field in progress began
+    bool tooLong = false;     // a field passed kLongestCsvField
+    unsigned tooLongLine = 0; // where it began
 };
 
 namespace {
 
 void EndField(void* text, size_t length, void* data) {
     CsvStream::State& state = *static_cast<CsvStream::State*>(data);
+    if (length > kLongestCsvField && !state.tooLong) {
+        state.tooLong = true;
+        state.tooLongLine = state.fieldLine;
+    }
+    if (state.tooLong)
+        return;
     state.row.cells.push_back(
         {SecretString(static_cast<const char*>(text), length), state.fieldLine});
     // The next field starts behind this delimiter, on this line.
@@ -57,9 +75,17 @@ void EndField(void* text, size_t length, void* data) {
 
 void EndRow(int, void* data) {
     CsvStream::State& state = *static_cast<CsvStream::State*>(data);
-    if (!state.stop && !state.sink(state.row, state.context))
+    if (!state.stop && !state.tooLong && !state.sink(state.row, state.context))
         state.stop = true;
     state.row = CsvRow();
+    // A bare CR ends a row inside a line: the next one starts on it too.
+    state.row.line = state.line;
+    state.fieldLine = state.line;
+}
+
+std::string TooLongMessage() {
+    return "a field longer than " + std::to_string(kLongestCsvField) +
+           " bytes (no field of a document holds more than a few thousand)";
 }
 
 bool KeepRow(CsvRow& row, void* context) {
@@ -109,10 +135,18 @@ bool CsvStream::Feed(std::string_view text) {
             state.fieldLine = state.line;
             state.row.line = state.line;
         }
-        const size_t length = end - start;
-        if (csv_parse(parser, text.data() + start, length, EndField, EndRow, state_) != length) {
-            failure_ = {true, state.line, csv_strerror(csv_error(parser))};
-            return false;
+        for (size_t from = start; from < end;) {
+            const size_t length = end - from < kParseStep ? end - from : kParseStep;
+            if (csv_parse(parser, text.data() + from, length, EndField, EndRow, state_) != length) {
+                failure_ = {true, state.line, csv_strerror(csv_error(parser))};
+                return false;
+            }
+            from += length;
+            if (state.tooLong || parser->entry_pos > kLongestCsvField) {
+                failure_ = {true, state.tooLong ? state.tooLongLine : state.fieldLine,
+                            TooLongMessage()};
+                return false;
+            }
         }
         if (lineEnds)
             ++state.line;
@@ -130,6 +164,10 @@ bool CsvStream::Finish() {
         return false;
     if (csv_fini(&state_->parser, EndField, EndRow, state_) != 0) {
         failure_ = {true, state_->fieldLine, "a quoted field is not closed"};
+        return false;
+    }
+    if (state_->tooLong) {
+        failure_ = {true, state_->tooLongLine, TooLongMessage()};
         return false;
     }
     stopped_ = state_->stop;

@@ -23,6 +23,11 @@ struct CsvFailure {
     std::string message;
 };
 
+// No field of any document holds a sixtieth of this, and --cut would lose
+// nearly all of it: a longer field is refused as soon as it passes it, so a
+// hostile file's one endless field costs neither time nor memory.
+constexpr size_t kLongestCsvField = 64 * 1024;
+
 // Each row as soon as it is complete; false stops the reading.
 using CsvRowSink = bool (*)(CsvRow& row, void* context);
 

@@ -1,6 +1,7 @@
 #include "cli/json_import.h"
 
 #include "cli/account_fields.h"
+#include "cli/terminal_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,7 @@ class RowEvents : public nlohmann::json_sax<SecretJson> {
         if (depth_++ != 1) // inside an entry, counted already
             return Fail("entry " + std::to_string(entry_) + ": a value is not a text");
         ++entry_;
+        given_.assign(header_.cells.size(), false);
         row_ = CsvRow();
         row_.line = static_cast<unsigned>(entry_);
         if (!collect_)
@@ -51,8 +53,17 @@ class RowEvents : public nlohmann::json_sax<SecretJson> {
         if (column_ < 0 && collect_) {
             if (header_.cells.size() >= kMostNames)
                 return Fail("more than " + std::to_string(kMostNames) + " different names");
+            column_ = static_cast<int>(header_.cells.size());
             header_.cells.push_back({name, 0});
+            given_.push_back(false);
         }
+        // The parser would keep the last silently; which one was meant is
+        // not ours to guess.
+        if (column_ >= 0 && given_[static_cast<size_t>(column_)])
+            return Fail("entry " + std::to_string(entry_) + ": \"" + TerminalSafe(name) +
+                        "\" is given twice");
+        if (column_ >= 0)
+            given_[static_cast<size_t>(column_)] = true;
         return true;
     }
     bool end_object() override {
@@ -98,6 +109,7 @@ class RowEvents : public nlohmann::json_sax<SecretJson> {
     CsvRow row_;
     int depth_ = 0;
     int column_ = -1;
+    std::vector<bool> given_; // per column: named in this entry already
     size_t entry_ = 0;
     std::string error_;
     bool stopped_ = false;

@@ -13,6 +13,8 @@
 #include <vector>
 #else
 #include "document/store/platform/posix_file_operations.h"
+
+#include <csignal>
 #endif
 
 #ifdef _WIN32
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
         return RunCli(static_cast<int>(utf8.size()), utf8.data(), std::cout, std::cerr);
 #else
     RemoveTemporaryOnSignals();
+    // A reader that went away is a failed write, said and ended with exit 1
+    // like a full disk, not a silent death by signal.
+    signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
 #endif
     return RunCli(argc, argv, std::cout, std::cerr);

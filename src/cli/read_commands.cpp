@@ -78,7 +78,8 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
 }
 
 int ExportCommand(CommandIo io, const DocumentOptions& options, const std::string& format,
-                  const std::string& outputPath) {
+                  const std::string& outputPath, bool raw) {
+    const CsvCells cells = raw ? CsvCells::Raw : CsvCells::Guarded;
     if (!outputPath.empty() && outputPath != "-" &&
         (SameFile(outputPath, options.path) ||
          SameFile(outputPath, BackupPath(options.path, CompanionFiles().Separators()))))
@@ -97,12 +98,13 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
                 ? ExportJsonTo(document.Records(), static_cast<uint32_t>(document.Count()),
                                toStream, &io.out)
                 : ExportCsvTo(document.Records(), static_cast<uint32_t>(document.Count()), toStream,
-                              &io.out);
+                              &io.out, cells);
         return ok ? FinishOutput(io) : FinishOutput(io, true);
     }
     const SecretString text =
-        format == "json" ? ExportJson(document.Records(), static_cast<uint32_t>(document.Count()))
-                         : ExportCsv(document.Records(), static_cast<uint32_t>(document.Count()));
+        format == "json"
+            ? ExportJson(document.Records(), static_cast<uint32_t>(document.Count()))
+            : ExportCsv(document.Records(), static_cast<uint32_t>(document.Count()), cells);
     SecretWorkMemory memory;
     const StoreFault fault =
         WriteWholeFile(CompanionFiles(), memory, outputPath,

@@ -29,12 +29,22 @@ bool NeedsQuotes(std::string_view text) {
     return special;
 }
 
-void AppendCsvField(std::string_view text, SecretString& out) {
-    if (!NeedsQuotes(text)) {
+bool FormulaStart(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void AppendCsvField(std::string_view text, CsvCells cells, SecretString& out) {
+    const bool quoted = NeedsQuotes(text);
+    if (quoted)
+        out.push_back('"');
+    // Inside the quotes, where a spreadsheet sees it as the cell's first
+    // character.
+    if (cells == CsvCells::Guarded && NeedsFormulaGuard(text))
+        out.push_back('\'');
+    if (!quoted) {
         out.append(text.data(), text.size());
         return;
     }
-    out.push_back('"');
     for (size_t start = 0;;) {
         size_t quote = text.find('"', start);
         const std::string_view part = text.substr(start, quote - start);
@@ -49,20 +59,32 @@ void AppendCsvField(std::string_view text, SecretString& out) {
 
 } // namespace
 
+bool NeedsFormulaGuard(std::string_view text) {
+    const size_t start = text.find_first_not_of('\'');
+    return start != std::string_view::npos && FormulaStart(text[start]);
+}
+
+std::string_view WithoutFormulaGuard(std::string_view cell) {
+    if (cell.size() > 1 && cell.front() == '\'' && NeedsFormulaGuard(cell.substr(1)))
+        cell.remove_prefix(1);
+    return cell;
+}
+
 namespace {
 
-// The length of a field with room for quotes around it and doubled quotes
-// in it, so that an export is built in one buffer of about its size.
+// The length of a field with room for quotes around it, a guarding
+// apostrophe and doubled quotes in it, so that an export is built in one
+// buffer of about its size.
 size_t FieldRoom(std::string_view text) {
     // Without branches, so that the loop vectorises.
-    size_t room = text.size() + 3;
+    size_t room = text.size() + 4;
     for (char c : text)
         room += c == '"';
     return room;
 }
 
 size_t ExportRoom(const AccountRecord* records, uint32_t count, size_t perRecord) {
-    size_t size = 64;
+    size_t size = 128;
     for (uint32_t i = 0; i < count; ++i) {
         size += perRecord;
         for (AccountField field : kFields)
@@ -109,27 +131,34 @@ bool AppendTo(const SecretString& piece, void* context) {
 
 } // namespace
 
-bool ExportCsvTo(const AccountRecord* records, uint32_t count, ExportSink sink, void* context) {
+bool ExportCsvTo(const AccountRecord* records, uint32_t count, ExportSink sink, void* context,
+                 CsvCells cells) {
     PieceWriter writer(sink, context);
     SecretString& out = writer.text;
-    out.append("AccountName,LoginName,Password,WebSite,Comments\r\n");
+    const bool guarded = cells == CsvCells::Guarded;
+    out.append("AccountName,LoginName,Password,WebSite,Comments");
+    if (guarded) {
+        out.push_back(',');
+        out.append(kGuardedCsvMark);
+    }
+    out.append("\r\n");
     for (uint32_t i = 0; i < count; ++i) {
         for (size_t f = 0; f < kAccountFieldCount; ++f) {
             if (f)
                 out.push_back(',');
-            AppendCsvField(FieldText(records[i], kFields[f]), out);
+            AppendCsvField(FieldText(records[i], kFields[f]), cells, out);
         }
-        out.append("\r\n");
+        out.append(guarded ? ",\r\n" : "\r\n");
         if (!writer.Record())
             return false;
     }
     return writer.Flush();
 }
 
-SecretString ExportCsv(const AccountRecord* records, uint32_t count) {
+SecretString ExportCsv(const AccountRecord* records, uint32_t count, CsvCells cells) {
     SecretString out;
-    out.reserve(ExportRoom(records, count, 2));
-    ExportCsvTo(records, count, AppendTo, &out);
+    out.reserve(ExportRoom(records, count, 4));
+    ExportCsvTo(records, count, AppendTo, &out, cells);
     return out;
 }
 

@@ -38,6 +38,6 @@ StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::
     if (!HoldExisting(files, target, found, existing))
         return StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
     const Image image{bytes, size, nullptr, 0, 1};
-    const WritePlan plan{path, target, image, nullptr, false, false};
+    const WritePlan plan{path, target, image, nullptr, false, false, true};
     return WriteImageFile(files, memory, plan, found, existing).fault;
 }

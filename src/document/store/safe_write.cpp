@@ -184,7 +184,7 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
     if (outcome.fault)
         return outcome;
-    if (existing)
+    if (existing && !plan.freshStatus)
         files.KeepStatus(temporary.Get(), plan.target, found);
     if (!temporary.Close()) {
         outcome.fault = StoreFault::Of(StoreFailure::CloseFailed, path, files.LastError());
@@ -319,7 +319,8 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                          Image{},
                          request.expected.known ? &request.expected : nullptr,
                          request.compareContent,
-                         request.mustCreate};
+                         request.mustCreate,
+                         false};
     if (protect) {
         outcome = WriteProtected(files, memory, request, plan, found, existing);
         if (!outcome.fault && !outcome.changedOutside)

@@ -26,6 +26,8 @@ struct WritePlan {
     const FileIdentity* expected;
     bool compareContent;
     bool mustCreate;
+    // An export: owner-only whatever the file it replaces allowed.
+    bool freshStatus;
 };
 
 class OpenFile;

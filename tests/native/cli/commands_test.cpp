@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,11 +56,12 @@ TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
 TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
     CliResult csv = RunCofferlyCli({"export", path, "--format", "csv"}, {"open sesame"});
     EXPECT_EQ(csv.code, kExitOk) << csv.err;
-    EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments\r\n"
+    EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = "
+                       "+ - @ tab CR\r\n"
                        "Bank,jdoe,s3cret,https://bank.example,\"PIN in the drawer\r\nsecond "
-                       "line\"\r\n"
-                       "Caf\u00E9,me@example.com,\u20ACuro,,\r\n"
-                       "Mail,,\"pw,\"\"q\"\"\",imap.example,\r\n");
+                       "line\",\r\n"
+                       "Caf\u00E9,me@example.com,\u20ACuro,,,\r\n"
+                       "Mail,,\"pw,\"\"q\"\"\",imap.example,,\r\n");
 
     const std::string out = folder.Path("out.json");
     CliResult json =
@@ -176,4 +180,73 @@ TEST(Arguments, HelpOnEveryCommandAndUsageErrors) {
     EXPECT_EQ(RunCofferlyCli({"export", "x.cfy", "--format", "xml"}).code, kExitUsage);
     EXPECT_EQ(RunCofferlyCli({"list", "x.cfy", "--password", "secret"}).code, kExitUsage);
     EXPECT_EQ(RunCofferlyCli({"generate", "--length", "3"}).code, kExitUsage);
+}
+
+namespace {
+
+struct Ended {
+    int status = 0;
+    std::string err;
+};
+
+// The program itself, started as a shell starts it (SIGPIPE at its
+// default), its standard output a pipe that nobody reads any more.
+Ended ExportIntoClosedPipe(const std::string& path, const char* format) {
+    Ended ended;
+    int out[2], err[2], password[2];
+    if (pipe(out) != 0 || pipe(err) != 0 || pipe(password) != 0) {
+        ADD_FAILURE() << "no pipes";
+        return ended;
+    }
+    close(out[0]);
+    if (write(password[1], "open sesame\n", 12) != 12)
+        ADD_FAILURE() << "the password was not written";
+    close(password[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, password[0], 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const char* argv[] = {COFFERLY_CLI_PROGRAM, "export", path.c_str(), "--format", format,
+                          "--password-fd",      "3",      nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, COFFERLY_CLI_PROGRAM, &actions, &attributes, const_cast<char**>(argv),
+                    environ) != 0 ||
+        waitpid(pid, &ended.status, 0) != pid)
+        ADD_FAILURE() << "not run";
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    for (int fd : {out[1], err[1], password[0]})
+        close(fd);
+    char said[256];
+    for (ssize_t got; (got = read(err[0], said, sizeof said)) > 0;)
+        ended.err.append(said, static_cast<size_t>(got));
+    close(err[0]);
+    return ended;
+}
+
+} // namespace
+
+TEST_F(ReadCommands, AClosedPipeIsSaidAndEndsWithExit1) {
+    // Its first piece fails the write, where the small one fails the flush.
+    std::vector<Account> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({"account " + std::to_string(i), "", "", "", std::string(700, 'n')});
+    const std::string large = folder.Path("large.cfy");
+    WriteBytes(large, CurrentDocument("open sesame", many));
+    for (const auto& [document, format] : {std::pair(path, "csv"), std::pair(path, "json"),
+                                           std::pair(large, "csv"), std::pair(large, "json")}) {
+        SCOPED_TRACE(document + " " + format);
+        const Ended ended = ExportIntoClosedPipe(document, format);
+        ASSERT_TRUE(WIFEXITED(ended.status)) << "ended by signal " << WTERMSIG(ended.status);
+        EXPECT_EQ(WEXITSTATUS(ended.status), kExitFailure);
+        EXPECT_EQ(ended.err, "cofferly-cli: standard output: writing failed: Broken pipe\n");
+    }
 }

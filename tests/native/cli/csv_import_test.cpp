@@ -84,6 +84,51 @@ TEST(CsvReader, RefusesBrokenQuotingWithItsLine) {
     }
 }
 
+TEST(CsvReader, ABareCarriageReturnStartsARowOnItsLine) {
+    std::vector<CsvRow> rows = Rows("a,b\nx,y\rz,w\r\n\"q\r\",1\rlast,2\n");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].line, 2u);
+    EXPECT_EQ(rows[2].line, 2u);
+    EXPECT_EQ(rows[2].cells[0].text, "z");
+    EXPECT_EQ(rows[2].cells[0].line, 2u);
+    EXPECT_EQ(rows[3].cells[0].text, "q\r"); // inside quotes it belongs to the field
+    EXPECT_EQ(rows[4].line, 3u);
+}
+
+TEST(CsvReader, AFieldTooLongForAnyDocumentIsRefusedAtItsLine) {
+    const std::string longest(kLongestCsvField, 'x');
+    const std::string message =
+        "a field longer than 65536 bytes (no field of a document holds more than a few thousand)";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"the longest", "a,b\nc,d\n" + longest + ",\"" + longest + "\"\n", false},
+        {"unquoted", "a,b\nc,d\n" + longest + "x,d\n", true},
+        {"quoted, on two lines", "a,b\nc,d\ne,\"f\n" + longest + "\"\n", true},
+        {"never closed", "a,b\nc,d\ne,\"" + std::string(8 << 20, 'y'), true},
+        {"the last field of the file", "a,b\nc,d\ne," + longest + "x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t piece : {c.text.size(), size_t(1000)}) {
+            std::vector<CsvRow> rows;
+            CsvStream stream(KeepAll, &rows);
+            bool read = true;
+            for (size_t at = 0; read && at < c.text.size(); at += piece)
+                read = stream.Feed(std::string_view(c.text).substr(at, piece));
+            read = read && stream.Finish();
+            EXPECT_EQ(read, !c.refused);
+            if (!c.refused)
+                continue;
+            EXPECT_EQ(stream.Failure().message, message);
+            EXPECT_EQ(stream.Failure().line, 3u);
+            EXPECT_EQ(rows.size(), 2u); // the row of the long field never reaches the sink
+        }
+    }
+}
+
 TEST(CsvReader, OnlyTheFirstPieceLosesAByteOrderMark) {
     std::vector<CsvRow> rows;
     CsvStream stream(KeepAll, &rows);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,10 @@ constexpr const char* kBitwardenExport =
     "login_totp\n"
     "Social,1,login,Fotos,,,0,https://photos.example,me@example.com,P\u00E4ss,\n"
     ",,login,Shop,\"gift card: 12\u20AC\",,0,https://shop.example,buyer,s h o p,\n";
+
+// The header of a CSV export without --raw.
+constexpr const char* kGuardedHeader =
+    "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = + - @ tab CR\r\n";
 
 struct Fixture : testing::Test {
     TempFolder folder;
@@ -59,11 +64,12 @@ TEST_F(Fixture, ImportAppendsAKeePassXcExport) {
                               "  \"Created\": kept in the notes as \"Created: ...\"\n" +
                               path + ": 2 accounts imported, 3 in all\n");
     EXPECT_EQ(Export(path, "pass"),
-              "AccountName,LoginName,Password,WebSite,Comments\r\n"
-              "Bank,jdoe,s3cret,,\r\n"
-              "Forum,nick,f0rum!,https://forum.example,\"joined 2019\r\nGroup: Root\r\nIcon: "
-              "0\r\nLast Modified: 2024-01-02T10:00:00Z\r\nCreated: 2019-05-06T10:00:00Z\"\r\n"
-              "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\r\nGroup: Root/Work\r\nIcon: 0\"\r\n");
+              std::string(kGuardedHeader) +
+                  "Bank,jdoe,s3cret,,,\r\n"
+                  "Forum,nick,f0rum!,https://forum.example,\"joined 2019\r\nGroup: Root\r\nIcon: "
+                  "0\r\nLast Modified: 2024-01-02T10:00:00Z\r\nCreated: "
+                  "2019-05-06T10:00:00Z\",\r\n"
+                  "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\r\nGroup: Root/Work\r\nIcon: 0\",\r\n");
     EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")),
               CurrentDocument("pass", {{"Bank", "jdoe", "s3cret", "", ""}}));
 }
@@ -190,6 +196,40 @@ TEST_F(Fixture, ColumnsNameTheFieldsOfAnUnknownLayout) {
         {"import", path, csv, "--columns", "AccountName=Site,LoginName=Who,Password=Secret"},
         {"pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
-    EXPECT_EQ(Export(path, "pass"), "AccountName,LoginName,Password,WebSite,Comments\r\n"
-                                    "Forum,nick,pw,,Remark: hello\r\n");
+    EXPECT_EQ(Export(path, "pass"),
+              std::string(kGuardedHeader) + "Forum,nick,pw,,Remark: hello,\r\n");
+}
+
+TEST_F(Fixture, OnlyOurGuardedExportHasItsApostrophesTakenOff) {
+    WriteBytes(path, CurrentDocument("pass", {{"=HYPERLINK(\"http://x\",\"y\")", "-me", "+1",
+                                               "@SUM(A1)", "'=kept apostrophe"},
+                                              {"'plain", "\t=tab", "'", "a=b", "\r-"}}));
+    CliResult raw = RunCofferlyCli({"export", path, "--format", "csv", "--raw"}, {"pass"});
+    ASSERT_EQ(raw.code, kExitOk) << raw.err;
+    EXPECT_EQ(raw.out, "AccountName,LoginName,Password,WebSite,Comments\r\n"
+                       "\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",-me,+1,@SUM(A1),'=kept "
+                       "apostrophe\r\n"
+                       "'plain,\t=tab,',a=b,\"\r-\"\r\n");
+    const std::string guarded = Export(path, "pass");
+    EXPECT_EQ(guarded, std::string(kGuardedHeader) +
+                           "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",'-me,'+1,'@SUM(A1),''=kept "
+                           "apostrophe,\r\n"
+                           "'plain,'\t=tab,',a=b,\"'\r-\",\r\n");
+    WriteText(csv, guarded);
+    const std::string copy = folder.Path("copy.cfy");
+    ASSERT_EQ(RunCofferlyCli({"import", copy, "--new", csv}, {"other"}).code, kExitOk);
+    EXPECT_EQ(RunCofferlyCli({"export", copy, "--format", "csv", "--raw"}, {"other"}).out, raw.out);
+
+    // Another keeper's file, or ours written --raw, keeps every apostrophe.
+    for (const std::string& text :
+         {std::string("name,password\n'=x,'-y\n"),
+          std::string("AccountName,LoginName,Password,WebSite,Comments\r\n'=x,,'-y,,\r\n")}) {
+        SCOPED_TRACE(text);
+        const std::string other = folder.Path("other.cfy");
+        std::remove(other.c_str());
+        WriteText(csv, text);
+        ASSERT_EQ(RunCofferlyCli({"import", other, "--new", csv}, {"other"}).code, kExitOk);
+        EXPECT_EQ(RunCofferlyCli({"export", other, "--format", "csv", "--raw"}, {"other"}).out,
+                  "AccountName,LoginName,Password,WebSite,Comments\r\n'=x,,'-y,,\r\n");
+    }
 }

@@ -175,6 +175,13 @@ TEST_F(Layouts, JsonExportAndImportRoundTripByteForByte) {
         {"[{\"AccountName\": \"x\"}] x", "not JSON"}, // nothing may follow
         {"[{\"AccountName\": \"x\"", "not JSON"},
         {"[{\"AccountName\": \"\\u4e2d\"}]", "entry 1, AccountName: U+4E2D"},
+        // The parser would keep the last of two values silently.
+        {"[{\"AccountName\": \"x\", \"Password\": \"a\", \"Password\": \"b\"}]",
+         "json: entry 1: \"Password\" is given twice; nothing imported"},
+        {"[{\"AccountName\": \"x\"}, {\"AccountName\": \"y\", \"Group\": \"\", \"Group\": \"b\"}]",
+         "json: entry 2: \"Group\" is given twice; nothing imported"},
+        {"[{\"AccountName\": \"x\", \"\\u001b[2J\": \"\", \"\\u001b[2J\": \"\"}]",
+         "json: entry 1: \"?[2J\" is given twice; nothing imported"},
     };
     // The 5 fields and 59 names more are the most an entry may use.
     std::string names;
@@ -252,7 +259,8 @@ TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {
     reader.join();
     EXPECT_EQ(piped.code, kExitOk) << piped.err;
     EXPECT_EQ(received,
-              "AccountName,LoginName,Password,WebSite,Comments\r\nBank,jdoe,s3cret,,\r\n");
+              "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = + - @ "
+              "tab CR\r\nBank,jdoe,s3cret,,,\r\n");
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -277,11 +285,14 @@ TEST_F(Layouts, ExportWritesThroughADeviceOrPipeAndNeverReplacesIt) {
     // A regular file is replaced whole, by a new file renamed over it.
     const std::string earlier = folder.Path("earlier.csv");
     WriteText(earlier, std::string(5000, 'x'));
+    // The plaintext is its owner's alone, whatever the file before allowed.
+    ASSERT_EQ(chmod(earlier.c_str(), 0644), 0);
     ASSERT_EQ(stat(earlier.c_str(), &info), 0);
     const ino_t before = info.st_ino;
     EXPECT_EQ(Run({"export", "--format", "csv", "-o", earlier}).code, kExitOk);
     ASSERT_EQ(stat(earlier.c_str(), &info), 0);
     EXPECT_NE(info.st_ino, before);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
     const std::vector<unsigned char> exported = ReadBytes(earlier);
     EXPECT_EQ(std::string(exported.begin(), exported.end()), received);
     // A folder is refused and stays.

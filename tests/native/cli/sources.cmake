@@ -23,3 +23,8 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp APPEND PROPE
     COMPILE_DEFINITIONS COFFERLY_STOPPING_WRITER="$<TARGET_FILE:stopping_writer>")
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
+
+# The program itself, for what only its own main decides (signals).
+add_dependencies(native_tests cofferly_cli)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")

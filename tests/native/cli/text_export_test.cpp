@@ -17,17 +17,62 @@ std::vector<AccountRecord> Tricky() {
             MakeRecord({"Tab\there", "a\x01z", "", "", ""})};
 }
 
+constexpr const char* kRawHeader = "AccountName,LoginName,Password,WebSite,Comments\r\n";
+constexpr const char* kGuardedHeader =
+    "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = + - @ tab CR\r\n";
+
 } // namespace
 
 TEST(TextExport, CsvQuotesOnlyWhatNeedsIt) {
     std::vector<AccountRecord> records = Tricky();
     EXPECT_EQ(std::string(ExportCsv(records.data(), 3)),
-              "AccountName,LoginName,Password,WebSite,Comments\r\n"
-              "Bank,jdoe,\"p,w\"\"1\",https://bank.example,\"line 1\r\nline 2\"\r\n"
-              "\" Spaced \",,,,caf\u00E9 \u20AC \u0081 \u4E2D \U0001F511\r\n"
-              "Tab\there,a\x01z,,,\r\n");
-    EXPECT_EQ(std::string(ExportCsv(records.data(), 0)),
-              "AccountName,LoginName,Password,WebSite,Comments\r\n");
+              std::string(kGuardedHeader) +
+                  "Bank,jdoe,\"p,w\"\"1\",https://bank.example,\"line 1\r\nline 2\",\r\n"
+                  "\" Spaced \",,,,caf\u00E9 \u20AC \u0081 \u4E2D \U0001F511,\r\n"
+                  "Tab\there,a\x01z,,,,\r\n");
+    EXPECT_EQ(std::string(ExportCsv(records.data(), 0)), kGuardedHeader);
+    EXPECT_EQ(std::string(ExportCsv(records.data(), 1, CsvCells::Raw)),
+              std::string(kRawHeader) +
+                  "Bank,jdoe,\"p,w\"\"1\",https://bank.example,\"line 1\r\nline 2\"\r\n");
+}
+
+TEST(TextExport, CsvCellsASpreadsheetWouldRunGetAnApostropheUnlessRaw) {
+    struct Case {
+        const char* text;
+        const char* guarded; // the cell as written
+        const char* raw;
+    } cases[] = {
+        {"=HYPERLINK(\"http://evil.example\",\"x\")",
+         "\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"x\"\")\"",
+         "\"=HYPERLINK(\"\"http://evil.example\"\",\"\"x\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0", "+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3", "-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)", "@SUM(A1:A9)"},
+        {"\t=1", "'\t=1", "\t=1"},
+        {"\r=1", "\"'\r=1\"", "\"\r=1\""},
+        // Apostrophes before such a start get one more, so that taking one
+        // off gives the text back; others stay as they are.
+        {"'=1", "''=1", "'=1"},
+        {"''-", "'''-", "''-"},
+        {"'quoted'", "'quoted'", "'quoted'"},
+        {"'", "'", "'"},
+        {"a=b", "a=b", "a=b"},
+        {" =1", "\" =1\"", "\" =1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AccountRecord record = MakeRecord({"name", "", c.text, "", ""});
+        EXPECT_EQ(std::string(ExportCsv(&record, 1)),
+                  std::string(kGuardedHeader) + "name,," + c.guarded + ",,,\r\n");
+        EXPECT_EQ(std::string(ExportCsv(&record, 1, CsvCells::Raw)),
+                  std::string(kRawHeader) + "name,," + c.raw + ",,\r\n");
+        const std::string guarded = (NeedsFormulaGuard(c.text) ? "'" : "") + std::string(c.text);
+        EXPECT_EQ(WithoutFormulaGuard(guarded), c.text);
+        // JSON keeps every text as it is.
+        EXPECT_EQ(nlohmann::json::parse(std::string(ExportJson(&record, 1)))[0]["Password"]
+                      .get<std::string>(),
+                  c.text);
+    }
 }
 
 TEST(TextExport, JsonIsAnArrayOfObjectsWithTheFiveFieldsInOrder) {
@@ -110,8 +155,7 @@ TEST(TextExport, EachTextIsWrittenAsAnotherReaderTakesItBack) {
         SCOPED_TRACE(c.text);
         const AccountRecord record = MakeRecord({c.text, "", "", "", ""});
         EXPECT_EQ(std::string(ExportCsv(&record, 1)),
-                  std::string("AccountName,LoginName,Password,WebSite,Comments\r\n") + c.csv +
-                      ",,,,\r\n");
+                  std::string(kGuardedHeader) + c.csv + ",,,,,\r\n");
         const std::string json(ExportJson(&record, 1));
         const std::string field = "[\n  {\n    \"AccountName\": " + std::string(c.json) + ",";
         EXPECT_EQ(json.substr(0, field.size()), field);
@@ -148,7 +192,11 @@ TEST(TextExport, ALargeExportIsWholeAndARefusedPieceEndsIt) {
         const char* name;
         WholeExport whole;
         PieceExport inPieces;
-    } formats[] = {{"csv", ExportCsv, ExportCsvTo}, {"json", ExportJson, ExportJsonTo}};
+    } formats[] = {{"csv", [](const AccountRecord* r, uint32_t n) { return ExportCsv(r, n); },
+                    [](const AccountRecord* r, uint32_t n, ExportSink sink, void* context) {
+                        return ExportCsvTo(r, n, sink, context);
+                    }},
+                   {"json", ExportJson, ExportJsonTo}};
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         const std::string whole(format.whole(records.data(), count));

@@ -40,11 +40,12 @@ CliResult RunCofferlyCli(std::vector<std::string> args, const std::string& passw
 }
 
 std::string SampleCsv(uint32_t count) {
-    std::string csv = "AccountName,LoginName,Password,WebSite,Comments\r\n";
+    std::string csv = "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = + "
+                      "- @ tab CR\r\n";
     for (uint32_t i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         csv += "Account " + n + ",user" + n + ",pw-" + n + "-%s&,https://example.test/" + n +
-               ",\"Notes for " + n + "\r\nsecond line\"\r\n";
+               ",\"Notes for " + n + "\r\nsecond line\",\r\n";
     }
     return csv;
 }
