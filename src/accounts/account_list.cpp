@@ -4,7 +4,7 @@
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
-#include "ui/command_state_hook.h"
+#include "ui/shell_events.h"
 #include "win/utf8_text.h"
 
 namespace {
@@ -44,17 +44,6 @@ void SetField(HWND field, const char* text) {
 }
 
 } // namespace
-
-AccountForm FindAccountForm(HWND mainWindow) {
-    AccountForm form;
-    form.window = mainWindow;
-    form.list = GetDlgItem(mainWindow, IDC_ACCOUNT_LIST);
-    form.userName = GetDlgItem(mainWindow, IDC_USER_NAME);
-    form.password = GetDlgItem(mainWindow, IDC_PASSWORD);
-    form.webSite = GetDlgItem(mainWindow, IDC_WEB_SITE);
-    form.comments = GetDlgItem(mainWindow, IDC_COMMENTS);
-    return form;
-}
 
 void ShowAccount(const AccountForm& form, const AccountRecord* record) {
     SetField(form.userName, record ? record->LoginName : "");

@@ -19,9 +19,6 @@ struct AccountForm {
     HWND comments = nullptr;
 };
 
-// The form of a window made without its records at hand.
-AccountForm FindAccountForm(HWND mainWindow);
-
 // Empties the list, adds "No Selection" and every account name in table
 // order in one batch, enables it, selects the document's SelectedIndex and
 // empties the fields.

@@ -1,4 +1,5 @@
 #include "accounts/clipboard_clearing.h"
+#include "ui/timer_ids.h"
 
 namespace {
 

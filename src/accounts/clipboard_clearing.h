@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-enum : UINT_PTR { kClipboardClearTimerId = 32869 };
-
 // Right after a password went onto the clipboard: with seconds above 0 the
 // clipboard is emptied that many seconds later; 0 forgets any earlier copy.
 void ClearClipboardLater(HWND window, uint32_t seconds);

@@ -7,5 +7,5 @@ struct AccountForm;
 
 // The list, the four fields and their captions, the ones that show the
 // document kept in form (emptied by the caller beforehand). Returns 1, or 0
-// after message 60005 for the control that could not be made.
+// after kMsgChildWindowFailed for the control that could not be made.
 int CreateForm(HWND window, AccountForm& form);

@@ -2,6 +2,7 @@
 
 #include "accounts/account_commands.h"
 #include "accounts/account_list.h"
+#include "app/command_table.h"
 #include "app/document_lock.h"
 #include "app/menu_update.h"
 #include "app/splash.h"
@@ -17,186 +18,117 @@
 #include "settings/app_settings.h"
 #include "settings/settings_io.h"
 #include "ui/help_topic.h"
+#include "ui/message_boxes.h"
 #include "win/window_services.h"
 
 namespace {
 
-struct Command {
-    HWND window;
-    WPARAM word; // the list's notification code in the high word
-    const AccountForm& form;
-    AccountDocument& document;
-    DocumentKey& key;
-    SettingsRecord& settings;
-};
+// The handlers of the table, over what one WM_COMMAND works on.
+class WindowCommands final : public CommandHandlers {
+  public:
+    WindowCommands(HWND window, const AccountForm& form, AccountDocument& document,
+                   DocumentKey& key, SettingsRecord& settings)
+        : window_(window), form_(form), document_(document), key_(key), settings_(settings) {}
 
-// Each handler hands one command to the operation that carries it out.
-int New(const Command& c) {
-    return NewDocument(c.window, c.document, c.key, c.settings.options, c.settings.dialogPositions);
-}
-int Open(const Command& c) {
-    return OpenDocument(c.window, c.document, c.key, c.settings.options,
-                        c.settings.dialogPositions);
-}
-int Properties(const Command& c) {
-    return ShowFileProperties(c.window, c.document, c.settings.dialogPositions.PropertyDialog);
-}
-int Close(const Command& c) {
-    return CloseDocument(c.window, c.document, c.key, c.settings.dialogPositions);
-}
-int Save(const Command& c) {
-    return SaveDocument(c.window, c.document, c.key, c.settings.dialogPositions);
-}
-int SaveAs(const Command& c) {
-    return SaveDocumentAs(c.window, c.document, c.key, c.settings.dialogPositions);
-}
-int FilePassword(const Command& c) {
-    return ChangeFilePassword(c.window, c.document, c.key, c.settings.dialogPositions);
-}
-int ReadOnly(const Command& c) {
-    return ToggleReadOnly(c.window, c.document, c.key, c.settings.dialogPositions);
-}
-int Print(const Command& c) {
-    return PrintDocument(c.window, c.document, c.settings.options, c.settings.printerFont);
-}
-int PrinterSetupCommand(const Command& c) {
-    return PrinterSetup(c.window);
-}
-int PrinterFontCommand(const Command& c) {
-    return ChoosePrinterFont(c.window, c.settings.printerFont) && SaveSettings(c.settings);
-}
-int OptionsOn(const Command& c, int page) {
-    if (!ShowOptions(c.window, c.document, c.settings, page))
-        return 0;
-    FollowLockOptions(c.window, c.settings.options);
-    return 1;
-}
-int PageSetup(const Command& c) {
-    return OptionsOn(c, kPrintingPage);
-}
-int Options(const Command& c) {
-    return OptionsOn(c, kGeneralPage);
-}
-int Setup(const Command& c) {
-    return OptionsOn(c, kExplorerPage);
-}
-int Exit(const Command& c) {
-    return RequestExit(c.window);
-}
-int Minimize(const Command& c) {
-    return MinimizeMainWindow(c.window);
-}
-int TopMost(const Command& c) {
-    return ToggleTopMost(c.window, c.settings.options);
-}
-int About(const Command&) {
-    return ShowSplash();
-}
-int Copy(const Command& c) {
-    return CopyPassword(c.form, c.document, c.settings.options.ClipboardClear);
-}
-int Delete(const Command& c) {
-    return DeleteAccount(c.form, c.document);
-}
-int Edit(const Command& c) {
-    return EditSelectedAccount(c.form, c.document, c.settings.options);
-}
-int Add(const Command& c) {
-    return AddAccount(c.form, c.document, c.settings.options);
-}
-int Visit(const Command& c) {
-    return VisitAccountUrl(c.form, c.document, c.settings.options.ClipboardClear);
-}
-int SortByName(const Command& c) {
-    return SortAccounts(c.form, c.document, kSortByAccountName);
-}
-int SortByLogin(const Command& c) {
-    return SortAccounts(c.form, c.document, kSortByLoginName);
-}
-int SortByPassword(const Command& c) {
-    return SortAccounts(c.form, c.document, kSortByPassword);
-}
-int ListChange(const Command& c) {
-    return AccountSelChange(c.form, c.word, c.document, c.settings.options);
-}
-int HelpContents(const Command& c) {
-    UserHelp(c.window, IDM_HELP_CONTENTS, nullptr);
-    return 1;
-}
-int HelpSearch(const Command& c) {
-    UserHelp(c.window, IDM_HELP_SEARCH, nullptr);
-    return 1;
-}
-int HelpOnHelp(const Command& c) {
-    UserHelp(c.window, IDM_HELP_ON_HELP, nullptr);
-    return 1;
-}
-int WebSite(const Command& c) {
-    return VisitWebSite(c.window);
-}
-
-// A document command reaching a locked document opens it again instead.
-enum class Use { Window, Document };
-
-struct CommandRoute {
-    unsigned command;
-    int (*handler)(const Command&);
-    Use use;
-};
-
-// One row per command; the menu state already keeps unusable commands from
-// arriving, so no row checks anything.
-const CommandRoute kRoutes[] = {
-    {IDM_NEW, New, Use::Document},
-    {IDM_OPEN, Open, Use::Document},
-    {IDM_PROPERTIES, Properties, Use::Document},
-    {IDM_SAVE_AS, SaveAs, Use::Document},
-    {IDM_FILE_PASSWORD, FilePassword, Use::Document},
-    {IDM_READ_ONLY, ReadOnly, Use::Document},
-    {IDM_CLOSE, Close, Use::Document},
-    {IDM_SAVE, Save, Use::Document},
-    {IDM_PAGE_SETUP, PageSetup, Use::Window},
-    {IDM_PRINT, Print, Use::Document},
-    {IDM_PRINTER_SETUP, PrinterSetupCommand, Use::Window},
-    {IDM_PRINTER_FONT, PrinterFontCommand, Use::Window},
-    {IDM_OPTIONS, Options, Use::Window},
-    {IDM_SETUP, Setup, Use::Window},
-    {IDM_EXIT, Exit, Use::Window},
-    {IDM_MINIMIZE, Minimize, Use::Window},
-    {IDM_TOP_MOST, TopMost, Use::Window},
-    {IDM_HELP_CONTENTS, HelpContents, Use::Window},
-    {IDM_HELP_SEARCH, HelpSearch, Use::Window},
-    {IDM_HELP_ON_HELP, HelpOnHelp, Use::Window},
-    {IDM_WEB_SITE, WebSite, Use::Window},
-    {IDM_ABOUT, About, Use::Window},
-    {IDM_COPY_PASSWORD, Copy, Use::Document},
-    {IDM_DELETE_ACCOUNT, Delete, Use::Document},
-    {IDM_EDIT_ACCOUNT, Edit, Use::Document},
-    {IDM_ADD_ACCOUNT, Add, Use::Document},
-    {IDM_VISIT_URL, Visit, Use::Document},
-    {IDM_SORT_ACCOUNT, SortByName, Use::Document},
-    {IDM_SORT_USER_NAME, SortByLogin, Use::Document},
-    {IDM_SORT_PASSWORD, SortByPassword, Use::Document},
-    {IDC_ACCOUNT_LIST, ListChange, Use::Window},
-};
-
-const CommandRoute* FindRoute(unsigned command) {
-    for (const CommandRoute& route : kRoutes) {
-        if (route.command == command)
-            return &route;
+    int New() override {
+        return NewDocument(window_, document_, key_, settings_.options, settings_.dialogPositions);
     }
-    return nullptr;
+    int Open() override {
+        return OpenDocument(window_, document_, key_, settings_.options, settings_.dialogPositions);
+    }
+    int Close() override {
+        return CloseDocument(window_, document_, key_, settings_.dialogPositions);
+    }
+    int Properties() override {
+        return ShowFileProperties(window_, document_, settings_.dialogPositions.PropertyDialog);
+    }
+    int Save() override {
+        return SaveDocument(window_, document_, key_, settings_.dialogPositions);
+    }
+    int SaveAs() override {
+        return SaveDocumentAs(window_, document_, key_, settings_.dialogPositions);
+    }
+    int PrinterFont() override {
+        return ChoosePrinterFont(window_, settings_.printerFont) && SaveSettings(settings_);
+    }
+    int PageSetup() override { return OptionsOn(kPrintingPage); }
+    int PrinterSetup() override { return ::PrinterSetup(window_); }
+    int Print() override {
+        return PrintDocument(window_, document_, settings_.options, settings_.printerFont);
+    }
+    int FilePassword() override {
+        return ChangeFilePassword(window_, document_, key_, settings_.dialogPositions);
+    }
+    int Options() override { return OptionsOn(kGeneralPage); }
+    int Exit() override { return RequestExit(window_); }
+    int CopyPassword() override {
+        return ::CopyPassword(form_, document_, settings_.options.ClipboardClear);
+    }
+    int AddAccount() override { return ::AddAccount(form_, document_, settings_.options); }
+    int EditAccount() override { return EditSelectedAccount(form_, document_, settings_.options); }
+    int DeleteAccount() override { return ::DeleteAccount(form_, document_); }
+    int ReadOnly() override {
+        return ToggleReadOnly(window_, document_, key_, settings_.dialogPositions);
+    }
+    int VisitUrl() override {
+        return VisitAccountUrl(form_, document_, settings_.options.ClipboardClear);
+    }
+    int SortByName() override { return SortAccounts(form_, document_, kSortByAccountName); }
+    int SortByLogin() override { return SortAccounts(form_, document_, kSortByLoginName); }
+    int SortByPassword() override { return SortAccounts(form_, document_, kSortByPassword); }
+    int Minimize() override { return MinimizeMainWindow(window_); }
+    int TopMost() override { return ToggleTopMost(window_, settings_.options); }
+    int HelpContents() override { return Help(IDM_HELP_CONTENTS); }
+    int HelpSearch() override { return Help(IDM_HELP_SEARCH); }
+    int HelpOnHelp() override { return Help(IDM_HELP_ON_HELP); }
+    int Setup() override { return OptionsOn(kExplorerPage); }
+    int WebSite() override { return VisitWebSite(window_); }
+    int About() override { return ShowSplash(); }
+
+  private:
+    int OptionsOn(int page) {
+        if (!ShowOptions(window_, document_, settings_, page))
+            return 0;
+        FollowLockOptions(window_, settings_.options);
+        return 1;
+    }
+    int Help(unsigned command) {
+        UserHelp(window_, command, nullptr);
+        return 1;
+    }
+
+    HWND window_;
+    const AccountForm& form_;
+    AccountDocument& document_;
+    DocumentKey& key_;
+    SettingsRecord& settings_;
+};
+
+// A command the menu would grey is refused the way a greyed accelerator is:
+// it can still arrive from another program or a stale toolbar.
+void RunCommand(HWND window, const CommandRow& row, const AccountForm& form,
+                AccountDocument& document, DocumentKey& key, SettingsRecord& settings) {
+    if (!row.usable(CurrentSnapshot(window, document, settings.options))) {
+        WarningBeep();
+        return;
+    }
+    if (row.use == CommandUse::Document && DocumentLocked()) {
+        UnlockDocument(window, document, key, settings.options);
+        return;
+    }
+    WindowCommands commands(window, form, document, key, settings);
+    (commands.*row.run)();
 }
 
 } // namespace
 
 void DoCommand(HWND window, WPARAM commandWord, HWND control, const AccountForm& form,
                AccountDocument& document, DocumentKey& key, SettingsRecord& settings) {
-    const CommandRoute* route = FindRoute(LOWORD(commandWord));
-    if (route && route->use == Use::Document && DocumentLocked())
-        UnlockDocument(window, document, key, settings.options);
-    else if (route)
-        route->handler(Command{window, commandWord, form, document, key, settings});
+    const unsigned command = LOWORD(commandWord);
+    if (command == IDC_ACCOUNT_LIST)
+        AccountSelChange(form, commandWord, document, settings.options);
+    else if (const CommandRow* row = FindCommand(command))
+        RunCommand(window, *row, form, document, key, settings);
     else
         DefWindowProcA(window, WM_COMMAND, commandWord, reinterpret_cast<LPARAM>(control));
     // Exit may have destroyed the window.

@@ -1,5 +1,6 @@
-// Routes every WM_COMMAND of the main window to the operation that carries it
-// out, then refreshes the menu and toolbar.
+// Routes every WM_COMMAND of the main window through its row of the command
+// table to the operation that carries it out, then refreshes the menu and
+// toolbar.
 #pragma once
 #include <windows.h>
 
@@ -14,7 +15,7 @@ struct SettingsRecord;
 void DoCommand(HWND window, WPARAM commandWord, HWND control, const AccountForm& form,
                AccountDocument& document, DocumentKey& key, SettingsRecord& settings);
 
-// The shell's own commands.
-int RequestExit(HWND window);                          // 199
-int MinimizeMainWindow(HWND window);                   // 398
-int ToggleTopMost(HWND window, AppSettings& settings); // 399
+// The shell's own commands: IDM_EXIT, IDM_MINIMIZE and IDM_TOP_MOST.
+int RequestExit(HWND window);
+int MinimizeMainWindow(HWND window);
+int ToggleTopMost(HWND window, AppSettings& settings);

@@ -1,4 +1,5 @@
 #include "app/display_timer.h"
+#include "ui/timer_ids.h"
 
 #include "accounts/account_list.h"
 #include "app/main_window.h"
@@ -18,7 +19,7 @@ void CALLBACK OnDisplayTimer(HWND window, UINT, UINT_PTR, DWORD tickTime) {
 } // namespace
 
 int StartDisplayTimer(HWND window) {
-    if (!SetTimer(window, HideTimerId, kPeriodMs, OnDisplayTimer))
+    if (!SetTimer(window, kHideTimerId, kPeriodMs, OnDisplayTimer))
         return ErrorBox(window, IDS_PRODUCT, kMsgTimerFailed, static_cast<int>(GetLastError()));
     running = true;
     return 1;
@@ -27,7 +28,7 @@ int StartDisplayTimer(HWND window) {
 void StopDisplayTimer(HWND window) {
     if (!running)
         return;
-    KillTimer(window, HideTimerId);
+    KillTimer(window, kHideTimerId);
     running = false;
 }
 

@@ -2,9 +2,7 @@
 #pragma once
 #include <windows.h>
 
-enum : UINT_PTR { HideTimerId = 32868 };
-
-// Returns 1, or 0 after showing message 60006.
+// Returns 1, or 0 after showing kMsgTimerFailed.
 int StartDisplayTimer(HWND window);
 // Stops the timer if it runs.
 void StopDisplayTimer(HWND window);

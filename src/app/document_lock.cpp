@@ -1,4 +1,5 @@
 #include "app/document_lock.h"
+#include "ui/timer_ids.h"
 
 #include "app/main_window.h"
 #include "app/program_records.h"

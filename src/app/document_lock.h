@@ -10,7 +10,6 @@ struct AppSettings;
 class DocumentKey;
 struct SettingsRecord;
 
-enum : UINT_PTR { kLockTimerId = 32870 };
 enum : UINT { WM_UNLOCK_DOCUMENT = WM_APP + 1 };
 
 // At the window's creation and whenever the options change: the idle timer,

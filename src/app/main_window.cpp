@@ -19,17 +19,14 @@
 #include "document/document_file.h"
 #include "document/document_key.h"
 #include "document/file_commands.h"
-#include "options/tray_option_hook.h"
+#include "ui/shell_events.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
-#include "ui/command_state_hook.h"
 #include "win/app_values.h"
 #include "win/file_checks.h"
 #include "win/handles.h"
 #include "win/text_ops.h"
 #include "win/window_services.h"
-
-#include <cstring>
 
 const char kMainWindowClass[] = "CofferlyAppClass";
 
@@ -40,20 +37,15 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
-// The hooks may be run for a window that is not the program's main window.
-ProgramRecords* FindRecords(HWND window) {
-    char name[sizeof kMainWindowClass + 1] = "";
-    if (!window || !GetClassNameA(window, name, sizeof name) || strcmp(name, kMainWindowClass) != 0)
-        return nullptr;
+// The records attached at WM_NCCREATE; none before.
+ProgramRecords* AttachedRecords(HWND window) {
     return reinterpret_cast<ProgramRecords*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 // The document reports what changed; the list and the title follow it here.
-void FollowDocument(HWND window, const AccountDocument& document, DocumentChange change) {
-    // A window the program was not created over has its form looked up, and
-    // no tray icon to follow.
-    const ProgramRecords* program = FindRecords(window);
-    const AccountForm form = program ? program->form : FindAccountForm(window);
+void FollowDocument(HWND window, const ProgramRecords& program, const AccountDocument& document,
+                    DocumentChange change) {
+    const AccountForm& form = program.form;
     switch (change) {
     case DocumentChange::Opened: RefillAccountList(form, document); break;
     case DocumentChange::Reset:
@@ -67,7 +59,7 @@ void FollowDocument(HWND window, const AccountDocument& document, DocumentChange
     // A password copied from the document goes with it.
     if (change != DocumentChange::Saved)
         ClearCopiedPasswordNow(window);
-    UpdateTitle(window, document, program && program->settings.options.TaskTray);
+    UpdateTitle(window, document, program.settings.options.TaskTray);
 }
 
 // The sheet changed the tray option: the icon goes, and comes back with the
@@ -80,10 +72,30 @@ void FollowTray(HWND window, int taskTray) {
     }
 }
 
-void RefreshMenus(HWND window) {
-    if (ProgramRecords* program = FindRecords(window))
-        UpdateMenus(window, program->document, program->settings.options);
-}
+// What the layers below report reaches the main window here; a report for
+// any other window (a test's, or none yet) is nobody's to follow.
+class ProgramShellEvents final : public ShellEvents {
+  public:
+    void DocumentChanged(HWND window, const AccountDocument& document,
+                         DocumentChange change) override {
+        if (const ProgramRecords* program = MainRecords(window))
+            FollowDocument(window, *program, document, change);
+    }
+    void CommandStateChanged(HWND window) override {
+        if (const ProgramRecords* program = MainRecords(window))
+            UpdateMenus(window, program->document, program->settings.options);
+    }
+    void TrayOptionChanged(HWND window, int taskTray) override {
+        if (MainRecords(window))
+            FollowTray(window, taskTray);
+    }
+    void CloseSplash() override { DestroySplash(); }
+
+  private:
+    static ProgramRecords* MainRecords(HWND window) {
+        return window && window == App.mainWindow ? AttachedRecords(window) : nullptr;
+    }
+};
 
 bool AllZero(const unsigned char* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) {
@@ -135,14 +147,10 @@ int CreateMainWindowParts(HWND window, ProgramRecords& program) {
     return 1;
 }
 
-LRESULT OnCreate(HWND window, const CREATESTRUCTA& creation) {
-    auto* program = static_cast<ProgramRecords*>(creation.lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(program));
+LRESULT OnCreate(HWND window) {
+    ProgramRecords* program = AttachedRecords(window);
     App.mainWindow = window;
     TaskbarCreatedMessage();
-    SetDocumentChangedHook(FollowDocument);
-    SetCommandStateHook(RefreshMenus);
-    SetTrayOptionHook(FollowTray);
     if (CreateMainWindowParts(window, *program))
         return 0;
     CloseMainWindow(window, program->document, program->key, program->settings);
@@ -277,8 +285,17 @@ LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
 } // namespace
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The records come with the first message that carries the creation
+    // parameter; the few messages before it are the system's alone.
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    if (!AttachedRecords(window))
+        return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE: return OnCreate(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
+    case WM_CREATE: return OnCreate(window);
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: return OnSize(window, wParam);
     case WM_SETFOCUS: return OnSetFocus(window);
@@ -290,7 +307,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), OptionsOf(window).Tips); return 0;
     case WM_COMMAND: return OnCommand(window, wParam, reinterpret_cast<HWND>(lParam));
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
-    case WM_INITMENU: RefreshMenus(window); return 0;
+    case WM_INITMENU: UpdateMenus(window, RecordsOf(window).document, OptionsOf(window)); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
@@ -307,7 +324,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 ProgramRecords& RecordsOf(HWND mainWindow) {
-    return *reinterpret_cast<ProgramRecords*>(GetWindowLongPtrA(mainWindow, GWLP_USERDATA));
+    return *AttachedRecords(mainWindow);
+}
+
+ShellEvents& ProgramEvents() {
+    static ProgramShellEvents events;
+    return events;
 }
 
 int SaveSettingsOnce(const SettingsRecord& settings) {

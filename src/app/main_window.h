@@ -7,13 +7,18 @@ struct AppSettings;
 class DocumentKey;
 struct ProgramRecords;
 struct SettingsRecord;
+class ShellEvents;
 
 extern const char kMainWindowClass[]; // "CofferlyAppClass"
 
-// The window's lpCreateParams is the ProgramRecords it works on.
+// The window's lpCreateParams is the ProgramRecords it works on, attached at
+// WM_NCCREATE; messages before then go to DefWindowProc.
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The records the main window was created over.
 ProgramRecords& RecordsOf(HWND mainWindow);
+// What the layers below tell the shell, followed for the main window; start-up
+// installs it.
+ShellEvents& ProgramEvents();
 
 // Closes the document (offering to save it), stops the timer, remembers the
 // document and the window's place, removes the tray icon and posts the quit

@@ -1,20 +1,11 @@
 // Which menu items and toolbar buttons are usable at a given moment. The rules
-// depend only on a snapshot of the document, the settings and the account
-// list, so the same function serves the menu, the toolbar and the tests.
+// are the command table's and depend only on a snapshot of the document, the
+// settings and the account list, so the same function serves the menu, the
+// toolbar and the tests.
 #pragma once
-#include <array>
+#include "app/command_table.h"
 
-struct MenuSnapshot {
-    bool loaded = false;
-    bool modified = false;
-    bool readOnly = false;
-    unsigned recordCount = 0;
-    int sortOrder = 0;     // a SortOrderNumber (document/account_document.h)
-    bool selected = false; // an account (not "No Selection") is picked
-    bool selectedHasPassword = false;
-    bool selectedHasWebSite = false;
-    bool topMost = false;
-};
+#include <array>
 
 struct CommandState {
     unsigned command;
@@ -23,8 +14,7 @@ struct CommandState {
     bool onToolbar; // the toolbar has a button for this command
 };
 
-enum : int { kMenuCommandCount = 30 };
-using MenuStates = std::array<CommandState, kMenuCommandCount>;
+using MenuStates = std::array<CommandState, kCommandCount>;
 
 // Every item of the menu, in the order it is applied.
 MenuStates ComputeMenuStates(const MenuSnapshot& snapshot);

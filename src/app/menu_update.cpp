@@ -6,10 +6,8 @@
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 
-namespace {
-
-MenuSnapshot TakeSnapshot(HWND window, const AccountDocument& document,
-                          const AppSettings& settings) {
+MenuSnapshot CurrentSnapshot(HWND window, const AccountDocument& document,
+                             const AppSettings& settings) {
     MenuSnapshot s;
     s.loaded = document.Loaded != 0;
     s.modified = document.Modified != 0;
@@ -29,11 +27,9 @@ MenuSnapshot TakeSnapshot(HWND window, const AccountDocument& document,
     return s;
 }
 
-} // namespace
-
 MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
                              const AppSettings& settings) {
-    return ComputeMenuStates(TakeSnapshot(window, document, settings));
+    return ComputeMenuStates(CurrentSnapshot(window, document, settings));
 }
 
 void UpdateMenus(HWND window, const AccountDocument& document, const AppSettings& settings) {

@@ -8,6 +8,9 @@
 struct AccountDocument;
 struct AppSettings;
 
+// What the command rules see now.
+MenuSnapshot CurrentSnapshot(HWND window, const AccountDocument& document,
+                             const AppSettings& settings);
 // What UpdateMenus would apply now.
 MenuStates CurrentMenuStates(HWND window, const AccountDocument& document,
                              const AppSettings& settings);

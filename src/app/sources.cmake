@@ -1,6 +1,7 @@
 set(COFFERLY_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/title_text.cpp
 )

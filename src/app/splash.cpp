@@ -99,7 +99,6 @@ int DrawPicture(HDC dc, unsigned bitmapId, POINT point) {
 }
 
 int RegisterSplash(HINSTANCE instance) {
-    SetCloseSplashHook(DestroySplash);
     RECT measured;
     if (!PicSize(IDB_TITLE, &measured))
         return 0;

@@ -2,13 +2,13 @@
 #pragma once
 #include <windows.h>
 
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 
 // The box's window; none while the box is closed.
 extern HWND SplashWindow;
 
-// Destroys the box's window, if any, and forgets it. Registering the box
-// installs it as the hook that every dialog and box runs first.
+// Destroys the box's window, if any, and forgets it; every dialog and box
+// runs it first, through the shell's events (ui/shell_events.h).
 void DestroySplash();
 
 // Measures the picture, registers the box's class and shows the box for the

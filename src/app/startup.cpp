@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
+#include "ui/shell_events.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/app_values.h"
@@ -41,6 +42,7 @@ bool BringRunningInstanceForward() {
 }
 
 int InitApplication(HINSTANCE instance) {
+    SetShellEvents(&ProgramEvents());
     InitCommonControls();
     App.instance = instance;
     const DWORD room = sizeof App.modulePath - 1;

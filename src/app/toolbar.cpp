@@ -11,7 +11,6 @@
 
 namespace {
 
-const int kImageCount = 13;
 const int kImageSize = 16;
 
 BYTE ButtonState(bool enabled) {
@@ -47,36 +46,34 @@ TBBUTTON Separator() {
     return b;
 }
 
+const CommandRow* RowWithImage(int image) {
+    for (const CommandRow& row : kCommandTable) {
+        if (row.button.image == image)
+            return &row;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int CreateToolBar(HWND window, const MenuStates* first) {
-    TBBUTTON buttons[] = {
-        Separator(),
-        Button(0, IDM_NEW, first),
-        Separator(),
-        Button(1, IDM_OPEN, first),
-        Button(2, IDM_SAVE, first),
-        Separator(),
-        Button(3, IDM_PRINT, first),
-        Button(4, IDM_PROPERTIES, first),
-        Separator(),
-        Button(5, IDM_COPY_PASSWORD, first),
-        Button(6, IDM_VISIT_URL, first),
-        Separator(),
-        Button(7, IDM_ADD_ACCOUNT, first),
-        Button(8, IDM_EDIT_ACCOUNT, first),
-        Separator(),
-        Button(9, IDM_DELETE_ACCOUNT, first),
-        Separator(),
-        Button(10, IDM_OPTIONS, first),
-        Separator(),
-        Button(11, IDM_HELP_CONTENTS, first),
-        Button(12, IDM_ABOUT, first),
-    };
+    // The bitmap holds the images in button order, one per button.
+    TBBUTTON buttons[2 * kCommandCount];
+    UINT count = 0;
+    int images = 0;
+    for (int image = 0;; ++image) {
+        const CommandRow* row = RowWithImage(image);
+        if (!row)
+            break;
+        if (row->button.startsGroup)
+            buttons[count++] = Separator();
+        buttons[count++] = Button(image, static_cast<int>(row->id), first);
+        images = image + 1;
+    }
     HWND toolbar = CreateToolbarEx(
         window, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP, IDC_TOOLBAR,
-        kImageCount, App.instance, IDB_TOOLBAR, buttons, sizeof buttons / sizeof buttons[0], 0, 0,
-        kImageSize, kImageSize, sizeof(TBBUTTON));
+        images, App.instance, IDB_TOOLBAR, buttons, count, 0, 0, kImageSize, kImageSize,
+        sizeof(TBBUTTON));
     if (!toolbar)
         return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, IDC_TOOLBAR,
                         static_cast<int>(GetLastError()));

@@ -4,8 +4,9 @@
 
 #include "app/menu_state.h"
 
-// Creates toolbar 1002 with its 21 entries, each enabled, or in its state in
-// first when given; shows message 60005 and returns 0 when it cannot.
+// Creates toolbar IDC_TOOLBAR with the buttons of the command table, each
+// enabled, or in its state in first when given; shows kMsgChildWindowFailed
+// and returns 0 when it cannot.
 int CreateToolBar(HWND window, const MenuStates* first = nullptr);
 // Shows one button usable or greyed (greyed buttons send no command).
 void SetButtonState(HWND toolbar, unsigned command, bool enabled);

@@ -9,7 +9,7 @@
 #include "document/store/text_encoding.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/strings.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"

@@ -1,15 +1,9 @@
 #include "document/document_events.h"
 
-namespace {
-DocumentChangedHook documentChangedHook = nullptr;
-} // namespace
-
-void SetDocumentChangedHook(DocumentChangedHook hook) {
-    documentChangedHook = hook;
-}
+#include "ui/shell_events.h"
 
 void NotifyDocumentChanged(HWND mainWindow, const AccountDocument& document,
                            DocumentChange change) {
-    if (documentChangedHook)
-        documentChangedHook(mainWindow, document, change);
+    if (ShellEvents* events = InstalledShellEvents())
+        events->DocumentChanged(mainWindow, document, change);
 }

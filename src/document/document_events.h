@@ -1,5 +1,5 @@
-// The document tells the window above it what changed, through one hook that
-// the main window installs; the document code itself knows no window.
+// The document tells the window above it what changed, through the shell's
+// events (ui/shell_events.h); the document code itself knows no window.
 #pragma once
 #include <windows.h>
 
@@ -12,9 +12,5 @@ enum class DocumentChange {
     Saved,  // written or state changed: the list usable, the title renewed
 };
 
-using DocumentChangedHook = void (*)(HWND mainWindow, const AccountDocument& document,
-                                     DocumentChange change);
-
-void SetDocumentChangedHook(DocumentChangedHook hook);
-// Runs the installed hook; nothing before one is installed.
+// Tells the installed shell events, if any.
 void NotifyDocumentChanged(HWND mainWindow, const AccountDocument& document, DocumentChange change);

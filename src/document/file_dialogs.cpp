@@ -1,7 +1,7 @@
 #include "document/file_dialogs.h"
 
 #include "document/account_document.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/strings.h"
 #include "win/file_paths.h"
 #include "win/text_ops.h"

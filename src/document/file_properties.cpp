@@ -3,7 +3,7 @@
 #include "document/account_document.h"
 #include "document/file_property_texts.h"
 #include "resources/resource_ids.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
 #include "win/file_paths.h"

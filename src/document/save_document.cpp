@@ -53,7 +53,7 @@ int WriteWithNewPassword(HWND mainWindow, AccountDocument& document, DocumentKey
 
 int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                  DialogPositions& places) {
-    if (Refused(document.Loaded && !document.ReadOnly))
+    if (Refused(document.Loaded && !document.ReadOnly && document.Modified))
         return 0;
     return WriteDocument(mainWindow, document, key, places);
 }

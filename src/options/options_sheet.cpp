@@ -4,12 +4,11 @@
 #include "document/account_document.h"
 #include "options/sheet_pages.h"
 #include "options/shortcuts.h"
-#include "options/tray_option_hook.h"
+#include "ui/shell_events.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
-#include "ui/splash_hook.h"
 #include "win/app_values.h"
 
 namespace {

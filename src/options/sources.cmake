@@ -5,6 +5,5 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/security_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setup_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shortcuts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tray_option_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/version_page.cpp
 )

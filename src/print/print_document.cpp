@@ -7,7 +7,7 @@
 #include "settings/printer_font.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
 #include "win/utf8_text.h"

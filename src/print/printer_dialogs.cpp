@@ -2,7 +2,7 @@
 
 #include "print/print_document.h"
 #include "settings/printer_font.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "win/app_values.h"
 
 int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {

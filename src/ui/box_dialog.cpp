@@ -1,9 +1,8 @@
 #include "ui/box_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "ui/box_answer_hook.h"
 #include "ui/message_boxes.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/strings.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
@@ -46,8 +45,6 @@ INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const BoxMessage& mes
     CloseSplash();
     if (BeepSwitch())
         WarningBeep();
-    if (BoxAnswerHook answer = InstalledBoxAnswerHook())
-        return answer(BoxShown{message.number, message.caption, message.text, buttons});
     TemplateBlock block = DialogTmp(buttons);
     if (!block)
         return 0;

@@ -29,7 +29,7 @@ int FormatNumberedBox(char* title, char* text, unsigned titleNumber, unsigned te
 // built.
 INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const BoxMessage& message);
 
-// Icon into control 100, centred, caption, topmost, text into control 101.
+// Icon into IDC_BOX_ICON, centred, caption, topmost, text into IDC_BOX_TEXT.
 void InitBox(HWND dialog, const BoxMessage& message);
 
 // The dialog of the one-button boxes: OK ends it with 1; Cancel (Esc or the

@@ -71,7 +71,7 @@ constexpr uintptr_t AlignDword(uintptr_t position) {
 size_t WriteDialogTemplate(unsigned char* block, size_t capacity, const DialogHeader& header,
                            const DialogItem* items, size_t count);
 
-// The box template: icon 100, text 101 and one to three buttons (0 counts as
+// The box template: icon IDC_BOX_ICON, text IDC_BOX_TEXT and one to three buttons (0 counts as
 // 1, more than 3 as 3): OK (1); or Yes (6) and No (7), with Cancel (2) as the
 // third. Returns the bytes used, or 0 when the block is too small.
 size_t WriteBoxTemplate(unsigned char* block, size_t capacity, int buttons);

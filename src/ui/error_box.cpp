@@ -3,7 +3,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/box_dialog.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "ui/strings.h"
 #include "win/text_ops.h"
 

@@ -15,7 +15,7 @@ enum HelpContext : unsigned {
 constexpr unsigned kHelpContexts[] = {kHelpGeneralPage, kHelpExplorerPage, kHelpAccountEditor,
                                       kHelpVersionPage, kHelpPrintingPage, kHelpSecurityPage};
 
-// Opens the topic. A missing help file is reported here (message 60104 with
+// Opens the topic. A missing help file is reported here (kMsgHelpTopicNotFound with
 // the file-not-found code) without asking the engine, which would show a
 // blocking box of its own and still report success. Returns 1, or 0 after
 // the message.

@@ -13,9 +13,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/question_box.cpp
     ${CMAKE_CURRENT_LIST_DIR}/warning_beep.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/splash_hook.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/box_answer_hook.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/command_state_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shell_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
     ${CMAKE_CURRENT_LIST_DIR}/property_page.cpp
 )

@@ -9,7 +9,7 @@
 TemplateBlock DialogTmp(int buttons);
 
 // Any other template, in a block of 4098 bytes. When the block cannot be had
-// (or the template does not fit), reports message 60008 and returns an empty
+// (or the template does not fit), reports kMsgNoMemory and returns an empty
 // block.
 TemplateBlock BuildDialogTemplate(const DialogHeader& header, const DialogItem* items,
                                   size_t count);

@@ -3,6 +3,7 @@
 #include "accounts/account_list.h"
 #include "app/program_records.h"
 #include "app/display_timer.h"
+#include "app/main_window.h"
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void Tick(HWND window, DWORD tickTime) {
-    HideAccountWhenDue(FindAccountForm(window), Document, ProgramSettings.options, tickTime);
+    HideAccountWhenDue(RecordsOf(window).form, Document, ProgramSettings.options, tickTime);
 }
 
 } // namespace

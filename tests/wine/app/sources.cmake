@@ -1,6 +1,7 @@
 cofferly_wine_test(app
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_tray_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/greyed_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash_startup_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_open_test.cpp

@@ -6,7 +6,7 @@
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "document/store/document_format.h"
-#include "ui/box_answer_hook.h"
+#include "wine/support/box_answers.h"
 #include "wine/document/document_fixture.h"
 #include "wine/document/failing_file_operations.h"
 
@@ -22,7 +22,6 @@ namespace {
 class DamagedFiles : public DocumentFileTest {
   protected:
     DamagedFiles() {
-        SetBoxAnswerHook(AnswerEveryBox);
         // The document open before every read: five accounts, changed.
         Fill(5, "before");
         Document.Loaded = 1;
@@ -30,7 +29,8 @@ class DamagedFiles : public DocumentFileTest {
         Document.SortOrder = 2;
         before_ = std::make_unique<AccountDocument>(Document);
     }
-    ~DamagedFiles() override { SetBoxAnswerHook(nullptr); }
+
+    BoxAnswers answers_{AnswerEveryBox};
 
     // Reads path with the password's digest; true when the outcome is
     // clean: refused with one message and nothing changed, or read exactly

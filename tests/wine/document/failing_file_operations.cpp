@@ -1,6 +1,6 @@
 #include "wine/document/failing_file_operations.h"
 
-#include "ui/box_answer_hook.h"
+#include "wine/support/box_answers.h"
 
 FailingFileOperations failingFiles;
 Fault& fault = failingFiles.fault;

@@ -9,7 +9,7 @@
 #include "document/store/cipher.h"
 #include "document/document_file.h"
 #include "resources/resource_ids.h"
-#include "ui/box_answer_hook.h"
+#include "wine/support/box_answers.h"
 #include "ui/message_table.h"
 #include "wine/document/failing_file_operations.h"
 #include "wine/document/file_commands_fixture.h"
@@ -39,15 +39,12 @@ const StepCase kSteps[] = {
 
 class SavePathFailures : public FileCommandsTest {
   protected:
-    void SetUp() override {
-        FileCommandsTest::SetUp();
-        SetBoxAnswerHook(AnswerEveryBox);
-    }
     void TearDown() override {
         SetDocumentFiles(nullptr);
-        SetBoxAnswerHook(nullptr);
         FileCommandsTest::TearDown();
     }
+
+    BoxAnswers answers_{AnswerEveryBox};
 
     bool TemporaryLeft() const { return TemporaryFileLeft(folder_.File("*.tmp")); }
 

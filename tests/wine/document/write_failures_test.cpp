@@ -5,7 +5,7 @@
 #include "app/program_records.h"
 #include "document/document_key.h"
 #include "document/document_file.h"
-#include "ui/box_answer_hook.h"
+#include "wine/support/box_answers.h"
 #include "ui/message_table.h"
 #include "wine/document/document_fixture.h"
 #include "wine/document/failing_file_operations.h"
@@ -21,14 +21,10 @@ namespace {
 
 class WriteFailures : public DocumentFileTest {
   protected:
-    WriteFailures() {
-        SetBoxAnswerHook(AnswerEveryBox);
-        SetDocumentFiles(&failingFiles);
-    }
-    ~WriteFailures() override {
-        SetDocumentFiles(nullptr);
-        SetBoxAnswerHook(nullptr);
-    }
+    WriteFailures() { SetDocumentFiles(&failingFiles); }
+    ~WriteFailures() override { SetDocumentFiles(nullptr); }
+
+    BoxAnswers answers_{AnswerEveryBox};
 
     // Gives every record new texts, so that each save has something to say.
     void Change(uint32_t round) {

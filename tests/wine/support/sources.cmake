@@ -2,6 +2,7 @@ target_sources(wine_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp
 )
 target_sources(wine_support PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/box_answers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_driver.cpp
 )
 target_sources(wine_support PRIVATE

@@ -1,6 +1,6 @@
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
-#include "ui/splash_hook.h"
+#include "ui/shell_events.h"
 #include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
 #include "wine/ui/box_watch.h"
@@ -106,16 +106,28 @@ TEST(NoticeBox, IsOwnedByTheMainWindowWhenThereIsOne) {
     EXPECT_EQ(NoticeOwner("unowned"), nullptr);
 }
 
-HWND splashStandIn = nullptr;
+// Stands in for the shell: closing the splash destroys the stand-in.
+class SplashStandIn final : public ShellEvents {
+  public:
+    explicit SplashStandIn(HWND splash) : splash(splash), before_(SetShellEvents(this)) {}
+    ~SplashStandIn() { SetShellEvents(before_); }
+    void DocumentChanged(HWND, const AccountDocument&, DocumentChange) override {}
+    void CommandStateChanged(HWND) override {}
+    void TrayOptionChanged(HWND, int) override {}
+    void CloseSplash() override {
+        DestroyWindow(splash);
+        splash = nullptr;
+    }
+    HWND splash;
+
+  private:
+    ShellEvents* before_;
+};
 
 TEST(NoticeBox, ClosesTheSplashBoxFirst) {
     PlainWindow standIn("Splash");
     HWND splash = standIn.Handle();
-    splashStandIn = splash;
-    SetCloseSplashHook([] {
-        DestroyWindow(splashStandIn);
-        splashStandIn = nullptr;
-    });
+    SplashStandIn shell(splash);
     DialogDriver driver;
     bool splashGone = false;
     driver.Expect("Error", [&](DialogView& box) {
@@ -124,9 +136,8 @@ TEST(NoticeBox, ClosesTheSplashBoxFirst) {
     });
     NoticeBoxText("after the splash");
     driver.Finish();
-    SetCloseSplashHook(nullptr);
     EXPECT_TRUE(splashGone);
-    EXPECT_EQ(splashStandIn, nullptr);
+    EXPECT_EQ(shell.splash, nullptr);
 }
 
 TEST(NoticeBox, ShowsTheStopSign) {
