@@ -11,8 +11,20 @@
 
 namespace {
 
-const char* const kOptionOf[kAccountFieldCount] = {"NAME", "--login", "password", "--url",
-                                                   "--notes"};
+// Each field as add and edit take it; the password is never an option.
+struct FieldOption {
+    const char* names; // as the option is declared; null: no option
+    const char* given; // the name the parsed command counts
+    const char* named; // how a refusal names the field
+    const char* help;
+};
+const PerField<FieldOption> kFieldOptions = {{
+    {"--name", "--name", "NAME", "the new name"},
+    {"-u,--login", "--login", "--login", "the login name"},
+    {nullptr, nullptr, "password", nullptr},
+    {"--url", "--url", "--url", "the web site"},
+    {"--notes", "--notes", "--notes", "the notes (line breaks kept)"},
+}};
 
 // The option's text with line breaks as the program's editor keeps them
 // in the notes: CRLF.
@@ -28,7 +40,7 @@ SecretString OptionText(AccountField field, const std::string& utf8) {
 
 int RefuseField(CommandIo io, const FieldRules& rules, AccountField field,
                 const FieldProblem& problem) {
-    std::string message = std::string(kOptionOf[static_cast<size_t>(field)]) + ": " +
+    std::string message = std::string(kFieldOptions[field].named) + ": " +
                           DescribeFieldProblem(rules, field, problem);
     if (problem.fault == FieldFault::NotInCodePage)
         message += ", the only characters a classic document keeps; a protected one keeps any "
@@ -39,11 +51,11 @@ int RefuseField(CommandIo io, const FieldRules& rules, AccountField field,
 } // namespace
 
 void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming) {
-    if (naming)
-        command->add_option("--name", edit.text[0], "the new name");
-    command->add_option("-u,--login", edit.text[1], "the login name");
-    command->add_option("--url", edit.text[3], "the web site");
-    command->add_option("--notes", edit.text[4], "the notes (line breaks kept)");
+    for (const FieldLayout& layout : kFieldLayouts) {
+        const FieldOption& option = kFieldOptions[layout.field];
+        if (option.names && (naming || layout.field != AccountField::AccountName))
+            command->add_option(option.names, edit.text[layout.field], option.help);
+    }
     command
         ->add_option("-g,--generate", edit.generate,
                      "a random password of this many letters and digits (4 to 46) "
@@ -52,9 +64,10 @@ void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming) {
 }
 
 void NoteGiven(CLI::App* command, AccountEdit& edit) {
-    const char* names[kAccountFieldCount] = {"--name", "--login", nullptr, "--url", "--notes"};
-    for (size_t f = 0; f < kAccountFieldCount; ++f)
-        edit.given[f] = names[f] && command->count(names[f]) > 0;
+    for (const FieldLayout& layout : kFieldLayouts) {
+        const char* given = kFieldOptions[layout.field].given;
+        edit.given[layout.field] = given && command->count(given) > 0;
+    }
 }
 
 int CheckOption(CommandIo io, AccountField field, const std::string& utf8) {

@@ -10,15 +10,21 @@ namespace CLI {
 class App;
 }
 
+// One value for each field, reached by the field.
+template <typename Value> struct PerField {
+    Value& operator[](AccountField field) { return values[static_cast<size_t>(field)]; }
+    const Value& operator[](AccountField field) const { return values[static_cast<size_t>(field)]; }
+    Value values[kAccountFieldCount] = {};
+};
+
 // The fields that add and edit take as options (UTF-8), each with whether
 // it was given; the password is never one of them.
 struct AccountEdit {
-    std::string account; // edit, rm: the name, or the number from list --numbers
-    std::string text[kAccountFieldCount];
-    bool given[kAccountFieldCount] = {};
+    std::string account; // edit: the name, or the number from list --numbers
+    PerField<std::string> text;
+    PerField<bool> given;
     bool askPassword = false; // edit --password
     unsigned generate = 0;    // a random password of this length instead
-    bool yes = false;         // rm without asking
 };
 
 // --login, --url, --notes and --generate; --name too when `naming`.

@@ -9,20 +9,20 @@
 namespace {
 
 int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& edit) {
-    for (size_t f = 0; f < kAccountFieldCount; ++f)
-        if (int code = CheckOption(io, static_cast<AccountField>(f), edit.text[f]))
+    for (const FieldLayout& layout : kFieldLayouts)
+        if (int code = CheckOption(io, layout.field, edit.text[layout.field]))
             return code;
-    if (edit.text[0].empty())
+    if (edit.text[AccountField::AccountName].empty())
         return Fail(io, kExitUsage, "NAME: an account needs a name");
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     AccountRecord record;
     memset(&record, 0, sizeof record);
-    for (size_t f = 0; f < kAccountFieldCount; ++f)
-        if (f != static_cast<size_t>(AccountField::Password))
-            if (int code = TakeField(io, document.Rules(), static_cast<AccountField>(f),
-                                     edit.text[f], record))
+    for (const FieldLayout& layout : kFieldLayouts)
+        if (layout.field != AccountField::Password)
+            if (int code =
+                    TakeField(io, document.Rules(), layout.field, edit.text[layout.field], record))
                 return code;
     for (uint32_t i = 0; i < document.Count(); ++i)
         if (!strcmp(document.Records()[i].AccountName, record.AccountName))
@@ -51,7 +51,8 @@ void AddAddCommand(CommandSetup& setup) {
     CLI::App* add = setup.app.add_subcommand(
         "add", "a new account; its password asked (twice at a terminal) or generated");
     AddDocument(add, setup.document);
-    add->add_option("NAME", edit->text[0], "the account's name")->required();
+    add->add_option("NAME", edit->text[AccountField::AccountName], "the account's name")
+        ->required();
     AddFieldOptions(add, *edit, false);
     add->footer("\nThe password is never an argument: asked at the terminal, the line after the "
                 "document's password with --password-fd, or --generate LENGTH.");

@@ -10,15 +10,15 @@ namespace {
 
 int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& edit) {
     bool any = edit.askPassword || edit.generate;
-    for (bool given : edit.given)
+    for (bool given : edit.given.values)
         any |= given;
     if (!any)
         return Fail(io, kExitUsage,
                     "edit: nothing to change; give --name, --login, --url, --notes, --password "
                     "or --generate");
-    for (size_t f = 0; f < kAccountFieldCount; ++f)
-        if (edit.given[f])
-            if (int code = CheckOption(io, static_cast<AccountField>(f), edit.text[f]))
+    for (const FieldLayout& layout : kFieldLayouts)
+        if (edit.given[layout.field])
+            if (int code = CheckOption(io, layout.field, edit.text[layout.field]))
                 return code;
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
@@ -27,10 +27,10 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
     if (int code = FindAccount(io, options.path, document, edit.account, index))
         return code;
     AccountRecord record = document.Records()[index];
-    for (size_t f = 0; f < kAccountFieldCount; ++f)
-        if (edit.given[f])
-            if (int code = TakeField(io, document.Rules(), static_cast<AccountField>(f),
-                                     edit.text[f], record))
+    for (const FieldLayout& layout : kFieldLayouts)
+        if (edit.given[layout.field])
+            if (int code =
+                    TakeField(io, document.Rules(), layout.field, edit.text[layout.field], record))
                 return code;
     if (record.AccountName[0] == '\0')
         return Fail(io, kExitUsage, "--name: an account needs a name");

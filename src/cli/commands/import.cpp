@@ -285,10 +285,10 @@ void AddImportCommand(CommandSetup& setup) {
         ->check(CLI::IsMember({"csv", "json"}));
     importCommand->add_option(
         "--columns", import->columns,
-        "FIELD=HEADER,... : which column feeds which field (AccountName, LoginName, Password, "
-        "WebSite, Comments); an empty HEADER leaves the column out. Without it the usual "
-        "titles are recognised: title/name, username/login, password, url/web site, "
-        "notes/comments; without a name column the web site's host names the account");
+        "FIELD=HEADER,... : which column feeds which field (" + FieldNames() +
+            "); an empty HEADER leaves the column out. Without it the usual "
+            "titles are recognised: title/name, username/login, password, url/web site, "
+            "notes/comments; without a name column the web site's host names the account");
     importCommand->add_flag("--new", import->createNew,
                             "create the document (asks for its new password)");
     importCommand

@@ -1,6 +1,5 @@
 // rm: one account removed, after asking at a terminal.
 #include "cli/commands/command_setup.h"
-#include "cli/commands/account_options.h"
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
 
@@ -8,7 +7,12 @@
 
 namespace {
 
-int RemoveCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& edit) {
+struct RemoveOptions {
+    std::string account; // the name, or the number from list --numbers
+    bool yes = false;    // without asking
+};
+
+int RemoveCommand(CommandIo io, const DocumentOptions& options, const RemoveOptions& edit) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
@@ -40,7 +44,7 @@ int RemoveCommand(CommandIo io, const DocumentOptions& options, const AccountEdi
 } // namespace
 
 void AddRmCommand(CommandSetup& setup) {
-    auto edit = std::make_shared<AccountEdit>();
+    auto edit = std::make_shared<RemoveOptions>();
     CLI::App* remove = setup.app.add_subcommand("rm", "remove one account (asks at a terminal)");
     AddDocument(remove, setup.document);
     remove->add_option("NAME", edit->account, "the exact name, or the number from list --numbers")

@@ -35,7 +35,7 @@ int SearchCommand(CommandIo io, const DocumentOptions& options, const std::strin
     if (found.empty())
         return Fail(io, kExitNoSuchAccount,
                     options.path + ": no account matches \"" + TerminalSafe(term) + "\"");
-    io.out.write(found.data(), static_cast<std::streamsize>(found.size()));
+    Write(io.out, found);
     return FinishOutput(io);
 }
 

@@ -34,13 +34,12 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
         const AccountRecord& record = document.Records()[i];
         if (shown++)
             io.out << '\n';
-        ShowField(io.out, "AccountName", DisplayText(record.AccountName, false));
-        ShowField(io.out, "LoginName", DisplayText(record.LoginName, false));
-        ShowField(io.out, "Password",
-                  showPassword ? DisplayText(record.Password, false)
-                               : SecretString("(hidden; --password shows it)"));
-        ShowField(io.out, "WebSite", DisplayText(record.WebSite, false));
-        ShowField(io.out, "Comments", DisplayText(record.Comments, true));
+        for (const FieldLayout& layout : kFieldLayouts)
+            ShowField(io.out, layout.name,
+                      layout.field == AccountField::Password && !showPassword
+                          ? SecretString("(hidden; --password shows it)")
+                          : DisplayText(FieldText(record, layout.field),
+                                        layout.field == AccountField::Comments));
     }
     if (!shown)
         return Fail(io, kExitNoSuchAccount,
@@ -55,8 +54,7 @@ int ShowFieldsCommand(CommandIo io, const DocumentOptions& options, const std::s
         AccountField which;
         if (!FieldForName(field, which))
             return Fail(io, kExitUsage,
-                        "-a: \"" + TerminalSafe(field) +
-                            "\" is none of AccountName, LoginName, Password, WebSite, Comments");
+                        "-a: \"" + TerminalSafe(field) + "\" is none of " + FieldNames());
         wanted.push_back(which);
     }
     LoadedDocument document;
@@ -71,7 +69,7 @@ int ShowFieldsCommand(CommandIo io, const DocumentOptions& options, const std::s
                             field == AccountField::Comments);
         text.push_back('\n');
     }
-    io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    Write(io.out, text);
     return FinishOutput(io);
 }
 
@@ -90,8 +88,8 @@ void AddShowCommand(CommandSetup& setup) {
     show->add_option("NAME", options->name, "the account name")->required();
     show->add_flag("--password", options->showPassword, "show the password too");
     show->add_option("-a,--attribute", options->attributes,
-                     "only this field's text (AccountName, LoginName, Password, WebSite, "
-                     "Comments), nothing else, for scripts; again for more, one a line");
+                     "only this field's text (" + FieldNames() +
+                         "), nothing else, for scripts; again for more, one a line");
     show->footer("\nNAME is the exact name, or the number from list --numbers when -a is "
                  "given.");
     show->callback([io = setup.io, &document = setup.document, &run = setup.run, options] {
