@@ -3,6 +3,7 @@
 #include "accounts/random_password.h"
 #include "accounts/system_random.h"
 #include "cli/command_support.h"
+#include "cli/commands/command_setup.h"
 #include "cli/exit_codes.h"
 
 #include <CLI/CLI.hpp>
@@ -58,9 +59,9 @@ void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming) {
     }
     command
         ->add_option("-g,--generate", edit.generate,
-                     "a random password of this many letters and digits (4 to 46) "
-                     "instead of asking")
-        ->check(CLI::Range(4u, 46u));
+                     "a random password of this many letters and digits (" +
+                         RangeText(kRandomLengthRange) + ") instead of asking")
+        ->check(RangeCheck(kRandomLengthRange));
 }
 
 void NoteGiven(CLI::App* command, AccountEdit& edit) {

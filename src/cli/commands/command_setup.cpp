@@ -30,6 +30,14 @@ void AddDocument(CLI::App* command, DocumentOptions& document, bool password) {
     }
 }
 
+std::string RangeText(const NumberRange& range) {
+    return std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+CLI::Range RangeCheck(const NumberRange& range) {
+    return CLI::Range(range.low, range.high);
+}
+
 int UnknownCommand(CLI::App& app, const std::string& name, std::ostream& err) {
     std::string names;
     for (CLI::App* command : app.get_subcommands({}))

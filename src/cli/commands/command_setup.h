@@ -4,6 +4,7 @@
 // them.
 #pragma once
 #include "cli/commands.h"
+#include "settings/settings_rules.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,10 @@ struct CommandSetup {
 void AddCodePage(CLI::App* command, DocumentOptions& document);
 // FILE, and unless `password` is false --password-fd and --code-page.
 void AddDocument(CLI::App* command, DocumentOptions& document, bool password = true);
+
+// "4 to 46", and the check that holds an option to the range.
+std::string RangeText(const NumberRange& range);
+CLI::Range RangeCheck(const NumberRange& range);
 
 // "unknown command" with the list of them; returns kExitUsage.
 int UnknownCommand(CLI::App& app, const std::string& name, std::ostream& err);

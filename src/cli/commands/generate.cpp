@@ -22,8 +22,10 @@ void AddGenerateCommand(CommandSetup& setup) {
     auto length = std::make_shared<unsigned>(8);
     CLI::App* generate = setup.app.add_subcommand(
         "generate", "a random password of letters and digits, drawn like the program's editor");
-    generate->add_option("--length", *length, "characters, 4 to 46 (default 8)")
-        ->check(CLI::Range(4u, 46u));
+    generate
+        ->add_option("--length", *length,
+                     "characters, " + RangeText(kRandomLengthRange) + " (default 8)")
+        ->check(RangeCheck(kRandomLengthRange));
     generate->callback([io = setup.io, &run = setup.run, length] {
         run = [io, length] { return GenerateCommand(io, *length); };
     });
