@@ -102,7 +102,7 @@ bool StoreFields(HWND dialog, AccountRecord& copy) {
 // back to what it was, as the control itself refuses a character too many.
 void OnFieldChange(HWND dialog, EditorData& data, const FieldBinding& field) {
     HWND edit = GetDlgItem(dialog, field.control);
-    char text[MemoryFieldWidth(752, 1024) * 2];
+    char text[WidestMemoryField() * 2];
     const int length = GetWindowTextUtf8(edit, text, sizeof text);
     char* accepted = Field(data.accepted, field);
     if (length >= 0 && static_cast<size_t>(length) <= Limit(data, field)) {

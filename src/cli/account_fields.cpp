@@ -6,6 +6,13 @@ FieldView FieldOf(AccountRecord& record, AccountField field) {
     return {FieldBytes(record, field), LayoutOf(field).memory.width};
 }
 
+std::string FieldNames() {
+    std::string names;
+    for (const FieldLayout& layout : kFieldLayouts)
+        names += (names.empty() ? "" : ", ") + std::string(layout.name);
+    return names;
+}
+
 size_t FieldLimit(const FieldRules& rules, AccountField field) {
     return rules.kind == DocumentKind::Classic ? ClassicFieldLimit(field) : WideFieldLimit(field);
 }

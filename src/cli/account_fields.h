@@ -18,6 +18,10 @@ struct FieldView {
 
 FieldView FieldOf(AccountRecord& record, AccountField field);
 
+// "AccountName, LoginName, Password, WebSite, Comments": every field's
+// name, in table order.
+std::string FieldNames();
+
 // The kind of the document the texts go to, and a classic one's code page.
 struct FieldRules {
     DocumentKind kind = DocumentKind::Protected;

@@ -348,3 +348,12 @@ int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& doc
                 path + ": no account named \"" + TerminalSafe(account) + "\"" +
                     (digits ? " nor of that number" : ""));
 }
+
+void Write(std::ostream& out, const SecretString& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string Shown(std::string_view utf8) {
+    const SecretString shown = DisplayText(utf8, false);
+    return std::string(shown.data(), shown.size());
+}

@@ -82,3 +82,9 @@ std::vector<uint32_t> AccountsNamed(const LoadedDocument& document, std::string_
 // --numbers shows. Returns kExitOk or the exit code after reporting.
 int FindAccount(CommandIo io, const std::string& path, const LoadedDocument& document,
                 const std::string& account, uint32_t& index);
+
+// The text on the stream as it is, zeros and all.
+void Write(std::ostream& out, const SecretString& text);
+
+// An account's name as a message quotes it.
+std::string Shown(std::string_view utf8);

@@ -5,20 +5,34 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/account_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/account_options.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/add.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/clip.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/command_setup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/convert.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/edit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/generate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/help.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/new.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/passwd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/rm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/search.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/show.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/verify.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/read_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
     $<TARGET_OBJECTS:cofferly_random>
     ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/write_commands.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
 # The fault kinds are rendered in one switch without a default: a kind left

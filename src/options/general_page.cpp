@@ -4,12 +4,16 @@
 #include "options/sheet_pages.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "settings/settings_rules.h"
 #include "ui/help_topic.h"
 #include "ui/message_boxes.h"
 
 namespace {
 
-enum : int { kMinTimeOut = 1, kMaxTimeOut = 120, kMinRandomSize = 4, kMaxRandomSize = 46 };
+// A negative entry is never in range.
+bool InRange(int value, const NumberRange& range) {
+    return value >= 0 && range.Holds(static_cast<uint32_t>(value));
+}
 
 void Tick(HWND page, int box, int on) {
     CheckDlgButton(page, box, on ? BST_CHECKED : BST_UNCHECKED);
@@ -49,12 +53,12 @@ bool StoreGeneral(HWND page) {
     s.Tips = Ticked(page, IDC_TOOL_TIPS);
     s.TaskTray = Ticked(page, IDC_TASK_TRAY);
     s.Gray = Ticked(page, IDC_DARK_BACKGROUND);
-    if (!s.Show && (!isNumber || timeOut < kMinTimeOut || timeOut > kMaxTimeOut))
+    if (!s.Show && (!isNumber || !InRange(timeOut, kTimeOutRule.range)))
         return Refuse(page, IDC_TIMEOUT, s.TimeOut, IDS_BAD_TIMEOUT);
     s.TimeOut = isNumber ? static_cast<uint32_t>(timeOut) : 0;
 
     int size = static_cast<int>(GetDlgItemInt(page, IDC_RANDOM_SIZE, &isNumber, TRUE));
-    if (!isNumber || size < kMinRandomSize || size > kMaxRandomSize)
+    if (!isNumber || !InRange(size, kRandomLengthRange))
         return Refuse(page, IDC_RANDOM_SIZE, s.RandomSize, IDS_BAD_RANDOM_SIZE);
     s.RandomSize = static_cast<uint32_t>(size);
     s.Sounds = Ticked(page, IDC_SOUNDS);

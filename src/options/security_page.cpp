@@ -3,6 +3,7 @@
 #include "options/sheet_pages.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
+#include "settings/settings_rules.h"
 #include "ui/help_topic.h"
 #include "ui/message_boxes.h"
 #include "ui/template_block.h"
@@ -42,13 +43,13 @@ struct NumberOption {
     int box;
     int field;
     uint32_t AppSettings::*value;
-    uint32_t low, high, offer;
+    const RangeRule& rule; // its range, and the number ticking the box offers
     unsigned badMessage;
 };
 const NumberOption kNumberOptions[] = {
-    {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, &AppSettings::ClipboardClear, 5, 600, 30,
+    {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, &AppSettings::ClipboardClear, kClipboardClearRule,
      IDS_BAD_CLIPBOARD_CLEAR},
-    {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, &AppSettings::LockIdle, 1, 240, 5, IDS_BAD_LOCK_IDLE},
+    {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, &AppSettings::LockIdle, kLockIdleRule, IDS_BAD_LOCK_IDLE},
 };
 
 void Tick(HWND page, int box, int on) {
@@ -65,7 +66,7 @@ void FollowBox(HWND page, const NumberOption& option) {
     BOOL isNumber = FALSE;
     GetDlgItemInt(page, option.field, &isNumber, FALSE);
     if (on && !isNumber)
-        SetDlgItemInt(page, option.field, option.offer, FALSE);
+        SetDlgItemInt(page, option.field, option.rule.replacement, FALSE);
     EnableWindow(GetDlgItem(page, option.field), on);
 }
 
@@ -95,9 +96,9 @@ bool StoreSecurity(HWND page) {
         }
         BOOL isNumber = FALSE;
         const UINT value = GetDlgItemInt(page, option.field, &isNumber, FALSE);
-        if (!isNumber || value < option.low || value > option.high) {
+        if (!isNumber || !option.rule.range.Holds(value)) {
             const uint32_t previous = s.*option.value;
-            SetDlgItemInt(page, option.field, previous ? previous : option.offer, FALSE);
+            SetDlgItemInt(page, option.field, previous ? previous : option.rule.replacement, FALSE);
             ErrorBox(page, IDS_PRODUCT, option.badMessage);
             return false;
         }

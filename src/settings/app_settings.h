@@ -45,7 +45,7 @@ struct AppSettings {
     int ReadOnly;
     int Tips;
     int Sounds;
-    uint32_t TimeOut; // seconds, 1 to 120
+    uint32_t TimeOut; // seconds, in kTimeOutRule's range
     int AutoLoad;
     int CommandLineFile; // never stored
     int TaskTray;

@@ -4,27 +4,36 @@
 
 #include <cstdint>
 
-// A stored number outside [low, high] is replaced, not pulled to the limit.
-struct RangeRule {
+// The numbers an option takes, both ends included. Each range is named
+// here once: the pages, loading and the companion all take it from here.
+struct NumberRange {
     uint32_t low;
     uint32_t high;
+    constexpr bool Holds(uint32_t value) const { return value >= low && value <= high; }
+};
+
+// A stored number outside the range is replaced, not pulled to the limit.
+struct RangeRule {
+    NumberRange range;
     uint32_t replacement;
 };
 
 // Missing TimeOut reads as 30, a bad one as 10.
-constexpr RangeRule kTimeOutRule = {1, 120, 10};
-// The General page accepts up to 46, but loading keeps only 4 to 34.
-constexpr RangeRule kRandomSizeRule = {4, 34, 8};
+constexpr RangeRule kTimeOutRule = {{1, 120}, 10};
+// A random password's length: the General page and the companion's
+// generate take up to 46, but loading keeps only 4 to 34.
+constexpr NumberRange kRandomLengthRange = {4, 46};
+constexpr RangeRule kRandomSizeRule = {{4, 34}, 8};
 
 inline uint32_t ApplyRange(uint32_t value, const RangeRule& rule) {
-    return value < rule.low || value > rule.high ? rule.replacement : value;
+    return rule.range.Holds(value) ? value : rule.replacement;
 }
 
 // Security options where 0 means off. A bad stored value keeps the option on
-// with the value the Security page offers: switching a protection off is
-// left to the user.
-constexpr RangeRule kClipboardClearRule = {5, 600, 30}; // seconds
-constexpr RangeRule kLockIdleRule = {1, 240, 5};        // minutes
+// with the value the Security page offers when its box is ticked: switching
+// a protection off is left to the user.
+constexpr RangeRule kClipboardClearRule = {{5, 600}, 30}; // seconds
+constexpr RangeRule kLockIdleRule = {{1, 240}, 5};        // minutes
 
 inline uint32_t ApplyRangeOrOff(uint32_t value, const RangeRule& rule) {
     return value == 0 ? 0 : ApplyRange(value, rule);

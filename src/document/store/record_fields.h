@@ -54,6 +54,14 @@ inline constexpr FieldLayout kFieldLayouts[kAccountFieldCount] = {
      {1024, 1024}},
 };
 
+// Room in memory for the text of any field.
+constexpr size_t WidestMemoryField() {
+    size_t widest = 0;
+    for (const FieldLayout& layout : kFieldLayouts)
+        widest = layout.memory.width > widest ? layout.memory.width : widest;
+    return widest;
+}
+
 const FieldLayout& LayoutOf(AccountField field);
 const char* FieldName(AccountField field);
 

@@ -5,6 +5,10 @@
 #include "document/account_document.h"
 #include "options/options_sheet.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_rules.h"
+#include "ui/strings.h"
+
+#include <string>
 
 namespace {
 
@@ -119,5 +123,26 @@ TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOpti
         driver.Finish();
         EXPECT_EQ(ProgramSettings.options.ClipboardClear, 0u);
         EXPECT_EQ(ProgramSettings.options.LockIdle, 0u);
+    }
+}
+
+// The refusals are string resources, which cannot take the ranges from the
+// code: each must still name the range its page holds the entry to.
+TEST_F(OptionsTest, EachRefusalNamesTheRangeItsPageTakes) {
+    const struct {
+        unsigned message;
+        NumberRange range;
+    } cases[] = {
+        {IDS_BAD_TIMEOUT, kTimeOutRule.range},
+        {IDS_BAD_RANDOM_SIZE, kRandomLengthRange},
+        {IDS_BAD_CLIPBOARD_CLEAR, kClipboardClearRule.range},
+        {IDS_BAD_LOCK_IDLE, kLockIdleRule.range},
+    };
+    for (const auto& c : cases) {
+        char text[kStringBufferSize];
+        ASSERT_GT(GetString(text, c.message), 0) << c.message;
+        const std::string between =
+            "between " + std::to_string(c.range.low) + " and " + std::to_string(c.range.high) + " ";
+        EXPECT_NE(std::string(text).find(between), std::string::npos) << text;
     }
 }

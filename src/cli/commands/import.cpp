@@ -1,112 +1,34 @@
-// The commands that write: import, convert, passwd, new; and generate.
-#include "accounts/random_password.h"
-#include "accounts/system_random.h"
-#include "cli/command_support.h"
-#include "cli/exit_codes.h"
-#include "document/store/document_format.h"
-
-#include <filesystem>
-
+// import: the accounts of another keeper's CSV export, or of a JSON export of ours.
+#include "cli/commands/command_setup.h"
 #include "cli/account_import.h"
+#include "cli/command_support.h"
 #include "cli/csv_reader.h"
+#include "cli/exit_codes.h"
 #include "cli/json_import.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
 
-// A protected document of version 4.0, whose texts are in a legacy code
-// page: any write makes it 4.1.
-bool OlderProtected(const LoadedDocument& document) {
-    return document.kind == DocumentKind::Protected &&
-           document.header.MinorVersion < kProtectedMinorVersion;
-}
+#ifdef COFFERLY_CLI_NO_IMPORT
+constexpr const char* kImportFormats = "the source's format: json (this build reads no CSV)";
+#else
+constexpr const char* kImportFormats =
+    "the source's format: csv (the default) or json (an export of cofferly-cli)";
+#endif
 
-} // namespace
-
-int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
-    LoadedDocument document;
-    if (int code = LoadWithPassword(io, options, document))
-        return code;
-    if (!protection.empty()) {
-        const DocumentKind kind = ProtectionKind(protection);
-        if (kind == document.kind && !document.legacy && !OlderProtected(document)) {
-            io.out << options.path << ": already " << protection << "; nothing to convert\n";
-            return kExitOk;
-        }
-        if (kind != document.kind) {
-            const SecretString password = document.password;
-            if (int code = KeyDocument(io, password, kind, document))
-                return code;
-        }
-        if (int code = WriteBack(io, options.path, document))
-            return code;
-        io.out << options.path << ": " << document.table.Count() << " accounts written "
-               << (kind == DocumentKind::Protected ? "protected" : "classic") << "\n";
-        if (kind == DocumentKind::Classic)
-            io.err << "cofferly-cli: " << kClassicWarning << "\n";
-        return kExitOk;
-    }
-    if (OlderProtected(document)) {
-        if (int code = WriteBack(io, options.path, document))
-            return code;
-        io.out << options.path << ": " << document.table.Count() << " accounts written as version "
-               << kProtectedMajorVersion << '.' << kProtectedMinorVersion << "\n";
-        return kExitOk;
-    }
-    if (!document.legacy) {
-        io.out << options.path << ": already version " << document.header.MajorVersion << '.'
-               << document.header.MinorVersion << "; nothing to convert\n";
-        return kExitOk;
-    }
-    if (int code = WriteBack(io, options.path, document))
-        return code;
-    io.out << options.path << ": " << document.table.Count() << " accounts written as version "
-           << kCurrentMajorVersion << '.' << kCurrentMinorVersion << "\n";
-    return kExitOk;
-}
-
-int PasswdCommand(CommandIo io, const DocumentOptions& options) {
-    LoadedDocument document;
-    if (int code = LoadWithPassword(io, options, document))
-        return code;
-    SecretString password;
-    if (int code = AskNewPassword(io, options.passwordFd, password))
-        return code;
-    // The kind stays; a protected document gets a new salt with its key.
-    if (int code = KeyDocument(io, password, document.kind, document))
-        return code;
-    if (int code = WriteBack(io, options.path, document))
-        return code;
-    io.out << options.path << ": access password changed\n";
-    return kExitOk;
-}
-
-int NewCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
-    if (std::filesystem::exists(options.path))
-        return Fail(io, kExitExists, options.path + ": already exists; not changed");
-    SecretString password;
-    if (int code = AskNewPassword(io, options.passwordFd, password))
-        return code;
-    LoadedDocument empty;
-    if (int code = KeyDocument(io, password, ProtectionKind(protection), empty))
-        return code;
-    if (int code = WriteNewDocument(io, options.path, empty))
-        return code;
-    io.out << options.path << ": new empty document\n";
-    return kExitOk;
-}
-
-int GenerateCommand(CommandIo io, unsigned length) {
-    char password[sizeof(AccountRecord::Password)];
-    if (!GenerateRandomPassword(length, SystemRandomBytes, nullptr, password, sizeof password))
-        return Fail(io, kExitFailure, "the system's random source failed");
-    io.out << password << '\n';
-    WipeMemory(password, sizeof password);
-    return io.out.flush() ? kExitOk : kExitFailure;
-}
-
-namespace {
+struct ImportOptions {
+    std::string source;
+    std::string from = "csv";
+    std::string columns;
+    bool createNew = false;
+    bool cut = false; // the notes only
+    bool skipRefused = false;
+    bool replaceUnmappable = false;
+    std::string duplicates = "skip";   // skip, keep or replace
+    std::string protection = "strong"; // of a new document: strong or classic
+};
 
 constexpr size_t kLargestSource = 64u << 20;
 constexpr size_t kProgressStep = 256;
@@ -235,8 +157,6 @@ std::string Summary(const std::string& path, const ImportPlan& plan, const Impor
     return summary + ", " + std::to_string(total) + " in all\n";
 }
 
-} // namespace
-
 int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
 #ifdef COFFERLY_CLI_NO_IMPORT
     if (import.from != "json")
@@ -319,4 +239,82 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     }
     io.out << Summary(options.path, plan, import, table.Count());
     return kExitOk;
+}
+
+// "47, 47 and 127": the limits of the fields named, as a kind counts them.
+std::string Limits(size_t (*limit)(AccountField), std::initializer_list<AccountField> fields) {
+    std::string text;
+    size_t left = fields.size();
+    for (AccountField field : fields) {
+        text += std::to_string(limit(field));
+        --left;
+        text += left > 1 ? ", " : left == 1 ? " and " : "";
+    }
+    return text;
+}
+
+std::string ImportFooter() {
+    const auto named = {AccountField::AccountName, AccountField::LoginName, AccountField::WebSite};
+    return "\nEvery row is checked first and every problem of every row listed; nothing is "
+           "written while a row is refused (unless --skip-refused). A protected document (a new "
+           "one unless --protection classic) keeps text in any script; a classic one only the "
+           "characters of its code page (1252, or --code-page), and a row with others is "
+           "refused, naming row and field. A name, login name or web site longer than its "
+           "field (" +
+           Limits(WideFieldLimit, named) + " bytes of UTF-8 in a protected document, " +
+           Limits(ClassicFieldLimit, named) +
+           " characters in a classic one) or a password longer than " +
+           std::to_string(WideFieldLimit(AccountField::Password)) + " bytes (" +
+           std::to_string(ClassicFieldLimit(AccountField::Password)) +
+           " characters) refuses its row: they are never cut. Columns without a field of "
+           "their own (group, folder, tags, TOTP, custom fields...) are kept in the notes as "
+           "\"Title: value\" lines; the summary names each column and where it went.";
+}
+
+} // namespace
+
+void AddImportCommand(CommandSetup& setup) {
+    auto import = std::make_shared<ImportOptions>();
+    CLI::App* importCommand = setup.app.add_subcommand(
+        "import", "add the accounts of another keeper's CSV export, or of a JSON export of ours");
+    AddDocument(importCommand, setup.document);
+    importCommand
+        ->add_option("SOURCE", import->source, "the CSV (UTF-8, a header row) or JSON file")
+        ->required();
+    importCommand->add_option("--from", import->from, kImportFormats)
+        ->check(CLI::IsMember({"csv", "json"}));
+    importCommand->add_option(
+        "--columns", import->columns,
+        "FIELD=HEADER,... : which column feeds which field (" + FieldNames() +
+            "); an empty HEADER leaves the column out. Without it the usual "
+            "titles are recognised: title/name, username/login, password, url/web site, "
+            "notes/comments; without a name column the web site's host names the account");
+    importCommand->add_flag("--new", import->createNew,
+                            "create the document (asks for its new password)");
+    importCommand
+        ->add_option("--protection", import->protection,
+                     "with --new: strong (the default) or classic")
+        ->check(CLI::IsMember({"strong", "classic"}));
+    const std::string cutHelp =
+        "cut notes longer than their field (" +
+        std::to_string(WideFieldLimit(AccountField::Comments)) +
+        " bytes of UTF-8 in a protected document, " +
+        std::to_string(ClassicFieldLimit(AccountField::Comments)) +
+        " characters in a classic one), saying what each row lost; nothing else is ever cut";
+    importCommand->add_flag("--cut", import->cut, cutHelp);
+    importCommand->add_flag("--skip-refused", import->skipRefused,
+                            "import the rows that fit and list the refused ones; without it one "
+                            "refused row refuses the whole import");
+    importCommand->add_flag("--replace-unmappable", import->replaceUnmappable,
+                            "into a classic document: store ? for each character outside its "
+                            "code page, saying so per row; without it such a row is refused");
+    importCommand
+        ->add_option("--duplicates", import->duplicates,
+                     "an account with the name, login name and web site of one already in the "
+                     "document: skip (the default), keep both, or replace the old one")
+        ->check(CLI::IsMember({"skip", "keep", "replace"}));
+    importCommand->footer(ImportFooter());
+    importCommand->callback([io = setup.io, &document = setup.document, &run = setup.run, import] {
+        run = [io, &document, import] { return ImportCommand(io, document, *import); };
+    });
 }
