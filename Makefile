@@ -53,6 +53,7 @@ test: deps
 # One table of every benchmark, also written to build/bench-results.txt. Each
 # tree's bench_programs target builds every program that tools/bench.sh runs.
 bench: deps
+	@tools/ensure-packages.sh --bench
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS) --target bench_programs
 	cmake --preset windows >/dev/null
