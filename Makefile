@@ -62,7 +62,7 @@ bench: deps
 
 screenshot: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target screenshot_tour cofferly_cli
+	cmake --build --preset windows -j $(JOBS) --target screenshot_tour cofferly_cli print_bench
 	tools/screenshot.sh
 
 # The release zips for 64- and 32-bit Windows in dist/, and their checksums.
