@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test` (and `make install`).
-.PHONY: run sample install uninstall test bench deps native windows windows32 screenshot guide \
+.PHONY: run sample program install uninstall test bench deps native windows windows32 screenshot guide \
         format clean fuzz fuzz-log mutation dist dist-check
 
 JOBS := $(shell nproc)
@@ -23,11 +23,16 @@ windows32: deps
 # user quits. ARGS is one document path, Linux or Windows; it goes through the
 # environment so that blanks and quotes in it stay as they are.
 run: export COFFERLY_ARGS := $(ARGS)
-run: windows
+run: program
 	tools/run-program.sh $${COFFERLY_ARGS:+"$$COFFERLY_ARGS"}
 
-sample: windows
+sample: program
 	tools/run-program.sh docs/sample.cfy
+
+# Only what `make run` starts: the program and its help beside it.
+program: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target cofferly cofferly_help
 
 # Per user by default; PREFIX=/usr/local as root for every user.
 PREFIX ?= $(HOME)/.local
@@ -48,6 +53,7 @@ test: deps
 # One table of every benchmark, also written to build/bench-results.txt. Each
 # tree's bench_programs target builds every program that tools/bench.sh runs.
 bench: deps
+	@tools/ensure-packages.sh --bench
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS) --target bench_programs
 	cmake --preset windows >/dev/null
@@ -56,7 +62,7 @@ bench: deps
 
 screenshot: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows -j $(JOBS) --target screenshot_tour
+	cmake --build --preset windows -j $(JOBS) --target screenshot_tour cofferly_cli print_bench
 	tools/screenshot.sh
 
 # The release zips for 64- and 32-bit Windows in dist/, and their checksums.

@@ -22,12 +22,22 @@ function(cofferly_delay_import name)
     string(REPLACE ";" "\n" exports "${imports}")
     set(def ${CMAKE_BINARY_DIR}/${name}_delay.def)
     set(lib ${CMAKE_BINARY_DIR}/lib${name}_delay.a)
-    file(WRITE ${def} "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
-    # Relative names: dlltool names the library's members and symbols after
-    # its output path, which would put the clone's folder into the program.
-    execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${name}_delay.def --dllname ${dll}.dll
-                            --output-delaylib lib${name}_delay.a
-                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
+    # Written, and the library made, only when the exports change: a new
+    # library at every configure would relink every program.
+    set(text "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+    set(written "")
+    if(EXISTS ${def} AND EXISTS ${lib})
+        file(READ ${def} written)
+    endif()
+    if(NOT written STREQUAL text)
+        file(WRITE ${def} "${text}")
+        # Relative names: dlltool names the library's members and symbols
+        # after its output path, which would put the clone's folder into the
+        # program.
+        execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${name}_delay.def --dllname ${dll}.dll
+                                --output-delaylib lib${name}_delay.a
+                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
     add_library(${name}_delay STATIC IMPORTED GLOBAL)
     set_target_properties(${name}_delay PROPERTIES IMPORTED_LOCATION ${lib})
 endfunction()

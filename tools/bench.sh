@@ -7,9 +7,9 @@
 #     one (the painted main window) and the outside one (the last change of
 #     the X display's pixels followed by the settle time, seen by x_settle),
 #     with the first paint and the peak working set of each start;
-#   - native peers where installed (keepassxc to its welcome window,
-#     passwordsafe to its first window), timed by the same outside rule from
-#     their fork, as reference rows;
+#   - native peers (keepassxc to its welcome window, passwordsafe to its
+#     first window; `make bench` installs both), timed by the same outside
+#     rule from their fork, as reference rows;
 #   - reading and saving a 1024-account document beside their floors (the
 #     safe floor and the plain in-place write), with the parts of each and
 #     the save's safety steps timed alone; printing 1024 accounts beside a
@@ -23,6 +23,9 @@
 #   tools/bench.sh --check WINDOWS_BUILD NATIVE_BUILD
 #                                  fails when a program this script runs is
 #                                  not built by the bench_programs targets
+#   tools/bench.sh --peers         the peers' step alone, in an Xvfb of its
+#                                  own (build/bench's x_settle): their raw
+#                                  runs and medians
 #   COFFERLY_BENCH_RUNS=N          start-ups per program (default 61)
 #   COFFERLY_PEER_RUNS=N           start-ups per native peer (default 11)
 #   COFFERLY_DOCUMENT_RUNS=N       reads and saves per side (default 200)
@@ -66,6 +69,66 @@ check_targets() {
 if [ "${1:-}" = --check ]; then
     check_targets "${2:?windows build}" "${windows_programs[@]}"
     check_targets "${3:?native build}" "${native_programs[@]}"
+    exit
+fi
+
+# The peers, each as the name of its rows and its command.
+peers=(keepassxc:keepassxc passwordsafe:pwsafe)
+for peer in "${peers[@]}"; do
+    if ! command -v "${peer#*:}" >/dev/null; then
+        echo "bench: ${peer#*:} is missing; tools/ensure-packages.sh --bench installs it" >&2
+        exit 1
+    fi
+done
+
+# A native peer, started from a home folder of its own (so it never meets a
+# user's settings), to its first window settled on the display.
+time_peer() { # NAME COMMAND...
+    local name=$1 home run
+    shift
+    echo "bench: $name, $peer_runs runs after one untimed" >&2
+    home=$(mktemp -d -p "$raw")
+    mkdir -p "$home/.config/gtk-3.0"
+    # A blinking caret is no part of starting.
+    printf '[Settings]\ngtk-cursor-blink = false\n' >"$home/.config/gtk-3.0/settings.ini"
+    for run in $(seq 0 "$peer_runs"); do
+        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+            XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home" \
+            "$native/bench/x_settle" run "$settle" 20000 "$@" 2>/dev/null |
+            sed "s/^RUN /RUN $run /" >>"$raw/peer-$name.txt" || true
+    done
+}
+
+if [ "${1:-}" = --peers ]; then
+    if [ ! -x "$native/bench/x_settle" ]; then
+        echo "bench: $native/bench/x_settle is missing; build the bench preset's x_settle first" >&2
+        exit 1
+    fi
+    if [ -z "${COFFERLY_BENCH_PEER_DISPLAY:-}" ]; then
+        COFFERLY_BENCH_PEER_DISPLAY=1 exec xvfb-run -a \
+            -s '-screen 0 1280x1024x24 -nolisten tcp' "$0" --peers
+    fi
+    mkdir -p build
+    raw=$(mktemp -d -p build bench-peers.XXXXXX)
+    trap 'rm -rf "$raw"' EXIT
+    for peer in "${peers[@]}"; do
+        time_peer "${peer%%:*}" "${peer#*:}"
+    done
+    for peer in "${peers[@]}"; do
+        echo "${peer%%:*}:"
+        cat "$raw/peer-${peer%%:*}.txt"
+        python3 -B - "$raw/peer-${peer%%:*}.txt" <<'SUMMARY'
+import statistics
+import sys
+sys.path.insert(0, "tools")
+from bench_table import peer_runs
+runs, unsettled = peer_runs(sys.argv[1])
+first = statistics.median(run["first"] for run in runs)
+last = statistics.median(run["outside"] for run in runs)
+print(f"  {len(runs)} settled runs ({unsettled} unsettled): median first change {first:.1f} ms,"
+      f" last change {last:.1f} ms")
+SUMMARY
+    done
     exit
 fi
 for exe in "${windows_programs[@]}"; do
@@ -137,29 +200,9 @@ kill "$watcher"
 wait "$watcher" || true
 watcher=
 
-# A native peer, started from a home folder of its own (so it never meets a
-# user's settings), to its first window settled on the same display.
-time_peer() {
-    local name=$1 home
-    shift
-    if ! command -v "$1" >/dev/null; then
-        echo "bench: $1 is not installed; no $name row" >&2
-        return 0
-    fi
-    echo "bench: $name, $peer_runs runs after one untimed" >&2
-    home=$(mktemp -d -p "$raw")
-    mkdir -p "$home/.config/gtk-3.0"
-    # A blinking caret is no part of starting.
-    printf '[Settings]\ngtk-cursor-blink = false\n' >"$home/.config/gtk-3.0/settings.ini"
-    for run in $(seq 0 "$peer_runs"); do
-        env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-            XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home" \
-            "$native/bench/x_settle" run "$settle" 20000 "$@" 2>/dev/null |
-            sed "s/^RUN /RUN $run /" >>"$raw/peer-$name.txt" || true
-    done
-}
-time_peer keepassxc keepassxc
-time_peer passwordsafe pwsafe
+for peer in "${peers[@]}"; do
+    time_peer "${peer%%:*}" "${peer#*:}"
+done
 
 echo "bench: start-up steps, $runs runs of the program's and the yardstick's in turn" >&2
 for _ in $(seq 0 "$runs"); do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, once. As root it
 # installs what is missing; otherwise it prints the one line to run.
+#   tools/ensure-packages.sh           the build's and the tests'
+#   tools/ensure-packages.sh --bench   those and the peers `make bench` times
 set -euo pipefail
 packages=(
     cmake make g++ python3 googletest libgtest-dev libbenchmark-dev libx11-dev libxdamage-dev
@@ -15,6 +17,11 @@ packages=(
     desktop-file-utils shared-mime-info xdg-utils xdg-user-dirs libglib2.0-bin man-db
     bash-completion syncthing
 )
+# The native password keepers whose start-up the bench table sets beside the
+# program's (tools/bench.sh).
+if [ "${1:-}" = --bench ]; then
+    packages+=(keepassxc passwordsafe)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

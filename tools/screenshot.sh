@@ -1,44 +1,90 @@
 #!/usr/bin/env bash
-# Renews the pictures of the README and the user guide: the main window with
-# the sample document open and an account shown (docs/main-window.png), the
-# account editor (docs/account-editor.png) and the Options sheet
-# (docs/options-sheet.png), and the main window showing an account named in
-# Cyrillic, Greek and CJK (docs/main-window-scripts.png), taken in a private
+# Renews the pictures of the README and the user guide, taken in a private
 # headless Wine session by the program's own code
-# (tools/screenshots/screenshot_tour.cpp).
+# (tools/screenshots/screenshot_tour.cpp) from the current build:
+#   docs/main-window.png          the sample document open, an account shown
+#   docs/account-editor.png       the account editor
+#   docs/options-sheet.png        the Options sheet on its first page
+#   docs/options-security.png     the Options sheet's Security page
+#   docs/main-window-scripts.png  an account named in Cyrillic, Greek and CJK
+#   docs/file-properties.png      File Properties of a protected document (the
+#                                 sample protected by the build's cofferly-cli)
+#   docs/printed-page.png         a page of 30 accounts printed by the program's
+#                                 code (bench/print_bench.exe sample) on a
+#                                 private PDF queue, at 72 dots an inch
 #   tools/screenshot.sh [BUILD_DIR]
 # What the program's settings held before is put back at the end.
+# docs/pictures.txt records the commit they were taken from and each
+# picture's checksum: a picture that comes out the same as before is still
+# shown current by it (tests/native/tools/test_pictures.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
 tour=$build/screenshot_tour.exe
-if [ ! -f "$tour" ]; then
-    echo "screenshot: $tour is missing; build the windows target screenshot_tour first" >&2
-    exit 1
-fi
+cli=$build/cofferly-cli.exe
+printing=$build/bench/print_bench.exe
+for program in "$tour" "$cli" "$printing"; do
+    if [ ! -f "$program" ]; then
+        echo "screenshot: $program is missing; build the windows targets screenshot_tour," \
+            "cofferly_cli and print_bench first" >&2
+        exit 1
+    fi
+done
 
 # shellcheck source=tools/program-settings.sh
 . tools/program-settings.sh
 pictures=$(mktemp -d)
+queue=$(cd "$build" && pwd)/screenshot-queue
 finish() {
     restore_program_settings
     rm -rf "$pictures"
     tools/wine-session.sh stop "$build"
+    tools/print-queue.sh stop "$queue"
 }
 trap finish EXIT
+# Before the session, whose programs find the printers through it.
+tools/print-queue.sh start "$queue" >/dev/null
+export CUPS_SERVER=$queue/cups.sock
 tools/wine-session.sh start "$build" --headless
 # shellcheck disable=SC1091
 . "$build/wine-session.env"
 quiet_program_settings TopMost 0
 
 cp docs/sample.cfy "$pictures/sample.cfy"
+mkdir "$pictures/protected"
+cp docs/sample.cfy "$pictures/protected/sample.cfy"
 win() { winepath -w "$1" 2>/dev/null; }
-timeout -k 5 60 wine "$tour" "$(win "$pictures/sample.cfy")" "$(win "$pictures/main.bmp")" \
-    "$(win "$pictures/editor.bmp")" "$(win "$pictures/sheet.bmp")" \
-    "$(win "$pictures/scripts.bmp")" 2>&1 | grep -v "^wine: \|fixme" >&2 || true
+printf 'sample\n' | timeout -k 5 120 wine "$cli" convert "$(win "$pictures/protected/sample.cfy")" \
+    --protection strong --password-fd 0 >/dev/null
+status=0
+timeout -k 5 120 wine "$tour" "$(win "$pictures/sample.cfy")" \
+    "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures")" 2>"$pictures/tour.log" ||
+    status=$?
+grep -v "^wine: \|fixme" "$pictures/tour.log" >&2 || true
 for picture in main:main-window editor:account-editor sheet:options-sheet \
-    scripts:main-window-scripts; do
+    security:options-security scripts:main-window-scripts properties:file-properties; do
+    if [ ! -s "$pictures/${picture%%:*}.bmp" ]; then
+        echo "screenshot: docs/${picture##*:}.png NOT renewed" >&2
+        status=1
+        continue
+    fi
     convert "$pictures/${picture%%:*}.bmp" -strip -define png:compression-level=9 \
         "docs/${picture##*:}.png"
     echo "screenshot: docs/${picture##*:}.png"
 done
+if timeout -k 5 300 wine "$printing" sample >/dev/null 2>&1 &&
+    tools/print-queue.sh read "$queue" job 120 && [ -s "$queue/out/job.pdf" ]; then
+    pdftoppm -png -r 72 -singlefile -f 1 "$queue/out/job.pdf" "$pictures/printed"
+    convert "$pictures/printed.png" -strip -define png:compression-level=9 docs/printed-page.png
+    echo "screenshot: docs/printed-page.png"
+else
+    echo "screenshot: docs/printed-page.png NOT renewed (nothing printed)" >&2
+    status=1
+fi
+{
+    echo "# Written by tools/screenshot.sh: the pictures taken from this tree."
+    echo "taken from $(git rev-parse HEAD 2>/dev/null || echo unknown)$(git diff --quiet HEAD 2>/dev/null || echo ' with changes')"
+    (cd docs && sha256sum main-window.png account-editor.png options-sheet.png \
+        options-security.png main-window-scripts.png file-properties.png printed-page.png)
+} >docs/pictures.txt
+exit $status

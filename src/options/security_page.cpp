@@ -19,22 +19,22 @@ const DWORD kPlain = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
 
 const DialogItem kSecurityItems[] = {
     {kPicture, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
-    {kCheckBox, 123, 10, 190, 10, IDC_STRONG_PROTECTION, kButtonClass,
+    {kCheckBox, 120, 10, 193, 10, IDC_STRONG_PROTECTION, kButtonClass,
      "Protect documents with &strong encryption"},
-    {kPlain, 135, 24, 175, 64, kUnaddressed, kStaticClass,
+    {kPlain, 132, 24, 181, 48, kUnaddressed, kStaticClass,
      "New documents, and documents saved under a new name or given a new password, then open "
      "only with their password. A document of the classic kind is protected when it is next "
      "saved. A protected document stays protected."},
-    {kLine, 118, 90, 195, 1, kUnaddressed, kStaticClass, ""},
-    {kCheckBox, 123, 97, 74, 10, IDC_CLIPBOARD_CLEAR, kButtonClass, "&Clear the clipboard"},
-    {kNumber, 198, 96, 22, 12, IDC_CLIPBOARD_SECONDS, kEditClass, ""},
-    {kText, 223, 98, 90, 10, kUnaddressed, kStaticClass, "seconds after copying a password"},
-    {kCheckBox, 123, 113, 90, 10, IDC_LOCK_IDLE, kButtonClass, "&Lock the document after"},
-    {kNumber, 214, 112, 20, 12, IDC_LOCK_MINUTES, kEditClass, ""},
-    {kText, 237, 114, 76, 10, kUnaddressed, kStaticClass, "minutes without use"},
-    {kCheckBox, 123, 129, 190, 10, IDC_LOCK_ON_SESSION, kButtonClass,
+    {kLine, 118, 76, 195, 1, kUnaddressed, kStaticClass, ""},
+    {kCheckBox, 120, 82, 193, 10, IDC_CLIPBOARD_CLEAR, kButtonClass, "&Clear the clipboard"},
+    {kNumber, 132, 94, 22, 12, IDC_CLIPBOARD_SECONDS, kEditClass, ""},
+    {kText, 157, 96, 156, 10, kUnaddressed, kStaticClass, "seconds after copying a password"},
+    {kCheckBox, 120, 110, 193, 10, IDC_LOCK_IDLE, kButtonClass, "&Lock the document after"},
+    {kNumber, 132, 122, 22, 12, IDC_LOCK_MINUTES, kEditClass, ""},
+    {kText, 157, 124, 156, 10, kUnaddressed, kStaticClass, "minutes without use"},
+    {kCheckBox, 120, 138, 193, 10, IDC_LOCK_ON_SESSION, kButtonClass,
      "Lock the document when the &session is locked"},
-    {kCheckBox, 123, 143, 190, 10, IDC_HIDE_ON_MINIMIZE, kButtonClass,
+    {kCheckBox, 120, 152, 193, 10, IDC_HIDE_ON_MINIMIZE, kButtonClass,
      "&Hide the shown account when the window is minimised"},
 };
 

@@ -51,6 +51,7 @@ def install(prefix, env):
     result = run([INSTALL, "install", prefix, BUILD], env)
     if result.returncode != 0:
         raise AssertionError(f"install failed: {result.stdout}{result.stderr}")
+    return result.stdout
 
 
 def setUpModule():
@@ -68,7 +69,7 @@ class Installed(unittest.TestCase):
         cls.prefix = os.path.join(cls.home, ".local")
         os.makedirs(cls.home)
         cls.env = scratch_env(cls.home)
-        install(cls.prefix, cls.env)
+        cls.said = install(cls.prefix, cls.env)
         cls.share = os.path.join(cls.prefix, "share")
 
     def test_menu_entry_validates_and_starts_the_launcher_with_the_file(self):
@@ -133,6 +134,24 @@ class Installed(unittest.TestCase):
                 self.assertTrue(os.path.isfile(os.path.join(folder, name)))
         result = run([os.path.join(self.prefix, "bin", "cofferly-cli"), "--version"], self.env)
         self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_the_installed_launcher_answers_help_and_version_without_a_display(self):
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+            version = re.search(r"Cofferly VERSION ([0-9.]+)", f.read()).group(1)
+        launcher = os.path.join(self.prefix, "bin", "cofferly")
+        for argument, expected in (("--version", f"cofferly {version} "),
+                                   ("--help", "Usage: cofferly")):
+            with self.subTest(argument=argument):
+                result = run([launcher, argument], self.env, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.startswith(expected), result.stdout)
+
+    def test_install_says_when_its_bin_is_not_on_path(self):
+        bin_folder = os.path.join(self.prefix, "bin")
+        self.assertIn(f"{bin_folder} is not on your PATH", self.said)
+        self.assertIn(f'PATH="{bin_folder}:$PATH"', self.said)
+        on_path = dict(self.env, PATH=bin_folder + ":" + self.env["PATH"])
+        self.assertNotIn("PATH", install(self.prefix, on_path))
 
     def test_manual_pages_render_without_warnings(self):
         for page in ("cofferly.1", "cofferly-cli.1"):
@@ -200,6 +219,23 @@ class Uninstalled(unittest.TestCase):
         result = run([INSTALL, "uninstall", prefix], env)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(tree(prefix), before)
+        self.assertNotIn("rm -rf", result.stdout, "no prefix yet: nothing to remove")
+
+    def test_uninstall_gives_the_wine_prefixs_size_and_how_to_remove_it(self):
+        home = os.path.join(SCRATCH, "prefix-home")
+        shutil.rmtree(home, ignore_errors=True)
+        prefix = os.path.join(home, ".local")
+        env = scratch_env(home)
+        wine_prefix = os.path.join(prefix, "share", "cofferly", "prefix")
+        os.makedirs(os.path.join(wine_prefix, "drive_c"))
+        with open(os.path.join(wine_prefix, "drive_c", "system.dat"), "wb") as f:
+            f.write(bytes(3 * 1024 * 1024))
+        install(prefix, env)
+        result = run([INSTALL, "uninstall", prefix], env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, rf"stays in {re.escape(wine_prefix)} \(3\.[0-9]M\)")
+        self.assertIn(f"rm -rf '{wine_prefix}'", result.stdout)
+        self.assertTrue(os.path.isdir(wine_prefix))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The launcher, with a stand-in for wine that records how it was started:
 which prefix, which working folder, which mask and core limit, and which
-arguments became Windows paths.
+arguments became Windows paths; it keeps a registry of Options values in a
+file and writes a line of its own to stderr, as Wine does.
 
     launcher_test.py SOURCE_ROOT SCRATCH
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,6 +20,16 @@ LAUNCHER = os.path.join(ROOT, "tools", "desktop", "cofferly-launcher.sh")
 # Answers winepath with a mark that shows which arguments went through it.
 FAKE_WINE = r"""#!/bin/bash
 if [ "$1" = winepath.exe ]; then printf 'W:%s\r\n' "$3"; exit 0; fi
+if [ "$1" = --version ]; then echo wine-fake; exit 0; fi
+if [ "$1" = reg ]; then
+    echo "$*" >>"$FAKE_WINE_LOG.reg"
+    case $2 in
+    query) grep -q "^$5=" "$WINEPREFIX/options" 2>/dev/null ;;
+    add) echo "$5=$9" >>"$WINEPREFIX/options" ;;
+    esac
+    exit
+fi
+echo "0024:err:file:FILE_CreateFile Read access denied for device Z:\\" >&2
 {
     echo "cwd=$PWD"
     echo "umask=$(umask)"
@@ -129,6 +141,111 @@ class Launcher(unittest.TestCase):
             with self.subTest(argument=argument):
                 record = self.launch(argument, cwd=caller)
                 self.assertEqual(record["arg"][1:], [expected])
+
+    def test_help_and_version_are_answered_without_wine_display_or_program(self):
+        env = dict(self.env, DISPLAY="", COFFERLY_EXE=os.path.join(SCRATCH, "none.exe"))
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+            version = re.search(r"Cofferly VERSION ([0-9.]+)", f.read()).group(1)
+        cases = [("--help", "Usage: cofferly"), ("-h", "Usage: cofferly"),
+                 ("--version", f"cofferly {version} "), ("-v", f"cofferly {version} ")]
+        for argument, expected in cases:
+            with self.subTest(argument=argument):
+                result = subprocess.run([LAUNCHER, argument], env=env, capture_output=True,
+                                        text=True, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.startswith(expected), result.stdout)
+                self.assertFalse(os.path.exists(self.log))
+
+    def test_wines_own_output_goes_to_the_log_not_the_terminal(self):
+        result = subprocess.run([LAUNCHER], env=self.env, capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn("Read access denied", result.stdout + result.stderr)
+        log = os.path.join(os.path.dirname(self.default_prefix), "wine.log")
+        with open(log) as f:
+            self.assertIn("Read access denied", f.read())
+        self.assertEqual(os.stat(log).st_mode & 0o777, 0o600)
+        # A log grown large is set aside, not grown further.
+        with open(log, "w") as f:
+            f.write("x" * 1100000)
+        custom = os.path.join(SCRATCH, "logs", "cofferly.log")
+        self.launch()
+        self.assertTrue(os.path.exists(log + ".old"))
+        self.assertLess(os.path.getsize(log), 1000)
+        self.launch(env=dict(self.env, COFFERLY_LOG=custom))
+        with open(custom) as f:
+            self.assertIn("Read access denied", f.read())
+
+    def test_the_prefixs_desktop_is_the_users_desktop_folder_or_its_own_never_home(self):
+        profile = os.path.join(self.default_prefix, "drive_c", "users", "tester")
+        desktop = os.path.join(profile, "Desktop")
+        bureau = os.path.join(self.home, "Bureau")
+        os.makedirs(bureau)
+        cases = [  # user-dirs.dirs line, what Desktop is (a link's target, or None: a folder)
+            ('XDG_DESKTOP_DIR="$HOME/Bureau"\n', bureau),
+            ('XDG_DESKTOP_DIR="$HOME/"\n', None),
+            ('XDG_DESKTOP_DIR="$HOME/Gone"\n', None),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                # A fresh prefix links it to the home folder.
+                if os.path.isdir(desktop) and not os.path.islink(desktop):
+                    os.rmdir(desktop)
+                if os.path.lexists(desktop):
+                    os.remove(desktop)
+                os.symlink(self.home, desktop)
+                config = os.path.join(SCRATCH, "config")
+                os.makedirs(config, exist_ok=True)
+                with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
+                    f.write(line)
+                self.launch(env=dict(self.env, XDG_CONFIG_HOME=config))
+                if expected:
+                    self.assertEqual(os.readlink(desktop), expected)
+                else:
+                    self.assertFalse(os.path.islink(desktop))
+                    self.assertTrue(os.path.isdir(desktop))
+        # A folder of its own with the user's files in it stays as it is.
+        open(os.path.join(desktop, "Cofferly.lnk"), "w").close()
+        self.launch(env=dict(self.env, XDG_CONFIG_HOME=config))
+        self.assertTrue(os.path.isfile(os.path.join(desktop, "Cofferly.lnk")))
+
+    def options(self, prefix):
+        path = os.path.join(prefix, "options")
+        if not os.path.exists(path):
+            return {}
+        with open(path) as f:
+            return dict(line.strip().split("=", 1) for line in f)
+
+    def reg_calls(self):
+        path = self.log + ".reg"
+        if not os.path.exists(path):
+            return []
+        with open(path) as f:
+            return f.read().splitlines()
+
+    def test_the_first_run_in_the_users_prefix_turns_on_the_safe_settings_once(self):
+        self.launch()
+        self.assertEqual(self.options(self.default_prefix),
+                         {"StrongProtection": "1", "ClipboardClear": "30"})
+        self.assertTrue(all("Cofferly for Windows 95/NT\\Options" in call
+                            for call in self.reg_calls()), self.reg_calls())
+        # Once: a setting the user changes afterwards is not set again.
+        os.remove(os.path.join(self.default_prefix, "options"))
+        os.remove(self.log + ".reg")
+        self.launch()
+        self.assertEqual(self.reg_calls(), [])
+        self.assertEqual(self.options(self.default_prefix), {})
+
+    def test_the_first_run_keeps_what_the_user_chose_and_leaves_other_prefixes(self):
+        with open(os.path.join(self.default_prefix, "options"), "w") as f:
+            f.write("ClipboardClear=0\n")
+        self.launch()
+        self.assertEqual(self.options(self.default_prefix),
+                         {"ClipboardClear": "0", "StrongProtection": "1"})
+        prefix = ready_prefix(os.path.join(SCRATCH, "session-prefix"), user=False)
+        os.remove(self.log + ".reg")
+        self.launch(env=dict(self.env, COFFERLY_PREFIX=prefix))
+        self.assertEqual(self.reg_calls(), [])
 
     def test_refuses_clearly_without_a_display_or_a_program(self):
         for change, message in (({"DISPLAY": ""}, "no display"),

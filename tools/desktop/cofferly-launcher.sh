@@ -2,6 +2,7 @@
 # cofferly: starts Cofferly under Wine in the user's own Wine prefix, apart
 # from every test's, and runs it until the user quits it.
 #   cofferly [DOCUMENT | /setup]
+#   cofferly --help | --version
 # A document named by its Linux path reaches the program as the Windows path
 # it requires. A second start finds the running program, which comes to the
 # front (the program's own single-instance rule).
@@ -10,7 +11,9 @@
 # ${XDG_DATA_HOME:-~/.local/share}/cofferly/prefix, made on first use);
 # COFFERLY_EXE, the program (default the installed one); COFFERLY_WINE_TIMEOUT,
 # seconds after which the run is ended (headless runs only);
-# COFFERLY_WINE_DESKTOP, WIDTHxHEIGHT of a Wine desktop window to run in.
+# COFFERLY_WINE_DESKTOP, WIDTHxHEIGHT of a Wine desktop window to run in;
+# COFFERLY_LOG, where Wine's own output goes (default wine.log beside the
+# prefix).
 set -euo pipefail
 
 here=$(dirname "$(readlink -f "$0")")
@@ -23,6 +26,33 @@ else # in the source tree
 fi
 program=${COFFERLY_EXE:-$program}
 wine=${COFFERLY_WINE:-wine}
+
+# The program has no console: asked for these, it would show an error box.
+version() {
+    if [ -f "$here/../share/cofferly/version" ]; then
+        cat "$here/../share/cofferly/version"
+    else
+        grep -o 'Cofferly VERSION [0-9.]*' "$here/../../CMakeLists.txt" | cut -d' ' -f3
+    fi
+}
+case ${1:-} in
+-h | --help)
+    cat <<'USAGE'
+Usage: cofferly [DOCUMENT | /setup]
+       cofferly --help | --version
+Starts the Cofferly password keeper under Wine, in a Wine prefix of your own
+(COFFERLY_PREFIX, by default ~/.local/share/cofferly/prefix), and opens
+DOCUMENT, a .cfy file by its Linux or Windows path. /setup opens the Options
+on their Explorer page first. Wine's own messages go to wine.log beside the
+prefix. See cofferly(1), and cofferly-cli(1) for the command-line companion.
+USAGE
+    exit 0
+    ;;
+-v | --version)
+    echo "cofferly $(version) (Cofferly for Windows, run under $("$wine" --version 2>/dev/null || echo Wine))"
+    exit 0
+    ;;
+esac
 # shellcheck source=tools/wine-prefix.sh
 . "$library"
 
@@ -51,6 +81,7 @@ fi
 mkdir -p "$documents"
 
 cofferly_wine_env "${COFFERLY_PREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/cofferly/prefix}"
+log=${COFFERLY_LOG:-$(dirname "$WINEPREFIX")/wine.log}
 if [ ! -f "$WINEPREFIX/.cofferly-ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     # Two first starts at once make the prefix once.
@@ -64,16 +95,62 @@ if [ ! -f "$WINEPREFIX/.cofferly-ready" ]; then
     rm -f "$WINEPREFIX.lock"
 fi
 
+# Wine's messages ("Read access denied for device", fixme lines) are no
+# user's business; the last runs' stay in the log for a bug report.
+mkdir -p "$(dirname "$log")"
+if [ -f "$log" ] && [ "$(stat -c %s "$log")" -gt 1048576 ]; then
+    mv -f "$log" "$log.old"
+fi
+
+# Points a folder of the prefix's profile at TARGET, a link; a real folder
+# there is replaced only when empty.
+link_profile_folder() { # PROFILE NAME TARGET
+    local link=$1/$2
+    if [ "$(readlink "$link" 2>/dev/null)" != "$3" ]; then
+        if [ -L "$link" ] || rmdir "$link" 2>/dev/null || [ ! -e "$link" ]; then
+            ln -sfn "$3" "$link"
+        fi
+    fi
+}
+
+# The settings an installed copy starts with, in the user's own prefix only,
+# once, and only where the user has chosen nothing: documents protected by
+# their password and a copied password cleared after 30 seconds. The
+# program's own defaults stay as they are.
+first_run_settings=(StrongProtection 1 ClipboardClear 30)
+apply_first_run_settings() {
+    local key='HKCU\Software\Orvane\Cofferly for Windows 95/NT\Options'
+    set -- "${first_run_settings[@]}"
+    while [ $# -ge 2 ]; do
+        if ! timeout 120 "$wine" reg query "$key" /v "$1" >/dev/null 2>&1; then
+            timeout 120 "$wine" reg add "$key" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1 ||
+                return 0
+        fi
+        shift 2
+    done
+    touch "$WINEPREFIX/.cofferly-first-run-settings"
+}
+
 # In a prefix of the user's own, Windows' Documents folder is the same
-# place, so a document saved there is where the user looks for it. Other
-# prefixes (a test session's) are left as they are.
+# place, so a document saved there is where the user looks for it, and its
+# Desktop is the user's desktop folder or one of its own, never the home
+# folder a fresh prefix links it to (where a desktop shortcut would land).
+# Other prefixes (a test session's) are left as they are.
 if [ -f "$WINEPREFIX/.cofferly-user-prefix" ]; then
     profile=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
-    link=$profile/Documents
-    if [ -d "$profile" ] && [ "$(readlink "$link" 2>/dev/null)" != "$documents" ]; then
-        if [ -L "$link" ] || rmdir "$link" 2>/dev/null || [ ! -e "$link" ]; then
-            ln -sfn "$documents" "$link"
+    if [ -d "$profile" ]; then
+        link_profile_folder "$profile" Documents "$documents"
+        desktop=$(xdg-user-dir DESKTOP 2>/dev/null || true)
+        if [ -n "$desktop" ] && [ "$(realpath -m -- "$desktop")" != "$(realpath -m -- "$HOME")" ] &&
+            [ -d "$desktop" ]; then
+            link_profile_folder "$profile" Desktop "$desktop"
+        elif [ -L "$profile/Desktop" ] || [ ! -e "$profile/Desktop" ]; then
+            rm -f "$profile/Desktop"
+            mkdir -p "$profile/Desktop"
         fi
+    fi
+    if [ ! -f "$WINEPREFIX/.cofferly-first-run-settings" ]; then
+        apply_first_run_settings 2>>"$log"
     fi
 fi
 
@@ -105,6 +182,7 @@ if [ -n "${COFFERLY_WINE_DESKTOP:-}" ]; then
 fi
 command+=("$(readlink -f "$program")" "${arguments[@]}")
 if [ -n "${COFFERLY_WINE_TIMEOUT:-}" ]; then
-    exec timeout -k 5 "$COFFERLY_WINE_TIMEOUT" "${command[@]}"
+    command=(timeout -k 5 "$COFFERLY_WINE_TIMEOUT" "${command[@]}")
 fi
-exec "${command[@]}"
+echo "--- cofferly started $(date "+%F %T")" >>"$log"
+exec "${command[@]}" >>"$log" 2>&1

@@ -35,6 +35,7 @@ manifest() {
     echo "0644 share/cofferly/wine-prefix.sh $root/tools/wine-prefix.sh"
     echo "0644 share/cofferly/user-guide.md $root/docs/user-guide.md"
     echo "0644 share/cofferly/sample.cfy $root/docs/sample.cfy"
+    echo "0644 share/cofferly/version -"
     echo "0644 share/applications/cofferly.desktop -"
     echo "0644 share/mime/packages/cofferly.xml $desktop/cofferly-mime.xml"
     echo "0644 share/man/man1/cofferly.1 $desktop/man/cofferly.1"
@@ -54,6 +55,9 @@ write_generated() { # TARGET FILE
         local launcher=$prefix/bin/cofferly exec=$prefix/bin/cofferly
         [[ $exec == *[[:space:]]* ]] && exec="\"$exec\""
         sed -e "s|@EXEC@|$exec|" -e "s|@LAUNCHER@|$launcher|" "$desktop/cofferly.desktop.in" >"$2"
+        ;;
+    share/cofferly/version) # what `cofferly --version` says
+        grep -o 'Cofferly VERSION [0-9.]*' "$root/CMakeLists.txt" | cut -d' ' -f3 >"$2"
         ;;
     esac
 }
@@ -93,6 +97,16 @@ install_files() {
     done < <(manifest)
     update_caches
     echo "Cofferly installed in $prefix: start it from the menu or with $prefix/bin/cofferly"
+    # A shell finds cofferly-cli, and man its page, only through PATH.
+    case ":$PATH:" in
+    *":$prefix/bin:"*) ;;
+    *)
+        echo "Note: $prefix/bin is not on your PATH, so cofferly, cofferly-cli and their" \
+            "manual pages are found only by their full path. Add it, for example with" \
+            "this line in ~/.profile, and log in again:"
+        echo "  PATH=\"$prefix/bin:\$PATH\""
+        ;;
+    esac
 }
 
 # Derived data that only our files fed is removed with them.
@@ -126,8 +140,15 @@ uninstall_files() {
         done
     done
     update_caches
-    echo "Cofferly removed from $prefix; its Wine prefix with the settings stays in" \
-        "${COFFERLY_PREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/cofferly/prefix}"
+    echo "Cofferly removed from $prefix."
+    local wine_prefix=${COFFERLY_PREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/cofferly/prefix}
+    if [ -d "$wine_prefix" ]; then
+        # Documents are never inside it: Documents and Desktop there are
+        # links to the user's folders, which rm -rf does not follow.
+        echo "The Wine prefix with the program's settings stays in $wine_prefix" \
+            "($(du -sh "$wine_prefix" 2>/dev/null | cut -f1)). To remove it too:"
+        echo "  rm -rf '$wine_prefix'"
+    fi
 }
 
 case $action in

@@ -1,14 +1,18 @@
 // Takes the pictures of the README and the user guide inside one run of the
 // program's own code: the main window with the sample document open and an
-// account shown, the account editor, the Options sheet, and the main window
-// again showing an account named in Cyrillic, Greek and CJK. Each window is
-// copied from the screen into a BMP file named on the command line.
-//   screenshot_tour SAMPLE_PATH MAIN_BMP EDITOR_BMP SHEET_BMP SCRIPTS_BMP
+// account shown, the account editor, the Options sheet on its first page and
+// on its Security page, the main window again showing an account named in
+// Cyrillic, Greek and CJK, and the File Properties of a protected document.
+// Each window is copied from the screen into a BMP file of FOLDER: main,
+// editor, sheet, security, scripts and properties.bmp. A picture that fails
+// is named on stderr and the others are still taken.
+//   screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER
 #include "app/startup.h"
 #include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
+#include "document/typed_password.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "win/app_values.h"
@@ -16,6 +20,7 @@
 #include "win/text_ops.h"
 
 #include <cstdio>
+#include <commctrl.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,9 +80,28 @@ bool SaveWindowPicture(HWND window, const char* path) {
 struct Capture {
     const char* caption;
     const char* path;
+    const char* page; // a property sheet's page by its tab's text, or nullptr
     bool done;
     int ticks;
 } capture;
+
+// By its text, so that pages added or moved keep the picture right.
+bool ShowSheetPage(HWND sheet, const char* title) {
+    HWND tabs = PropSheet_GetTabControl(sheet);
+    const int count = TabCtrl_GetItemCount(tabs);
+    for (int i = 0; i < count; ++i) {
+        char text[64] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)) &&
+            strcmp(text, title) == 0)
+            return PropSheet_SetCurSel(sheet, nullptr, i) != FALSE;
+    }
+    std::fprintf(stderr, "screenshot_tour: no page \"%s\"\n", title);
+    return false;
+}
 
 void CALLBACK CaptureTick(HWND, UINT, UINT_PTR timer, DWORD) {
     // The dialog of the command is the foreground window once it is up.
@@ -98,12 +122,19 @@ void CALLBACK CaptureTick(HWND, UINT, UINT_PTR timer, DWORD) {
         return;
     KillTimer(nullptr, timer); // before the pump below, which would run it again
     Pump(400);                 // let it paint
+    if (capture.page && !ShowSheetPage(dialog, capture.page)) {
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (capture.page)
+        Pump(400);
     capture.done = SaveWindowPicture(dialog, capture.path);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
-bool PictureDialog(HWND window, unsigned command, const char* caption, const char* path) {
-    capture = {caption, path, false, 0};
+bool PictureDialog(HWND window, unsigned command, const char* caption, const std::string& path,
+                   const char* page = nullptr) {
+    capture = {caption, path.c_str(), page, false, 0};
     SetTimer(nullptr, 0, 100, CaptureTick);
     SendMessageA(window, WM_COMMAND, command, 0);
     if (!capture.done)
@@ -142,43 +173,78 @@ void ShowAccountsInOtherScripts(HWND window) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_ACCOUNT_LIST)));
 }
 
+bool SaveMainWindow(HWND window, const std::string& path) {
+    SetForegroundWindow(window);
+    Pump(800);
+    const bool saved = SaveWindowPicture(window, path.c_str());
+    if (!saved)
+        std::fprintf(stderr, "screenshot_tour: no picture of the main window for %s\n",
+                     path.c_str());
+    return saved;
+}
+
+void ShowAccount(HWND window, int index) {
+    SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, index, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_ACCOUNT_LIST)));
+}
+
+// Opens a document with the sample's password, as File, Open would after
+// the password dialog.
+bool OpenSample(HWND window, const char* path) {
+    Document.Modified = 0;
+    BoundedCopy(Document.FileName, sizeof Document.FileName, path);
+    TypedPassword typed;
+    typed.Set("sample", 6);
+    if (ReadDocumentWithDigest(window, Document, ProgramKey, ProgramSettings.options,
+                               PasswordDigest("sample"), &typed))
+        return true;
+    std::fprintf(stderr, "screenshot_tour: %s did not open with the password \"sample\"\n", path);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr,
-                     "usage: screenshot_tour SAMPLE MAIN_BMP EDITOR_BMP SHEET_BMP SCRIPTS_BMP\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER\n");
         return 2;
     }
+    const std::string folder = std::string(argv[3]) + "\\";
     InitApplication(GetModuleHandleA(nullptr));
     if (!InitInstance(ProgramSettings))
         return 1;
-    ProgramSettings.options.TopMost = 0;
-    ProgramSettings.options.Show = 1; // the shown account stays while it is pictured
-    ProgramSettings.options.Confirm = 0;
-    ProgramSettings.options.AutoLoad = 0;
-    ProgramSettings.options.CommandLineFile = 0;
+    AppSettings& options = ProgramSettings.options;
+    options.TopMost = 0;
+    options.Show = 1; // the shown account stays while it is pictured
+    options.Confirm = 0;
+    options.AutoLoad = 0;
+    options.CommandLineFile = 0;
     HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     if (!window)
         return 1;
-    BoundedCopy(Document.FileName, sizeof Document.FileName, argv[1]);
-    if (!ReadDocumentWithDigest(window, Document, ProgramKey, ProgramSettings.options,
-                                PasswordDigest("sample")))
+    if (!OpenSample(window, argv[1]))
         return 1;
-    SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 3, 0);
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_ACCOUNT_LIST)));
-    SetForegroundWindow(window);
-    Pump(800);
-    bool ok = SaveWindowPicture(window, argv[2]);
-    ProgramSettings.options.Show = 0; // the sheet shows the options as a new user has them
-    ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information", argv[3]) && ok;
-    ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", argv[4]) && ok;
-    ProgramSettings.options.Show = 1;
+    ShowAccount(window, 3);
+    bool ok = SaveMainWindow(window, folder + "main.bmp");
+    options.Show = 0; // the sheet shows the options as a new user has them
+    ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information",
+                       folder + "editor.bmp") &&
+         ok;
+    ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "sheet.bmp") && ok;
+    // As the Linux launcher's first run sets them in the user's prefix.
+    options.StrongProtection = 1;
+    options.ClipboardClear = 30;
+    ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "security.bmp",
+                       "Security") &&
+         ok;
+    options.StrongProtection = 0;
+    options.ClipboardClear = 0;
+    options.Show = 1;
     ShowAccountsInOtherScripts(window);
-    SetForegroundWindow(window);
-    Pump(800);
-    ok = SaveWindowPicture(window, argv[5]) && ok;
+    ok = SaveMainWindow(window, folder + "scripts.bmp") && ok;
+    ok = OpenSample(window, argv[2]) &&
+         PictureDialog(window, IDM_PROPERTIES, " File Properties", folder + "properties.bmp") && ok;
     Document.Modified = 0;
     DestroyWindow(window);
     return ok ? 0 : 1;

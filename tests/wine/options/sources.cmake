@@ -8,6 +8,7 @@ file(CHMOD ${COFFERLY_LOG_BROWSER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXEC
 cofferly_wine_test(options
     ${CMAKE_CURRENT_LIST_DIR}/options_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_sheet_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/page_texts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/security_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shortcuts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/version_help_test.cpp
