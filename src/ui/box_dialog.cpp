@@ -57,6 +57,8 @@ INT_PTR RunBox(HWND owner, int buttons, DLGPROC procedure, const BoxMessage& mes
 }
 
 void InitBox(HWND dialog, const BoxMessage& message) {
+    // The box's record, for whatever looks at the box while it is open.
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&message));
     HICON picture = LoadIconA(App.instance, MAKEINTRESOURCEA(message.icon));
     SendDlgItemMessageA(dialog, IDC_BOX_ICON, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
     CenterWindow(dialog);

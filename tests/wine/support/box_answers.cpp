@@ -4,10 +4,13 @@
 #include "ui/box_dialog.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
 BoxAnswer activeAnswer = nullptr;
+// A box refused activation is offered it again; it is answered once.
+std::set<HWND> answered;
 
 bool IsClass(HWND window, const char* name) {
     char found[16] = "";
@@ -32,7 +35,9 @@ int Buttons(HWND dialog) {
 
 BoxAnswers::BoxAnswers(BoxAnswer answer) : answer_(answer) {
     activeAnswer = answer_;
-    hook_ = SetWindowsHookExA(WH_CALLWNDPROCRET, Hook, nullptr, GetCurrentThreadId());
+    // A CBT hook is called for a few events of a window, not for every
+    // message sent on the thread, which under Wine costs a server call each.
+    hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
 }
 
 BoxAnswers::~BoxAnswers() {
@@ -40,14 +45,23 @@ BoxAnswers::~BoxAnswers() {
     activeAnswer = nullptr;
 }
 
-// A box's dialog parameter is the BoxMessage it shows. Ended while it starts,
-// it is never shown.
+// A box keeps the BoxMessage it shows as its record. Ended as it is first
+// activated, it is never used.
 LRESULT CALLBACK BoxAnswers::Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && activeAnswer && sent->message == WM_INITDIALOG && IsBox(sent->hwnd)) {
-        const auto* message = reinterpret_cast<const BoxMessage*>(sent->lParam);
-        EndDialog(sent->hwnd, activeAnswer(BoxShown{message->number, message->caption,
-                                                    message->text, Buttons(sent->hwnd)}));
+    const auto dialog = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_DESTROYWND)
+        answered.erase(dialog);
+    if (code == HCBT_ACTIVATE && answered.count(dialog))
+        return 1;
+    if (code == HCBT_ACTIVATE && activeAnswer && IsBox(dialog)) {
+        const auto* message =
+            reinterpret_cast<const BoxMessage*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        if (message) {
+            answered.insert(dialog);
+            EndDialog(dialog, activeAnswer(BoxShown{message->number, message->caption,
+                                                    message->text, Buttons(dialog)}));
+            return 1; // not activated
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
