@@ -5,6 +5,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
@@ -22,4 +23,6 @@ add_dependencies(native_tests stopping_writer)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_STOPPING_WRITER="$<TARGET_FILE:stopping_writer>")
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
