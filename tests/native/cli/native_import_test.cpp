@@ -178,3 +178,22 @@ TEST(NativeImport, AWrongKeyIsRefusedAsSuch) {
     EXPECT_EQ(ReadKdbx("not a database", KdbxKey{&password, nullptr}, KdbxLimits{}, payload, error),
               KdbxFault::NotKdbx);
 }
+
+TEST(NativeImport, ABitwardenExportGivesEveryItem) {
+    SourceTable table;
+    std::string error;
+    ASSERT_TRUE(ReadBitwardenJson(Sample("bitwarden.json"), table, error)) << error;
+    EXPECT_EQ(Render(table),
+              "name=Fotos\nlogin.username=me@example.com\nlogin.password=Päss\n"
+              "login.uri=https://photos.example\nnotes=family\nfolder=Social\n"
+              "other URIs=https://m.photos.example\nlogin.totp=JBSWY3DPEHPK3PXP\nfield PIN=1234\n\n"
+              "name=Wi-Fi\nnotes=code 42\n\n"
+              "name=Visa\ncard.cardholderName=J Doe\ncard.brand=Visa\n"
+              "card.number=4111111111111111\ncard.expMonth=1\ncard.expYear=2030\ncard.code=123\n\n"
+              "name=Me\nidentity.firstName=Jane\nidentity.lastName=Doe\n\n"
+              "# 1 card, 1 identity and 1 secure note imported as accounts of their name, all "
+              "they hold in the notes\n");
+    EXPECT_FALSE(ReadBitwardenJson(R"({"encrypted": true, "passwordProtected": true, "items": []})",
+                                   table, error));
+    EXPECT_NE(error.find("encrypted Bitwarden export"), std::string::npos);
+}
