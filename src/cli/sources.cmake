@@ -33,6 +33,8 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/bitwarden_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/source_table.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
 # The fault kinds are rendered in one switch without a default: a kind left
@@ -64,7 +66,14 @@ else()
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
         ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_reader.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_xml.cpp
     )
+    # KeePass databases: gzip and the XML, static like the others.
+    find_path(EXPAT_INCLUDE_DIR expat.h REQUIRED)
+    find_library(EXPAT_STATIC NAMES libexpat.a REQUIRED)
+    find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
+    target_link_libraries(cofferly_cli_core PUBLIC ${EXPAT_STATIC} ${ZLIB_STATIC})
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR}
                                                                ${UTF8PROC_INCLUDE_DIR})
     target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json

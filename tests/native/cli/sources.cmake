@@ -5,6 +5,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
@@ -28,3 +29,5 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp APPEND PRO
 add_dependencies(native_tests cofferly_cli)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
