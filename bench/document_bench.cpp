@@ -9,11 +9,13 @@
 //        open, read header and records, close, copy the records out (where
 //        the program deciphers), the same list refill done plainly and the
 //        fields cleared, under the wait cursor.
-// save:  WriteDocument of 1024 accounts, against two floors: the safe one
-//        (copy to the backup, make a temporary file with GetTempFileNameA,
-//        write it, flush, read back, compare and put it in the document's
-//        place with ReplaceFileA, which keeps the document's attributes and
-//        security, under the wait cursor) and the plain in-place write of the
+// save:  WriteDocument of 1024 accounts, against two floors: the safe one,
+//        which the save's design needs (read the file once, for the check
+//        that no other writer changed it, copy it to the backup, make a
+//        temporary file with GetTempFileNameA, write it, flush, read back,
+//        compare and move it over the document with MoveFileExA, under the
+//        wait cursor; a protected document's records sealed with AES-GCM
+//        first, as many bytes as its file holds) and the plain in-place write of the
 //        same bytes over the document, which keeps nothing safe. Between the
 //        two, the safety steps are added to the in-place write one at a time
 //        (backup, temporary file, flush, read-back, replace with MoveFileExA),
@@ -32,6 +34,7 @@
 #include "app/title.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
+#include "document/store/crypto_library.h"
 #include "document/store/record_codec.h"
 #include "document/store/record_fields.h"
 #include "document/document_file.h"
@@ -112,6 +115,10 @@ struct FloorData {
     std::vector<unsigned char> image; // header and records as written
     std::vector<unsigned char> readBack;
     std::vector<unsigned char> enciphered;
+    std::vector<unsigned char> checkRead; // the file as the change check reads it
+    // A protected document's image: its records are sealed again at every
+    // save, with the library's AES-GCM, as the design needs.
+    bool sealed = false;
     std::vector<ClassicAccountRecord> records;
 };
 
@@ -174,9 +181,44 @@ enum SaveExtra {
     kSaveExtras
 };
 
+// What a save must do before it writes to know that no other writer changed
+// the file: read it once.
+bool ReadOnceForTheCheck(const std::string& path, FloorData& data) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD size = GetFileSize(file, nullptr);
+    if (data.checkRead.size() < size)
+        data.checkRead.resize(size);
+    DWORD got = 0;
+    const bool ok = ReadFile(file, data.checkRead.data(), size, &got, nullptr) && got == size;
+    CloseHandle(file);
+    return ok;
+}
+
+bool SealRecords(FloorData& data) {
+    static const unsigned char kKey[32] = {1};
+    static const unsigned char kNonce[12] = {2};
+    const size_t header = sizeof(DocumentHeader);
+    unsigned char tag[16];
+    AesGcm seal;
+    return data.image.size() > header && seal.Start(kKey, kNonce, nullptr, 0) &&
+           seal.Encrypt(data.image.data() + header, data.image.data() + header,
+                        data.image.size() - header, true) &&
+           seal.Tag(tag);
+}
+
+// The floor the save's design needs: the check for another writer's change,
+// the backup, the temporary file, the flush, the read-back and one
+// MoveFileExA over the document; the program's own steps added on request.
 bool FloorSave(const std::string& path, const std::string& backup, const std::string& folder,
                FloorData& data, int extras = 0) {
     FloorCursor wait;
+    if (!ReadOnceForTheCheck(path, data))
+        return false;
+    if (data.sealed && !SealRecords(data))
+        return false;
     if (extras > kBackupCheck)
         FileWritable(path.c_str());
     CopyFileA(path.c_str(), backup.c_str(), FALSE);
@@ -218,8 +260,8 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
         GetFileAttributesA(path.c_str());
     if (existing != INVALID_HANDLE_VALUE)
         CloseHandle(existing);
-    ok = ok && ReplaceFileA(path.c_str(), temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
-                            nullptr);
+    ok = ok &&
+         MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (extras > kTitle)
         UpdateTitle(App.mainWindow, Document, ProgramSettings.options.TaskTray);
     return ok;
@@ -378,7 +420,7 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 // on its own beside it, to be taken off; the save with the kept key takes
 // turns with the safe floor.
 bool TimeProtected(HWND window, int runs, const std::string& path, const std::string& folder,
-                   const std::string& floorPath, FloorData& floor, uint32_t digest) {
+                   const std::string& floorPath, uint32_t digest) {
     const char kPassword[] = "bench password";
     const auto* password = reinterpret_cast<const unsigned char*>(kPassword);
     const size_t length = sizeof kPassword - 1;
@@ -405,14 +447,22 @@ bool TimeProtected(HWND window, int runs, const std::string& path, const std::st
         derivations.push_back(Now() - start);
         PumpMessages();
     }
-    const std::string floorBackup = BackupName(floorPath);
+    // The floor writes as many bytes as the protected file holds, sealed.
+    const std::string sealedPath = floorPath + " (protected)";
+    FloorData sealed;
+    sealed.image = WholeFile(path);
+    sealed.readBack.resize(sealed.image.size());
+    sealed.sealed = true;
+    if (sealed.image.empty() || !WriteWholeFile(sealedPath, sealed.image))
+        return false;
+    const std::string floorBackup = BackupName(sealedPath);
     for (int i = 0; i < runs; ++i) {
         for (int side = 0; side < 2; ++side) {
             const bool program = (side + i) % 2 == 0;
             const double start = Now();
             const bool ok = program ? WriteDocument(window, Document, ProgramKey,
                                                     ProgramSettings.dialogPositions) != 0
-                                    : FloorSave(floorPath, floorBackup, folder, floor);
+                                    : FloorSave(sealedPath, floorBackup, folder, sealed);
             (program ? saves : floorSaves).push_back(Now() - start);
             if (!ok)
                 return false;
@@ -423,6 +473,8 @@ bool TimeProtected(HWND window, int runs, const std::string& path, const std::st
     Report("derive_protected", derivations);
     Report("save_protected", saves);
     Report("save_floor_protected", floorSaves);
+    DeleteFileA(sealedPath.c_str());
+    DeleteFileA(floorBackup.c_str());
     return true;
 }
 
@@ -642,8 +694,7 @@ int main(int argc, char** argv) {
     TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
     TimeSafetySteps(window, std::max(1, runs / 2), floorPath, folder, floor);
     const std::string protectedPath = folder + "cofferly bench protected.cfy";
-    if (!TimeProtected(window, std::max(1, runs / 2), protectedPath, folder, floorPath, floor,
-                       digest)) {
+    if (!TimeProtected(window, std::max(1, runs / 2), protectedPath, folder, floorPath, digest)) {
         fprintf(stderr, "document_bench: the protected runs failed\n");
         return 1;
     }

@@ -176,7 +176,7 @@ SAFETY_LABELS = {
     "+flush": "+ flushed (FlushFileBuffers)",
     "+read_back": "+ read back and compared",
     "+replace": "+ moved over the document (MoveFileExA, write-through)",
-    "safe_floor": "the safe floor as before (the same with ReplaceFileA)",
+    "safe_floor": "the safe floor (read once for the check, backup, temporary, flush, read-back, MoveFileExA)",
     "program": "the program's save (WriteDocument)",
 }
 
