@@ -4,8 +4,8 @@
 #   cofferly_wine_env PREFIX                   exports the Wine environment
 #   cofferly_make_prefix [--virtual-desktop]   makes $WINEPREFIX once
 #   cofferly_link_cjk_face                     lets the program's faces draw CJK
-#   cofferly_scalable_sans_serif               makes "MS Sans Serif" the CJK face
-#                                              and its printed twin Tahoma
+#   cofferly_scalable_sans_serif               makes "MS Sans Serif" a scalable face
+#                                              of its widths, its printed twin Tahoma
 # No Mono or Gecko (the program needs neither, and their installers would
 # ask), no debug output, and winemenubuilder off so that shortcuts the
 # program makes never turn into host menu entries.
@@ -38,22 +38,43 @@ cofferly_link_cjk_face() {
 # Wine's bitmap "MS Sans Serif" (ss*.fon, one per code page), the stock
 # ANSI_VAR_FONT and the dialogs' face, has only its code page's characters
 # and is never linked, so Cyrillic, Greek and CJK show as boxes. Without it
-# Wine takes the substitute, the CJK face itself: it has every script and
-# keeps the dialogs' base units (6 x 13) and more of their labels whole than
-# any other face at hand (Tahoma's widths lose the last word of every
-# editor label). Wine skips its bitmap-only ms_sans_serif.ttf.
+# Wine takes the substitute: "Cofferly Sans Serif", made here from Liberation
+# Sans at the bitmap face's widths and height (tools/fonts/make-sans-serif.py),
+# so that the dialogs keep their base units (6 x 13) and every label its
+# words, and linked to the CJK face. Any other face at hand loses words of
+# many labels; without Debian's fontTools or Liberation Sans the CJK face
+# itself stands in. Wine skips its bitmap-only ms_sans_serif.ttf.
 # The printer gets the outline twin, "Microsoft Sans Serif", made Tahoma
-# here: Wine's PostScript driver sends the whole face with every page, so
-# the CJK face printed 25 times slower; the program prints a text Tahoma
+# here: Wine's PostScript driver sends the whole face with every page (the
+# CJK face printed 25 times slower), and the program prints a text Tahoma
 # lacks in a face that has it.
+cofferly_font_maker() {
+    local here maker
+    here=$(dirname "${BASH_SOURCE[0]}")
+    for maker in "$here/fonts/make-sans-serif.py" "$here/make-sans-serif.py"; do
+        [ -f "$maker" ] && echo "$maker" && return 0
+    done
+    return 1
+}
+
 cofferly_scalable_sans_serif() {
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+    local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    local source=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+    local face="WenQuanYi Micro Hei" maker
     rm -f "$WINEPREFIX"/drive_c/windows/Fonts/ss*.fon
-    timeout 120 wine reg add "$key" /v "MS Sans Serif" /d "WenQuanYi Micro Hei" /f \
-        >/dev/null 2>&1 || return 0
+    if maker=$(cofferly_font_maker) && [ -f "$source" ] &&
+        /usr/bin/python3 "$maker" "$source" "$WINEPREFIX/drive_c/windows/Fonts/cofferlysans.ttf" \
+            2>/dev/null; then
+        face="Cofferly Sans Serif"
+        timeout 120 wine reg add "$link" /v "$face" /t REG_MULTI_SZ \
+            /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || return 0
+    fi
+    timeout 120 wine reg add "$key" /v "MS Sans Serif" /d "$face" /f >/dev/null 2>&1 || return 0
     timeout 120 wine reg add "$key" /v "Microsoft Sans Serif" /d "Tahoma" /f \
         >/dev/null 2>&1 || return 0
-    touch "$WINEPREFIX/.cofferly-sans-serif-printable"
+    rm -f "$WINEPREFIX/.cofferly-sans-serif-printable"
+    touch "$WINEPREFIX/.cofferly-sans-serif-widths"
 }
 
 cofferly_make_prefix() {
@@ -65,7 +86,7 @@ cofferly_make_prefix() {
             cofferly_link_cjk_face
             mended=1
         fi
-        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-printable" ]; then
+        if [ ! -f "$WINEPREFIX/.cofferly-sans-serif-widths" ]; then
             cofferly_scalable_sans_serif
             mended=1
         fi

@@ -129,7 +129,7 @@ class Installed(unittest.TestCase):
     def test_program_help_guide_and_sample_are_in_place(self):
         folder = os.path.join(self.share, "cofferly")
         for name in ("cofferly.exe", "cofferly.hlp", "user-guide.md", "sample.cfy",
-                     "wine-prefix.sh"):
+                     "wine-prefix.sh", "make-sans-serif.py"):
             with self.subTest(name=name):
                 self.assertTrue(os.path.isfile(os.path.join(folder, name)))
         result = run([os.path.join(self.prefix, "bin", "cofferly-cli"), "--version"], self.env)

@@ -33,6 +33,7 @@ manifest() {
     echo "0644 share/cofferly/cofferly.exe $build/windows/cofferly.exe"
     echo "0644 share/cofferly/cofferly.hlp $build/windows/cofferly.hlp"
     echo "0644 share/cofferly/wine-prefix.sh $root/tools/wine-prefix.sh"
+    echo "0755 share/cofferly/make-sans-serif.py $root/tools/fonts/make-sans-serif.py"
     echo "0644 share/cofferly/user-guide.md $root/docs/user-guide.md"
     echo "0644 share/cofferly/sample.cfy $root/docs/sample.cfy"
     echo "0644 share/cofferly/version -"

@@ -59,45 +59,6 @@ RECT TextRoom(HWND control, LONG style) {
     return {};
 }
 
-// The original pages keep the layout they were drawn with for Windows' own
-// MS Sans Serif; the CJK face that stands in for it in Wine's prefixes
-// (tools/wine-prefix.sh) is a few pixels wider here and there. These
-// shortfalls, in pixels of width and height, are known; any other, and any
-// on a page of our own (Security), fails.
-struct KnownShortfall {
-    const char* page;
-    const char* text;
-    int width, height;
-};
-const KnownShortfall kKnownShortfalls[] = {
-    {"General",
-     "Specify a time period to display account password\rinformation before hiding the selected "
-     "entry again.",
-     0, 26},
-    {"General", "&Always Show Information", 1, 0},
-    {"General", "for Randomly Generated Passwords", 1, 0},
-    {"General", "Confirm Program &Exit", 4, 0},
-    {"Printing",
-     "Use the following text macros to insert file information\rin the headers and footers "
-     "printed on each page:",
-     0, 13},
-    {"Printing", "$D = Current Date", 3, 0},
-    {"Printing", "$T = Current Time", 2, 0},
-    {"Printing", "&Bottom", 2, 0},
-    {"Explorer", "&Create a Start Menu Item", 1, 0},
-    {"Explorer", "&Remove this Start Menu Item", 4, 0},
-    {"Explorer", "Create a &Startup Folder Item", 3, 0},
-    {"Explorer", "Remove the Startup &Folder Item", 1, 0},
-    {"Version", "Copyright (C) The Cofferly developers. All rights reserved.", 40, 0},
-};
-
-bool Known(const std::string& page, const std::string& text, int width, int height) {
-    for (const KnownShortfall& k : kKnownShortfalls)
-        if (page == k.page && text == k.text)
-            return width <= k.width && height <= k.height;
-    return false;
-}
-
 struct Clipped {
     std::string page;
     std::string text;
@@ -139,7 +100,7 @@ void MeasurePage(HWND page, const std::string& caption, std::vector<Clipped>& cl
         const int lackingWidth = std::max(0, int(needed.right) - width);
         const int lackingHeight = std::max(0, int(needed.bottom) - height);
         const std::string text = Narrow(std::wstring(buffer, size_t(length)));
-        if ((lackingWidth || lackingHeight) && !Known(caption, text, lackingWidth, lackingHeight))
+        if (lackingWidth || lackingHeight)
             clipped.push_back({caption, text, {needed.right, needed.bottom}, {width, height}});
     }
 }

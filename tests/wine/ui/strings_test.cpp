@@ -70,7 +70,7 @@ TEST(GetString, LoadsEveryStringResource) {
         {3014, "Account: '%s'\rPassword: '%s'\r\rThis account currently has a password assigned to "
                "it.\rAre you sure you want to generate a new one?"},
         {1004, "Cofferly Files|*.cfy|All Files|*.*|"},
-        {1021, "Copyright (C) The Cofferly developers. All rights reserved."},
+        {1021, "Copyright (C) The Cofferly developers"},
     };
     for (const auto& expected : strings) {
         char buffer[kStringBufferSize];
