@@ -21,9 +21,10 @@ constexpr const char* kBuildNote = "";
 
 // The commands, in the order help lists them.
 constexpr void (*kCommands[])(CommandSetup&) = {
-    AddListCommand,    AddShowCommand,   AddSearchCommand, AddClipCommand,     AddAddCommand,
-    AddEditCommand,    AddRmCommand,     AddExportCommand, AddImportCommand,   AddVerifyCommand,
-    AddConvertCommand, AddPasswdCommand, AddNewCommand,    AddGenerateCommand, AddHelpCommand,
+    AddListCommand,   AddShowCommand,  AddSearchCommand,   AddClipCommand,
+    AddAddCommand,    AddEditCommand,  AddRmCommand,       AddExportCommand,
+    AddImportCommand, AddMergeCommand, AddVerifyCommand,   AddConvertCommand,
+    AddPasswdCommand, AddNewCommand,   AddGenerateCommand, AddHelpCommand,
 };
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "cli/unicode_text.h"
 #include "document/store/cipher.h"
 #include "document/store/cipher_keys.h"
+#include "document/store/conflict_copies.h"
 #include "document/store/document_format.h"
 #include "win/file_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -108,12 +110,18 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     if (int code = RefuseNonDocument(io, files, path))
         return code;
 
-    SecretString& password = loaded.password;
     std::string error;
     const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
-    if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
+    if (!ReadPassword(options.passwordFd, prompt.c_str(), loaded.password, error))
         return Fail(io, kExitUsage, error);
+    return ReadWithPassword(io, options, loaded);
+}
 
+int ReadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded,
+                     bool reportWrongPassword) {
+    const std::string& path = options.path;
+    FileOperations& files = CompanionFiles();
+    const SecretString& password = loaded.password;
     SecretWorkMemory memory;
     ReadRequest request;
     request.path = path;
@@ -122,6 +130,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
     request.key = &loaded.key;
     request.legacy = CompanionCodec(options.codePage);
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
+    if (read.fault.kind == StoreFailure::WrongPassword && !reportWrongPassword)
+        return kExitWrongPassword;
     if (read.fault.kind == StoreFailure::WrongPassword && read.passwordNotInCodePage)
         return WrongCodePage(io, path, password, request.legacy);
     if (read.fault)
@@ -356,4 +366,24 @@ void Write(std::ostream& out, const SecretString& text) {
 std::string Shown(std::string_view utf8) {
     const SecretString shown = DisplayText(utf8, false);
     return std::string(shown.data(), shown.size());
+}
+
+std::vector<std::string> ConflictCopiesBeside(const std::string& path) {
+    FileOperations& files = CompanionFiles();
+    const std::string folder = files.FolderOf(path);
+    // Sorted, so that the merge order does not follow the folder's.
+    std::vector<std::string> names = FileNamesIn(folder);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> copies;
+    for (const ConflictCopy& copy :
+         FindConflictCopies(files.FileNameOf(path), names, ComputerName()))
+        copies.push_back(folder + copy.name);
+    return copies;
+}
+
+void MentionConflictCopies(CommandIo io, const std::string& path) {
+    for (const std::string& copy : ConflictCopiesBeside(path))
+        io.err << "cofferly-cli: " << TerminalSafe(copy)
+               << ": a sync tool's conflict copy of this document; cofferly-cli merge "
+                  "--conflicts brings its accounts in\n";
 }

@@ -44,6 +44,12 @@ struct LoadedDocument {
 // prompt. Returns kExitOk or the exit code after reporting.
 int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded);
 
+// The read of LoadWithPassword with `loaded.password` already given; a
+// wrong password is reported only when `reportWrongPassword`, so that the
+// caller may ask another.
+int ReadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded,
+                     bool reportWrongPassword = true);
+
 // A new access password: at least kMinPasswordLength characters, at most
 // the 254 that the program's dialogs take. Asked twice on a terminal, one
 // line from a file descriptor. UTF-8 in normal form C, as read.
@@ -88,3 +94,8 @@ void Write(std::ostream& out, const SecretString& text);
 
 // An account's name as a message quotes it.
 std::string Shown(std::string_view utf8);
+
+// The sync tools' conflict copies beside the document, as paths.
+std::vector<std::string> ConflictCopiesBeside(const std::string& path);
+// One line on the error stream for each of them.
+void MentionConflictCopies(CommandIo io, const std::string& path);

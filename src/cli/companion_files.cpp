@@ -4,6 +4,8 @@
 #include "cli/terminal_text.h"
 #include "win/file_paths.h"
 
+#include <memory>
+
 #ifdef _WIN32
 #include "document/win32_code_page_converter.h"
 #include "document/store/platform/win32_file_operations.h"
@@ -14,7 +16,12 @@
 #include "document/store/platform/posix_file_operations.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 FileOperations& CompanionFiles() {
@@ -271,4 +278,85 @@ std::string ReadInputFile(FileOperations& files, const std::string& path, size_t
     if (!failure.empty())
         content.clear();
     return failure;
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAA found;
+    const HANDLE first = FindFirstFileA((folder + "*").c_str(), &found);
+    if (first == INVALID_HANDLE_VALUE)
+        return names;
+    struct CloseSearch {
+        void operator()(HANDLE search) const { FindClose(search); }
+    };
+    const std::unique_ptr<void, CloseSearch> search(first);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search.get(), &found));
+#else
+    struct CloseDirectory {
+        void operator()(DIR* directory) const { closedir(directory); }
+    };
+    const std::unique_ptr<DIR, CloseDirectory> directory(
+        opendir(folder.empty() ? "." : folder.c_str()));
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory.get())) {
+        struct stat status;
+        const std::string path = folder + entry->d_name;
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+#endif
+    return names;
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, uint32_t& error) {
+#ifdef _WIN32
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    error = GetLastError();
+    return false;
+#else
+    // A link fails when `to` exists; a file system without links gets the
+    // check and the rename, which a racing writer alone could defeat.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0)
+            return true;
+        error = static_cast<uint32_t>(errno);
+        unlink(to.c_str());
+        return false;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EXDEV) {
+        error = static_cast<uint32_t>(errno);
+        return false;
+    }
+    struct stat status;
+    if (lstat(to.c_str(), &status) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    error = static_cast<uint32_t>(errno);
+    return false;
+#endif
+}
+
+std::string ComputerName() {
+#ifdef _WIN32
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
+#else
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    // The short name, as Windows gives it.
+    std::string host(name);
+    return host.substr(0, host.find('.'));
+#endif
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // POSIX natively, Win32 in cofferly-cli.exe.
 FileOperations& CompanionFiles();
@@ -58,6 +59,17 @@ std::string ErrorText(uint32_t code);
 using PieceSink = bool (*)(std::string_view piece, void* context);
 std::string StreamInputFile(FileOperations& files, const std::string& path, size_t limit,
                             PieceSink each, void* context, FaultKind& kind);
+
+// The names of the files in `folder` (which ends in a separator or is
+// empty), in no particular order; empty when it cannot be listed.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+
+// `from` takes the name `to`, which must not exist; false with the
+// platform's code otherwise.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, uint32_t& error);
+
+// This computer's name, which OneDrive gives the copies it keeps apart.
+std::string ComputerName();
 
 // A whole input file into memory, refused above `limit` bytes; an empty
 // text when it was read, else the reason.

@@ -17,6 +17,7 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/commands/help.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/merge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/new.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/passwd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/rm.cpp

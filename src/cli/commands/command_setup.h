@@ -41,6 +41,7 @@ void AddEditCommand(CommandSetup& setup);
 void AddRmCommand(CommandSetup& setup);
 void AddExportCommand(CommandSetup& setup);
 void AddImportCommand(CommandSetup& setup);
+void AddMergeCommand(CommandSetup& setup);
 void AddVerifyCommand(CommandSetup& setup);
 void AddConvertCommand(CommandSetup& setup);
 void AddPasswdCommand(CommandSetup& setup);

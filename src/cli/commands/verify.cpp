@@ -10,6 +10,7 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    MentionConflictCopies(io, options.path);
     if (document.kind == DocumentKind::Protected) {
         const KdfParameters& key = document.key.Parameters;
         io.out << options.path << ": sound, protected (version " << document.header.MajorVersion

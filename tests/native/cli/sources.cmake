@@ -5,6 +5,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/merge_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
@@ -31,3 +32,14 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
+
+# One document changed on two devices while apart, through two real
+# Syncthing instances on 127.0.0.1; the script stops them by their process
+# ids and gives up before this timeout.
+find_program(SYNCTHING syncthing)
+if(SYNCTHING AND NOT COFFERLY_SANITIZE)
+    add_test(NAME sync.companion_merge
+             COMMAND python3 -B ${CMAKE_CURRENT_LIST_DIR}/sync_conflict_merge.py
+                     $<TARGET_FILE:cofferly_cli> ${CMAKE_SOURCE_DIR}/tools/sync-pair.py)
+    set_tests_properties(sync.companion_merge PROPERTIES TIMEOUT 240 LABELS sync)
+endif()
