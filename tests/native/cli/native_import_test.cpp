@@ -100,6 +100,7 @@ const Case kCases[] = {
     {"raw-key.kdbx", "moving in", "raw.key", kSmall},
     {"other-key.kdbx", "moving in", "other.key", kSmall},
     {"small.kdbx", "moving in", nullptr, kSmall},
+    {"aes-kdf.kdbx", "moving in", nullptr, kSmall},
     {"small31.kdbx", "moving in", nullptr, kSmall},
     {"kdbx31.kdbx", "moving in", nullptr, kThree},
 };
