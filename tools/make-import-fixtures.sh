@@ -103,10 +103,16 @@ cat >"$work/small.xml" <<'XML'
 </Entry></Group></Root></KeePassFile>
 XML
 
+# The small one with an entry's custom data, which only KDBX 4 holds:
+# keepassxc-cli then writes KDBX 4 and keeps the AES-KDF of its import.
+sed 's|</Entry>|<CustomData><Item><Key>Kept</Key><Value>yes</Value></Item></CustomData></Entry>|' \
+    "$work/small.xml" >"$work/aes-kdf.xml"
+
 pass() { printf 'moving in\nmoving in\n'; }
 # keepassxc-cli imports XML as KDBX 3.1 (AES-KDF, AES-256, Salsa20).
 pass | keepassxc-cli import -q -p -t 100 "$work/source.xml" "$work/kdbx31.kdbx"
 pass | keepassxc-cli import -q -p -t 100 "$work/small.xml" "$work/small31.kdbx"
+pass | keepassxc-cli import -q -p -t 100 "$work/aes-kdf.xml" "$work/aes-kdf.kdbx"
 
 # Key files of each kind: XML 1.0 and 2.0, 64 hexadecimal digits, 32 bytes,
 # and any other file (hashed).
@@ -207,7 +213,7 @@ kp.save()
 PY
 
 # Each must open in KeePassXC itself.
-for db in kdbx31 small31 argon2d argon2id chacha20 small; do
+for db in kdbx31 small31 aes-kdf argon2d argon2id chacha20 small; do
     printf 'moving in\n' | keepassxc-cli ls -q -R "$work/$db.kdbx" >/dev/null
 done
 for pair in keyfile:v2 v1-key:v1 raw-key:raw other-key:other; do

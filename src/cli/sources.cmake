@@ -35,6 +35,8 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/bitwarden_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/native_source.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/pwsafe_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/source_table.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
@@ -53,6 +55,8 @@ if(WIN32)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
     # libcsv is packaged only for the host: no CSV import on Windows.
     target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
+    # The KeePass reader's XML and gzip are not built for Windows yet.
+    target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_KDBX)
     # NormalizeString: normaliz.dll, on every Windows since Vista.
     target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz)
 else()

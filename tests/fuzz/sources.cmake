@@ -25,3 +25,15 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus-csv)
 add_test(NAME fuzz.csv_import
          COMMAND csv_import_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
                  ${CMAKE_BINARY_DIR}/fuzz-corpus-csv ${CMAKE_CURRENT_LIST_DIR}/corpus/csv_import)
+
+# The KeePass reader: its outer layers at small derivation costs, and the
+# mapping of its XML.
+foreach(target kdbx_outer kdbx_xml)
+    add_executable(${target}_fuzzer ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzzer.cpp)
+    target_link_libraries(${target}_fuzzer PRIVATE cofferly_cli_core)
+    target_link_options(${target}_fuzzer PRIVATE -fsanitize=fuzzer)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-corpus-${target})
+    add_test(NAME fuzz.${target}
+             COMMAND ${target}_fuzzer -max_total_time=5 -timeout=10 -rss_limit_mb=2048
+                     ${CMAKE_BINARY_DIR}/fuzz-corpus-${target} ${CMAKE_CURRENT_LIST_DIR}/corpus/${target})
+endforeach()

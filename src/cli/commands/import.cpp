@@ -1,10 +1,15 @@
-// import: the accounts of another keeper's CSV export, or of a JSON export of ours.
+// import: the accounts of another keeper's CSV export or own file (a KeePass
+// database, Bitwarden's JSON, Password Safe's text), or of a JSON export of
+// ours.
 #include "cli/commands/command_setup.h"
 #include "cli/account_import.h"
 #include "cli/command_support.h"
 #include "cli/csv_reader.h"
 #include "cli/exit_codes.h"
+#include "cli/importers/native_source.h"
 #include "cli/json_import.h"
+#include "cli/password_input.h"
+#include "win/file_paths.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,15 +17,21 @@
 namespace {
 
 #ifdef COFFERLY_CLI_NO_IMPORT
-constexpr const char* kImportFormats = "the source's format: json (this build reads no CSV)";
+constexpr const char* kImportFormats =
+    "the source's format: json (an export of cofferly-cli), bitwarden-json or pwsafe-text (this "
+    "build reads no CSV and no KeePass database); without it found from the file";
 #else
 constexpr const char* kImportFormats =
-    "the source's format: csv (the default) or json (an export of cofferly-cli)";
+    "the source's format: csv, json (an export of cofferly-cli), kdbx (a KeePass or KeePassXC "
+    "database), bitwarden-json (Bitwarden's unencrypted JSON export) or pwsafe-text (Password "
+    "Safe's plain-text export); without it found from the file, csv when it shows none of the "
+    "others";
 #endif
 
 struct ImportOptions {
     std::string source;
-    std::string from = "csv";
+    std::string from; // empty: found from the file
+    std::string keyFile;
     std::string columns;
     bool createNew = false;
     bool cut = false; // the notes only
@@ -134,6 +145,78 @@ std::string ReadJsonSource(const std::string& source, ImportReading& reading, Fa
     return {};
 }
 
+// The first piece of a file, enough for its signatures or its first line.
+bool KeepFirstPiece(std::string_view piece, void* context) {
+    static_cast<SecretString*>(context)->assign(piece.data(), piece.size());
+    return false;
+}
+
+// The format the file shows, or csv; an empty text, or why it is not read.
+std::string FindFormat(const std::string& source, std::string& from, FaultKind& kind) {
+    SecretString start;
+    std::string unread =
+        StreamInputFile(CompanionFiles(), source, kLargestSource, KeepFirstPiece, &start, kind);
+    if (!unread.empty())
+        return unread;
+    NativeFormat format;
+    from = DetectNativeFormat(start, format) ? NativeFormatName(format) : "csv";
+    return {};
+}
+
+// A keeper's own file as its table, its password asked (first, before the
+// document's) once its header has passed every check.
+std::string ReadNativeFile(CommandIo io, const std::string& source, NativeFormat format,
+                           const ImportOptions& import, int passwordFd, SourceTable& table,
+                           int& code) {
+    code = kExitImportRefused;
+    std::string error;
+    if (!NativeFormatBuilt(format, error))
+        return code = kExitUsage, "--from " + std::string(NativeFormatName(format)) + ": " + error;
+    SecretString bytes;
+    FaultKind kind = FaultKind::Other;
+    std::string unread = ReadInputFile(CompanionFiles(), source, kLargestSource, bytes, kind);
+    if (!unread.empty())
+        return code = ExitCodeFor(kind), unread;
+    if (!CheckNativeSource(format, bytes, error))
+        return source + ": " + error + "; nothing imported";
+    SecretString password;
+    SecretBytes keyFile;
+    NativeSourceKey key;
+    if (NativeFormatKeyed(format)) {
+        if (!import.keyFile.empty()) {
+            SecretString keyBytes;
+            unread =
+                ReadInputFile(CompanionFiles(), import.keyFile, kLargestSource, keyBytes, kind);
+            if (!unread.empty())
+                return code = ExitCodeFor(kind), "--key-file " + unread;
+            keyFile.assign(keyBytes.begin(), keyBytes.end());
+            key.keyFile = &keyFile;
+        }
+        const std::string prompt = "Password for " + PathFileName(source, kAnySeparator) +
+                                   (key.keyFile ? " (empty for the key file alone): " : ": ");
+        if (!ReadPassword(passwordFd, prompt.c_str(), password, error, PasswordForm::AsTyped))
+            return code = kExitUsage, error;
+        if (!key.keyFile || !password.empty())
+            key.password = &password;
+    }
+    const NativeFault fault = ReadNativeSource(format, bytes, key, table, error);
+    if (fault == NativeFault::WrongKey)
+        return code = kExitWrongPassword, source + ": " + error;
+    if (fault != NativeFault::None)
+        return source + ": " + error + "; nothing imported";
+    return {};
+}
+
+// The table's rows through the planner, as a CSV file's would go.
+std::string FeedTable(const std::string& source, SourceTable& table, ImportReading& reading) {
+    if (!TakeRow(table.header, &reading))
+        return source + ": " + reading.error + "; nothing imported";
+    for (CsvRow& row : table.rows)
+        if (!TakeRow(row, &reading))
+            break;
+    return {};
+}
+
 Duplicates DuplicatesRule(const std::string& name) {
     return name == "keep"      ? Duplicates::Keep
            : name == "replace" ? Duplicates::Replace
@@ -157,18 +240,37 @@ std::string Summary(const std::string& path, const ImportPlan& plan, const Impor
     return summary + ", " + std::to_string(total) + " in all\n";
 }
 
-int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
-#ifdef COFFERLY_CLI_NO_IMPORT
-    if (import.from != "json")
-        return Fail(io, kExitUsage, "--from: only json can be imported by this build");
-#endif
-    LoadedDocument document;
-    if (import.createNew) {
-        if (std::filesystem::exists(options.path))
-            return Fail(io, kExitExists, options.path + ": already exists; import without --new");
-    } else if (int code = LoadWithPassword(io, options, document)) {
-        return code;
+int ImportCommand(CommandIo io, const DocumentOptions& options, ImportOptions import) {
+    if (import.createNew && std::filesystem::exists(options.path))
+        return Fail(io, kExitExists, options.path + ": already exists; import without --new");
+    FaultKind kind = FaultKind::Other;
+    if (import.from.empty()) {
+        const std::string unread = FindFormat(import.source, import.from, kind);
+        if (!unread.empty())
+            return Fail(io, ExitCodeFor(kind), unread);
     }
+    NativeFormat format = NativeFormat::Kdbx;
+    const bool native = NativeFormatNamed(import.from, format);
+    if (!import.keyFile.empty() && !(native && NativeFormatKeyed(format)))
+        return Fail(io, kExitUsage, "--key-file: only a KeePass database (--from kdbx) takes one");
+#ifdef COFFERLY_CLI_NO_IMPORT
+    if (import.from == "csv")
+        return Fail(io, kExitUsage,
+                    "--from csv: this build reads no CSV; json, bitwarden-json and pwsafe-text "
+                    "can be imported");
+#endif
+    SourceTable source;
+    if (native) {
+        int code;
+        const std::string unread =
+            ReadNativeFile(io, import.source, format, import, options.passwordFd, source, code);
+        if (!unread.empty())
+            return Fail(io, code, unread);
+    }
+    LoadedDocument document;
+    if (!import.createNew)
+        if (int code = LoadWithPassword(io, options, document))
+            return code;
 
     ImportRules rules;
     // A new document is protected unless asked, and keeps any text.
@@ -178,21 +280,28 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     rules.cut = import.cut;
     rules.replaceUnmappable = import.replaceUnmappable;
     rules.duplicates = DuplicatesRule(import.duplicates);
-    rules.unit = import.from == "json" ? "entry" : "line";
+    // A Password Safe export's rows are its lines; the others' their entries.
+    rules.unit = import.from == "csv" || import.from == "pwsafe-text" ? "line" : "entry";
     ImportReading reading{io, import.columns, rules, document, true, {}, {}, nullptr, {}};
-    FaultKind kind = FaultKind::Other;
-#ifdef COFFERLY_CLI_NO_IMPORT
-    const std::string unread = ReadJsonSource(import.source, reading, kind);
-#else
-    const std::string unread = import.from == "json" ? ReadJsonSource(import.source, reading, kind)
-                                                     : ReadCsvSource(import.source, reading, kind);
+    std::string unread;
+    if (native) {
+        unread = FeedTable(import.source, source, reading);
+        kind = FaultKind::Damaged;
+    } else if (import.from == "json") {
+        unread = ReadJsonSource(import.source, reading, kind);
+    } else {
+#ifndef COFFERLY_CLI_NO_IMPORT
+        unread = ReadCsvSource(import.source, reading, kind);
 #endif
+    }
     if (!unread.empty())
         return Fail(io, kind == FaultKind::Damaged ? kExitImportRefused : ExitCodeFor(kind),
                     unread);
 
     ImportPlan& plan = reading.planner->Finish();
     ReportColumns(io, import.source, plan, reading.mapping);
+    for (const std::string& line : source.leftOut)
+        io.out << (line.front() == ' ' ? "  " : import.source + ": ") << line << '\n';
     if (plan.refusedRows && !import.skipRefused) {
         Fail(io, kExitImportRefused,
              import.source + ": " + Counted(plan.refusedRows, "row", "rows") +
@@ -268,7 +377,12 @@ std::string ImportFooter() {
            std::to_string(ClassicFieldLimit(AccountField::Password)) +
            " characters) refuses its row: they are never cut. Columns without a field of "
            "their own (group, folder, tags, TOTP, custom fields...) are kept in the notes as "
-           "\"Title: value\" lines; the summary names each column and where it went.";
+           "\"Title: value\" lines; the summary names each column and where it went. A KeePass "
+           "database, Bitwarden's JSON and Password Safe's text export are read as they are, "
+           "with no plaintext file in between: the source's password is asked first (the first "
+           "line of --password-fd), then the document's; its groups, TOTP, custom fields, "
+           "tags and expiry go to the notes, and what is left out (attachments, history, the "
+           "recycle bin) is named in the summary.";
 }
 
 } // namespace
@@ -276,13 +390,19 @@ std::string ImportFooter() {
 void AddImportCommand(CommandSetup& setup) {
     auto import = std::make_shared<ImportOptions>();
     CLI::App* importCommand = setup.app.add_subcommand(
-        "import", "add the accounts of another keeper's CSV export, or of a JSON export of ours");
+        "import",
+        "add the accounts of another keeper's CSV export or own file (KeePass, Bitwarden's JSON, "
+        "Password Safe's text), or of a JSON export of ours");
     AddDocument(importCommand, setup.document);
     importCommand
-        ->add_option("SOURCE", import->source, "the CSV (UTF-8, a header row) or JSON file")
+        ->add_option("SOURCE", import->source,
+                     "the file: a CSV (UTF-8, a header row), a KeePass database, a JSON export")
         ->required();
     importCommand->add_option("--from", import->from, kImportFormats)
-        ->check(CLI::IsMember({"csv", "json"}));
+        ->check(CLI::IsMember({"csv", "json", "kdbx", "bitwarden-json", "pwsafe-text"}));
+    importCommand->add_option("--key-file", import->keyFile,
+                              "a KeePass database's key file; its password is then asked with "
+                              "an empty answer for the key file alone");
     importCommand->add_option(
         "--columns", import->columns,
         "FIELD=HEADER,... : which column feeds which field (" + FieldNames() +

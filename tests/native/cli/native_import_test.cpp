@@ -1,14 +1,19 @@
 // The readers of other keepers' own files: KeePass databases of each
-// version, derivation, cipher and key file, and Bitwarden's JSON export,
-// each to its known accounts; and a KeePass database refused for every
-// changed byte and every cut.
+// version, derivation, cipher and key file, Bitwarden's JSON export and
+// Password Safe's text export, each to its known accounts; a KeePass
+// database refused for every changed byte and every cut; and the import
+// command reading each, passwords in order, through to its own export.
+#include "cli/exit_codes.h"
 #include "cli/importers/bitwarden_import.h"
 #include "cli/importers/kdbx_reader.h"
 #include "cli/importers/kdbx_xml.h"
+#include "cli/importers/pwsafe_text.h"
+#include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -95,6 +100,7 @@ const Case kCases[] = {
     {"raw-key.kdbx", "moving in", "raw.key", kSmall},
     {"other-key.kdbx", "moving in", "other.key", kSmall},
     {"small.kdbx", "moving in", nullptr, kSmall},
+    {"aes-kdf.kdbx", "moving in", nullptr, kSmall},
     {"small31.kdbx", "moving in", nullptr, kSmall},
     {"kdbx31.kdbx", "moving in", nullptr, kThree},
 };
@@ -196,4 +202,141 @@ TEST(NativeImport, ABitwardenExportGivesEveryItem) {
     EXPECT_FALSE(ReadBitwardenJson(R"({"encrypted": true, "passwordProtected": true, "items": []})",
                                    table, error));
     EXPECT_NE(error.find("encrypted Bitwarden export"), std::string::npos);
+}
+
+TEST(NativeImport, APasswordSafeExportGivesItsGroupsTitlesAndNotes) {
+    SourceTable table;
+    std::string error;
+    ASSERT_TRUE(ReadPwsafeText(Sample("pwsafe.txt"), table, error)) << error;
+    EXPECT_EQ(Render(table),
+              "Title=Bank\nUsername=jdoe\nPassword=s3cret\nURL=https://bank.example\n"
+              "Notes=main account\r\nsince 2019\nGroup=Finance\n"
+              "Created Time=2024/01/02 10:00:00\n\n"
+              "Title=mail.example.ru\nUsername=админ\nPassword=пароль\n"
+              "URL=https://mail.example.ru\nNotes=tab\there, \"quoted\"\nGroup=Work/Серверы\n\n"
+              "Title=Top\nPassword=p4ss\ne-mail=me@example.com\n\n"
+              "# 2 older passwords of entries (their history) skipped\n");
+    const std::string cut = "Group/Title\tUsername\tPassword\tNotes\nA\tme\n";
+    EXPECT_FALSE(ReadPwsafeText(cut, table, error));
+    EXPECT_EQ(error, "line 2: 2 fields, the title row has 4");
+    EXPECT_FALSE(ReadPwsafeText("Title,Username\n", table, error));
+}
+
+namespace {
+
+struct NativeCommand : testing::Test {
+    CliResult Import(std::vector<std::string> args, const std::vector<std::string>& passwords) {
+        args.insert(args.begin(), {"import", path});
+        return RunCofferlyCli(args, passwords);
+    }
+    std::string Exported() {
+        return RunCofferlyCli({"export", path, "--format", "json"}, {"new password"}).out;
+    }
+    static std::string Kdbx(const char* name) {
+        return std::string(COFFERLY_SAMPLES) + "/kdbx/" + name;
+    }
+    TempFolder folder;
+    std::string path = folder.Path("moved.cfy");
+};
+
+} // namespace
+
+// Found from the file, key file and all: the database's accounts, exported
+// again, are the table the reader gives.
+TEST_F(NativeCommand, AKeePassDatabaseImportedIsExportedAsItsAccounts) {
+    const CliResult result = Import({Kdbx("keyfile.kdbx"), "--key-file", Kdbx("v2.key"), "--new"},
+                                    {"moving in", "new password"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("  \"Group\": kept in the notes as \"Group: ...\"\n"
+                              "  \"TOTP\": kept in the notes as \"TOTP: ...\"\n"),
+              std::string::npos)
+        << result.out;
+    const std::string source = Kdbx("keyfile.kdbx");
+    EXPECT_NE(result.out.find(source +
+                              ": 1 attachment not imported:\n"
+                              "    entry 2, \"VPN\": attachment \"cert.pem\" not imported\n" +
+                              source + ": 1 older version of entries (their history) skipped\n" +
+                              source + ": 1 entry in the recycle bin skipped\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Exported(), R"([
+  {
+    "AccountName": "Bank",
+    "LoginName": "jdoe",
+    "Password": "s3cret",
+    "WebSite": "https://bank.example",
+    "Comments": "main account\nsince 2019\r\nTags: finance;money\r\nExpires: 2030-01-01T00:00:00Z"
+  },
+  {
+    "AccountName": "VPN",
+    "LoginName": "j.doe",
+    "Password": "x\"y<&>",
+    "WebSite": "https://vpn.example",
+    "Comments": "Group: Work\r\nTOTP: otpauth://totp/VPN:j.doe?secret=JBSWY3DPEHPK3PXP&issuer=VPN\r\nPIN: 1234"
+  },
+  {
+    "AccountName": "Почта",
+    "LoginName": "админ",
+    "Password": "пароль",
+    "WebSite": "https://mail.example.ru",
+    "Comments": "Ελληνικά\r\nGroup: Work/Серверы\r\nルーム: 会議室"
+  }
+]
+)");
+}
+
+// Each source through the command: what it is found to be, the passwords
+// it takes in their order, and how it is refused.
+TEST_F(NativeCommand, EachSourceIsFoundKeyedAndRefusedAsItShouldBe) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> passwords;
+        int code;
+        const char* says; // in the output or the errors
+    } cases[] = {
+        {{Kdbx("keyfile-only.kdbx"), "--key-file", Kdbx("hex.key")},
+         {"", "pass"},
+         kExitOk,
+         "3 accounts imported, 3 in all"},
+        {{Kdbx("kdbx31.kdbx"), "--from", "kdbx"},
+         {"moving in", "pass"},
+         kExitOk,
+         "4 accounts imported"},
+        // The document's password first is the source's wrong one.
+        {{Kdbx("small.kdbx")},
+         {"pass", "moving in"},
+         kExitWrongPassword,
+         "the password or key file is wrong"},
+        {{Kdbx("keyfile.kdbx")}, {"moving in", "pass"}, kExitWrongPassword, "hardware key"},
+        // Refused before its password is asked: none is given.
+        {{std::string(COFFERLY_SAMPLES) + "/bitwarden.json", "--from", "kdbx"},
+         {},
+         kExitImportRefused,
+         "not a KeePass database; nothing imported"},
+        {{std::string(COFFERLY_SAMPLES) + "/bitwarden.json"},
+         {"pass"},
+         kExitOk,
+         "1 card, 1 identity and 1 secure note imported as accounts of their name"},
+        {{std::string(COFFERLY_SAMPLES) + "/bitwarden.json", "--key-file", Kdbx("hex.key")},
+         {"pass"},
+         kExitUsage,
+         "--key-file: only a KeePass database"},
+        {{std::string(COFFERLY_SAMPLES) + "/pwsafe.txt"},
+         {"pass"},
+         kExitOk,
+         "pwsafe.txt: 2 older passwords of entries (their history) skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::filesystem::remove(path);
+        ASSERT_EQ(RunCofferlyCli({"new", path}, {"pass"}).code, kExitOk);
+        const std::vector<unsigned char> before = ReadBytes(path);
+        const CliResult result = Import(c.args, c.passwords);
+        EXPECT_EQ(result.code, c.code) << result.out << result.err;
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos)
+            << result.out << result.err;
+        if (c.code != kExitOk) {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+    }
 }

@@ -208,6 +208,45 @@ TEST_F(CliCrossCheck, AJsonExportImportsBackExactly) {
     EXPECT_EQ(RunCofferlyCli({"import", copy, json}, "other\n").code, 2); // no CSV here
 }
 
+// Bitwarden's and Password Safe's files are read here, each found from the
+// file; a KeePass database is refused, saying where it is read, before any
+// password is asked.
+TEST_F(CliCrossCheck, OtherKeepersFilesAreReadAndKeePassIsSentToLinux) {
+    auto write = [this](const char* name, const std::string& text) {
+        const std::string path = UseFile(name);
+        FILE* file = fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+        return path;
+    };
+    const std::string bitwarden =
+        write("bitwarden.json",
+              R"({"encrypted": false, "items": [{"type": 1, "name": "Bank", "notes": "main",)"
+              R"( "login": {"username": "me", "password": "s3cret"}}]})");
+    const std::string pwsafe = write("pwsafe.txt", "Group/Title\tUsername\tPassword\tNotes\r\n"
+                                                   "Work.Mail\tjo\tp4ss\t\"a\xC2\xBB"
+                                                   "b\"\r\n");
+    const std::string kdbx = write("keys.kdbx", std::string("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5"
+                                                            "\x01\x00\x04\x00",
+                                                            12));
+    const std::string path = UseFile("moved.cfy");
+    CliResult imported = RunCofferlyCli({"import", path, "--new", bitwarden}, "other\n");
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    imported = RunCofferlyCli({"import", path, pwsafe}, "other\n");
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    ASSERT_TRUE(Read("other"));
+    ASSERT_EQ(Document.RecordCount, 2u);
+    EXPECT_STREQ(Document.Records[0].Password, "s3cret");
+    EXPECT_STREQ(Document.Records[1].AccountName, "Mail");
+    EXPECT_STREQ(Document.Records[1].Comments, "a\r\nb\r\nGroup: Work");
+    const CliResult refused = RunCofferlyCli({"import", path, kdbx}, "");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("KeePass databases are read by the Linux companion only"),
+              std::string::npos)
+        << refused.err;
+}
+
 TEST_F(CliCrossCheck, HelpAndAnUnknownCommandAreOneLineOrTheList) {
     CliResult unknown = RunCofferlyCli({"frobnicate"}, "");
     EXPECT_EQ(unknown.code, 2);
