@@ -94,8 +94,10 @@ fuzz: deps
 fuzz-log: deps
 	tools/fuzz-log.sh
 
-# Every mutant of every pure file; MUTATE_ARGS="--files text_export.cpp" for
-# a part. Fails while a survivor has no reason in tools/mutation-survivors.txt.
+# Every mutant of every pure and companion file, one tree per core;
+# MUTATE_ARGS="--files text_export.cpp" or "--since main" for a part, "--jobs 6"
+# on a shared machine. Fails while a survivor has no reason in
+# tools/mutation-survivors.txt or a reason matches no line, several, or no survivor.
 mutation: deps
 	tools/mutate.py --report build/mutation-report.txt $(MUTATE_ARGS)
 

@@ -13,6 +13,7 @@ add_executable(make_golden EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/golden/mak
 target_link_libraries(make_golden PRIVATE cofferly_pure)
 target_include_directories(make_golden PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 cofferly_native_tests(${CMAKE_CURRENT_LIST_DIR}/damaged_images_test.cpp
+                      ${CMAKE_CURRENT_LIST_DIR}/store_gaps_test.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/document_store_test.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/store_texts_test.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/text_encoding_test.cpp)

@@ -1,0 +1,253 @@
+// What the store must refuse when it cannot confirm a file: a document it
+// cannot hold, a change it cannot rule out before the rename, a temporary
+// it cannot read, an export over a read-only file, and a key derivation
+// that runs out of memory.
+#include "document/store/cipher.h"
+#include "document/store/document_store.h"
+#include "document/store/export_write.h"
+#include "document/store/protected_format.h"
+#include "native/document/golden_accounts.h"
+#include "support/fresh_work_memory.h"
+#include "support/memory_file_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Memory files whose calls fail where a test asks.
+class RefusingFiles : public MemoryFileOperations {
+  public:
+    bool failIdentify = false;
+    bool failExamineAfterTemporary = false;
+    bool failHeldRead = false;
+    bool refuseHold = false;
+    uint64_t writeTime = 1;
+    std::set<std::string> readOnly, unopenable, unreadable;
+
+    uint32_t LastError() const override {
+        return error_ ? error_ : MemoryFileOperations::LastError();
+    }
+    bool Examine(const std::string& path, FileStatus& status) override {
+        if (temporaryMade_ && failExamineAfterTemporary)
+            return Fail();
+        MemoryFileOperations::Examine(path, status);
+        status.writeTime = status.exists ? writeTime : 0;
+        status.readOnly = readOnly.count(path) != 0;
+        return true;
+    }
+    bool Identify(Handle file, FileStatus& status) override {
+        if (failIdentify)
+            return Fail();
+        return MemoryFileOperations::Identify(file, status) && Examine(Path(file), status);
+    }
+    Handle Open(const std::string& path, OpenMode mode) override {
+        // Access denied: what a sharing violation comes to on either platform.
+        if ((mode == OpenMode::HoldExisting && refuseHold) || unopenable.count(path)) {
+            Fail();
+            return kNoHandle;
+        }
+        error_ = 0;
+        const Handle file = MemoryFileOperations::Open(path, mode);
+        paths_[file] = path;
+        if (mode == OpenMode::HoldExisting)
+            held_ = file;
+        return file;
+    }
+    bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override {
+        if ((failHeldRead && file == held_) || unreadable.count(Path(file))) {
+            got = 0;
+            return Fail();
+        }
+        return MemoryFileOperations::Read(file, into, size, got);
+    }
+    Handle CreateTemporary(const std::string& folder, std::string& path) override {
+        temporaryMade_ = true;
+        const Handle file = MemoryFileOperations::CreateTemporary(folder, path);
+        paths_[file] = path;
+        return file;
+    }
+    void ListTemporaries(const std::string&, void (*found)(const std::string&, void*),
+                         void* context) override {
+        std::vector<std::string> names;
+        for (const auto& entry : files)
+            if (IsTemporaryName(entry.first))
+                names.push_back(entry.first);
+        for (const std::string& name : names)
+            found(name, context);
+    }
+
+  private:
+    bool Fail() {
+        error_ = Code(StandardError::AccessDenied);
+        return false;
+    }
+    std::string Path(Handle file) const {
+        auto it = paths_.find(file);
+        return it == paths_.end() ? std::string() : it->second;
+    }
+    uint32_t error_ = 0;
+    bool temporaryMade_ = false;
+    Handle held_ = kNoHandle;
+    std::map<Handle, std::string> paths_;
+};
+
+WriteOutcome Write(FileOperations& files, const FileIdentity& expected = {}) {
+    static AccountRecord records[2];
+    snprintf(records[0].AccountName, sizeof records[0].AccountName, "one");
+    snprintf(records[1].AccountName, sizeof records[1].AccountName, "two");
+    DocumentHeader header = {};
+    header.PasswordDigest = PasswordDigest("pw");
+    WriteRequest request;
+    request.path = "doc";
+    request.digest = header.PasswordDigest;
+    request.previous = header;
+    request.records = records;
+    request.count = 2;
+    request.expected = expected;
+    request.compareContent = true;
+    FreshWorkMemory memory;
+    return WriteDocumentFile(files, memory, request);
+}
+
+size_t Temporaries(const MemoryFileOperations& files) {
+    size_t count = 0;
+    for (const auto& entry : files.files)
+        count += IsTemporaryName(entry.first);
+    return count;
+}
+
+} // namespace
+
+TEST(StoreGaps, AFileThatCannotBeHeldIsNotReplaced) {
+    RefusingFiles files;
+    files.files["doc"] = {1, 2, 3};
+    files.refuseHold = true;
+    const WriteOutcome outcome = Write(files);
+    EXPECT_EQ(outcome.fault.kind, StoreFailure::OpenFailed);
+    EXPECT_EQ(outcome.fault.code, files.Code(StandardError::AccessDenied));
+    EXPECT_EQ(files.files["doc"], (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(Temporaries(files), 0u);
+}
+
+// Each early answer of the check before the rename: what cannot be
+// confirmed to be the file expected is another writer's change.
+TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
+    struct Case {
+        const char* what;
+        bool existing;
+        void (*spoil)(RefusingFiles&);
+    };
+    const Case cases[] = {
+        {"the held file cannot be identified", true,
+         [](RefusingFiles& f) { f.failIdentify = true; }},
+        {"the file cannot be examined", false,
+         [](RefusingFiles& f) { f.failExamineAfterTemporary = true; }},
+        {"the entry changed with the same length and bytes", true,
+         [](RefusingFiles& f) { f.writeTime = 2; }},
+        {"the held bytes cannot be read", true, [](RefusingFiles& f) { f.failHeldRead = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefusingFiles files;
+        FileIdentity expected;
+        if (c.existing) {
+            const WriteOutcome first = Write(files);
+            ASSERT_FALSE(first.fault);
+            expected = first.identity;
+        } else {
+            expected.known = true; // found missing
+        }
+        const std::vector<unsigned char> before = files.files["doc"];
+        if (!c.existing)
+            files.files.erase("doc");
+        c.spoil(files);
+        const WriteOutcome outcome = Write(files, expected);
+        EXPECT_TRUE(outcome.changedOutside);
+        EXPECT_FALSE(outcome.fault);
+        EXPECT_EQ(files.files.count("doc"), c.existing ? 1u : 0u);
+        if (c.existing) {
+            EXPECT_EQ(files.files["doc"], before);
+        }
+        EXPECT_EQ(Temporaries(files), 0u);
+    }
+}
+
+TEST(StoreGaps, ATemporaryThatCannotBeReadIsLeftAlone) {
+    RefusingFiles files;
+    const std::string stale = TemporaryName(100), held = TemporaryName(101),
+                      unreadable = TemporaryName(102);
+    files.files[stale];
+    files.files[held] = {0, 0, 0, 0};
+    files.files[unreadable];
+    files.unopenable.insert(held);
+    files.unreadable.insert(unreadable);
+    ASSERT_FALSE(Write(files).fault);
+    EXPECT_FALSE(files.files.count(stale)) << "an empty temporary is a stopped write's";
+    EXPECT_TRUE(files.files.count(held));
+    EXPECT_TRUE(files.files.count(unreadable));
+}
+
+TEST(StoreGaps, AnExportOverAReadOnlyFileIsRefusedAndLeavesItAlone) {
+    RefusingFiles files;
+    files.files["out.csv"] = {'o', 'l', 'd'};
+    files.readOnly.insert("out.csv");
+    const unsigned char text[] = "new";
+    FreshWorkMemory memory;
+    const StoreFault fault = WriteWholeFile(files, memory, "out.csv", text, 3);
+    EXPECT_EQ(fault.kind, StoreFailure::Refused);
+    EXPECT_EQ(files.files["out.csv"], (std::vector<unsigned char>{'o', 'l', 'd'}));
+    EXPECT_EQ(Temporaries(files), 0u);
+}
+
+namespace {
+
+// In a process of its own: an address space of 512 MiB cannot hold the
+// 1 GiB the header asks of the key derivation.
+void OpenAskingOneGiB() {
+    std::ifstream in(std::string(COFFERLY_GOLDEN_DIR) + "/" + kGoldenProtectedName,
+                     std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() < kProtectedHeaderSize)
+        exit(2);
+    ProtectedHeader header = DecodeProtectedHeader(bytes.data());
+    header.KdfMemoryKiB = kMaxKdfParameters.MemoryKiB;
+    EncodeProtectedHeader(header, bytes.data());
+    MemoryFileOperations files;
+    files.files["doc"] = bytes;
+    const rlimit limit = {512u << 20, 512u << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        exit(3);
+    ProtectedKey key;
+    ReadRequest request;
+    request.path = "doc";
+    request.password = reinterpret_cast<const unsigned char*>(kGoldenPassword);
+    request.passwordLength = strlen(kGoldenPassword);
+    request.key = &key;
+    FreshWorkMemory memory;
+    const ReadOutcome outcome = ReadDocumentFile(files, memory, request);
+    if (outcome.fault.kind != StoreFailure::KeyNoMemory)
+        exit(4);
+    exit(outcome.fault.size == (uint64_t{1} << 30) && !key.Valid() ? 0 : 5);
+}
+
+} // namespace
+
+TEST(StoreGapsDeathTest, AKeyDerivationOutOfMemoryGivesItsByteCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "ASan's shadow memory does not fit a limited address space";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenAskingOneGiB(), testing::ExitedWithCode(0), "");
+#endif
+}
