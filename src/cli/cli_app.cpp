@@ -11,14 +11,6 @@
 
 namespace {
 
-#ifdef COFFERLY_CLI_NO_IMPORT
-constexpr const char* kBuildNote =
-    "\nThis Windows build imports JSON only: its CSV reader (libcsv) is not built for "
-    "Windows. Import CSV on Linux, or in the program.\n";
-#else
-constexpr const char* kBuildNote = "";
-#endif
-
 // The commands, in the order help lists them.
 constexpr void (*kCommands[])(CommandSetup&) = {
     AddListCommand,    AddShowCommand,   AddSearchCommand, AddClipCommand,     AddAddCommand,
@@ -34,7 +26,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.require_subcommand(1);
     app.footer(std::string("\nPasswords are asked on the terminal without echo, or read with "
                            "--password-fd N; never from an argument.\n\n") +
-               kExitCodeHelp + kBuildNote);
+               kExitCodeHelp);
     app.set_version_flag("--version", "cofferly-cli " COFFERLY_VERSION_TEXT);
 
     CommandIo io{out, err};

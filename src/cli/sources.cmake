@@ -6,6 +6,7 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/account_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/add.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/clip.cpp
@@ -50,22 +51,17 @@ if(WIN32)
     file(CREATE_LINK /usr/include/CLI ${cli_include}/CLI SYMBOLIC)
     file(CREATE_LINK /usr/include/nlohmann ${cli_include}/nlohmann SYMBOLIC)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
-    # libcsv is packaged only for the host: no CSV import on Windows.
-    target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
     # NormalizeString: normaliz.dll, on every Windows since Vista.
-    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz)
+    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz user32)
 else()
     find_package(CLI11 REQUIRED CONFIG)
     find_package(nlohmann_json 3 REQUIRED CONFIG)
-    find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
-    find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
-    # Normal form C and case folding; the static library, like libcsv's, so
+    # Normal form C and case folding; the static library, so
     # that the static program needs nothing installed.
     find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
     find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
         ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_reader.cpp
         ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_xml.cpp
     )
@@ -74,10 +70,9 @@ else()
     find_library(EXPAT_STATIC NAMES libexpat.a REQUIRED)
     find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
     target_link_libraries(cofferly_cli_core PUBLIC ${EXPAT_STATIC} ${ZLIB_STATIC})
-    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR}
-                                                               ${UTF8PROC_INCLUDE_DIR})
+    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${UTF8PROC_INCLUDE_DIR})
     target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json
-                                                   ${LIBCSV_LIBRARY} ${UTF8PROC_LIBRARY})
+                                                   ${UTF8PROC_LIBRARY})
 endif()
 
 add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -9,6 +9,12 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kClipboardTool = "";
+#else
+constexpr const char* kClipboardTool = " (xclip or wl-copy)";
+#endif
+
 int ClipCommand(CommandIo io, const DocumentOptions& options, const std::string& name,
                 unsigned seconds) {
     LoadedDocument document;
@@ -47,8 +53,8 @@ void AddClipCommand(CommandSetup& setup) {
     };
     auto options = std::make_shared<Options>();
     CLI::App* clip = setup.app.add_subcommand(
-        "clip", "an account's password to the clipboard (xclip or wl-copy), cleared after "
-                "SECONDS if it still holds it");
+        "clip", std::string("an account's password to the clipboard") + kClipboardTool +
+                    ", cleared after SECONDS if it still holds it");
     AddDocument(clip, setup.document);
     clip->add_option("NAME", options->name, "the exact name, or the number from list --numbers")
         ->required();

@@ -11,12 +11,8 @@
 
 namespace {
 
-#ifdef COFFERLY_CLI_NO_IMPORT
-constexpr const char* kImportFormats = "the source's format: json (this build reads no CSV)";
-#else
 constexpr const char* kImportFormats =
     "the source's format: csv (the default) or json (an export of cofferly-cli)";
-#endif
 
 struct ImportOptions {
     std::string source;
@@ -94,7 +90,6 @@ bool TakeRow(CsvRow& row, void* context) {
     return more;
 }
 
-#ifndef COFFERLY_CLI_NO_IMPORT
 bool FeedCsv(std::string_view piece, void* context) {
     return static_cast<CsvStream*>(context)->Feed(piece);
 }
@@ -118,7 +113,6 @@ std::string ReadCsvSource(const std::string& source, ImportReading& reading, Fau
         return source + ": no header row; nothing imported";
     return {};
 }
-#endif
 
 std::string ReadJsonSource(const std::string& source, ImportReading& reading, FaultKind& kind) {
     SecretString text;
@@ -158,10 +152,6 @@ std::string Summary(const std::string& path, const ImportPlan& plan, const Impor
 }
 
 int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOptions& import) {
-#ifdef COFFERLY_CLI_NO_IMPORT
-    if (import.from != "json")
-        return Fail(io, kExitUsage, "--from: only json can be imported by this build");
-#endif
     LoadedDocument document;
     if (import.createNew) {
         if (std::filesystem::exists(options.path))
@@ -181,12 +171,8 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, const ImportOpti
     rules.unit = import.from == "json" ? "entry" : "line";
     ImportReading reading{io, import.columns, rules, document, true, {}, {}, nullptr, {}};
     FaultKind kind = FaultKind::Other;
-#ifdef COFFERLY_CLI_NO_IMPORT
-    const std::string unread = ReadJsonSource(import.source, reading, kind);
-#else
     const std::string unread = import.from == "json" ? ReadJsonSource(import.source, reading, kind)
                                                      : ReadCsvSource(import.source, reading, kind);
-#endif
     if (!unread.empty())
         return Fail(io, kind == FaultKind::Damaged ? kExitImportRefused : ExitCodeFor(kind),
                     unread);
