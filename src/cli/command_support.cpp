@@ -110,7 +110,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
 
     SecretString& password = loaded.password;
     std::string error;
-    const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
+    const std::string prompt =
+        options.quiet ? std::string() : "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), password, error))
         return Fail(io, kExitUsage, error);
 

@@ -3,6 +3,7 @@
 add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/account_totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
@@ -12,32 +13,49 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/commands/clip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/command_setup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/convert.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/diceware.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/edit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/generate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/help.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/mv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/new.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/passwd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/rm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/show.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/verify.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/password_generator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
     $<TARGET_OBJECTS:cofferly_random>
     ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/bitwarden_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/source_table.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
+
+# The EFF's long word list, from Debian's diceware package, built into both
+# builds so that the Windows companion needs no file beside it.
+find_file(EFF_WORD_LIST wordlist_en_eff.txt
+          PATHS /usr/lib/python3/dist-packages/diceware/wordlists NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(READ ${EFF_WORD_LIST} eff_words)
+file(WRITE ${CMAKE_BINARY_DIR}/eff_word_list.cpp.in
+     "#include \"cli/eff_word_list.h\"\n\nconst char kEffWordList[] = R\"words(${eff_words})words\";\n")
+configure_file(${CMAKE_BINARY_DIR}/eff_word_list.cpp.in ${CMAKE_BINARY_DIR}/eff_word_list.cpp
+               COPYONLY)
+target_sources(cofferly_cli_core PRIVATE ${CMAKE_BINARY_DIR}/eff_word_list.cpp)
 # The fault kinds are rendered in one switch without a default: a kind left
 # out is an error, not a fallback.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp PROPERTIES

@@ -6,6 +6,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keepassxc_habits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
