@@ -10,8 +10,9 @@ packages=(
     gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-    wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils xclip fonts-wqy-microhei fonts-liberation python3-fonttools
-    libcli11-dev nlohmann-json3-dev libcsv-dev libutf8proc-dev hyperfine libexpat1-dev zlib1g-dev
+    wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils xclip fonts-wqy-microhei fonts-liberation
+    python3-fonttools
+    libcli11-dev nlohmann-json3-dev diceware libutf8proc-dev hyperfine libexpat1-dev zlib1g-dev
     libz-mingw-w64-dev
     libgcrypt20-dev libgpg-error-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
     cups cups-client cups-filters poppler-utils

@@ -1,15 +1,136 @@
 #include "cli/clipboard.h"
 
+#include <cstring>
+#include <vector>
+
 #ifdef _WIN32
-bool CopyToClipboard(const SecretString&, std::string& error) {
-    error = "clip is not part of this build: use the program's Copy Password";
-    return false;
+#include <windows.h>
+
+namespace {
+
+// The clipboard is opened for a window of ours: opened for none, the
+// text set after emptying it would have no owner and be refused.
+class ClipboardWindow {
+  public:
+    ClipboardWindow()
+        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr)) {}
+    ~ClipboardWindow() {
+        if (window_)
+            DestroyWindow(window_);
+    }
+    ClipboardWindow(const ClipboardWindow&) = delete;
+    ClipboardWindow& operator=(const ClipboardWindow&) = delete;
+    HWND Get() const { return window_; }
+
+  private:
+    HWND window_;
+};
+
+class OpenedClipboard {
+  public:
+    explicit OpenedClipboard(HWND window) {
+        // Another program may hold it for a moment.
+        for (int i = 0; i < 20 && !(open_ = OpenClipboard(window) != 0); ++i)
+            Sleep(25);
+    }
+    ~OpenedClipboard() {
+        if (open_)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    bool Open() const { return open_; }
+
+  private:
+    bool open_ = false;
+};
+
+class GlobalBlock {
+  public:
+    explicit GlobalBlock(size_t size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
+    ~GlobalBlock() {
+        if (handle_)
+            GlobalFree(handle_);
+    }
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+    HGLOBAL Get() const { return handle_; }
+    void HandOver() { handle_ = nullptr; }
+
+  private:
+    HGLOBAL handle_;
+};
+
+// As the program's Copy Password: Windows 10 and later keep a copy made
+// with these formats out of the clipboard history and the cloud clipboard.
+void KeepOutOfHistory() {
+    for (const char* format :
+         {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory"}) {
+        GlobalBlock block(sizeof(DWORD)); // zero-filled: 0 means "no"
+        const UINT number = RegisterClipboardFormatA(format);
+        if (block.Get() && number && SetClipboardData(number, block.Get()))
+            block.HandOver();
+    }
 }
-bool ClipboardHolds(const SecretString&) {
-    return false;
+
+// The UTF-16 units of a UTF-8 text, wiped when they go.
+std::vector<wchar_t, WipingAllocator<wchar_t>> Wide(const SecretString& text) {
+    std::vector<wchar_t, WipingAllocator<wchar_t>> wide(text.size() + 1, L'\0');
+    if (!text.empty())
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            static_cast<int>(wide.size()));
+    return wide;
 }
+
+ClipboardWindow& Owner() {
+    static ClipboardWindow window;
+    return window;
+}
+
+} // namespace
+
+bool CopyToClipboard(const SecretString& text, std::string& error) {
+    const auto wide = Wide(text);
+    GlobalBlock block(wide.size() * sizeof(wchar_t));
+    void* bytes = block.Get() ? GlobalLock(block.Get()) : nullptr;
+    if (!bytes) {
+        error = "no memory for the clipboard";
+        return false;
+    }
+    memcpy(bytes, wide.data(), wide.size() * sizeof(wchar_t));
+    GlobalUnlock(block.Get());
+    OpenedClipboard clipboard(Owner().Get());
+    if (!clipboard.Open() || !EmptyClipboard()) {
+        error = "the clipboard could not be opened";
+        return false;
+    }
+    KeepOutOfHistory();
+    if (!SetClipboardData(CF_UNICODETEXT, block.Get())) {
+        error = "the clipboard did not take the password";
+        return false;
+    }
+    block.HandOver();
+    return true;
+}
+
+bool ClipboardHolds(const SecretString& text) {
+    const auto wide = Wide(text);
+    OpenedClipboard clipboard(Owner().Get());
+    HANDLE data = clipboard.Open() ? GetClipboardData(CF_UNICODETEXT) : nullptr;
+    const wchar_t* held = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    if (!held)
+        return false;
+    const size_t room = GlobalSize(data) / sizeof(wchar_t);
+    const bool same =
+        room >= wide.size() && !memcmp(held, wide.data(), wide.size() * sizeof(wchar_t));
+    GlobalUnlock(data);
+    return same;
+}
+
 bool ClearClipboard() {
-    return false;
+    OpenedClipboard clipboard(Owner().Get());
+    return clipboard.Open() && EmptyClipboard();
 }
 #else
 #include <cerrno>

@@ -1,6 +1,6 @@
-// The desktop clipboard through the tools that own it: xclip under X,
-// wl-copy and wl-paste under Wayland. The text goes down a pipe, never in
-// an argument.
+// The desktop clipboard: on Linux through the tools that own it, xclip
+// under X, wl-copy and wl-paste under Wayland, the text down a pipe and
+// never in an argument; on Windows the clipboard itself, as CF_UNICODETEXT.
 #pragma once
 #include "cli/secret_memory.h"
 

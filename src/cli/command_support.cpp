@@ -111,7 +111,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
         return code;
 
     std::string error;
-    const std::string prompt = "Password for " + PathFileName(path, kAnySeparator) + ": ";
+    const std::string prompt =
+        options.quiet ? std::string() : "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), loaded.password, error))
         return Fail(io, kExitUsage, error);
     return ReadWithPassword(io, options, loaded);

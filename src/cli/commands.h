@@ -19,4 +19,6 @@ struct DocumentOptions {
     // The code page of a classic document's texts and password, and of a
     // protected one of version 4.0: that of the system it was written on.
     uint32_t codePage = kCodePage1252;
+    // No prompt and no notes on standard error; failures are still said.
+    bool quiet = false;
 };

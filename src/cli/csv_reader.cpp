@@ -1,87 +1,24 @@
 #include "cli/csv_reader.h"
 
-#include <csv.h>
-#include <malloc.h>
+#include <algorithm>
 
-#include <cstring>
-
-namespace {
-
-// libcsv's state between rows; the header documents the field.
-constexpr int kRowNotBegun = 0;
-
-int NeverSpace(unsigned char) {
-    return 0;
-}
-
-// libcsv keeps each field in a buffer of its own, which held passwords.
-void WipingFree(void* block) {
-    if (block)
-        WipeMemory(block, malloc_usable_size(block));
-    free(block);
-}
-
-// libcsv asks for its block size (128 bytes) more each time a field fills
-// its buffer; copying the whole field every time made a long one quadratic.
-// The buffer doubles instead, and a request it has room for costs nothing.
-void* WipingRealloc(void* block, size_t size) {
-    const size_t old = block ? malloc_usable_size(block) : 0;
-    if (size <= old)
-        return block;
-    void* grown = old < size / 2 ? nullptr : malloc(2 * old);
-    if (!grown)
-        grown = malloc(size);
-    if (grown && block)
-        memcpy(grown, block, old);
-    if (grown)
-        WipingFree(block);
-    return grown;
-}
-
-// Each call of csv_parse takes at most this much, so that a field too long
-// is seen before its buffer grows much past the limit.
-constexpr size_t kParseStep = 16 * 1024;
-
-} // namespace
-
+// RFC 4180 as the other keepers write it, read strictly: a quote may only
+// open a field or be doubled inside a quoted one. The same reader serves
+// both builds, so a file imports alike on Linux and on Windows.
 struct CsvStream::State {
-    csv_parser parser;
-    bool ready = false;
+    enum class At { RowStart, FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    At at = At::RowStart;
     CsvRowSink sink;
     void* context;
-    bool stop = false;
     CsvRow row;
-    unsigned line = 1;        // the line being fed
-    unsigned fieldLine = 1;   // where the field in progress began
-    bool tooLong = false;     // a field passed kLongestCsvField
-    unsigned tooLongLine = 0; // where it began
+    SecretString field;
+    unsigned line = 1;      // the line being read
+    unsigned fieldLine = 1; // where the field in progress began
 };
 
 namespace {
 
-void EndField(void* text, size_t length, void* data) {
-    CsvStream::State& state = *static_cast<CsvStream::State*>(data);
-    if (length > kLongestCsvField && !state.tooLong) {
-        state.tooLong = true;
-        state.tooLongLine = state.fieldLine;
-    }
-    if (state.tooLong)
-        return;
-    state.row.cells.push_back(
-        {SecretString(static_cast<const char*>(text), length), state.fieldLine});
-    // The next field starts behind this delimiter, on this line.
-    state.fieldLine = state.line;
-}
-
-void EndRow(int, void* data) {
-    CsvStream::State& state = *static_cast<CsvStream::State*>(data);
-    if (!state.stop && !state.tooLong && !state.sink(state.row, state.context))
-        state.stop = true;
-    state.row = CsvRow();
-    // A bare CR ends a row inside a line: the next one starts on it too.
-    state.row.line = state.line;
-    state.fieldLine = state.line;
-}
+using At = CsvStream::State::At;
 
 std::string TooLongMessage() {
     return "a field longer than " + std::to_string(kLongestCsvField) +
@@ -93,24 +30,36 @@ bool KeepRow(CsvRow& row, void* context) {
     return true;
 }
 
+void EndField(CsvStream::State& state) {
+    state.row.cells.push_back({state.field, state.fieldLine});
+    state.field.clear();
+    // The next field starts behind this delimiter, on this line.
+    state.fieldLine = state.line;
+}
+
+// False when the sink wants no more rows.
+bool EndRow(CsvStream::State& state) {
+    EndField(state);
+    const bool more = state.sink(state.row, state.context);
+    state.row = CsvRow();
+    state.at = At::RowStart;
+    return more;
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
 } // namespace
 
 CsvStream::CsvStream(CsvRowSink sink, void* context) : state_(new State) {
     state_->sink = sink;
     state_->context = context;
-    state_->ready = csv_init(&state_->parser, CSV_STRICT | CSV_STRICT_FINI) == 0;
-    if (state_->ready) {
-        csv_set_space_func(&state_->parser, NeverSpace);
-        csv_set_realloc_func(&state_->parser, WipingRealloc);
-        csv_set_free_func(&state_->parser, WipingFree);
-    } else {
-        failure_ = {true, 0, "out of memory"};
-    }
+    // The longest field once, so that growing never leaves copies behind.
+    state_->field.reserve(kLongestCsvField + 1);
 }
 
 CsvStream::~CsvStream() {
-    if (state_->ready)
-        csv_free(&state_->parser);
     delete state_;
 }
 
@@ -125,34 +74,92 @@ bool CsvStream::Feed(std::string_view text) {
             text.remove_prefix(3);
     }
     State& state = *state_;
-    csv_parser* parser = &state.parser;
-    // A line at a time, so that every callback knows its line.
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        const bool lineEnds = end != std::string_view::npos;
-        end = lineEnds ? end + 1 : text.size();
-        if (parser->pstate == kRowNotBegun && state.row.cells.empty()) {
-            state.fieldLine = state.line;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        switch (state.at) {
+        case At::RowStart:
+            // Blank lines make no row.
+            if (IsLineEnd(c)) {
+                state.line += c == '\n';
+                ++i;
+                continue;
+            }
             state.row.line = state.line;
-        }
-        for (size_t from = start; from < end;) {
-            const size_t length = end - from < kParseStep ? end - from : kParseStep;
-            if (csv_parse(parser, text.data() + from, length, EndField, EndRow, state_) != length) {
-                failure_ = {true, state.line, csv_strerror(csv_error(parser))};
+            state.fieldLine = state.line;
+            state.at = At::FieldStart;
+            continue;
+        case At::FieldStart:
+        case At::Unquoted:
+            if (c == '"' && state.at == At::FieldStart) {
+                state.at = At::Quoted;
+                ++i;
+                continue;
+            }
+            if (c == '"') {
+                failure_ = {true, state.line,
+                            "a quote inside a field that does not start with one"};
                 return false;
             }
-            from += length;
-            if (state.tooLong || parser->entry_pos > kLongestCsvField) {
-                failure_ = {true, state.tooLong ? state.tooLongLine : state.fieldLine,
-                            TooLongMessage()};
+            if (c == ',') {
+                EndField(state);
+                state.at = At::FieldStart;
+                ++i;
+                continue;
+            }
+            if (IsLineEnd(c)) {
+                // The line break is counted where a blank line's would be.
+                if (!EndRow(state)) {
+                    stopped_ = true;
+                    return false;
+                }
+                continue;
+            }
+            {
+                // The whole run up to the next character that means something.
+                size_t end = text.find_first_of(",\"\r\n", i);
+                end = end == std::string_view::npos ? text.size() : end;
+                state.field.append(text.data() + i,
+                                   std::min(end - i, kLongestCsvField + 1 - state.field.size()));
+                i = end;
+                state.at = At::Unquoted;
+            }
+            break;
+        case At::Quoted: {
+            size_t end = text.find('"', i);
+            end = end == std::string_view::npos ? text.size() : end;
+            const size_t take = std::min(end - i, kLongestCsvField + 1 - state.field.size());
+            state.line +=
+                static_cast<unsigned>(std::count(text.data() + i, text.data() + i + take, '\n'));
+            state.field.append(text.data() + i, take);
+            i += take;
+            if (i == end && end < text.size()) {
+                state.at = At::QuoteInQuoted;
+                ++i;
+            }
+            break;
+        }
+        case At::QuoteInQuoted:
+            if (c == '"') {
+                state.field.push_back('"');
+                state.at = At::Quoted;
+                ++i;
+            } else if (c == ',') {
+                EndField(state);
+                state.at = At::FieldStart;
+                ++i;
+            } else if (IsLineEnd(c)) {
+                if (!EndRow(state)) {
+                    stopped_ = true;
+                    return false;
+                }
+            } else {
+                failure_ = {true, state.line, "text after the closing quote of a field"};
                 return false;
             }
+            continue;
         }
-        if (lineEnds)
-            ++state.line;
-        start = end;
-        if (state.stop) {
-            stopped_ = true;
+        if (state.field.size() > kLongestCsvField) {
+            failure_ = {true, state.fieldLine, TooLongMessage()};
             return false;
         }
     }
@@ -162,15 +169,13 @@ bool CsvStream::Feed(std::string_view text) {
 bool CsvStream::Finish() {
     if (failure_.failed || stopped_)
         return false;
-    if (csv_fini(&state_->parser, EndField, EndRow, state_) != 0) {
-        failure_ = {true, state_->fieldLine, "a quoted field is not closed"};
+    State& state = *state_;
+    if (state.at == At::Quoted) {
+        failure_ = {true, state.fieldLine, "a quoted field is not closed"};
         return false;
     }
-    if (state_->tooLong) {
-        failure_ = {true, state_->tooLongLine, TooLongMessage()};
-        return false;
-    }
-    stopped_ = state_->stop;
+    if (state.at != At::RowStart && !EndRow(state))
+        stopped_ = true;
     return !stopped_;
 }
 

@@ -1,4 +1,4 @@
-// CSV (RFC 4180, as libcsv reads it strictly) split into rows of UTF-8
+// CSV (RFC 4180, read strictly) split into rows of UTF-8
 // cells, each with the line of the file it starts on, for messages.
 #pragma once
 #include "cli/secret_memory.h"

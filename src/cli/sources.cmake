@@ -3,14 +3,17 @@
 add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/account_fields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/account_totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/account_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/add.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/clip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/command_setup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/convert.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/diceware.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/edit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/generate.cpp
@@ -18,21 +21,25 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/commands/import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/merge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/mv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/new.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/passwd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/rm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/show.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/verify.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/password_generator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
     $<TARGET_OBJECTS:cofferly_random>
     ${CMAKE_CURRENT_LIST_DIR}/terminal_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/bitwarden_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/native_source.cpp
@@ -40,6 +47,18 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/importers/source_table.cpp
 )
 target_link_libraries(cofferly_cli_core PUBLIC cofferly_pure cofferly_platform_files)
+
+# The EFF's long word list, from Debian's diceware package, built into both
+# builds so that the Windows companion needs no file beside it.
+find_file(EFF_WORD_LIST wordlist_en_eff.txt
+          PATHS /usr/lib/python3/dist-packages/diceware/wordlists NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(READ ${EFF_WORD_LIST} eff_words)
+file(WRITE ${CMAKE_BINARY_DIR}/eff_word_list.cpp.in
+     "#include \"cli/eff_word_list.h\"\n\nconst char kEffWordList[] = R\"words(${eff_words})words\";\n")
+configure_file(${CMAKE_BINARY_DIR}/eff_word_list.cpp.in ${CMAKE_BINARY_DIR}/eff_word_list.cpp
+               COPYONLY)
+target_sources(cofferly_cli_core PRIVATE ${CMAKE_BINARY_DIR}/eff_word_list.cpp)
 # The fault kinds are rendered in one switch without a default: a kind left
 # out is an error, not a fallback.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp PROPERTIES
@@ -53,24 +72,19 @@ if(WIN32)
     file(CREATE_LINK /usr/include/CLI ${cli_include}/CLI SYMBOLIC)
     file(CREATE_LINK /usr/include/nlohmann ${cli_include}/nlohmann SYMBOLIC)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
-    # libcsv is packaged only for the host: no CSV import on Windows.
-    target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_IMPORT)
     # The KeePass reader's XML and gzip are not built for Windows yet.
     target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_KDBX)
     # NormalizeString: normaliz.dll, on every Windows since Vista.
-    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz)
+    target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz user32)
 else()
     find_package(CLI11 REQUIRED CONFIG)
     find_package(nlohmann_json 3 REQUIRED CONFIG)
-    find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
-    find_library(LIBCSV_LIBRARY NAMES libcsv.a csv REQUIRED)
-    # Normal form C and case folding; the static library, like libcsv's, so
+    # Normal form C and case folding; the static library, so
     # that the static program needs nothing installed.
     find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
     find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
         ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_reader.cpp
         ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_xml.cpp
     )
@@ -79,10 +93,9 @@ else()
     find_library(EXPAT_STATIC NAMES libexpat.a REQUIRED)
     find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
     target_link_libraries(cofferly_cli_core PUBLIC ${EXPAT_STATIC} ${ZLIB_STATIC})
-    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${LIBCSV_INCLUDE_DIR}
-                                                               ${UTF8PROC_INCLUDE_DIR})
+    target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${UTF8PROC_INCLUDE_DIR})
     target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json
-                                                   ${LIBCSV_LIBRARY} ${UTF8PROC_LIBRARY})
+                                                   ${UTF8PROC_LIBRARY})
 endif()
 
 add_executable(cofferly_cli ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

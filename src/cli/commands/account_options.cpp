@@ -1,6 +1,5 @@
 #include "cli/commands/account_options.h"
 
-#include "accounts/random_password.h"
 #include "accounts/system_random.h"
 #include "cli/command_support.h"
 #include "cli/commands/command_setup.h"
@@ -59,9 +58,26 @@ void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming) {
     }
     command
         ->add_option("-g,--generate", edit.generate,
-                     "a random password of this many letters and digits (" +
-                         RangeText(kRandomLengthRange) + ") instead of asking")
+                     "a random password of this many characters (" + RangeText(kRandomLengthRange) +
+                         ") instead of asking; letters and digits unless -l -U -n -s -e choose. "
+                         "Without a number, as keepassxc-cli's -g, the length is --length's")
+        ->each([&edit](const std::string&) { edit.generated = true; })
+        ->check(CLI::Range(0u, 0u) | RangeCheck(kRandomLengthRange));
+    AddCharacterOptions(command, edit.characters);
+}
+
+void AddCharacterOptions(CLI::App* command, CharacterRules& rules) {
+    command->add_option("-L,--length", rules.length, "the length (default 20)")
         ->check(RangeCheck(kRandomLengthRange));
+    command->add_flag("-l,--lower", rules.lower, "lower-case letters");
+    command->add_flag("-U,--upper", rules.upper, "upper-case letters");
+    command->add_flag("-n,--numeric", rules.digits, "digits");
+    command->add_flag("-s,--special", rules.specials, "ASCII punctuation");
+    command->add_flag("-e,--extended", rules.extended,
+                      "Latin-1 letters and signs (all in code page 1252)");
+    command->add_option("-x,--exclude", rules.exclude, "never these characters");
+    command->add_flag("--exclude-similar", rules.excludeSimilar, "none of 0 O 1 l I |");
+    command->add_flag("--every-group", rules.everyGroup, "at least one of each kind chosen");
 }
 
 void NoteGiven(CLI::App* command, AccountEdit& edit) {
@@ -92,12 +108,23 @@ int TakeField(CommandIo io, const FieldRules& rules, AccountField field, const s
 }
 
 int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules& rules,
-                 unsigned generate, AccountRecord& record) {
+                 const AccountEdit& edit, AccountRecord& record) {
     memset(record.Password, 0, sizeof record.Password);
-    if (generate) {
-        if (!GenerateRandomPassword(generate, SystemRandomBytes, nullptr, record.Password,
-                                    sizeof record.Password))
-            return Fail(io, kExitFailure, "the system's random source failed");
+    if (edit.generated) {
+        CharacterRules characters = edit.characters;
+        if (edit.generate)
+            characters.length = edit.generate;
+        SecretString password;
+        std::string error;
+        if (!GenerateCharacters(characters, SystemRandomBytes, nullptr, password, error))
+            return Fail(io, kExitFailure, error);
+        const FieldProblem refused = CheckField(rules, AccountField::Password, password);
+        if (refused || password.size() >= sizeof record.Password)
+            return Fail(io, kExitUsage,
+                        "--generate: the password has " +
+                            DescribeFieldProblem(rules, AccountField::Password, refused) +
+                            "; nothing changed");
+        memcpy(record.Password, password.data(), password.size());
         return kExitOk;
     }
     std::string error;

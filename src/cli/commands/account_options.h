@@ -3,6 +3,7 @@
 #pragma once
 #include "cli/account_fields.h"
 #include "cli/commands.h"
+#include "cli/password_generator.h"
 
 #include <string>
 
@@ -24,11 +25,15 @@ struct AccountEdit {
     PerField<std::string> text;
     PerField<bool> given;
     bool askPassword = false; // edit --password
-    unsigned generate = 0;    // a random password of this length instead
+    bool generated = false;   // a random password instead
+    unsigned generate = 0;    // of this length; 0: --length's
+    CharacterRules characters;
 };
 
 // --login, --url, --notes and --generate; --name too when `naming`.
 void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming);
+// keepassxc-cli's generator options: -L, -l -U -n -s -e, -x, --exclude-similar, --every-group.
+void AddCharacterOptions(CLI::App* command, CharacterRules& rules);
 // Which of them the parsed command was given.
 void NoteGiven(CLI::App* command, AccountEdit& edit);
 
@@ -42,4 +47,4 @@ int TakeField(CommandIo io, const FieldRules& rules, AccountField field, const s
 // The account's password: generated, or asked (twice on a terminal, three
 // tries), or one line from the descriptor after the document's password.
 int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules& rules,
-                 unsigned generate, AccountRecord& record);
+                 const AccountEdit& edit, AccountRecord& record);

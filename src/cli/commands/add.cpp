@@ -32,7 +32,7 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
     if (document.Count() >= MaxRecords)
         return Fail(io, kExitUsage,
                     options.path + ": full (" + std::to_string(MaxRecords) + " accounts)");
-    if (int code = TakePassword(io, options, document.Rules(), edit.generate, record))
+    if (int code = TakePassword(io, options, document.Rules(), edit, record))
         return code;
     document.table.Append(record);
     WipeMemory(&record, sizeof record);
@@ -54,6 +54,8 @@ void AddAddCommand(CommandSetup& setup) {
     add->add_option("NAME", edit->text[AccountField::AccountName], "the account's name")
         ->required();
     AddFieldOptions(add, *edit, false);
+    add->add_flag("-p,--password-prompt", "ask for the password, as add does unless -g (for "
+                                          "keepassxc-cli's habit)");
     add->footer("\nThe password is never an argument: asked at the terminal, the line after the "
                 "document's password with --password-fd, or --generate LENGTH.");
     add->callback([io = setup.io, &document = setup.document, &run = setup.run, edit] {

@@ -1,5 +1,7 @@
 // clip: an account's password to the clipboard, cleared after a while.
 #include "cli/commands/command_setup.h"
+#include "cli/account_totp.h"
+#include "cli/account_import.h"
 #include "cli/clipboard.h"
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
@@ -9,31 +11,65 @@
 
 namespace {
 
-int ClipCommand(CommandIo io, const DocumentOptions& options, const std::string& name,
-                unsigned seconds) {
+#ifdef _WIN32
+constexpr const char* kClipboardTool = "";
+#else
+constexpr const char* kClipboardTool = " (xclip or wl-copy)";
+#endif
+
+struct ClipOptions {
+    std::string name;
+    unsigned seconds = 10;
+    std::string attribute = "password";
+    bool totp = false;
+};
+
+// The text clip copies, and what the messages call it.
+int ClipText(CommandIo io, const DocumentOptions& options, const ClipOptions& clip,
+             SecretString& text, std::string& what) {
+    if (clip.totp) {
+        what = "the TOTP code of \"" + TerminalSafe(clip.name) + "\"";
+        return AccountTotpCode(io, options, clip.name, text);
+    }
+    AccountField field;
+    if (!FieldForName(clip.attribute, field))
+        return Fail(io, kExitUsage,
+                    "-a: \"" + TerminalSafe(clip.attribute) + "\" is none of " + FieldNames());
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
     uint32_t index = 0;
-    if (int code = FindAccount(io, options.path, document, name, index))
+    if (int code = FindAccount(io, options.path, document, clip.name, index))
         return code;
     // The bytes as a desktop program pastes them: UTF-8.
-    const std::string_view kept = FieldText(document.Records()[index], AccountField::Password);
-    const SecretString password(kept.data(), kept.size());
+    const std::string_view kept = FieldText(document.Records()[index], field);
+    text.assign(kept.data(), kept.size());
+    what = "the " + std::string(field == AccountField::Password ? "password" : clip.attribute) +
+           " of \"" + Shown(document.Records()[index].AccountName) + "\"";
+    return kExitOk;
+}
+
+int ClipCommand(CommandIo io, const DocumentOptions& options, const ClipOptions& clip) {
+    SecretString text;
+    std::string what;
+    if (int code = ClipText(io, options, clip, text, what))
+        return code;
     std::string error;
-    if (!CopyToClipboard(password, error))
+    if (!CopyToClipboard(text, error))
         return Fail(io, kExitFailure, error);
-    const std::string shown = Shown(document.Records()[index].AccountName);
+    const unsigned seconds = clip.seconds;
     if (seconds == 0) {
-        io.err << "cofferly-cli: the password of \"" << shown << "\" is on the clipboard\n";
+        if (!options.quiet)
+            io.err << "cofferly-cli: " << what << " is on the clipboard\n";
         return kExitOk;
     }
-    io.err << "cofferly-cli: the password of \"" << shown << "\" is on the clipboard; cleared in "
-           << seconds << (seconds == 1 ? " second\n" : " seconds\n");
+    if (!options.quiet)
+        io.err << "cofferly-cli: " << what << " is on the clipboard; cleared in " << seconds
+               << (seconds == 1 ? " second\n" : " seconds\n");
     io.err.flush();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     // Only our own text: whatever the user copied since stays.
-    if (ClipboardHolds(password) && !ClearClipboard())
+    if (ClipboardHolds(text) && !ClearClipboard())
         return Fail(io, kExitFailure, "the clipboard could not be cleared");
     return kExitOk;
 }
@@ -41,23 +77,20 @@ int ClipCommand(CommandIo io, const DocumentOptions& options, const std::string&
 } // namespace
 
 void AddClipCommand(CommandSetup& setup) {
-    struct Options {
-        std::string name;
-        unsigned seconds = 10;
-    };
-    auto options = std::make_shared<Options>();
+    auto options = std::make_shared<ClipOptions>();
     CLI::App* clip = setup.app.add_subcommand(
-        "clip", "an account's password to the clipboard (xclip or wl-copy), cleared after "
-                "SECONDS if it still holds it");
+        "clip", std::string("an account's password to the clipboard") + kClipboardTool +
+                    ", cleared after SECONDS if it still holds it");
     AddDocument(clip, setup.document);
     clip->add_option("NAME", options->name, "the exact name, or the number from list --numbers")
         ->required();
     clip->add_option("SECONDS", options->seconds,
                      "seconds until it is cleared (default 10; 0: never)")
         ->check(CLI::Range(0u, 3600u));
+    clip->add_option("-a,--attribute", options->attribute,
+                     "this field instead of the password (" + FieldNames() + ")");
+    clip->add_flag("-t,--totp", options->totp, "the current TOTP code instead of the password");
     clip->callback([io = setup.io, &document = setup.document, &run = setup.run, options] {
-        run = [io, &document, options] {
-            return ClipCommand(io, document, options->name, options->seconds);
-        };
+        run = [io, &document, options] { return ClipCommand(io, document, *options); };
     });
 }

@@ -27,6 +27,8 @@ void AddDocument(CLI::App* command, DocumentOptions& document, bool password) {
         command->add_option("--password-fd", document.passwordFd, kPasswordFdHelp)
             ->check(CLI::NonNegativeNumber);
         AddCodePage(command, document);
+        command->add_flag("-q,--quiet", document.quiet,
+                          "no password prompt and no notes on standard error, only failures");
     }
 }
 

@@ -47,4 +47,7 @@ void AddConvertCommand(CommandSetup& setup);
 void AddPasswdCommand(CommandSetup& setup);
 void AddNewCommand(CommandSetup& setup);
 void AddGenerateCommand(CommandSetup& setup);
+void AddMvCommand(CommandSetup& setup);
+void AddTotpCommand(CommandSetup& setup);
+void AddDicewareCommand(CommandSetup& setup);
 void AddHelpCommand(CommandSetup& setup);

@@ -9,7 +9,7 @@
 namespace {
 
 int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& edit) {
-    bool any = edit.askPassword || edit.generate;
+    bool any = edit.askPassword || edit.generated;
     for (bool given : edit.given.values)
         any |= given;
     if (!any)
@@ -34,8 +34,8 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
                 return code;
     if (record.AccountName[0] == '\0')
         return Fail(io, kExitUsage, "--name: an account needs a name");
-    if (edit.askPassword || edit.generate)
-        if (int code = TakePassword(io, options, document.Rules(), edit.generate, record))
+    if (edit.askPassword || edit.generated)
+        if (int code = TakePassword(io, options, document.Rules(), edit, record))
             return code;
     document.table.Records()[index] = record;
     WipeMemory(&record, sizeof record);

@@ -57,15 +57,16 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
 
 void AddExportCommand(CommandSetup& setup) {
     struct Options {
-        std::string format, output;
+        std::string format = "csv", output;
         bool raw = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* exportCommand =
         setup.app.add_subcommand("export", "every field of every account, as CSV or JSON (UTF-8)");
     AddDocument(exportCommand, setup.document);
-    exportCommand->add_option("--format", options->format, "csv (RFC 4180, header row) or json")
-        ->required()
+    exportCommand
+        ->add_option("-f,--format", options->format,
+                     "csv (RFC 4180, header row; the default) or json")
         ->check(CLI::IsMember({"csv", "json"}));
     exportCommand->add_option("-o,--output", options->output,
                               "write to this file (readable by its owner only) instead of "

@@ -15,8 +15,8 @@ void AddHelpCommand(CommandSetup& setup) {
                 return kExitOk;
             }
             for (CLI::App* command : app.get_subcommands({}))
-                if (command->get_name() == *helpTopic) {
-                    io.out << command->help();
+                if (command->check_name(*helpTopic)) {
+                    io.out << command->help("cofferly-cli");
                     return kExitOk;
                 }
             return UnknownCommand(app, *helpTopic, io.err);

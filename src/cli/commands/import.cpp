@@ -16,10 +16,12 @@
 
 namespace {
 
-#ifdef COFFERLY_CLI_NO_IMPORT
+#ifdef COFFERLY_CLI_NO_KDBX
 constexpr const char* kImportFormats =
-    "the source's format: json (an export of cofferly-cli), bitwarden-json or pwsafe-text (this "
-    "build reads no CSV and no KeePass database); without it found from the file";
+    "the source's format: csv, json (an export of cofferly-cli), bitwarden-json (Bitwarden's "
+    "unencrypted JSON export) or pwsafe-text (Password Safe's plain-text export); this build "
+    "reads no KeePass database; without it found from the file, csv when it shows none of the "
+    "others";
 #else
 constexpr const char* kImportFormats =
     "the source's format: csv, json (an export of cofferly-cli), kdbx (a KeePass or KeePassXC "
@@ -105,7 +107,6 @@ bool TakeRow(CsvRow& row, void* context) {
     return more;
 }
 
-#ifndef COFFERLY_CLI_NO_IMPORT
 bool FeedCsv(std::string_view piece, void* context) {
     return static_cast<CsvStream*>(context)->Feed(piece);
 }
@@ -129,7 +130,6 @@ std::string ReadCsvSource(const std::string& source, ImportReading& reading, Fau
         return source + ": no header row; nothing imported";
     return {};
 }
-#endif
 
 std::string ReadJsonSource(const std::string& source, ImportReading& reading, FaultKind& kind) {
     SecretString text;
@@ -253,12 +253,6 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, ImportOptions im
     const bool native = NativeFormatNamed(import.from, format);
     if (!import.keyFile.empty() && !(native && NativeFormatKeyed(format)))
         return Fail(io, kExitUsage, "--key-file: only a KeePass database (--from kdbx) takes one");
-#ifdef COFFERLY_CLI_NO_IMPORT
-    if (import.from == "csv")
-        return Fail(io, kExitUsage,
-                    "--from csv: this build reads no CSV; json, bitwarden-json and pwsafe-text "
-                    "can be imported");
-#endif
     SourceTable source;
     if (native) {
         int code;
@@ -290,9 +284,7 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, ImportOptions im
     } else if (import.from == "json") {
         unread = ReadJsonSource(import.source, reading, kind);
     } else {
-#ifndef COFFERLY_CLI_NO_IMPORT
         unread = ReadCsvSource(import.source, reading, kind);
-#endif
     }
     if (!unread.empty())
         return Fail(io, kind == FaultKind::Damaged ? kExitImportRefused : ExitCodeFor(kind),

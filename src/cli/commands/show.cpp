@@ -1,6 +1,7 @@
 // show: one account's fields, or with -a the texts of the fields asked.
 #include "cli/commands/command_setup.h"
 #include "cli/account_import.h"
+#include "cli/account_totp.h"
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
 
@@ -73,6 +74,15 @@ int ShowFieldsCommand(CommandIo io, const DocumentOptions& options, const std::s
     return FinishOutput(io);
 }
 
+int ShowTotpCode(CommandIo io, const DocumentOptions& options, const std::string& name) {
+    SecretString code;
+    if (int failed = AccountTotpCode(io, options, name, code))
+        return failed;
+    code.push_back('\n');
+    Write(io.out, code);
+    return FinishOutput(io);
+}
+
 } // namespace
 
 void AddShowCommand(CommandSetup& setup) {
@@ -80,13 +90,17 @@ void AddShowCommand(CommandSetup& setup) {
         std::string name;
         bool showPassword = false;
         std::vector<std::string> attributes;
+        bool totp = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* show = setup.app.add_subcommand("show", "one account's fields (the password with "
                                                       "--password)");
     AddDocument(show, setup.document);
     show->add_option("NAME", options->name, "the account name")->required();
-    show->add_flag("--password", options->showPassword, "show the password too");
+    show->add_flag("--password,-s,--show-protected", options->showPassword,
+                   "show the password too");
+    show->add_flag("-t,--totp", options->totp,
+                   "only the current TOTP code of the account's \"TOTP:\" line or otpauth:// URI");
     show->add_option("-a,--attribute", options->attributes,
                      "only this field's text (" + FieldNames() +
                          "), nothing else, for scripts; again for more, one a line");
@@ -94,6 +108,8 @@ void AddShowCommand(CommandSetup& setup) {
                  "given.");
     show->callback([io = setup.io, &document = setup.document, &run = setup.run, options] {
         run = [io, &document, options] {
+            if (options->totp)
+                return ShowTotpCode(io, document, options->name);
             return options->attributes.empty()
                        ? ShowCommand(io, document, options->name, options->showPassword)
                        : ShowFieldsCommand(io, document, options->name, options->attributes);

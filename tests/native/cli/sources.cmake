@@ -1,10 +1,12 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/csv_import_results_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keepassxc_habits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/merge_command_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
@@ -30,7 +32,8 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/import_layouts_test.cpp APPEND PRO
 add_dependencies(native_tests cofferly_cli)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
+                    ${CMAKE_CURRENT_LIST_DIR}/csv_import_results_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
 
 # One document changed on two devices while apart, through two real

@@ -205,7 +205,35 @@ TEST_F(CliCrossCheck, AJsonExportImportsBackExactly) {
     CliResult first = RunCofferlyCli({"export", path, "--format", "json"}, "pass\n");
     CliResult again = RunCofferlyCli({"export", copy, "--format", "json"}, "other\n");
     EXPECT_EQ(again.out, first.out);
-    EXPECT_EQ(RunCofferlyCli({"import", copy, json}, "other\n").code, 2); // no CSV here
+}
+
+TEST_F(CliCrossCheck, EveryCsvLayoutImportsAsOnLinux) {
+    // The results the native companion gives, kept beside the samples.
+    for (const char* layout :
+         {"1password", "bitwarden", "chrome", "firefox", "keepass1", "keepassxc", "lastpass"}) {
+        SCOPED_TRACE(layout);
+        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + layout + ".csv";
+        const std::string path = UseFile(std::string(layout) + ".cfy");
+        CliResult imported = RunCofferlyCli({"import", path, "--new", "--protection", "classic",
+                                             "--replace-unmappable", "--skip-refused", source},
+                                            "pass\n");
+        CliResult exported = RunCofferlyCli({"export", path, "--format", "json"}, "pass\n");
+        std::string result = "exit " + std::to_string(imported.code) + "\n" + imported.out +
+                             imported.err + "---\n" + exported.out;
+        for (const auto& [from, to] : {std::pair{source, "SOURCE"}, std::pair{path, "DOCUMENT"}})
+            for (size_t at = result.find(from); at != std::string::npos;
+                 at = result.find(from, at + strlen(to)))
+                result.replace(at, from.size(), to);
+        FILE* kept =
+            fopen((std::string(COFFERLY_SAMPLES) + "/imported/" + layout + ".txt").c_str(), "rb");
+        ASSERT_NE(kept, nullptr);
+        std::string expected;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, kept)) > 0;)
+            expected.append(buffer, n);
+        fclose(kept);
+        EXPECT_EQ(result, expected);
+    }
 }
 
 // Bitwarden's and Password Safe's files are read here, each found from the
@@ -255,4 +283,7 @@ TEST_F(CliCrossCheck, HelpAndAnUnknownCommandAreOneLineOrTheList) {
     EXPECT_NE(RunCofferlyCli({"search", "--help"}, "").out.find("--all-fields"), std::string::npos);
     CliResult clip = RunCofferlyCli({"clip", "x.cfy", "y"}, "");
     EXPECT_NE(clip.code, 0);
+    // Nothing that only the Linux build has.
+    const std::string help = RunCofferlyCli({"--help"}, "").out;
+    EXPECT_EQ(help.find("xclip"), std::string::npos);
 }

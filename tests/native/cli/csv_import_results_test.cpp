@@ -1,0 +1,50 @@
+// Every committed CSV layout imported by the native companion, against the
+// results kept beside the samples, which the Windows companion must give
+// too (the Wine cross-check reads the same files). With
+// COFFERLY_WRITE_IMPORT_RESULTS=1 the test writes them afresh instead.
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kLayouts[] = {"1password", "bitwarden", "chrome",  "firefox",
+                                    "keepass1",  "keepassxc", "lastpass"};
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+TEST(CsvImportResults, EveryLayoutImportsAsItsKeptResult) {
+    const bool write = getenv("COFFERLY_WRITE_IMPORT_RESULTS") != nullptr;
+    for (const char* layout : kLayouts) {
+        SCOPED_TRACE(layout);
+        TempFolder folder;
+        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + layout + ".csv";
+        const std::string path = folder.Path("a.cfy");
+        CliResult imported = RunCofferlyCli({"import", path, "--new", "--protection", "classic",
+                                             "--replace-unmappable", "--skip-refused", source},
+                                            {"pass"});
+        CliResult exported = RunCofferlyCli({"export", path, "--format", "json"}, {"pass"});
+        std::string result = "exit " + std::to_string(imported.code) + "\n" + imported.out +
+                             imported.err + "---\n" + exported.out;
+        Replace(result, source, "SOURCE");
+        Replace(result, path, "DOCUMENT");
+        const std::string kept = std::string(COFFERLY_SAMPLES) + "/imported/" + layout + ".txt";
+        if (write) {
+            std::ofstream(kept, std::ios::binary) << result;
+            continue;
+        }
+        std::ifstream in(kept, std::ios::binary);
+        std::stringstream expected;
+        expected << in.rdbuf();
+        EXPECT_EQ(result, expected.str());
+    }
+}
