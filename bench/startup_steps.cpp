@@ -4,6 +4,7 @@
 // program's own functions, start-up's and the main window's creation
 // opened up into their calls, then pumps until the window is painted and idle, prints one
 // "STEP name ms" line per step and ends without saving the settings.
+#include "app/document_handover.h"
 #include "app/main_window.h"
 #include "app/program_records.h"
 #include "app/menu_update.h"
@@ -22,7 +23,7 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     StepClock clock;
-    BringRunningInstanceForward();
+    HandOverToRunningInstance("", LoadOpenInRunningWindow() != 0);
     clock.Step("single_instance");
     InitApplication(instance);
     clock.Step("paths_brushes");

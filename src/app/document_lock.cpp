@@ -24,13 +24,23 @@ struct LockState {
     bool sessionLockDue = false;
     int lockedReadOnly = 0;
     DWORD lastUse = 0;
+    POINT cursor = {}; // where the last mouse message over the window found it
     DWORD minuteMs = 60000;
     uint32_t idleMinutes = 0;
 };
 LockState lock;
 
-bool IsUse(UINT message) {
-    switch (message) {
+// A mouse message that finds the cursor where the last one did comes from
+// a window appearing or going under it, not from the user.
+bool CursorMoved(const MSG& message) {
+    if (message.pt.x == lock.cursor.x && message.pt.y == lock.cursor.y)
+        return false;
+    lock.cursor = message.pt;
+    return true;
+}
+
+bool IsUse(const MSG& message) {
+    switch (message.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
@@ -39,6 +49,8 @@ bool IsUse(UINT message) {
     case WM_MOUSEWHEEL:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN: return true;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: return CursorMoved(message);
     default: return false;
     }
 }
@@ -46,6 +58,9 @@ bool IsUse(UINT message) {
 // The caption's buttons and its drag stay usable while locked: closing or
 // moving the window is no use of the document.
 bool OpensDocument(const MSG& message) {
+    // Passing over the window is use, but no request.
+    if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE)
+        return false;
     if (message.message == WM_NCLBUTTONDOWN || message.message == WM_NCRBUTTONDOWN)
         return message.wParam == HTMENU;
     if (message.message == WM_SYSKEYDOWN)
@@ -62,7 +77,7 @@ bool ToMainWindow(HWND target) {
 // is taken for the request to open the document again.
 LRESULT CALLBACK WatchInput(int code, WPARAM removal, LPARAM lParam) {
     auto* message = reinterpret_cast<MSG*>(lParam);
-    if (code == HC_ACTION && removal == PM_REMOVE && IsUse(message->message)) {
+    if (code == HC_ACTION && removal == PM_REMOVE && IsUse(*message)) {
         lock.lastUse = GetTickCount();
         if (lock.locked && ToMainWindow(message->hwnd) && OpensDocument(*message)) {
             message->message = WM_NULL;
@@ -78,12 +93,53 @@ bool WindowFree(HWND window) {
     return IsWindowEnabled(window) && !lock.locking;
 }
 
+// The innermost open dialog of the program: the one that a modal loop has
+// left enabled. Boxes, the sheet and the common dialogs are all of the
+// dialog class; the splash box and tooltips are not.
+HWND InnermostDialog(HWND window) {
+    struct Search {
+        HWND main;
+        HWND found;
+    } search = {window, nullptr};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(window, nullptr),
+        [](HWND candidate, LPARAM context) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            char name[16] = "";
+            GetClassNameA(candidate, name, sizeof name);
+            if (candidate != s->main && IsWindowVisible(candidate) && IsWindowEnabled(candidate) &&
+                lstrcmpA(name, "#32770") == 0) {
+                s->found = candidate;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// An idle lock does not wait for a dialog left open: each tick cancels the
+// innermost one, as its Cancel button would, until the window is free.
+// What a dialog held goes with it; nothing typed into it is kept.
+bool CancelOpenDialog(HWND window) {
+    HWND dialog = InnermostDialog(window);
+    if (!dialog)
+        return false;
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    return true;
+}
+
 void CALLBACK OnLockTimer(HWND window, UINT, UINT_PTR, DWORD tickTime) {
-    if (lock.locked || !WindowFree(window))
+    if (lock.locked || lock.locking)
         return;
     const bool idle =
         lock.idleMinutes && tickTime - lock.lastUse >= lock.idleMinutes * lock.minuteMs;
-    if (!idle && !lock.sessionLockDue)
+    if (idle && !WindowFree(window)) {
+        CancelOpenDialog(window);
+        return;
+    }
+    if (!WindowFree(window) || (!idle && !lock.sessionLockDue))
         return;
     lock.sessionLockDue = false;
     ProgramRecords& program = RecordsOf(window);
@@ -129,6 +185,7 @@ void FollowLockOptions(HWND window, const AppSettings& settings) {
     lock.window = window;
     lock.idleMinutes = settings.LockIdle;
     lock.lastUse = GetTickCount();
+    GetCursorPos(&lock.cursor);
     const bool any = settings.LockIdle || settings.LockOnSessionLock;
     WatchSession(window, settings.LockOnSessionLock != 0);
     WatchInputs(any || lock.locked);

@@ -14,7 +14,9 @@ enum : UINT { WM_UNLOCK_DOCUMENT = WM_APP + 1 };
 
 // At the window's creation and whenever the options change: the idle timer,
 // the watch on the window's input and the session notification, each only
-// while an option asks for it.
+// while an option asks for it. Keys, clicks and the mouse moving over the
+// program's windows are use. Once the idle time has passed, open dialogs of
+// the program are cancelled, innermost first, and the document locks.
 void FollowLockOptions(HWND window, const AppSettings& settings);
 // At the window's end: everything FollowLockOptions started.
 void StopDocumentLock(HWND window);

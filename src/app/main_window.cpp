@@ -5,6 +5,7 @@
 #include "app/account_form.h"
 #include "app/commands.h"
 #include "app/display_timer.h"
+#include "app/document_handover.h"
 #include "app/document_lock.h"
 #include "app/exit_confirmation.h"
 #include "app/form_paint.h"
@@ -212,6 +213,12 @@ LRESULT OnSessionChangeMessage(HWND window, WPARAM event) {
     return 0;
 }
 
+// A second start's document.
+LRESULT OnCopyData(HWND window, const COPYDATASTRUCT* data) {
+    ProgramRecords& program = RecordsOf(window);
+    return OpenHandedDocument(window, data, program.document, program.key, program.settings);
+}
+
 LRESULT OnTrayNotify(HWND window, UINT iconId, UINT mouseMessage) {
     TrayNotify(window, iconId, mouseMessage, OptionsOf(window).TopMost);
     if (mouseMessage == WM_LBUTTONDOWN && IsWindow(window))
@@ -316,6 +323,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_TRAYNOTIFY: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
     case WM_UNLOCK_DOCUMENT: return OnUnlockRequest(window);
     case WM_WTSSESSION_CHANGE: return OnSessionChangeMessage(window, wParam);
+    case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     default:
         if (message == TaskbarCreatedMessage() && message != 0)
             return OnTaskbarCreated(window);

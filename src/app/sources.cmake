@@ -2,6 +2,7 @@ set(COFFERLY_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/handed_path.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/title_text.cpp
 )
@@ -9,6 +10,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/account_form.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_timer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_handover.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_lock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_confirmation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_paint.cpp

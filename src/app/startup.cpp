@@ -31,16 +31,6 @@ void ReleaseGlobal(HGLOBAL& block) {
 
 } // namespace
 
-bool BringRunningInstanceForward() {
-    HWND running = FindWindowA(kMainWindowClass, nullptr);
-    if (!running)
-        return false;
-    ShowWindow(running, SW_SHOWNORMAL); // also brings it back from the tray
-    SetForegroundWindow(running);
-    WarningBeep();
-    return true;
-}
-
 int InitApplication(HINSTANCE instance) {
     SetShellEvents(&ProgramEvents());
     InitCommonControls();

@@ -5,9 +5,6 @@
 struct ProgramRecords;
 struct SettingsRecord;
 
-// When the program already runs, brings that window forward, beeps and
-// returns true: this start then ends.
-bool BringRunningInstanceForward();
 // Fills the application-wide values. Always succeeds.
 int InitApplication(HINSTANCE instance);
 // Settings, accelerators, the splash box and the main window class. Returns

@@ -72,8 +72,6 @@ WindowPosition* GeneralPlace(HWND page) {
     return &PageData<AppSettings>(page).OptionsSheet;
 }
 
-const PageBehaviour kGeneral = {kHelpGeneralPage, FillGeneral, StoreGeneral, GeneralPlace};
-
 // The box is not automatic: the click flips the option itself, and the
 // time-out field is only open while the details are hidden again.
 INT_PTR FlipAlwaysShow(HWND page) {
@@ -92,11 +90,5 @@ INT_PTR OnCommand(HWND page, WPARAM wParam) {
 
 } // namespace
 
-INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
-    case WM_COMMAND: return OnCommand(page, wParam);
-    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kGeneral);
-    default: return FALSE;
-    }
-}
+const PageBehaviour kGeneralPageBehaviour = {kHelpGeneralPage, FillGeneral, StoreGeneral,
+                                             GeneralPlace,     OnCommand,   true};

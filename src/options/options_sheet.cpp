@@ -24,7 +24,7 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     pages[0].dwFlags = PSP_HASHELP;
     pages[0].hInstance = App.instance;
     pages[0].pszTemplate = MAKEINTRESOURCEA(IDD_GENERAL_PAGE);
-    pages[0].pfnDlgProc = GeneralPageProc;
+    pages[0].pfnDlgProc = PageProc<kGeneralPageBehaviour>;
     pages[0].lParam = reinterpret_cast<LPARAM>(&working);
     TemplateBlock printing;
     if (!FillPrintingPage(pages[1], printing, working.PageSetup))
@@ -32,15 +32,15 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     TemplateBlock setup = BuildSetupPage();
     if (!setup)
         return false;
-    pages[2] = IndirectPage(setup, SetupPageProc, &working.ShortcutRequests);
+    pages[2] = IndirectPage(setup, PageProc<kSetupPageBehaviour>, &working.ShortcutRequests);
     TemplateBlock version = BuildVersionPage();
     if (!version)
         return false;
-    pages[3] = IndirectPage(version, VersionPageProc, &working.OptionsSheet);
+    pages[3] = IndirectPage(version, PageProc<kVersionPageBehaviour>, &working.OptionsSheet);
     TemplateBlock security = BuildSecurityPage();
     if (!security)
         return false;
-    pages[4] = IndirectPage(security, SecurityPageProc, &working);
+    pages[4] = IndirectPage(security, PageProc<kSecurityPageBehaviour>, &working);
 
     PROPSHEETHEADERA sheet = {};
     sheet.dwSize = sizeof sheet;

@@ -114,8 +114,6 @@ WindowPosition* SecurityPlace(HWND page) {
     return &PageData<AppSettings>(page).OptionsSheet;
 }
 
-const PageBehaviour kSecurity = {kHelpSecurityPage, FillSecurity, StoreSecurity, SecurityPlace};
-
 INT_PTR OnCommand(HWND page, WPARAM wParam) {
     if (HIWORD(wParam) != BN_CLICKED)
         return FALSE;
@@ -130,17 +128,11 @@ INT_PTR OnCommand(HWND page, WPARAM wParam) {
 
 } // namespace
 
+const PageBehaviour kSecurityPageBehaviour = {kHelpSecurityPage, FillSecurity, StoreSecurity,
+                                              SecurityPlace,     OnCommand,    true};
+
 TemplateBlock BuildSecurityPage() {
     const DialogHeader header = {kPageStyle, 0, 0, 0, kPageWidth, kPageHeight, "Security"};
     return BuildDialogTemplate(header, kSecurityItems,
                                sizeof kSecurityItems / sizeof kSecurityItems[0]);
-}
-
-INT_PTR CALLBACK SecurityPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
-    case WM_COMMAND: return OnCommand(page, wParam);
-    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kSecurity);
-    default: return FALSE;
-    }
 }

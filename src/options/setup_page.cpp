@@ -108,19 +108,12 @@ WindowPosition* SetupPlace(HWND page) {
     return PageData<ShortcutRequests>(page).SheetPosition;
 }
 
-const PageBehaviour kSetup = {kHelpExplorerPage, FillSetup, StoreSetup, SetupPlace};
-
 } // namespace
+
+const PageBehaviour kSetupPageBehaviour = {kHelpExplorerPage, FillSetup, StoreSetup,
+                                           SetupPlace,        nullptr,   true};
 
 TemplateBlock BuildSetupPage() {
     const DialogHeader header = {kPageStyle, 0, 0, 0, kPageWidth, kPageHeight, "Explorer"};
     return BuildDialogTemplate(header, kSetupItems, sizeof kSetupItems / sizeof kSetupItems[0]);
-}
-
-INT_PTR CALLBACK SetupPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
-    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kSetup);
-    default: return FALSE;
-    }
 }

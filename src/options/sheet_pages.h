@@ -7,14 +7,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// Each page's data, as the sheet gives it: the whole working copy unless
+// said otherwise.
+extern const PageBehaviour kGeneralPageBehaviour;
 
 TemplateBlock BuildSetupPage();
-INT_PTR CALLBACK SetupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+extern const PageBehaviour kSetupPageBehaviour; // its data: the shortcut requests
 
 TemplateBlock BuildVersionPage();
-INT_PTR CALLBACK VersionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+extern const PageBehaviour kVersionPageBehaviour; // its data: the sheet's place
 
-// Its data is the whole working copy.
 TemplateBlock BuildSecurityPage();
-INT_PTR CALLBACK SecurityPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+extern const PageBehaviour kSecurityPageBehaviour;

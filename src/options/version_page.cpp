@@ -97,8 +97,6 @@ WindowPosition* VersionPlace(HWND page) {
     return &PageData<WindowPosition>(page);
 }
 
-const PageBehaviour kVersion = {kHelpVersionPage, FillVersion, StoreVersion, VersionPlace};
-
 INT_PTR OnCommand(HWND page, WPARAM wParam) {
     if (LOWORD(wParam) != IDC_WEB_SITE_BUTTON || HIWORD(wParam) != BN_CLICKED)
         return FALSE;
@@ -108,19 +106,13 @@ INT_PTR OnCommand(HWND page, WPARAM wParam) {
 
 } // namespace
 
+const PageBehaviour kVersionPageBehaviour = {kHelpVersionPage, FillVersion, StoreVersion,
+                                             VersionPlace,     OnCommand,   true};
+
 TemplateBlock BuildVersionPage() {
     const DialogHeader header = {kPageStyle, 0, 0, 0, kPageWidth, kPageHeight, "Version"};
     return BuildDialogTemplate(header, kVersionItems,
                                sizeof kVersionItems / sizeof kVersionItems[0]);
-}
-
-INT_PTR CALLBACK VersionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: RememberPageData(page, lParam); return TRUE;
-    case WM_COMMAND: return OnCommand(page, wParam);
-    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<NMHDR*>(lParam), kVersion);
-    default: return FALSE;
-    }
 }
 
 int VisitWebSite(HWND window) {

@@ -143,7 +143,9 @@ WindowPosition* SheetPlace(HWND page) {
     return SetupOf(page).SheetPosition;
 }
 
-const PageBehaviour kPrinting = {kHelpPrintingPage, FillPage, ValidateAndStore, SheetPlace};
+// The dialog manager leaves the focus to the sheet.
+const PageBehaviour kPrinting = {kHelpPrintingPage, FillPage, ValidateAndStore,
+                                 SheetPlace,        nullptr,  false};
 
 } // namespace
 
@@ -156,15 +158,6 @@ int FillPrintingPage(PROPSHEETPAGEA& page, TemplateBlock& block, PageSetup& setu
     block = PrintingPageTemplate();
     if (!block)
         return 0;
-    page = IndirectPage(block, PrintingPageProc, &setup);
+    page = IndirectPage(block, PageProc<kPrinting>, &setup);
     return 1;
-}
-
-INT_PTR CALLBACK PrintingPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    switch (message) {
-    // The dialog manager leaves the focus to the sheet.
-    case WM_INITDIALOG: RememberPageData(page, lParam); return FALSE;
-    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<const NMHDR*>(lParam), kPrinting);
-    }
-    return FALSE;
 }

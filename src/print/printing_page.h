@@ -16,5 +16,3 @@ TemplateBlock PrintingPageTemplate();
 // working copy) with a Help button. The sheet keeps block until it closes.
 // Returns 1, or 0 when the template cannot be had.
 int FillPrintingPage(PROPSHEETPAGEA& page, TemplateBlock& block, PageSetup& setup);
-
-INT_PTR CALLBACK PrintingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

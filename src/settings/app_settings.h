@@ -64,6 +64,9 @@ struct AppSettings {
     // The code page of classic documents (and protected ones of version
     // 4.0) that an older release wrote; the system's own unless set.
     uint32_t LegacyCodePage;
+    // A second start hands its document to the running window instead of
+    // only bringing it forward.
+    int OpenInRunningWindow;
 };
 
 struct DialogPositions {

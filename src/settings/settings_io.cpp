@@ -77,6 +77,7 @@ const ValueRow kOptionRows[] = {
     VALUE_ROW(AppSettings, Flag, HideOnMinimize, "HideOnMinimize", 0, 17),
     VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 18),
     VALUE_ROW(AppSettings, Number, LegacyCodePage, "LegacyCodePage", 0, 19),
+    VALUE_ROW(AppSettings, Flag, OpenInRunningWindow, "OpenInRunningWindow", 0, 20),
 };
 
 const ValueRow kPageSetupRows[] = {
@@ -221,6 +222,15 @@ void LoadPrinterFont(PrinterFont& font) {
 
 void SavePrinterFont(const PrinterFont& font) {
     SaveRows(kPrinterFontKey, kPrinterFontRows, RowCount(kPrinterFontRows), font);
+}
+
+int LoadOpenInRunningWindow() {
+    AppSettings settings = {};
+    for (const ValueRow& row : kOptionRows) {
+        if (row.offset == offsetof(AppSettings, OpenInRunningWindow))
+            LoadRow(kOptions, row, reinterpret_cast<unsigned char*>(&settings));
+    }
+    return settings.OpenInRunningWindow;
 }
 
 int LoadSettings(SettingsRecord& record) {

@@ -8,6 +8,9 @@
 // switch. On a first run (no settings yet) the windows are centred and
 // everything is saved at once. Returns 1.
 int LoadSettings(SettingsRecord& settings);
+// The one option a second start needs before it knows whether it runs:
+// read alone, nothing else loaded and nothing saved.
+int LoadOpenInRunningWindow();
 // Renews the shell registration, then writes everything back. Returns 1.
 int SaveSettings(const SettingsRecord& settings);
 

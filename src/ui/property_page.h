@@ -28,6 +28,11 @@ struct PageBehaviour {
     // The sheet's remembered place, reached through the page data; null
     // leaves the sheet's place alone.
     WindowPosition* (*place)(HWND page);
+    // The page's own buttons (WM_COMMAND); null when it has none.
+    INT_PTR (*command)(HWND page, WPARAM wParam);
+    // Whether the dialog manager gives the first control the focus, or
+    // leaves it to the sheet.
+    bool focusFirst;
 };
 
 // WM_INITDIALOG of a page: keeps the page data the sheet was given.
@@ -39,6 +44,18 @@ template <typename Data> Data& PageData(HWND page) {
 // apply store (recording the sheet's place) or refuse, help opens the
 // page's topic.
 INT_PTR OnPageNotify(HWND page, const NMHDR& header, const PageBehaviour& behaviour);
+
+// The one page procedure of every page: PageProc<kSomePage> is the page's
+// DLGPROC, and what differs between pages is in its behaviour.
+template <const PageBehaviour& behaviour>
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: RememberPageData(page, lParam); return behaviour.focusFirst;
+    case WM_COMMAND: return behaviour.command ? behaviour.command(page, wParam) : FALSE;
+    case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<const NMHDR*>(lParam), behaviour);
+    default: return FALSE;
+    }
+}
 
 // Moves the page's sheet (size unchanged, shown) to the remembered top-left
 // corner, kept at least kPlaceMargin pixels inside the right and bottom

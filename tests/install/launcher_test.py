@@ -226,7 +226,8 @@ class Launcher(unittest.TestCase):
     def test_the_first_run_in_the_users_prefix_turns_on_the_safe_settings_once(self):
         self.launch()
         self.assertEqual(self.options(self.default_prefix),
-                         {"StrongProtection": "1", "ClipboardClear": "30"})
+                         {"StrongProtection": "1", "ClipboardClear": "30",
+                          "OpenInRunningWindow": "1"})
         self.assertTrue(all("Cofferly for Windows 95/NT\\Options" in call
                             for call in self.reg_calls()), self.reg_calls())
         # Once: a setting the user changes afterwards is not set again.
@@ -241,7 +242,8 @@ class Launcher(unittest.TestCase):
             f.write("ClipboardClear=0\n")
         self.launch()
         self.assertEqual(self.options(self.default_prefix),
-                         {"ClipboardClear": "0", "StrongProtection": "1"})
+                         {"ClipboardClear": "0", "StrongProtection": "1",
+                          "OpenInRunningWindow": "1"})
         prefix = ready_prefix(os.path.join(SCRATCH, "session-prefix"), user=False)
         os.remove(self.log + ".reg")
         self.launch(env=dict(self.env, COFFERLY_PREFIX=prefix))

@@ -115,9 +115,10 @@ link_profile_folder() { # PROFILE NAME TARGET
 
 # The settings an installed copy starts with, in the user's own prefix only,
 # once, and only where the user has chosen nothing: documents protected by
-# their password and a copied password cleared after 30 seconds. The
-# program's own defaults stay as they are.
-first_run_settings=(StrongProtection 1 ClipboardClear 30)
+# their password, a copied password cleared after 30 seconds, and a
+# document opened from the menu or the file manager while the program runs
+# opened in its window. The program's own defaults stay as they are.
+first_run_settings=(StrongProtection 1 ClipboardClear 30 OpenInRunningWindow 1)
 apply_first_run_settings() {
     local key='HKCU\Software\Orvane\Cofferly for Windows 95/NT\Options'
     set -- "${first_run_settings[@]}"

@@ -4,6 +4,7 @@
 #include "app/document_lock.h"
 #include "app/program_records.h"
 #include "document/account_document.h"
+#include "document/store/cipher.h"
 #include "resources/resource_ids.h"
 #include "wine/document/file_commands_fixture.h"
 
@@ -145,6 +146,84 @@ TEST_F(SecurityOptionsTest, ALockWaitsForAnOpenDialogAndNothingLocksWithTheOptio
     EnableWindow(window_, TRUE);
     Pump(200);
     ExpectLocked();
+}
+
+// An idle lock does not wait for a dialog left open: the dialog is
+// cancelled, and nothing typed into it is kept.
+TEST_F(SecurityOptionsTest, AnIdleLockCancelsTheOpenDialogsAndKeepsNothingTypedInThem) {
+    SetIdleLockMinute(600);
+    AppSettings options = Options();
+    options.LockIdle = 1;
+    options.AutoSave = 1;
+    struct Case {
+        const char* name;
+        unsigned command;
+        const char* caption;
+        int field; // typed into and left open; 0 for none
+    } cases[] = {
+        {"the account editor", IDM_EDIT_ACCOUNT, " Edit Account Information",
+         IDC_EDITOR_ACCOUNT_NAME},
+        {"the password dialog", IDM_FILE_PASSWORD, "Change Document Access Password", 101},
+        {"the Options sheet", IDM_OPTIONS, " Cofferly Options", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenChanged(options);
+        const std::string name = Document.Records[0].AccountName;
+        if (c.command == IDM_FILE_PASSWORD)
+            Command(IDM_SAVE); // a changed document's password is not changed
+        Select(1);
+        bool shown = false;
+        driver_.Expect(c.caption, [&](DialogView& dialog) {
+            shown = true;
+            if (c.field)
+                dialog.SetText(c.field, "typed, never kept");
+        });
+        const DWORD start = GetTickCount();
+        Command(c.command);
+        EXPECT_TRUE(shown);
+        EXPECT_LT(GetTickCount() - start, 3000u) << "cancelled, not by the test's watchdog";
+        Pump(100);
+        ExpectLocked();
+        EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("pw"));
+
+        ExpectEnterPassword("pw");
+        Use();
+        driver_.Pump(3000);
+        driver_.Finish();
+        ExpectOpenAgain();
+        EXPECT_EQ(Document.Records[0].AccountName, name);
+    }
+}
+
+// Moving the mouse over the window is use; a cursor left where it is, or
+// moving while locked, asks nothing.
+TEST_F(SecurityOptionsTest, MovingTheMouseOverTheWindowIsUseButOpensNothingWhileLocked) {
+    SetIdleLockMinute(600);
+    AppSettings options = Options();
+    options.LockIdle = 1;
+    options.AutoSave = 1;
+    OpenChanged(options);
+    SetForegroundWindow(window_);
+    RECT area;
+    GetWindowRect(window_, &area);
+    area.top += 60; // below the caption, the menu and the toolbar
+    for (int i = 0; i < 12; ++i) {
+        SetCursorPos(area.left + 5 + (i % 2) * 10, area.top + 5);
+        Pump(100);
+    }
+    EXPECT_EQ(Document.Loaded, 1) << "kept open by the moves";
+
+    DWORD start = GetTickCount();
+    while (Document.Loaded && GetTickCount() - start < 3000)
+        Pump(50);
+    ExpectLocked();
+    for (int i = 0; i < 4; ++i) {
+        SetCursorPos(area.left + 5 + (i % 2) * 10, area.top + 5);
+        Pump(100);
+    }
+    EXPECT_FALSE(FindWindowA(nullptr, "Document Access Password"));
+    EXPECT_TRUE(DocumentLocked());
 }
 
 TEST_F(SecurityOptionsTest, MinimisingOrGoingToTheTrayHidesTheShownAccountWhenAsked) {

@@ -184,6 +184,56 @@ void WriteAccounts(const std::string& path) {
     ASSERT_TRUE(WriteDocument(nullptr, document, ProgramKey, places));
 }
 
+// The option the started instances read, in the real settings root, for
+// as long as this lives; removed afterwards, after the instances have saved.
+class RunningWindowOption {
+  public:
+    explicit RunningWindowOption(DWORD value) {
+        key_ = std::string(kDefaultSettingsRoot) + "\\Options";
+        RegSetKeyValueA(HKEY_CURRENT_USER, key_.c_str(), kName, REG_DWORD, &value, sizeof value);
+    }
+    ~RunningWindowOption() { RegDeleteKeyValueA(HKEY_CURRENT_USER, key_.c_str(), kName); }
+    RunningWindowOption(const RunningWindowOption&) = delete;
+    RunningWindowOption& operator=(const RunningWindowOption&) = delete;
+
+  private:
+    static constexpr const char* kName = "OpenInRunningWindow";
+    std::string key_;
+};
+
+// Answers the next access password prompt; returns the process that asked,
+// or 0 when none came.
+DWORD AnswerPasswordPrompt() {
+    // Shown only once its initialisation, which empties the field, is over.
+    HWND prompt = WaitFor(
+        [] {
+            HWND w = FindWindowA(nullptr, kPromptCaption);
+            return w && IsWindowVisible(w) ? w : nullptr;
+        },
+        20000);
+    if (!prompt)
+        return 0;
+    SendMessageA(GetDlgItem(prompt, kPasswordEdit), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(kPassword));
+    char typed[64] = "";
+    SendMessageA(GetDlgItem(prompt, kPasswordEdit), WM_GETTEXT, sizeof typed,
+                 reinterpret_cast<LPARAM>(typed));
+    EXPECT_STREQ(typed, kPassword);
+    const DWORD id = ProcessOf(prompt);
+    PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(prompt, IDOK)));
+    return id;
+}
+
+HWND WaitForTitle(const std::string& title) {
+    return WaitFor(
+        [&title] {
+            HWND w = FindWindowA("CofferlyAppClass", nullptr);
+            return w && IsWindowVisible(w) && WindowText(w) == title ? w : nullptr;
+        },
+        20000);
+}
+
 } // namespace
 
 TEST(ShellOpen, OpeningADocumentStartsTheProgramWithItAndASecondOpenHandsOver) {
@@ -196,35 +246,15 @@ TEST(ShellOpen, OpeningADocumentStartsTheProgramWithItAndASecondOpenHandsOver) {
     ASSERT_NO_FATAL_FAILURE(WriteAccounts(other));
     RegisterProgram(FullProgramPath());
 
+    RunningWindowOption option(0);
     StartedPrograms programs;
     RunStart("\"" + document + "\"", false);
-    // Shown only once its initialisation, which empties the field, is over.
-    HWND prompt = WaitFor(
-        [] {
-            HWND w = FindWindowA(nullptr, kPromptCaption);
-            return w && IsWindowVisible(w) ? w : nullptr;
-        },
-        20000);
-    ASSERT_TRUE(prompt) << "the program did not ask for the document's password";
-    const DWORD programId = ProcessOf(prompt);
+    const DWORD programId = AnswerPasswordPrompt();
+    ASSERT_NE(programId, 0u) << "the program did not ask for the document's password";
     EXPECT_NE(programId, GetCurrentProcessId());
-    SendMessageA(GetDlgItem(prompt, kPasswordEdit), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(kPassword));
-    char typed[64] = "";
-    SendMessageA(GetDlgItem(prompt, kPasswordEdit), WM_GETTEXT, sizeof typed,
-                 reinterpret_cast<LPARAM>(typed));
-    ASSERT_STREQ(typed, kPassword);
-    PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(prompt, IDOK)));
 
     // The title names the document that came on the command line.
-    HWND main = WaitFor(
-        [] {
-            HWND w = FindWindowA("CofferlyAppClass", nullptr);
-            return w && IsWindowVisible(w) && WindowText(w) == "Home Accounts - Cofferly" ? w
-                                                                                          : nullptr;
-        },
-        20000);
+    HWND main = WaitForTitle("Home Accounts - Cofferly");
     ASSERT_TRUE(main) << "open: " << WindowsOf(programId);
 
     ShowWindow(main, SW_MINIMIZE);
@@ -232,7 +262,44 @@ TEST(ShellOpen, OpeningADocumentStartsTheProgramWithItAndASecondOpenHandsOver) {
     EXPECT_EQ(RunStart("\"" + other + "\"", true), 0u) << "the second instance's exit code";
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_FALSE(IsIconic(main)) << "the running instance is shown normally again";
+    Pump(200);
+    EXPECT_FALSE(FindWindowA(nullptr, kPromptCaption)) << "the second path is not opened";
     EXPECT_EQ(WindowText(main), "Home Accounts - Cofferly") << "the second path is ignored";
     EXPECT_EQ(CountMainWindows(), 1);
     EXPECT_EQ(ProgramProcesses().count(programId), 1u) << "the first instance runs on";
+}
+
+TEST(ShellOpen, WithOpenInRunningWindowASecondOpenOpensItsDocumentInTheRunningWindow) {
+    ASSERT_EQ(CountMainWindows(), 0) << "another instance would take the start over";
+    TempFolder folder;
+    const std::string document = folder.File("Home Accounts.cfy");
+    const std::string other = folder.File("Other Accounts.cfy");
+    ASSERT_NO_FATAL_FAILURE(WriteAccounts(document));
+    ASSERT_NO_FATAL_FAILURE(WriteAccounts(other));
+    RegisterProgram(FullProgramPath());
+
+    RunningWindowOption option(1);
+    StartedPrograms programs;
+    RunStart("\"" + document + "\"", false);
+    const DWORD programId = AnswerPasswordPrompt();
+    ASSERT_NE(programId, 0u) << "the program did not ask for the document's password";
+    HWND main = WaitForTitle("Home Accounts - Cofferly");
+    ASSERT_TRUE(main) << "open: " << WindowsOf(programId);
+
+    ShowWindow(main, SW_MINIMIZE);
+    // The second start ends once the path is taken, before the password is asked.
+    EXPECT_EQ(RunStart("\"" + other + "\"", true), 0u) << "the second instance's exit code";
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_EQ(AnswerPasswordPrompt(), programId) << "the running instance asks";
+    EXPECT_TRUE(WaitForTitle("Other Accounts - Cofferly")) << "open: " << WindowsOf(programId);
+
+    // A start without a path changes nothing.
+    DWORD exitCode = 99;
+    ASSERT_TRUE(RunPumping("\"" + FullProgramPath() + "\"", 20000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    Pump(200);
+    EXPECT_FALSE(FindWindowA(nullptr, kPromptCaption));
+    EXPECT_EQ(WindowText(main), "Other Accounts - Cofferly");
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_EQ(ProgramProcesses().count(programId), 1u);
 }

@@ -103,6 +103,7 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
         {"Options", "StrongProtection", 0},
         // The system's own code page, which is 1252 in the test prefix.
         {"Options", "LegacyCodePage", 1252},
+        {"Options", "OpenInRunningWindow", 0},
     };
     const Expected pageSetup[] = {
         {"Options\\PageSetup", "TopMargin", 750},  {"Options\\PageSetup", "BottomMargin", 750},
@@ -131,7 +132,7 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     for (const Expected& e : font)
         ExpectStored(e);
     // Nothing else: CommandLineFile and the shortcut requests are never stored.
-    EXPECT_EQ(ValueCount("Options"), 20u);
+    EXPECT_EQ(ValueCount("Options"), 21u);
     EXPECT_EQ(ValueCount("Options\\PageSetup"), 11u);
     EXPECT_EQ(ValueCount("Font\\Printer"), 15u);
 
@@ -160,6 +161,19 @@ TEST_F(SettingsIo, StrongProtectionIsOffUnlessStoredAndAnyNonZeroValueReadsAsOn)
         StoreDword("Options", "StrongProtection", stored);
         EXPECT_EQ(Loaded().StrongProtection, loaded) << stored;
     }
+}
+
+// A second start reads this one option alone, as loading reads it.
+TEST_F(SettingsIo, OpenInRunningWindowIsOffUnlessStoredAndReadsAloneAsLoadingReadsIt) {
+    NotFirstRun();
+    EXPECT_EQ(LoadOpenInRunningWindow(), 0);
+    EXPECT_EQ(Loaded().OpenInRunningWindow, 0);
+    for (const auto& [stored, loaded] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{5u, 1}}) {
+        StoreDword("Options", "OpenInRunningWindow", stored);
+        EXPECT_EQ(LoadOpenInRunningWindow(), loaded) << stored;
+        EXPECT_EQ(Loaded().OpenInRunningWindow, loaded) << stored;
+    }
+    EXPECT_FALSE(QueryStored("Options", "TimeOut").found) << "reading alone writes nothing";
 }
 
 TEST_F(SettingsIo, ALaterRunOnlyReads) {
