@@ -107,10 +107,17 @@ int CreateToolBar(HWND window, const FormLayout& layout, HBITMAP images, const M
     }
     HINSTANCE from = images ? nullptr : App.instance;
     const UINT_PTR bitmap = images ? reinterpret_cast<UINT_PTR>(images) : IDB_TOOLBAR;
+    // CreateToolbarEx takes a button size as the images' size (as Windows
+    // always has), so the buttons are sized once the toolbar exists.
     HWND toolbar = CreateToolbarEx(
         window, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP, IDC_TOOLBAR,
-        imageCount, from, bitmap, buttons, count, layout.toolbarButtonWidth,
-        layout.toolbarButtonHeight, layout.toolbarImage, layout.toolbarImage, sizeof(TBBUTTON));
+        imageCount, from, bitmap, buttons, count, 0, 0, layout.toolbarImage, layout.toolbarImage,
+        sizeof(TBBUTTON));
+    if (toolbar && layout.toolbarButtonWidth) {
+        SendMessageA(toolbar, TB_SETBUTTONSIZE, 0,
+                     MAKELPARAM(layout.toolbarButtonWidth, layout.toolbarButtonHeight));
+        SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+    }
     if (!toolbar)
         return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, IDC_TOOLBAR,
                         static_cast<int>(GetLastError()));

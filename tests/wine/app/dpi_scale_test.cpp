@@ -125,8 +125,14 @@ TEST_F(MainWindowTest, DISABLED_LaidOutAt144Dpi) {
     EXPECT_EQ(comments.bottom - comments.top, 120);
 
     const LRESULT buttons = SendMessageA(Item(IDC_TOOLBAR), TB_GETBUTTONSIZE, 0, 0);
-    EXPECT_GE(LOWORD(buttons), 24 + 7);
-    EXPECT_GE(HIWORD(buttons), 24 + 6);
+    HIMAGELIST images =
+        reinterpret_cast<HIMAGELIST>(SendMessageA(Item(IDC_TOOLBAR), TB_GETIMAGELIST, 0, 0));
+    int imageWidth = 0, imageHeight = 0;
+    ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+    EXPECT_EQ(imageWidth, 24);
+    EXPECT_EQ(imageHeight, 24);
+    EXPECT_EQ(LOWORD(buttons), 35);
+    EXPECT_EQ(HIWORD(buttons), 33);
 
     // Every text of the form in its own font, the face of the stock font at
     // the DPI's 8 points, inside its control.
