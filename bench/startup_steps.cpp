@@ -5,6 +5,7 @@
 // opened up into their calls, then pumps until the window is painted and idle, prints one
 // "STEP name ms" line per step and ends without saving the settings.
 #include "app/document_handover.h"
+#include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/program_records.h"
 #include "app/menu_update.h"
@@ -16,6 +17,7 @@
 #include "settings/settings_root.h"
 #include "win/app_values.h"
 #include "win/placement_rules.h"
+#include "win/window_dpi.h"
 
 #include "startup_steps.h"
 
@@ -33,15 +35,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     clock.Step("settings");
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     clock.Step("accelerators");
-    if (!RegisterSplash(App.instance))
+    if (!RegisterSplash(App.instance, SystemDpi()))
         return 1;
     clock.Step("splash_shown");
     if (!RegisterMainWindowClass() || !ParseCommandLine("", Program))
         return 1;
     clock.Step("main_class");
     const AppSettings& settings = Program.settings.options;
+    const FormLayout layout = LayoutForm(SystemDpi());
     OuterSize size =
-        MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
+        MainWindowOuterSize(layout.clientWidth, layout.clientHeight,
+                            GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
     HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
                                   "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -1,5 +1,6 @@
 #include "app/form_paint.h"
 
+#include "app/form_layout.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -8,26 +9,17 @@
 
 namespace {
 
-// A solid pen of one system colour selected for one stroke, then deleted.
-class SelectedPen {
-  public:
-    SelectedPen(HDC dc, int sysColour)
-        : pen_(CreatePen(PS_SOLID, 0, GetSysColor(sysColour))), selected_(dc, pen_.get()) {}
+// In the order of the layout's icons.
+const unsigned kFormIcons[kFormIconCount] = {IDI_CARD_INDEX, IDI_PEOPLE, IDI_KEYS, IDI_GLOBE,
+                                             IDI_KEYBOARD};
 
-  private:
-    GdiObject<HPEN> pen_;
-    Selection selected_;
-};
-
-struct FormIcon {
-    unsigned id;
-    POINT at;
-};
-
-const FormIcon kFormIcons[] = {
-    {IDI_CARD_INDEX, {15, 45}}, {IDI_PEOPLE, {15, 90}},    {IDI_KEYS, {15, 130}},
-    {IDI_GLOBE, {15, 168}},     {IDI_KEYBOARD, {15, 210}},
-};
+// Strokes as filled rectangles, so that they thicken with the DPI; one pixel
+// thick, they cover the pixels a pen's line covered.
+void FillWithColour(HDC dc, RECT area, int sysColour) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(GetSysColor(sysColour)));
+    if (brush)
+        FillRect(dc, &area, brush.get());
+}
 
 bool IsControlColourMessage(UINT message) {
     return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ||
@@ -45,7 +37,7 @@ HBRUSH AlignedBrush(HBRUSH brush, HWND window, HDC dc) {
 
 } // namespace
 
-void PaintForm(HWND window) {
+void PaintForm(HWND window, const FormLayout& layout) {
     PaintScope paint(window);
     SetBkColor(paint.get(), GetSysColor(COLOR_BTNFACE));
     SetBkMode(paint.get(), OPAQUE);
@@ -56,33 +48,28 @@ void PaintForm(HWND window) {
     if (toolbar && IsWindowVisible(toolbar)) {
         RECT bar;
         GetClientRect(toolbar, &bar);
-        const RECT line = {bar.left, bar.bottom + 1, bar.right + 1, bar.bottom + 4};
+        const int top = bar.bottom + layout.lineTop;
+        const int thickness = layout.lineThickness;
+        const RECT line = {bar.left, top - 1, bar.right + thickness, top + 2 * thickness};
         // Drawn outside the update region so that the line is always whole.
         if (RectVisible(paint.get(), &line)) {
             WindowDC whole(window);
             if (whole.get())
-                DrawEtchedLine(whole.get(), bar.left, bar.bottom + 2, bar.right);
+                DrawEtchedLine(whole.get(), bar.left, top, bar.right, thickness);
         }
     }
-    const int iconWidth = GetSystemMetrics(SM_CXICON);
-    const int iconHeight = GetSystemMetrics(SM_CYICON);
-    for (const FormIcon& icon : kFormIcons) {
-        const RECT area = {icon.at.x, icon.at.y, icon.at.x + iconWidth, icon.at.y + iconHeight};
+    for (int i = 0; i < kFormIconCount; ++i) {
+        const LayoutRect& at = layout.icons[i];
+        const RECT area = {at.x, at.y, at.x + at.width, at.y + at.height};
         if (RectVisible(paint.get(), &area))
-            Draw_Icon(paint.get(), icon.id, icon.at);
+            Draw_Icon(paint.get(), kFormIcons[i], POINT{at.x, at.y}, at.width);
     }
 }
 
-void DrawEtchedLine(HDC dc, int left, int y, int right) {
-    {
-        SelectedPen shadow(dc, COLOR_BTNSHADOW);
-        MoveToEx(dc, left, y, nullptr);
-        LineTo(dc, right, y);
-    }
-    SelectedPen highlight(dc, COLOR_BTNHIGHLIGHT);
-    MoveToEx(dc, left, y + 1, nullptr);
-    LineTo(dc, right, y + 1);
-    LineTo(dc, right, y - 1);
+void DrawEtchedLine(HDC dc, int left, int y, int right, int thickness) {
+    FillWithColour(dc, RECT{left, y, right, y + thickness}, COLOR_BTNSHADOW);
+    FillWithColour(dc, RECT{left, y + thickness, right, y + 2 * thickness}, COLOR_BTNHIGHLIGHT);
+    FillWithColour(dc, RECT{right, y, right + thickness, y + 2 * thickness}, COLOR_BTNHIGHLIGHT);
 }
 
 namespace {
@@ -91,30 +78,39 @@ namespace {
 // once, not at every repaint.
 struct LoadedIcon {
     unsigned id;
+    int side;
     HICON icon;
     bool reported;
 };
 LoadedIcon loadedIcons[16];
 size_t loadedCount = 0;
 
-LoadedIcon* FindLoaded(unsigned iconId) {
+LoadedIcon* FindLoaded(unsigned iconId, int side) {
     for (size_t i = 0; i < loadedCount; ++i) {
-        if (loadedIcons[i].id == iconId)
+        if (loadedIcons[i].id == iconId && loadedIcons[i].side == side)
             return &loadedIcons[i];
     }
     if (loadedCount == sizeof loadedIcons / sizeof loadedIcons[0])
         return nullptr;
-    loadedIcons[loadedCount] = {iconId, nullptr, false};
+    loadedIcons[loadedCount] = {iconId, side, nullptr, false};
     return &loadedIcons[loadedCount++];
 }
 
-// A resource icon loaded this way is shared and owned by the system, so
-// there is nothing to destroy afterwards.
-HICON LoadFormIcon(unsigned iconId) {
-    LoadedIcon* entry = FindLoaded(iconId);
+// At the system's icon size the icon is shared and owned by the system.
+// Another size is the icon's own, kept as long as the process: there are a
+// few of them, one per DPI the window has been at.
+HICON LoadSizedIcon(unsigned iconId, int side) {
+    if (side == GetSystemMetrics(SM_CXICON))
+        return LoadIconA(App.instance, MAKEINTRESOURCEA(iconId));
+    return static_cast<HICON>(
+        LoadImageA(App.instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, side, side, 0));
+}
+
+HICON LoadFormIcon(unsigned iconId, int side) {
+    LoadedIcon* entry = FindLoaded(iconId, side);
     if (entry && entry->icon)
         return entry->icon;
-    HICON icon = LoadIconA(App.instance, MAKEINTRESOURCEA(iconId));
+    HICON icon = LoadSizedIcon(iconId, side);
     if (!icon) {
         DWORD error = GetLastError();
         if (!entry || !entry->reported)
@@ -130,14 +126,16 @@ HICON LoadFormIcon(unsigned iconId) {
 
 } // namespace
 
-int Draw_Icon(HDC dc, unsigned iconId, POINT point) {
-    HICON icon = LoadFormIcon(iconId);
+int Draw_Icon(HDC dc, unsigned iconId, POINT point, int side) {
+    HICON icon = LoadFormIcon(iconId, side);
     if (!icon)
         return 0;
     int previous = SetMapMode(dc, MM_TEXT);
     if (!previous)
         return NoticeBox(kMsgMapModeFailed, "Draw_Icon", static_cast<int>(GetLastError()));
-    BOOL drawn = DrawIcon(dc, point.x, point.y, icon);
+    BOOL drawn = side == GetSystemMetrics(SM_CXICON)
+                     ? DrawIcon(dc, point.x, point.y, icon)
+                     : DrawIconEx(dc, point.x, point.y, icon, side, side, 0, nullptr, DI_NORMAL);
     DWORD error = GetLastError();
     SetMapMode(dc, previous);
     if (!drawn)

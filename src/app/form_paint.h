@@ -3,11 +3,16 @@
 #pragma once
 #include <windows.h>
 
-void PaintForm(HWND window);
-// A sunken horizontal line: shadow at y, highlight at y + 1.
-void DrawEtchedLine(HDC dc, int left, int y, int right);
-// Returns 1, or 0 after a notice naming the failing call.
-int Draw_Icon(HDC dc, unsigned iconId, POINT point);
+struct FormLayout;
+
+void PaintForm(HWND window, const FormLayout& layout);
+// A sunken horizontal line of two strokes thickness high: shadow from y,
+// highlight below it and up its right end.
+void DrawEtchedLine(HDC dc, int left, int y, int right, int thickness);
+// The icon side pixels square (the system's icon size, or the nearest image
+// the icon has, resampled). Returns 1, or 0 after a notice naming the
+// failing call.
+int Draw_Icon(HDC dc, unsigned iconId, POINT point, int side);
 
 // Answers WM_CTLCOLOR*: the list and fields on the window colour, or on the
 // button face of the form. Other messages get no brush.

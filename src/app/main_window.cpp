@@ -8,7 +8,9 @@
 #include "app/document_handover.h"
 #include "app/document_lock.h"
 #include "app/exit_confirmation.h"
+#include "app/form_layout.h"
 #include "app/form_paint.h"
+#include "app/main_window_scale.h"
 #include "app/menu_update.h"
 #include "app/program_records.h"
 #include "app/splash.h"
@@ -27,6 +29,7 @@
 #include "win/file_checks.h"
 #include "win/handles.h"
 #include "win/text_ops.h"
+#include "win/window_dpi.h"
 #include "win/window_services.h"
 
 const char kMainWindowClass[] = "CofferlyAppClass";
@@ -140,7 +143,10 @@ int CreateMainWindowParts(HWND window, ProgramRecords& program) {
     if (settings.TaskTray)
         TrayIconAdd(window, "Cofferly");
     const MenuStates first = CurrentMenuStates(window, document, settings);
-    if (!CreateToolBar(window, &first) || !CreateForm(window, program.form) ||
+    MakeWindowScale(program.scale, WindowDpi(window));
+    const FormLayout layout = LayoutForm(program.scale.dpi);
+    if (!CreateToolBar(window, layout, program.scale.toolbarImages.get(), &first) ||
+        !CreateForm(window, program.form, layout, program.scale.font.get()) ||
         !StartDisplayTimer(window))
         return 0;
     OpenStartDocument(window, document, program.key, settings);
@@ -281,6 +287,19 @@ LRESULT OnCommand(HWND window, WPARAM word, HWND control) {
     return 0;
 }
 
+LRESULT OnPaint(HWND window) {
+    PaintForm(window, LayoutForm(RecordsOf(window).scale.dpi));
+    return 0;
+}
+
+// Moved to a monitor of another DPI (Windows 10 1703 and later): laid out
+// again at it, in the rectangle Windows chose.
+LRESULT OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested) {
+    RescaleMainWindow(window, RecordsOf(window), HIWORD(dpis), *suggested);
+    UpdateMenus(window, RecordsOf(window).document, OptionsOf(window));
+    return 0;
+}
+
 LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
     if (GetDlgCtrlID(control) == -1)
         return 0; // captions keep the default colours
@@ -306,7 +325,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: return OnSize(window, wParam);
     case WM_SETFOCUS: return OnSetFocus(window);
-    case WM_PAINT: PaintForm(window); return 0;
+    case WM_PAINT: return OnPaint(window);
+    case WM_DPICHANGED: return OnDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));
     case WM_CLOSE: return OnClose(window);
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_ENDSESSION: return OnEndSession(window, static_cast<BOOL>(wParam));

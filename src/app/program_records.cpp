@@ -7,4 +7,4 @@
 AccountDocument Document;
 SettingsRecord ProgramSettings;
 DocumentKey ProgramKey(SystemRandomBytes, nullptr);
-ProgramRecords Program = {Document, ProgramSettings, ProgramKey};
+ProgramRecords Program = {Document, ProgramSettings, ProgramKey, {}, {}};

@@ -4,6 +4,7 @@
 #pragma once
 #include "accounts/account_list.h"
 #include "settings/settings_record.h"
+#include "win/handles.h"
 
 struct AccountDocument;
 class DocumentKey;
@@ -14,6 +15,15 @@ extern SettingsRecord ProgramSettings;
 // The open document's key, wiped at its close and at exit.
 extern DocumentKey ProgramKey;
 
+// The DPI the main window is laid out at, and what is made for it: the
+// form's font and the toolbar's images. Neither at 96 DPI, where the
+// controls keep the stock font and the toolbar its bitmap.
+struct WindowScale {
+    int dpi = 96;
+    GdiObject<HFONT> font;
+    GdiObject<HBITMAP> toolbarImages;
+};
+
 // What the main window works on, given to it at its creation.
 struct ProgramRecords {
     AccountDocument& document;
@@ -21,6 +31,7 @@ struct ProgramRecords {
     DocumentKey& key;
     // The main window's form, filled in as the window makes it.
     AccountForm form = {};
+    WindowScale scale;
 };
 
 // Document, ProgramSettings and ProgramKey.

@@ -3,6 +3,7 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/handed_path.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/form_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/title_text.cpp
 )
@@ -15,6 +16,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/exit_confirmation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/form_paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_window_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_update.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash.cpp

@@ -4,6 +4,7 @@
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/app_values.h"
+#include "win/dpi_scale.h"
 #include "win/handles.h"
 
 HWND SplashWindow = nullptr;
@@ -43,7 +44,8 @@ namespace {
 
 const ATOM kSplashClassAtom = 500;
 const char* const kSplashClass = MAKEINTATOM(kSplashClassAtom);
-SIZE picture = {0, 0};
+SIZE natural = {0, 0}; // the picture's own size
+SIZE picture = {0, 0}; // the box's, the picture scaled for the DPI
 RECT splashClient = {0, 0, 0, 0};
 
 int LastError() {
@@ -69,9 +71,24 @@ template <typename Use> int WithPicture(const char* name, unsigned id, HDC targe
     return use(memory.get(), description);
 }
 
+// The picture resampled to fill the box at a DPI other than 96.
+int DrawScaledPicture(HDC dc, unsigned bitmapId, const RECT& box) {
+    return WithPicture("DrawPicture", bitmapId, dc, [dc, &box](HDC memory, const BITMAP& bitmap) {
+        const int previous = SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory, 0, 0,
+                   bitmap.bmWidth, bitmap.bmHeight, SRCCOPY);
+        SetStretchBltMode(dc, previous);
+        return 1;
+    });
+}
+
 LRESULT OnSplashPaint(HWND window) {
     PaintScope paint(window);
-    DrawPicture(paint.get(), IDB_TITLE, POINT{splashClient.left, splashClient.top});
+    if (picture.cx == natural.cx && picture.cy == natural.cy)
+        DrawPicture(paint.get(), IDB_TITLE, POINT{splashClient.left, splashClient.top});
+    else
+        DrawScaledPicture(paint.get(), IDB_TITLE, splashClient);
     return 0;
 }
 
@@ -98,11 +115,12 @@ int DrawPicture(HDC dc, unsigned bitmapId, POINT point) {
     });
 }
 
-int RegisterSplash(HINSTANCE instance) {
+int RegisterSplash(HINSTANCE instance, int dpi) {
     RECT measured;
     if (!PicSize(IDB_TITLE, &measured))
         return 0;
-    picture = SIZE{measured.right, measured.bottom};
+    natural = SIZE{measured.right, measured.bottom};
+    picture = SIZE{ScaleForDpi(natural.cx, dpi), ScaleForDpi(natural.cy, dpi)};
 
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;

@@ -12,8 +12,9 @@ extern HWND SplashWindow;
 void DestroySplash();
 
 // Measures the picture, registers the box's class and shows the box for the
-// time of start-up. Returns 1, or 0 after a message.
-int RegisterSplash(HINSTANCE instance);
+// time of start-up, the box and its picture scaled for dpi. Returns 1, or 0
+// after a message.
+int RegisterSplash(HINSTANCE instance, int dpi);
 // Opens the box centred on the desktop, or brings an open box forward.
 // Returns 1, or 0 after a message.
 int ShowSplash();

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/command_line.h"
+#include "app/form_layout.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
 #include "app/program_records.h"
@@ -18,6 +19,7 @@
 #include "win/file_paths.h"
 #include "win/placement_rules.h"
 #include "win/text_ops.h"
+#include "win/window_dpi.h"
 
 #include <commctrl.h>
 
@@ -79,7 +81,7 @@ int InitInstance(SettingsRecord& settings) {
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     if (!App.accelerators)
         return NoticeBox(kMsgAcceleratorsFailed, static_cast<int>(GetLastError()));
-    if (!RegisterSplash(App.instance))
+    if (!RegisterSplash(App.instance, SystemDpi()))
         return 0;
     return RegisterMainWindowClass();
 }
@@ -107,8 +109,10 @@ int ParseCommandLine(const char* commandLine, ProgramRecords& program) {
 
 HWND CreateMainWindow(int showState, ProgramRecords& program) {
     const AppSettings& settings = program.settings.options;
+    const FormLayout layout = LayoutForm(SystemDpi());
     OuterSize size =
-        MainWindowOuterSize(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
+        MainWindowOuterSize(layout.clientWidth, layout.clientHeight,
+                            GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
     HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
                                   "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,

@@ -1,17 +1,21 @@
 #include "app/toolbar.h"
 
+#include "app/form_layout.h"
 #include "app/menu_state.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
+#include "win/handles.h"
 
 #include <commctrl.h>
 
 namespace {
 
 const int kImageSize = 16;
+
+int CountImages();
 
 BYTE ButtonState(bool enabled) {
     // Indeterminate alone draws the button greyed and makes it unclickable.
@@ -54,13 +58,44 @@ const CommandRow* RowWithImage(int image) {
     return nullptr;
 }
 
+int CountImages() {
+    int images = 0;
+    while (RowWithImage(images))
+        ++images;
+    return images;
+}
+
 } // namespace
 
-int CreateToolBar(HWND window, const MenuStates* first) {
+HBITMAP MakeToolbarImages(int side) {
+    if (side == kImageSize)
+        return nullptr;
+    GdiObject<HBITMAP> source(CreateMappedBitmap(App.instance, IDB_TOOLBAR, 0, nullptr, 0));
+    WindowDC screen(nullptr);
+    if (!source || !screen.get())
+        return nullptr;
+    const int images = CountImages();
+    GdiObject<HBITMAP> scaled(CreateCompatibleBitmap(screen.get(), images * side, side));
+    MemoryDC from(CreateCompatibleDC(screen.get()));
+    MemoryDC to(CreateCompatibleDC(screen.get()));
+    if (!scaled || !from || !to)
+        return nullptr;
+    Selection fromSelected(from.get(), source.get());
+    Selection toSelected(to.get(), scaled.get());
+    // Image by image, so that the filter never mixes two neighbours.
+    SetStretchBltMode(to.get(), HALFTONE);
+    SetBrushOrgEx(to.get(), 0, 0, nullptr);
+    for (int i = 0; i < images; ++i)
+        StretchBlt(to.get(), i * side, 0, side, side, from.get(), i * kImageSize, 0, kImageSize,
+                   kImageSize, SRCCOPY);
+    return scaled.release();
+}
+
+int CreateToolBar(HWND window, const FormLayout& layout, HBITMAP images, const MenuStates* first) {
     // The bitmap holds the images in button order, one per button.
     TBBUTTON buttons[2 * kCommandCount];
     UINT count = 0;
-    int images = 0;
+    int imageCount = 0;
     for (int image = 0;; ++image) {
         const CommandRow* row = RowWithImage(image);
         if (!row)
@@ -68,12 +103,21 @@ int CreateToolBar(HWND window, const MenuStates* first) {
         if (row->button.startsGroup)
             buttons[count++] = Separator();
         buttons[count++] = Button(image, static_cast<int>(row->id), first);
-        images = image + 1;
+        imageCount = image + 1;
     }
+    HINSTANCE from = images ? nullptr : App.instance;
+    const UINT_PTR bitmap = images ? reinterpret_cast<UINT_PTR>(images) : IDB_TOOLBAR;
+    // CreateToolbarEx takes a button size as the images' size (as Windows
+    // always has), so the buttons are sized once the toolbar exists.
     HWND toolbar = CreateToolbarEx(
         window, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP, IDC_TOOLBAR,
-        images, App.instance, IDB_TOOLBAR, buttons, count, 0, 0, kImageSize, kImageSize,
+        imageCount, from, bitmap, buttons, count, 0, 0, layout.toolbarImage, layout.toolbarImage,
         sizeof(TBBUTTON));
+    if (toolbar && layout.toolbarButtonWidth) {
+        SendMessageA(toolbar, TB_SETBUTTONSIZE, 0,
+                     MAKELPARAM(layout.toolbarButtonWidth, layout.toolbarButtonHeight));
+        SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
+    }
     if (!toolbar)
         return ErrorBox(window, IDS_PRODUCT, kMsgChildWindowFailed, IDC_TOOLBAR,
                         static_cast<int>(GetLastError()));

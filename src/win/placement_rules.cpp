@@ -26,8 +26,9 @@ Placement CorrectForTaskbar(Placement p, int side, int taskbarWidth, int taskbar
     return p;
 }
 
-OuterSize MainWindowOuterSize(int dialogFrameX, int dialogFrameY, int caption, int menu) {
+OuterSize MainWindowOuterSize(int clientWidth, int clientHeight, int dialogFrameX, int dialogFrameY,
+                              int caption, int menu) {
     // Width takes the vertical frame metric and height the horizontal one;
     // the two are equal in practice, so the client area comes out the same.
-    return {369 + 2 * dialogFrameY, 311 + 2 * dialogFrameX + caption + menu};
+    return {clientWidth + 2 * dialogFrameY, clientHeight + 2 * dialogFrameX + caption + menu};
 }

@@ -34,5 +34,6 @@ struct OuterSize {
     int height;
 };
 
-// The outer size that gives the main window its fixed 369 x 311 client area.
-OuterSize MainWindowOuterSize(int dialogFrameX, int dialogFrameY, int caption, int menu);
+// The outer size that gives the main window this fixed client area.
+OuterSize MainWindowOuterSize(int clientWidth, int clientHeight, int dialogFrameX, int dialogFrameY,
+                              int caption, int menu);

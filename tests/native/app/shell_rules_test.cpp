@@ -126,7 +126,7 @@ TEST(Taskbar, PlacementTakesCornerAndSizeOfTheNormalRectangle) {
 }
 
 TEST(MainWindowSize, AddsFramesCaptionAndMenuToTheClientArea) {
-    OuterSize size = MainWindowOuterSize(3, 4, 19, 18);
+    OuterSize size = MainWindowOuterSize(369, 311, 3, 4, 19, 18);
     EXPECT_EQ(size.width, 369 + 8);
     EXPECT_EQ(size.height, 311 + 6 + 19 + 18);
 }

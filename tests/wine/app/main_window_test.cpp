@@ -1,6 +1,7 @@
 #include "wine/support/shell_fixture.h"
 
 #include "app/display_timer.h"
+#include "app/form_layout.h"
 #include "app/program_records.h"
 #include "app/main_window.h"
 #include "app/menu_update.h"
@@ -180,7 +181,7 @@ TEST_F(MainWindowTest, ToolbarStartsInTheStatesGivenAndButtonsFollowTheMenuUpdat
                                   GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(parent);
     const MenuStates first = CurrentMenuStates(window_, Document, ProgramSettings.options);
-    ASSERT_TRUE(CreateToolBar(parent, &first));
+    ASSERT_TRUE(CreateToolBar(parent, LayoutForm(96), nullptr, &first));
     HWND toolbar = GetDlgItem(parent, IDC_TOOLBAR);
     for (const CommandState& state : first) {
         if (state.onToolbar) {
@@ -202,7 +203,7 @@ TEST_F(MainWindowTest, ToolbarStartsInTheStatesGivenAndButtonsFollowTheMenuUpdat
     // Without states every button starts enabled.
     parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 400, 60, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(CreateToolBar(parent));
+    ASSERT_TRUE(CreateToolBar(parent, LayoutForm(96), nullptr));
     EXPECT_EQ(SendDlgItemMessageA(parent, IDC_TOOLBAR, TB_GETSTATE, IDM_SAVE, 0), TBSTATE_ENABLED);
     DestroyWindow(parent);
 }

@@ -53,11 +53,11 @@ TEST_F(MainWindowTest, AMissingIconIsReportedOnceNotAtEveryRepaint) {
         ++boxes;
         box.Press(IDOK);
     });
-    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}, GetSystemMetrics(SM_CXICON)), 0);
     driver.Finish();
     // A second box would have no step: the driver's watchdog would fail.
-    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
-    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}), 0);
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}, GetSystemMetrics(SM_CXICON)), 0);
+    EXPECT_EQ(Draw_Icon(dc, 4321, POINT{0, 0}, GetSystemMetrics(SM_CXICON)), 0);
     ReleaseDC(window_, dc);
     EXPECT_EQ(boxes, 1);
 }

@@ -1,5 +1,6 @@
 cofferly_wine_test(app
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dpi_scale_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/exit_tray_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/greyed_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp

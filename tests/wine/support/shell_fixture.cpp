@@ -11,6 +11,7 @@
 #include "settings/settings_io.h"
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
+#include "win/window_dpi.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -27,7 +28,7 @@ class ShellEnvironment : public ::testing::Environment {
         InitApplication(GetModuleHandleA(nullptr));
         App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
         ASSERT_TRUE(App.accelerators);
-        ASSERT_TRUE(RegisterSplash(App.instance));
+        ASSERT_TRUE(RegisterSplash(App.instance, SystemDpi()));
         CloseSplash();
         ASSERT_TRUE(RegisterMainWindowClass());
     }
@@ -71,7 +72,8 @@ bool TakeQuit() {
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }
 
