@@ -327,7 +327,7 @@ std::string ManifestOf(const std::string& program) {
 
 } // namespace
 
-TEST(Manifest, BothProgramsRunAsInvokerOnWindows7To11WithTheClassicLook) {
+TEST(Manifest, BothProgramsRunAsInvokerOnWindows7To11WithTheClassicLookAwareOfTheDpi) {
     const std::string program = ProgramPath();
     const std::string cli = program.substr(0, program.rfind('\\')) + "\\cofferly-cli.exe";
     for (const std::string& path : {program, cli}) {
@@ -340,7 +340,9 @@ TEST(Manifest, BothProgramsRunAsInvokerOnWindows7To11WithTheClassicLook) {
                                "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) // 10 and 11
             EXPECT_NE(manifest.find(os), std::string::npos) << os;
         EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos);
-        EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
-        EXPECT_EQ(manifest.find("dpiAwareness"), std::string::npos);
+        // System awareness everywhere, per monitor where Windows 10 1703 and
+        // later offer it: Windows would otherwise stretch every pixel.
+        EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
+        EXPECT_NE(manifest.find(">PerMonitorV2</dpiAwareness>"), std::string::npos) << manifest;
     }
 }
