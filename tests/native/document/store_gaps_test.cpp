@@ -209,6 +209,7 @@ TEST(StoreGaps, AnExportOverAReadOnlyFileIsRefusedAndLeavesItAlone) {
     EXPECT_EQ(Temporaries(files), 0u);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // In a process of its own: an address space of 512 MiB cannot hold the
@@ -242,6 +243,7 @@ void OpenAskingOneGiB() {
 }
 
 } // namespace
+#endif
 
 TEST(StoreGapsDeathTest, AKeyDerivationOutOfMemoryGivesItsByteCount) {
 #if defined(__SANITIZE_ADDRESS__)
