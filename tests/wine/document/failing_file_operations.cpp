@@ -11,13 +11,14 @@ bool FailingFileOperations::Refuse(DWORD code) {
 }
 
 FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,
+                                                              TemporaryKind kind,
                                                               std::string& path) {
     if (fault.step == Step::CreateTemporary) {
         Refuse(ERROR_ACCESS_DENIED);
         path.clear();
         return kNoHandle;
     }
-    temporary_ = Win32FileOperations::CreateTemporary(folder, path);
+    temporary_ = Win32FileOperations::CreateTemporary(folder, kind, path);
     return temporary_;
 }
 
@@ -55,13 +56,10 @@ bool FailingFileOperations::Read(Handle file, void* into, uint32_t size, uint32_
 bool FailingFileOperations::Replace(const std::string& temporary, const std::string& target) {
     if (fault.step == Step::Replace)
         return Refuse(ERROR_ACCESS_DENIED);
-    return Win32FileOperations::Replace(temporary, target);
-}
-
-bool FailingFileOperations::Copy(const std::string& from, const std::string& to) {
-    if (fault.step == Step::Backup)
+    // The backup is written through its own temporary and rename.
+    if (fault.step == Step::Backup && FileNameOf(target).rfind("Backup of ", 0) == 0)
         return Refuse(ERROR_ACCESS_DENIED);
-    return Win32FileOperations::Copy(from, to);
+    return Win32FileOperations::Replace(temporary, target);
 }
 
 std::vector<unsigned> answeredMessages;

@@ -22,12 +22,12 @@ struct Fault {
 class FailingFileOperations : public Win32FileOperations {
   public:
     Fault fault;
-    Handle CreateTemporary(const std::string& folder, std::string& path) override;
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override;
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override;
     bool Flush(Handle file) override;
     bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
-    bool Copy(const std::string& from, const std::string& to) override;
 
   private:
     bool Refuse(DWORD code);
