@@ -10,9 +10,22 @@ bool FailingFileOperations::Refuse(DWORD code) {
     return false;
 }
 
+bool FailingFileOperations::Examine(const std::string& path, FileStatus& status) {
+    // Examined once more after it is written, before the document's turn.
+    if (FileNameOf(path).rfind("Backup of ", 0) == 0 && !backupWritten_)
+        backupNext_ = true;
+    return Win32FileOperations::Examine(path, status);
+}
+
 FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,
                                                               TemporaryKind kind,
                                                               std::string& path) {
+    if (backupNext_) {
+        backupNext_ = false;
+        temporary_ = kNoHandle;
+        return Win32FileOperations::CreateTemporary(folder, kind, path);
+    }
+    backupWritten_ = false;
     if (fault.step == Step::CreateTemporary) {
         Refuse(ERROR_ACCESS_DENIED);
         path.clear();
@@ -23,6 +36,8 @@ FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string&
 }
 
 bool FailingFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
+    if (file != temporary_)
+        return Win32FileOperations::Write(file, from, size, put);
     if (fault.step == Step::Write && fault.written + size > fault.atByte) {
         const auto part = static_cast<uint32_t>(fault.atByte - fault.written);
         put = 0;
@@ -37,7 +52,7 @@ bool FailingFileOperations::Write(Handle file, const void* from, uint32_t size, 
 }
 
 bool FailingFileOperations::Flush(Handle file) {
-    if (fault.step == Step::Flush)
+    if (fault.step == Step::Flush && file == temporary_)
         return Refuse(ERROR_WRITE_FAULT);
     return Win32FileOperations::Flush(file);
 }
@@ -54,10 +69,10 @@ bool FailingFileOperations::Read(Handle file, void* into, uint32_t size, uint32_
 }
 
 bool FailingFileOperations::Replace(const std::string& temporary, const std::string& target) {
-    if (fault.step == Step::Replace)
-        return Refuse(ERROR_ACCESS_DENIED);
-    // The backup is written through its own temporary and rename.
-    if (fault.step == Step::Backup && FileNameOf(target).rfind("Backup of ", 0) == 0)
+    const bool backup = FileNameOf(target).rfind("Backup of ", 0) == 0;
+    if (backup)
+        backupWritten_ = true;
+    if (fault.step == (backup ? Step::Backup : Step::Replace))
         return Refuse(ERROR_ACCESS_DENIED);
     return Win32FileOperations::Replace(temporary, target);
 }

@@ -17,11 +17,13 @@ struct Fault {
     uint64_t written = 0;
 };
 
-// The platform's operations, but for the step of `fault`; the read faults
-// touch only the read-back of the temporary file.
+// The platform's operations, but for the step of `fault`; the faults touch
+// only the document's temporary file (not the backup's, written first
+// through its own, nor the write lock).
 class FailingFileOperations : public Win32FileOperations {
   public:
     Fault fault;
+    bool Examine(const std::string& path, FileStatus& status) override;
     Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
                            std::string& path) override;
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override;
@@ -32,6 +34,8 @@ class FailingFileOperations : public Win32FileOperations {
   private:
     bool Refuse(DWORD code);
     Handle temporary_ = kNoHandle;
+    bool backupNext_ = false; // the backup is examined just before its temporary is made
+    bool backupWritten_ = false;
 };
 
 // The operations the failing tests put in, and their fault.
