@@ -64,7 +64,7 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
     ReadRequest readRequest;
     readRequest.path = request.path;
     readRequest.digest = digest;
-    readRequest.readOnly = true;
+    // Not read-only: an earlier release's document is read to be converted.
     readRequest.legacy = request.classic;
     ReadOutcome read = ReadDocumentFile(files, memory, readRequest);
     if (read.fault || read.kind != DocumentKind::Classic) {

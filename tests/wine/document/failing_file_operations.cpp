@@ -11,9 +11,9 @@ bool FailingFileOperations::Refuse(DWORD code) {
 }
 
 bool FailingFileOperations::Examine(const std::string& path, FileStatus& status) {
-    // Examined once more after it is written, before the document's turn.
-    if (FileNameOf(path).rfind("Backup of ", 0) == 0 && !backupWritten_)
-        backupNext_ = true;
+    // The backup is examined just before its temporary file is made; the
+    // document, before its own.
+    backupNext_ = FileNameOf(path).rfind("Backup of ", 0) == 0;
     return Win32FileOperations::Examine(path, status);
 }
 
@@ -25,7 +25,6 @@ FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string&
         temporary_ = kNoHandle;
         return Win32FileOperations::CreateTemporary(folder, kind, path);
     }
-    backupWritten_ = false;
     if (fault.step == Step::CreateTemporary) {
         Refuse(ERROR_ACCESS_DENIED);
         path.clear();
@@ -70,8 +69,6 @@ bool FailingFileOperations::Read(Handle file, void* into, uint32_t size, uint32_
 
 bool FailingFileOperations::Replace(const std::string& temporary, const std::string& target) {
     const bool backup = FileNameOf(target).rfind("Backup of ", 0) == 0;
-    if (backup)
-        backupWritten_ = true;
     if (fault.step == (backup ? Step::Backup : Step::Replace))
         return Refuse(ERROR_ACCESS_DENIED);
     return Win32FileOperations::Replace(temporary, target);

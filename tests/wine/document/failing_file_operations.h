@@ -35,7 +35,6 @@ class FailingFileOperations : public Win32FileOperations {
     bool Refuse(DWORD code);
     Handle temporary_ = kNoHandle;
     bool backupNext_ = false; // the backup is examined just before its temporary is made
-    bool backupWritten_ = false;
 };
 
 // The operations the failing tests put in, and their fault.
