@@ -232,6 +232,9 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
                 path + ": the written file does not read back the same; nothing replaced"};
     case StoreFailure::ReplaceFailed:
         return {FaultKind::WriteFailed, path + ": replacing failed: " + error + unchanged};
+    case StoreFailure::Locked:
+        return {FaultKind::Locked,
+                path + ": locked: being written by " + TerminalSafe(fault.writer) + unchanged};
     }
     return {FaultKind::Other, path + ": failed"};
 }

@@ -176,6 +176,7 @@ FaultBox BoxOf(const StoreFault& fault) {
     // that failed.
     case StoreFailure::ReplaceFailed:
         return Texts(kMsgRenameFailed, fault.temporary, path + " (MoveFileEx)", fault.code);
+    case StoreFailure::Locked: return Texts(kMsgFileOpenFailed, path, fault.code);
     }
     return Texts(kMsgFileIOError, path);
 }

@@ -65,8 +65,9 @@ bool MemoryFileOperations::Close(Handle file) {
 }
 
 FileOperations::Handle MemoryFileOperations::CreateTemporary(const std::string& folder,
+                                                             TemporaryKind kind,
                                                              std::string& path) {
-    path = folder + TemporaryName(temporaries_++);
+    path = folder + TemporaryName(kind, temporaries_++);
     files[path];
     return Open(path, OpenMode::ReadWrite);
 }
@@ -75,6 +76,15 @@ bool MemoryFileOperations::Replace(const std::string& temporary, const std::stri
     files[target] = std::move(files[temporary]);
     files.erase(temporary);
     return true;
+}
+
+FileOperations::Handle MemoryFileOperations::CreateLockFile(const std::string& path) {
+    if (files.count(path)) {
+        error_ = Code(StandardError::Exists);
+        return kNoHandle;
+    }
+    files[path];
+    return Open(path, OpenMode::ReadWrite);
 }
 
 bool MemoryFileOperations::Copy(const std::string& from, const std::string& to) {

@@ -23,7 +23,8 @@ class MemoryFileOperations : public FileOperations {
     bool SetEnd(Handle file) override;
     bool Flush(Handle) override { return true; }
     bool Close(Handle file) override;
-    Handle CreateTemporary(const std::string& folder, std::string& path) override;
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
     void KeepStatus(Handle, const std::string&, const FileStatus&) override {}
     void RestoreStatus(const std::string&, const FileStatus&) override {}
@@ -31,7 +32,16 @@ class MemoryFileOperations : public FileOperations {
     bool Remove(const std::string& path) override;
     std::string FinalPath(const std::string& path, Handle) override { return path; }
     void ListTemporaries(const std::string&, void (*)(const std::string&, void*), void*) override {}
-    bool RemoveIfUnheld(const std::string& path) override { return Remove(path); }
+    bool RemoveIfWriterGone(const std::string& path) override { return Remove(path); }
+    // One writer at a time: a lock file is made, and never found standing.
+    Handle CreateLockFile(const std::string& path) override;
+    Handle OpenLockFile(const std::string& path) override {
+        return Open(path, OpenMode::ReadWrite);
+    }
+    bool MarkLive(Handle) override { return true; }
+    bool SameFile(Handle, const std::string&) override { return true; }
+    std::string WriterName() override { return "process 1 on memory (tests)"; }
+    void Pause(uint32_t) override {}
     const char* Separators() const override { return "/"; }
 
   private:

@@ -12,8 +12,16 @@
 
 enum class WriterStop { None, Created, MidWrite, Flushed, ReadBack, Replaced };
 
-// created, mid-write, flushed, read-back, replaced; anything else: no stop.
-inline WriterStop WriterStopNamed(const std::string& step) {
+// created, mid-write, flushed, read-back, replaced, of the document's
+// temporary file; each with "backup-" before it, of the backup's, which is
+// written first. Anything else: no stop.
+inline bool StopsBackup(const std::string& step) {
+    return step.rfind("backup-", 0) == 0;
+}
+
+inline WriterStop WriterStopNamed(std::string step) {
+    if (StopsBackup(step))
+        step.erase(0, 7);
     return step == "created"     ? WriterStop::Created
            : step == "mid-write" ? WriterStop::MidWrite
            : step == "flushed"   ? WriterStop::Flushed
@@ -26,10 +34,16 @@ inline WriterStop WriterStopNamed(const std::string& step) {
 template <class Files> class StoppingFiles : public Files {
   public:
     using Handle = FileOperations::Handle;
-    StoppingFiles(WriterStop stop, void (*end)()) : stop_(stop), end_(end) {}
+    // The document exists, so that its backup's temporary file comes first.
+    StoppingFiles(WriterStop stop, bool backup, void (*end)())
+        : stop_(stop), end_(end), index_(backup ? 0 : 1) {}
 
-    Handle CreateTemporary(const std::string& folder, std::string& path) override {
-        temporary_ = Files::CreateTemporary(folder, path);
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override {
+        const Handle made = Files::CreateTemporary(folder, kind, path);
+        if (made_++ != index_)
+            return made;
+        temporary_ = made;
         if (stop_ == WriterStop::Created)
             end_();
         return temporary_;
@@ -47,14 +61,12 @@ template <class Files> class StoppingFiles : public Files {
             end_();
         return flushed;
     }
-    bool Close(Handle file) override {
-        if (stop_ == WriterStop::ReadBack && file == temporary_)
-            end_(); // read back and compared, not yet renamed
-        return Files::Close(file);
-    }
     bool Replace(const std::string& temporary, const std::string& target) override {
+        const bool ours = made_ == index_ + 1;
+        if (ours && stop_ == WriterStop::ReadBack)
+            end_(); // read back and compared, not yet renamed
         const bool replaced = Files::Replace(temporary, target);
-        if (stop_ == WriterStop::Replaced)
+        if (ours && stop_ == WriterStop::Replaced)
             end_(); // before the marks are put back
         return replaced;
     }
@@ -63,6 +75,8 @@ template <class Files> class StoppingFiles : public Files {
     WriterStop stop_;
     void (*end_)();
     Handle temporary_ = FileOperations::kNoHandle;
+    int index_;
+    int made_ = 0;
 };
 
 // Reads the document with this password and writes it back with one

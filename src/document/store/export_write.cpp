@@ -2,6 +2,7 @@
 
 #include "document/store/file_steps.h"
 #include "document/store/safe_write.h"
+#include "document/store/write_lock.h"
 #include "document/store/write_transaction.h"
 
 namespace {
@@ -34,10 +35,13 @@ StoreFault WriteWholeFile(FileOperations& files, WorkMemory& memory, const std::
         return WriteThroughSpecialFile(files, path, target, bytes, size);
     if (found.exists && (found.readOnly || found.directory))
         return RefusedFault(files, path);
+    WriteLock lock(files);
+    if (StoreFault fault = lock.Take(path, target))
+        return fault;
     OpenFile existing(files, FileOperations::kNoHandle);
     if (!HoldExisting(files, target, found, existing))
         return StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
     const Image image{bytes, size, nullptr, 0, 1};
-    const WritePlan plan{path, target, image, nullptr, false, false, true};
+    const WritePlan plan{path, target, image, nullptr, false, false, true, TemporaryKind::Export};
     return WriteImageFile(files, memory, plan, found, existing).fault;
 }

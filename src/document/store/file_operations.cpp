@@ -3,7 +3,8 @@
 #include <cstdio>
 
 bool IsTemporaryName(const std::string& name) {
-    if (name.size() != 16 || name.compare(0, 4, "~cfy") != 0 || name.compare(12, 4, ".tmp") != 0)
+    if (name.size() != 16 || (name.compare(0, 4, "~cfy") != 0 && name.compare(0, 4, "~cfx") != 0) ||
+        name.compare(12, 4, ".tmp") != 0)
         return false;
     for (size_t i = 4; i < 12; ++i)
         if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
@@ -11,9 +12,14 @@ bool IsTemporaryName(const std::string& name) {
     return true;
 }
 
-std::string TemporaryName(uint32_t tag) {
+bool IsExportTemporaryName(const std::string& name) {
+    return IsTemporaryName(name) && name[3] == 'x';
+}
+
+std::string TemporaryName(TemporaryKind kind, uint32_t tag) {
     char name[17];
-    snprintf(name, sizeof name, "~cfy%08x.tmp", static_cast<unsigned>(tag));
+    snprintf(name, sizeof name, kind == TemporaryKind::Export ? "~cfx%08x.tmp" : "~cfy%08x.tmp",
+             static_cast<unsigned>(tag));
     return name;
 }
 

@@ -23,11 +23,15 @@ struct FileStatus {
 };
 
 // Codes the store itself gives a failure, in the platform's numbering.
-enum class StandardError { EndOfFile, DiskFull, AccessDenied, WriteFault, NotFound };
+enum class StandardError { EndOfFile, DiskFull, AccessDenied, WriteFault, NotFound, Exists, Busy };
+
+// What a temporary file of the store holds: a document's next content (or
+// its backup's), or an export's plain text.
+enum class TemporaryKind { Document, Export };
 
 enum class OpenMode {
-    Read,         // reading, no other writer (the read of a document)
-    ReadWrite,    // reading and writing, no sharing
+    Read,         // reading, shared with other readers, no writer
+    ReadWrite,    // the read of a document that may be written: shared with other readers
     HoldExisting, // the document about to be replaced, held without sharing
     WriteThrough, // writing an existing special file in place, neither created nor cut
 };
@@ -56,11 +60,13 @@ class FileOperations {
     virtual bool Close(Handle file) = 0;
 
     // A new file of the store's own in `folder` (which ends in a separator or
-    // is empty), created exclusively for reading and writing; its name goes
-    // to `path`. Named by `TemporaryName`.
-    virtual Handle CreateTemporary(const std::string& folder, std::string& path) = 0;
+    // is empty), created exclusively for reading and writing and marked live
+    // (MarkLive) until it is closed; its name goes to `path`. Named by
+    // `TemporaryName`.
+    virtual Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                                   std::string& path) = 0;
     // `temporary` takes the name `target` in one step, replacing what was
-    // there; durable once it returns.
+    // there, while it is still open; durable once it returns.
     virtual bool Replace(const std::string& temporary, const std::string& target) = 0;
     // The replaced file's marks (attributes; mode, owner and group) on the
     // file that replaced it.
@@ -77,9 +83,25 @@ class FileOperations {
     virtual void ListTemporaries(const std::string& folder,
                                  void (*each)(const std::string& path, void* context),
                                  void* context) = 0;
-    // Removes a temporary file that no running writer holds; false when one
-    // holds it, or it is gone.
-    virtual bool RemoveIfUnheld(const std::string& path) = 0;
+    // Removes a temporary file whose writer is gone (its mark is free);
+    // false when its writer still runs, or it is gone.
+    virtual bool RemoveIfWriterGone(const std::string& path) = 0;
+
+    // The write lock beside a document, created exclusively (the code of
+    // StandardError::Exists when another writer's is there) and marked live.
+    virtual Handle CreateLockFile(const std::string& path) = 0;
+    // Another writer's lock file, opened to be judged and perhaps taken over.
+    virtual Handle OpenLockFile(const std::string& path) = 0;
+    // The mark of a running writer on a file it made: a byte-range lock far
+    // past the content, which Wine keeps as a POSIX record lock, so that the
+    // native and the Wine writer see each other's, and which the system
+    // drops however the writer ends. False when another writer holds it.
+    virtual bool MarkLive(Handle file) = 0;
+    // `file` is still the one that `path` names.
+    virtual bool SameFile(Handle file, const std::string& path) = 0;
+    // This writer for a lock file: process id, host and program.
+    virtual std::string WriterName() = 0;
+    virtual void Pause(uint32_t milliseconds) = 0;
 
     // The characters that end a folder in a path.
     virtual const char* Separators() const = 0;
@@ -89,6 +111,8 @@ class FileOperations {
     std::string FileNameOf(const std::string& path) const;
 };
 
-// The store's temporary names: "~cfy", eight hex digits, ".tmp".
+// The store's temporary names: "~cfy" (a document's) or "~cfx" (an
+// export's, plain text), eight hex digits, ".tmp".
 bool IsTemporaryName(const std::string& fileName);
-std::string TemporaryName(uint32_t tag);
+bool IsExportTemporaryName(const std::string& fileName);
+std::string TemporaryName(TemporaryKind kind, uint32_t tag);

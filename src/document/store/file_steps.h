@@ -62,6 +62,12 @@ class OpenFile {
         handle_ = FileOperations::kNoHandle;
         return files_.Close(handle);
     }
+    // The handle, no longer closed by this.
+    FileOperations::Handle Release() {
+        const FileOperations::Handle handle = handle_;
+        handle_ = FileOperations::kNoHandle;
+        return handle;
+    }
     void Reset(FileOperations::Handle handle) {
         if (*this)
             files_.Close(handle_);

@@ -2,9 +2,11 @@
 
 #include "document/store/cipher.h"
 #include "document/store/document_format.h"
+#include "document/store/document_read.h"
 #include "document/store/file_steps.h"
 #include "document/store/header_in_memory.h"
 #include "document/store/record_fields.h"
+#include "document/store/write_lock.h"
 #include "document/store/write_transaction.h"
 
 #include <cstring>
@@ -15,12 +17,137 @@ std::string BackupPath(const std::string& path, const char* separators) {
     return path.substr(0, name) + "Backup of " + path.substr(name);
 }
 
-bool BackupDocumentFile(FileOperations& files, const std::string& path) {
-    // Not found, or marked read-only: nothing to keep.
+namespace {
+
+// The document's backup as it is: its bytes through a temporary file and
+// a rename, as the document itself is written, so that a write stopped
+// half-way leaves the previous backup whole.
+StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::string& path,
+                        const FileStatus& status, const std::string& backup) {
+    OpenFile source(files, files.Open(path, OpenMode::Read));
+    if (!source)
+        return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
+    // What the file is now, not what the examination saw.
+    FileStatus now;
+    const size_t size = files.Identify(source.Get(), now) ? static_cast<size_t>(now.size) : 0;
+    Area bytes(memory, WorkUse::ReadStaging, size);
+    if (size && !bytes)
+        return NoMemoryFault(StoreFailure::NoMemory, size);
+    const Transfer read = size ? ReadExactly(files, source.Get(), bytes.Bytes(), size) : Transfer{};
+    if (size && !read.complete)
+        return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
+    source.Close();
+    OpenFile none(files, FileOperations::kNoHandle);
+    const WritePlan plan{backup,
+                         backup,
+                         Image{bytes.Bytes(), size, nullptr, 0, 1},
+                         nullptr,
+                         false,
+                         false,
+                         false,
+                         TemporaryKind::Document,
+                         &status};
+    FileStatus old;
+    if (!files.Examine(backup, old))
+        old = FileStatus{};
+    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
+    return written.fault ? StoreFault::Of(StoreFailure::BackupFailed, path, written.fault.code)
+                         : StoreFault{};
+}
+
+// A classic document about to become protected: its backup, which would
+// hold the password's digest in clear and records anyone can read, becomes
+// protected with the document's new key. The records are read with the
+// digest the file itself holds.
+StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const WriteRequest& request,
+                           uint32_t digest, const FileStatus& status, const std::string& backup) {
+    ReadRequest readRequest;
+    readRequest.path = request.path;
+    readRequest.digest = digest;
+    // Not read-only: an earlier release's document is read to be converted.
+    readRequest.legacy = request.classic;
+    ReadOutcome read = ReadDocumentFile(files, memory, readRequest);
+    if (read.fault || read.kind != DocumentKind::Classic) {
+        if (read.staging)
+            memory.Release(WorkUse::ReadStaging);
+        return StoreFault::Of(StoreFailure::BackupFailed, request.path,
+                              read.fault ? read.fault.code : files.Code(StandardError::WriteFault));
+    }
+    const uint32_t count = read.header.RecordCount;
+    const size_t recordsSize = static_cast<size_t>(count) * sizeof(AccountRecord);
+    const size_t sealedSize = ProtectedDocumentSize(count);
+    Area records(memory, WorkUse::WriteImage, recordsSize);
+    if (recordsSize && !records) {
+        if (read.staging)
+            memory.Release(WorkUse::ReadStaging);
+        return NoMemoryFault(StoreFailure::NoMemory, recordsSize);
+    }
+    auto* decoded = reinterpret_cast<AccountRecord*>(records.Bytes());
+    if (count)
+        DecodeStagedRecords(read, decoded);
+    if (read.staging)
+        memory.Release(WorkUse::ReadStaging);
+    Area sealed(memory, WorkUse::ReadStaging, sealedSize);
+    if (!sealed)
+        return NoMemoryFault(StoreFailure::NoMemory, sealedSize);
+    if (!SealProtected(*request.key, decoded, count, request.random, request.randomContext,
+                       sealed.Bytes(), sealedSize))
+        return StoreFault::Of(StoreFailure::CipherFailed, request.path);
+    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    const WritePlan plan{
+        backup,
+        backup,
+        Image{sealed.Bytes(), kHead, sealed.Bytes() + kHead, sealedSize - kHead, kWideRecordSize},
+        nullptr,
+        false,
+        false,
+        false,
+        TemporaryKind::Document,
+        &status};
+    FileStatus old;
+    if (!files.Examine(backup, old))
+        old = FileStatus{};
+    OpenFile none(files, FileOperations::kNoHandle);
+    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
+    return written.fault
+               ? StoreFault::Of(StoreFailure::BackupFailed, request.path, written.fault.code)
+               : StoreFault{};
+}
+
+} // namespace
+
+StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
+                              const WriteRequest& request) {
+    const std::string& path = request.path;
+    // Not found, marked read-only, or no file of its own: nothing to keep.
     FileStatus status;
-    if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory)
-        return true;
-    return files.Copy(path, BackupPath(path, files.Separators()));
+    if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory ||
+        status.special)
+        return {};
+    const std::string backup = BackupPath(path, files.Separators());
+    StoreFault fault;
+    DocumentHeader header = {};
+    if (request.key && request.key->Valid()) {
+        OpenFile file(files, files.Open(path, OpenMode::Read));
+        uint32_t got = 0;
+        if (file && !files.Read(file.Get(), &header, sizeof header, got))
+            got = 0;
+        if (got < sizeof header)
+            header = DocumentHeader{};
+    }
+    const bool classic = header.Signature != kProtectedSignature &&
+                         (header.Signature & 0xFFFFFFF0u) == kDocumentSignature;
+    if (classic) {
+        fault = ProtectToBackup(files, memory, request, header.PasswordDigest, status, backup);
+        // A classic backup is not left beside a protected document.
+        if (fault)
+            files.Remove(backup);
+    } else {
+        fault = CopyToBackup(files, memory, path, status, backup);
+    }
+    if (fault)
+        fault.backup = backup;
+    return fault;
 }
 
 namespace {
@@ -55,10 +182,12 @@ bool LooksLikeOurs(FileOperations& files, const std::string& path) {
     return got == 0 || (got == sizeof signature && (signature & 0xFFFFFFF0u) == kDocumentSignature);
 }
 
+// An export's temporary holds plain text: no signature to look for, its
+// name is what tells it.
 void RemoveIfStale(const std::string& path, void* context) {
     FileOperations& files = *static_cast<FileOperations*>(context);
-    if (LooksLikeOurs(files, path))
-        files.RemoveIfUnheld(path);
+    if (IsExportTemporaryName(files.FileNameOf(path)) || LooksLikeOurs(files, path))
+        files.RemoveIfWriterGone(path);
 }
 
 StoreFault VerifyWritten(FileOperations& files, WorkMemory& memory, const std::string& path,
@@ -112,8 +241,8 @@ StoreFault WriteContent(FileOperations& files, WorkMemory& memory, const std::st
 // again unless it has taken the target's name.
 class Temporary {
   public:
-    Temporary(FileOperations& files, const std::string& folder)
-        : files_(files), file_(files, files.CreateTemporary(folder, path_)) {}
+    Temporary(FileOperations& files, const std::string& folder, TemporaryKind kind)
+        : files_(files), file_(files, files.CreateTemporary(folder, kind, path_)) {}
     ~Temporary() {
         if (file_)
             file_.Close();
@@ -166,7 +295,13 @@ bool HoldExisting(FileOperations& files, const std::string& target, const FileSt
                   OpenFile& existing) {
     if (!found.exists)
         return true;
-    existing.Reset(files.Open(target, OpenMode::HoldExisting));
+    for (uint32_t waited = 0;; waited += kLockPollMilliseconds) {
+        existing.Reset(files.Open(target, OpenMode::HoldExisting));
+        if (existing || files.LastError() != files.Code(StandardError::Busy) ||
+            waited >= kLockWaitMilliseconds)
+            break;
+        files.Pause(kLockPollMilliseconds);
+    }
     return existing || files.LastError() == files.Code(StandardError::NotFound);
 }
 
@@ -176,7 +311,7 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     const std::string& path = plan.path;
     const std::string folder = files.FolderOf(plan.target);
     RemoveStaleTemporaries(files, folder);
-    Temporary temporary(files, folder);
+    Temporary temporary(files, folder, plan.kind);
     if (!temporary) {
         outcome.fault = StoreFault::Of(StoreFailure::TemporaryFailed, path, files.LastError());
         return outcome;
@@ -184,12 +319,12 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
     if (outcome.fault)
         return outcome;
-    if (existing && !plan.freshStatus)
+    if (plan.marks && !plan.freshStatus)
+        files.KeepStatus(temporary.Get(), plan.target, *plan.marks);
+    else if (existing && !plan.freshStatus)
         files.KeepStatus(temporary.Get(), plan.target, found);
-    if (!temporary.Close()) {
-        outcome.fault = StoreFault::Of(StoreFailure::CloseFailed, path, files.LastError());
-        return outcome;
-    }
+    // The temporary stays open, and so marked as its writer's, until it has
+    // taken the target's name: another writer's clean-up never takes it.
     if (plan.expected &&
         !StillExpected(files, existing ? existing.Get() : FileOperations::kNoHandle, plan,
                        outcome.identity)) {
@@ -210,7 +345,10 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
         return outcome;
     }
     temporary.Keep();
-    if (found.exists)
+    temporary.Close(); // renamed and durable already: a failed close changes nothing
+    if (plan.marks)
+        files.RestoreStatus(plan.target, *plan.marks);
+    else if (found.exists)
         files.RestoreStatus(plan.target, found);
     // What the file is now, for the next write's comparison.
     outcome.identity = FileIdentity();
@@ -286,16 +424,22 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault.codePage = request.classic.codePage;
         return outcome;
     }
+    WriteLock lock(files);
+    outcome.fault = lock.Take(path, files.FinalPath(path));
+    if (outcome.fault)
+        return outcome;
     if (request.mustCreate) {
         FileStatus there;
         if (files.Examine(path, there) && there.exists) {
             outcome.fault = RefusedFault(files, path);
             return outcome;
         }
-    } else if (!BackupDocumentFile(files, path) && request.requireBackup) {
-        outcome.fault = StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
-        outcome.fault.backup = BackupPath(path, files.Separators());
-        return outcome;
+    } else if (StoreFault backup = BackupDocumentFile(files, memory, request)) {
+        if (request.requireBackup || backup.kind != StoreFailure::BackupFailed) {
+            outcome.fault = backup;
+            outcome.fault.path = path;
+            return outcome;
+        }
     }
     // A file marked read-only is not replaced. A link is followed, here and
     // by the hold, to the file itself.

@@ -59,11 +59,14 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                                const WriteRequest& request);
 
 // "Backup of <name>" beside the document, when it exists and is not marked
-// read-only; false when one was due and could not be made.
-bool BackupDocumentFile(FileOperations& files, const std::string& path);
+// read-only, through a temporary file and a rename; protected with the
+// request's key when a classic document is about to become protected. The
+// fault (BackupFailed, or out of memory) when one was due and not made.
+StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
+                              const WriteRequest& request);
 std::string BackupPath(const std::string& path, const char* separators);
 
-// The store's own temporary files left beside `path` by a writer that was
-// stopped; files that another writer holds, or that do not look like a
-// document, stay.
+// The store's own temporary files left in `folder` by a writer that was
+// stopped: a document's, or an export's, whose writer is gone. A running
+// writer's, and files that do not look like a document's, stay.
 void RemoveStaleTemporaries(FileOperations& files, const std::string& folder);

@@ -21,6 +21,7 @@ cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/safe_write.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_block.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_encoding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_lock.cpp
 )
 # The cipher is the one hot loop; -O3 lets the compiler vectorise it.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/cipher.cpp PROPERTIES COMPILE_OPTIONS -O3)

@@ -46,6 +46,7 @@ enum class StoreFailure {
     ReadBackFailed,    // path, code
     ReadBackDiffers,   // path, code
     ReplaceFailed,     // path, temporary, code
+    Locked,            // path, writer: another writer's lock stood the whole wait
 };
 
 struct StoreFault {
@@ -60,6 +61,7 @@ struct StoreFault {
     uint32_t codePage = 0;
     std::string temporary; // the temporary file that was to replace the document
     std::string backup;    // the backup that could not be made
+    std::string writer;    // who holds the lock: process, host, program
     // A text the write could not keep: its record and field, and the name
     // of that record's account.
     RecordProblem problem;

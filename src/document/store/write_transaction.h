@@ -28,17 +28,22 @@ struct WritePlan {
     bool mustCreate;
     // An export: owner-only whatever the file it replaces allowed.
     bool freshStatus;
+    TemporaryKind kind = TemporaryKind::Document;
+    // The marks the new file takes when not the held file's (a backup takes
+    // its document's).
+    const FileStatus* marks = nullptr;
 };
 
 class OpenFile;
 
 // Held without sharing until it is replaced, so no other program has it
-// open while it is written. False when that fails for another reason than
-// the file being gone.
+// open while it is written; readers are waited for a short while. False
+// when that fails for another reason than the file being gone.
 bool HoldExisting(FileOperations& files, const std::string& target, const FileStatus& found,
                   OpenFile& existing);
 
 // The temporary file, its content written, flushed and read back, then
-// renamed over the target, which `existing` holds when it is there.
+// renamed over the target, which `existing` holds when it is there. The
+// caller holds the target's write lock.
 WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const WritePlan& plan,
                             const FileStatus& found, OpenFile& existing);

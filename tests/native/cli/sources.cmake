@@ -14,6 +14,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/write_lock_test.cpp
 )
 target_link_libraries(native_tests PRIVATE cofferly_cli_core)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp PROPERTIES

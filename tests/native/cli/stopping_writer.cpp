@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     endingSignal = atoi(argv[4]);
     RemoveTemporaryOnSignals();
-    StoppingFiles<PosixFileOperations> files(WriterStopNamed(argv[3]), End);
+    StoppingFiles<PosixFileOperations> files(WriterStopNamed(argv[3]), StopsBackup(argv[3]), End);
     SecretWorkMemory memory;
     return WriteOneMore(files, memory, argv[1], argv[2]);
 }

@@ -49,9 +49,11 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
 
 } // namespace
 
-TEST(StoreSafety, AWriterKilledAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTemporaryFile) {
+TEST(StoreSafety, AWriterKilledAtAnyStepLeavesTheOldOrTheNewDocumentAndBackupAndNoTemporaryFile) {
     TempFolder folder;
     const std::string path = folder.Path("a.cfy");
+    const std::string backup = folder.Path("Backup of a.cfy");
+    const std::vector<unsigned char> older = CurrentDocument("pass word", {kAccounts[0]});
     const std::vector<unsigned char> before = CurrentDocument("pass word", kAccounts);
     // What the write makes when nothing stops it.
     WriteBytes(path, before);
@@ -59,28 +61,36 @@ TEST(StoreSafety, AWriterKilledAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTempora
     const std::vector<unsigned char> after = ReadBytes(path);
     ASSERT_NE(after, before);
 
+    // The backup is written first, through its own temporary file: a kill
+    // there leaves the previous backup or the new one, never a part.
     struct Case {
         const char* step;
         bool replaced;
+        bool backedUp;
     };
-    const Case cases[] = {{"created", false},
-                          {"mid-write", false},
-                          {"flushed", false},
-                          {"read-back", false},
-                          {"replaced", true}};
+    const Case cases[] = {{"backup-created", false, false}, {"backup-mid-write", false, false},
+                          {"backup-flushed", false, false}, {"backup-read-back", false, false},
+                          {"backup-replaced", false, true}, {"created", false, true},
+                          {"mid-write", false, true},       {"flushed", false, true},
+                          {"read-back", false, true},       {"replaced", true, true}};
     int clean = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         WriteBytes(path, before);
+        WriteBytes(backup, older);
         EXPECT_EQ(RunStoppingWriter(path, c.step, SIGKILL), -SIGKILL);
-        const bool whole = ReadBytes(path) == (c.replaced ? after : before);
+        const bool whole = ReadBytes(path) == (c.replaced ? after : before) &&
+                           ReadBytes(backup) == (c.backedUp ? before : older);
         EXPECT_TRUE(whole);
-        // The next write clears what the stopped one left.
+        // The next write clears what the stopped one left, its lock too.
         WriteBytes(path, before);
         ASSERT_EQ(RunStoppingWriter(path, "none", 0), 0);
         EXPECT_EQ(ReadBytes(path), after);
-        const bool tidy = TemporariesIn(folder.Path("")).empty();
+        EXPECT_EQ(ReadBytes(backup), before);
+        const bool tidy =
+            TemporariesIn(folder.Path("")).empty() && !std::filesystem::exists(path + ".cfylock");
         EXPECT_EQ(TemporariesIn(folder.Path("")), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(path + ".cfylock"));
         clean += whole && tidy;
     }
     printf("kill matrix: %zu cases tried, %d handled cleanly\n", std::size(cases), clean);

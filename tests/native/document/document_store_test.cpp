@@ -228,8 +228,8 @@ TEST(DocumentStore, OnlyItsOwnTemporaryNamesAreTaken) {
     } cases[] = {
         {"~cfy0123abcd.tmp", true},   {"~cfy9876fedc.tmp", true},  {"~cfyz123abcd.tmp", false},
         {"~cfy0123abcz.tmp", false},  {"~cfy0123abc!.tmp", false}, {"~cfy0123ABCD.tmp", false},
-        {"~cfy0123abcd.tmpx", false}, {"~cfy0123abc.tmp", false},  {"~cfx0123abcd.tmp", false},
-        {"~cfy0123abcd.txt", false},
+        {"~cfy0123abcd.tmpx", false}, {"~cfy0123abc.tmp", false},  {"~cfx0123abcd.tmp", true},
+        {"~cfz0123abcd.tmp", false},  {"~cfy0123abcd.txt", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsTemporaryName(c.name), c.ours) << c.name;
@@ -340,11 +340,20 @@ namespace {
 class FillingDisk : public MemoryFileOperations {
   public:
     size_t room = 0;
+    // The write lock's line is not the document's: it never fills the disk.
+    Handle CreateLockFile(const std::string& path) override {
+        return lock_ = MemoryFileOperations::CreateLockFile(path);
+    }
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override {
+        if (file == lock_)
+            return MemoryFileOperations::Write(file, from, size, put);
         const uint32_t fits = static_cast<uint32_t>(std::min<size_t>(size, room));
         room -= fits;
         return MemoryFileOperations::Write(file, from, fits, put);
     }
+
+  private:
+    Handle lock_ = kNoHandle;
 };
 
 bool CountingBytes(void*, unsigned char* bytes, size_t size) {

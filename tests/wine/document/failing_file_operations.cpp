@@ -10,18 +10,33 @@ bool FailingFileOperations::Refuse(DWORD code) {
     return false;
 }
 
+bool FailingFileOperations::Examine(const std::string& path, FileStatus& status) {
+    // The backup is examined just before its temporary file is made; the
+    // document, before its own.
+    backupNext_ = FileNameOf(path).rfind("Backup of ", 0) == 0;
+    return Win32FileOperations::Examine(path, status);
+}
+
 FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,
+                                                              TemporaryKind kind,
                                                               std::string& path) {
+    if (backupNext_) {
+        backupNext_ = false;
+        temporary_ = kNoHandle;
+        return Win32FileOperations::CreateTemporary(folder, kind, path);
+    }
     if (fault.step == Step::CreateTemporary) {
         Refuse(ERROR_ACCESS_DENIED);
         path.clear();
         return kNoHandle;
     }
-    temporary_ = Win32FileOperations::CreateTemporary(folder, path);
+    temporary_ = Win32FileOperations::CreateTemporary(folder, kind, path);
     return temporary_;
 }
 
 bool FailingFileOperations::Write(Handle file, const void* from, uint32_t size, uint32_t& put) {
+    if (file != temporary_)
+        return Win32FileOperations::Write(file, from, size, put);
     if (fault.step == Step::Write && fault.written + size > fault.atByte) {
         const auto part = static_cast<uint32_t>(fault.atByte - fault.written);
         put = 0;
@@ -36,7 +51,7 @@ bool FailingFileOperations::Write(Handle file, const void* from, uint32_t size, 
 }
 
 bool FailingFileOperations::Flush(Handle file) {
-    if (fault.step == Step::Flush)
+    if (fault.step == Step::Flush && file == temporary_)
         return Refuse(ERROR_WRITE_FAULT);
     return Win32FileOperations::Flush(file);
 }
@@ -53,15 +68,10 @@ bool FailingFileOperations::Read(Handle file, void* into, uint32_t size, uint32_
 }
 
 bool FailingFileOperations::Replace(const std::string& temporary, const std::string& target) {
-    if (fault.step == Step::Replace)
+    const bool backup = FileNameOf(target).rfind("Backup of ", 0) == 0;
+    if (fault.step == (backup ? Step::Backup : Step::Replace))
         return Refuse(ERROR_ACCESS_DENIED);
     return Win32FileOperations::Replace(temporary, target);
-}
-
-bool FailingFileOperations::Copy(const std::string& from, const std::string& to) {
-    if (fault.step == Step::Backup)
-        return Refuse(ERROR_ACCESS_DENIED);
-    return Win32FileOperations::Copy(from, to);
 }
 
 std::vector<unsigned> answeredMessages;

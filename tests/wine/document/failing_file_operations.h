@@ -17,21 +17,24 @@ struct Fault {
     uint64_t written = 0;
 };
 
-// The platform's operations, but for the step of `fault`; the read faults
-// touch only the read-back of the temporary file.
+// The platform's operations, but for the step of `fault`; the faults touch
+// only the document's temporary file (not the backup's, written first
+// through its own, nor the write lock).
 class FailingFileOperations : public Win32FileOperations {
   public:
     Fault fault;
-    Handle CreateTemporary(const std::string& folder, std::string& path) override;
+    bool Examine(const std::string& path, FileStatus& status) override;
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override;
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override;
     bool Flush(Handle file) override;
     bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
-    bool Copy(const std::string& from, const std::string& to) override;
 
   private:
     bool Refuse(DWORD code);
     Handle temporary_ = kNoHandle;
+    bool backupNext_ = false; // the backup is examined just before its temporary is made
 };
 
 // The operations the failing tests put in, and their fault.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -48,9 +49,11 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
 
 } // namespace
 
-TEST(KillMatrix, AWriterEndedAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTemporaryFile) {
+TEST(KillMatrix, AWriterEndedAtAnyStepLeavesTheOldOrTheNewDocumentAndBackupAndNoTemporaryFile) {
     TempFolder folder;
     const std::string path = folder.File("a.cfy");
+    const std::string backup = folder.File("Backup of a.cfy");
+    const std::string older = FileImage(3, 5, "pass word", {CurrentRecord(SampleRecord(2))});
     const std::string before = FileImage(
         3, 5, "pass word", {CurrentRecord(SampleRecord(0)), CurrentRecord(SampleRecord(1))});
     // What the write makes when nothing stops it.
@@ -59,29 +62,37 @@ TEST(KillMatrix, AWriterEndedAtAnyStepLeavesTheOldOrTheNewDocumentAndNoTemporary
     const std::string after = ReadWholeFile(path);
     ASSERT_EQ(after.size(), before.size() + sizeof(ClassicAccountRecord));
 
+    // The backup goes first, through a temporary file of its own.
     struct Case {
         const char* step;
         bool replaced;
+        bool backedUp;
     };
-    const Case cases[] = {{"created", false},
-                          {"mid-write", false},
-                          {"flushed", false},
-                          {"read-back", false},
-                          {"replaced", true}};
+    const Case cases[] = {{"backup-created", false, false}, {"backup-mid-write", false, false},
+                          {"backup-flushed", false, false}, {"backup-read-back", false, false},
+                          {"backup-replaced", false, true}, {"created", false, true},
+                          {"mid-write", false, true},       {"flushed", false, true},
+                          {"read-back", false, true},       {"replaced", true, true}};
     int clean = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_TRUE(WriteWholeFile(path, before));
+        ASSERT_TRUE(WriteWholeFile(backup, older));
         EXPECT_EQ(RunStoppingWriter(path, c.step), kStoppedExit);
-        const bool whole = ReadWholeFile(path) == (c.replaced ? after : before);
+        const bool whole = ReadWholeFile(path) == (c.replaced ? after : before) &&
+                           ReadWholeFile(backup) == (c.backedUp ? before : older);
         EXPECT_TRUE(whole);
-        // Stopped before the rename, it left its temporary file.
-        EXPECT_EQ(TemporariesIn(folder.Path()).size(), c.replaced ? 0u : 1u);
+        // Stopped before a rename, it left that temporary file.
+        const bool renamed = c.replaced || !strcmp(c.step, "backup-replaced");
+        EXPECT_EQ(TemporariesIn(folder.Path()).size(), renamed ? 0u : 1u);
         // The next write clears what the stopped one left.
         ASSERT_TRUE(WriteWholeFile(path, before));
         ASSERT_EQ(RunStoppingWriter(path, "none"), 0u);
         EXPECT_EQ(ReadWholeFile(path), after);
-        const bool tidy = TemporariesIn(folder.Path()).empty();
+        EXPECT_EQ(ReadWholeFile(backup), before);
+        const bool tidy =
+            TemporariesIn(folder.Path()).empty() &&
+            GetFileAttributesA((path + ".cfylock").c_str()) == INVALID_FILE_ATTRIBUTES;
         EXPECT_TRUE(tidy) << TemporariesIn(folder.Path()).front();
         clean += whole && tidy;
     }

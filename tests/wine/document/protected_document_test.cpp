@@ -195,7 +195,7 @@ TEST_F(ProtectedDocumentTest, AWrongPasswordAndAChangedByteAreRefusedAlikeKeepin
     EXPECT_EQ(Document.Records[0].Comments[0], 'X');
 }
 
-TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveItsBackupClassic) {
+TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveItsBackupToo) {
     const std::string path = folder_.File("converted.cfy");
     OpenWritten(path, 2, "classic-pw");
     Command(IDM_CLOSE);
@@ -212,11 +212,16 @@ TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveIts
     driver_.Finish();
     EXPECT_EQ(ReadProtectedFacts(path).signature, kProtectedSignature);
     EXPECT_EQ(ReadProtectedFacts(path).size, ProtectedDocumentSize(2));
-    const FileFacts backup = ReadFacts(Backup(path));
-    EXPECT_EQ(backup.signature, kDocumentSignature);
-    EXPECT_EQ(backup.major, kCurrentMajorVersion);
-    EXPECT_EQ(backup.count, 2u);
-    EXPECT_EQ(backup.digest, PasswordDigest("classic-pw"));
+    // The backup keeps the accounts as they were, but protected with the
+    // same password: a classic one would give away its digest.
+    EXPECT_EQ(ReadProtectedFacts(Backup(path)).signature, kProtectedSignature);
+    EXPECT_EQ(ReadProtectedFacts(Backup(path)).size, ProtectedDocumentSize(2));
+    Command(IDM_CLOSE);
+    OpenFile(Backup(path), "classic-pw");
+    driver_.Finish();
+    ASSERT_TRUE(Document.Loaded);
+    EXPECT_EQ(Document.RecordCount, 2u);
+    EXPECT_NE(Document.Records[0].Comments[0], 'X');
 
     Command(IDM_CLOSE);
     OpenFile(path, "classic-pw");
@@ -244,7 +249,11 @@ TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSa
         driver_.Finish();
         EXPECT_EQ(ReadProtectedFacts(path).signature,
                   on ? kProtectedSignature : kDocumentSignature);
-        EXPECT_EQ(ReadFacts(Backup(path)).minor, 4) << "the backup is the old file";
+        // Protected, the old file's backup is protected too.
+        if (on)
+            EXPECT_EQ(ReadProtectedFacts(Backup(path)).signature, kProtectedSignature);
+        else
+            EXPECT_EQ(ReadFacts(Backup(path)).minor, 4) << "the backup is the old file";
     }
 }
 

@@ -19,7 +19,7 @@ void End() {
 int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
-    StoppingFiles<Win32FileOperations> files(WriterStopNamed(argv[3]), End);
+    StoppingFiles<Win32FileOperations> files(WriterStopNamed(argv[3]), StopsBackup(argv[3]), End);
     SecretWorkMemory memory;
     return WriteOneMore(files, memory, argv[1], argv[2]);
 }

@@ -96,6 +96,8 @@ uint32_t PosixFileOperations::Code(StandardError error) const {
     case StandardError::AccessDenied: return EACCES;
     case StandardError::WriteFault: return EIO;
     case StandardError::NotFound: return ENOENT;
+    case StandardError::Exists: return EEXIST;
+    case StandardError::Busy: return EBUSY;
     }
     return EIO;
 }
@@ -137,7 +139,8 @@ FileOperations::Handle PosixFileOperations::Open(const std::string& path, OpenMo
         error_ = EISDIR;
         return kNoHandle;
     }
-    if (flock(fd, (mode == OpenMode::Read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+    // Readers share; only the hold of a file about to be replaced excludes them.
+    if (flock(fd, (mode == OpenMode::HoldExisting ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         error_ = errno == EWOULDBLOCK ? EBUSY : static_cast<uint32_t>(errno);
         close(fd);
         return kNoHandle;
@@ -193,18 +196,41 @@ bool PosixFileOperations::Close(Handle file) {
     return Result(close(Fd(file)) == 0);
 }
 
+namespace {
+
+// Far past any content, so that it never stands in a reader's way.
+constexpr off_t kMarkOffset = off_t(1) << 40;
+
+// An open file description's own record lock: it conflicts with the
+// wineserver's locks and with other descriptions in this process, and
+// closing another descriptor of the file does not drop it.
+bool MarkDescription(int fd) {
+    struct flock mark = {};
+    mark.l_type = F_WRLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = kMarkOffset;
+    mark.l_len = 1;
+#ifdef F_OFD_SETLK
+    return fcntl(fd, F_OFD_SETLK, &mark) == 0;
+#else
+    return fcntl(fd, F_SETLK, &mark) == 0;
+#endif
+}
+
+} // namespace
+
 FileOperations::Handle PosixFileOperations::CreateTemporary(const std::string& folder,
-                                                            std::string& path) {
+                                                            TemporaryKind kind, std::string& path) {
     static std::minstd_rand names(static_cast<unsigned>(getpid()) ^
                                   static_cast<unsigned>(time(nullptr)));
     for (int attempt = 0; attempt < 64; ++attempt) {
-        path = folder + TemporaryName(static_cast<uint32_t>(names()) ^ (names() << 16));
+        path = folder + TemporaryName(kind, static_cast<uint32_t>(names()) ^ (names() << 16));
         Register(path);
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            // Held while it is written, so that another writer's clean-up
-            // of stopped writes leaves it alone.
-            flock(fd, LOCK_EX | LOCK_NB);
+            // Marked while its writer runs, so that another writer's
+            // clean-up of stopped writes leaves it alone.
+            MarkDescription(fd);
             return fd;
         }
         error_ = static_cast<uint32_t>(errno);
@@ -327,12 +353,57 @@ void PosixFileOperations::ListTemporaries(const std::string& folder,
     closedir(directory);
 }
 
-bool PosixFileOperations::RemoveIfUnheld(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+bool PosixFileOperations::RemoveIfWriterGone(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool unheld = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    const bool removed = unheld && unlink(path.c_str()) == 0;
+    const bool gone = MarkDescription(fd) && SameFile(fd, path);
+    const bool removed = gone && unlink(path.c_str()) == 0;
     close(fd);
     return removed;
+}
+
+FileOperations::Handle PosixFileOperations::CreateLockFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (!Result(fd >= 0))
+        return kNoHandle;
+    MarkDescription(fd);
+    return fd;
+}
+
+FileOperations::Handle PosixFileOperations::OpenLockFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    return Result(fd >= 0) ? fd : kNoHandle;
+}
+
+bool PosixFileOperations::MarkLive(Handle file) {
+    if (MarkDescription(Fd(file)))
+        return true;
+    error_ = EBUSY;
+    return false;
+}
+
+bool PosixFileOperations::SameFile(Handle file, const std::string& path) {
+    struct stat open, named;
+    return fstat(Fd(file), &open) == 0 && lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+std::string PosixFileOperations::WriterName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        host[0] = '\0';
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    std::string name = length > 0 ? std::string(program, static_cast<size_t>(length)) : "";
+    name = name.substr(name.find_last_of('/') + 1);
+    return "process " + std::to_string(getpid()) + " on " + host + " (" +
+           (name.empty() ? "cofferly-cli" : name) + ")";
+}
+
+void PosixFileOperations::Pause(uint32_t milliseconds) {
+    struct timespec wait = {static_cast<time_t>(milliseconds / 1000),
+                            static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
 }

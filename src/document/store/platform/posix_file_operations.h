@@ -1,7 +1,8 @@
 // The document store's file operations on POSIX, for the native companion.
-// Files are locked with flock against other companions only: Wine processes
-// never see such a lock, so the store's check of the file just before its
-// rename is what protects a document the window has open.
+// A document is held with flock against other companions only, which Wine
+// processes never see; what both worlds see is the write lock file and the
+// byte-range marks of running writers (POSIX record locks, which Wine's
+// own byte-range locks become).
 #pragma once
 #include "document/store/file_operations.h"
 
@@ -18,7 +19,8 @@ class PosixFileOperations : public FileOperations {
     bool SetEnd(Handle file) override;
     bool Flush(Handle file) override;
     bool Close(Handle file) override;
-    Handle CreateTemporary(const std::string& folder, std::string& path) override;
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
     void KeepStatus(Handle temporary, const std::string& target, const FileStatus& was) override;
     void RestoreStatus(const std::string&, const FileStatus&) override {}
@@ -28,7 +30,13 @@ class PosixFileOperations : public FileOperations {
     void ListTemporaries(const std::string& folder,
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
-    bool RemoveIfUnheld(const std::string& path) override;
+    bool RemoveIfWriterGone(const std::string& path) override;
+    Handle CreateLockFile(const std::string& path) override;
+    Handle OpenLockFile(const std::string& path) override;
+    bool MarkLive(Handle file) override;
+    bool SameFile(Handle file, const std::string& path) override;
+    std::string WriterName() override;
+    void Pause(uint32_t milliseconds) override;
     const char* Separators() const override { return "/"; }
 
   protected:

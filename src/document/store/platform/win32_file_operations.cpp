@@ -79,6 +79,8 @@ uint32_t Win32FileOperations::Code(StandardError error) const {
     case StandardError::AccessDenied: return ERROR_ACCESS_DENIED;
     case StandardError::WriteFault: return ERROR_WRITE_FAULT;
     case StandardError::NotFound: return ERROR_FILE_NOT_FOUND;
+    case StandardError::Exists: return ERROR_FILE_EXISTS;
+    case StandardError::Busy: return ERROR_SHARING_VIOLATION;
     }
     return ERROR_GEN_FAILURE;
 }
@@ -136,8 +138,10 @@ FileOperations::Handle Win32FileOperations::Open(const std::string& path, OpenMo
         return Ours(device);
     }
     const DWORD access = mode == OpenMode::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    // Share mode 0: no other program has the file open while it is used.
-    HANDLE file = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
+    // Readers share with readers (whose access may include writing, never
+    // used); the hold of a file about to be replaced shares with no one.
+    const DWORD share = mode == OpenMode::HoldExisting ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE file = CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     Result(file != INVALID_HANDLE_VALUE);
     return Ours(file);
@@ -175,16 +179,36 @@ bool Win32FileOperations::Close(Handle file) {
     return Result(CloseHandle(Native(file)) != 0);
 }
 
+namespace {
+
+// Far past any content: a byte-range lock is mandatory on Windows, and
+// this one must never stand in a reader's way.
+constexpr DWORD kMarkHigh = 0x100;
+
+bool MarkHandle(HANDLE file) {
+    OVERLAPPED at = {};
+    at.OffsetHigh = kMarkHigh;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Another world's writer opens the store's own files to judge them, and
+// the one that made a temporary renames it while it is open.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+} // namespace
+
 FileOperations::Handle Win32FileOperations::CreateTemporary(const std::string& folder,
-                                                            std::string& path) {
+                                                            TemporaryKind kind, std::string& path) {
     static uint32_t counter = 0;
     const uint32_t seed = GetTickCount() * 2654435761u ^ GetCurrentProcessId() << 16;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        path = folder + TemporaryName(seed + counter++ * 0x9E3779B9u);
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
+        path = folder + TemporaryName(kind, seed + counter++ * 0x9E3779B9u);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            MarkHandle(file);
             return Ours(file);
+        }
         error_ = GetLastError();
         if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS)
             break;
@@ -262,7 +286,7 @@ void Win32FileOperations::ListTemporaries(const std::string& folder,
     } while (FindNextFileA(search.Get(), &found));
 }
 
-bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
+bool Win32FileOperations::RemoveIfWriterGone(const std::string& path) {
     // Under Wine, deleting a host link deletes the file it points to: a
     // temporary name that leads anywhere but to itself is not ours.
     std::string folder = FolderOf(path);
@@ -279,6 +303,66 @@ bool Win32FileOperations::RemoveIfUnheld(const std::string& path) {
         error_ = ERROR_ACCESS_DENIED;
         return false;
     }
-    // A running writer holds its file without sharing, so the delete fails.
+    // A running writer's mark stands; one that is gone has left it free.
+    const ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!Result(static_cast<bool>(file)))
+        return false;
+    if (!MarkHandle(file.Get()) || !SameFile(Ours(file.Get()), path)) {
+        error_ = ERROR_SHARING_VIOLATION;
+        return false;
+    }
     return Result(DeleteFileA(path.c_str()) != 0);
+}
+
+FileOperations::Handle Win32FileOperations::CreateLockFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!Result(file != INVALID_HANDLE_VALUE)) {
+        if (error_ == ERROR_ALREADY_EXISTS)
+            error_ = ERROR_FILE_EXISTS;
+        return kNoHandle;
+    }
+    MarkHandle(file);
+    return Ours(file);
+}
+
+FileOperations::Handle Win32FileOperations::OpenLockFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Result(file != INVALID_HANDLE_VALUE);
+    return Ours(file);
+}
+
+bool Win32FileOperations::MarkLive(Handle file) {
+    if (MarkHandle(Native(file)))
+        return true;
+    error_ = ERROR_LOCK_VIOLATION;
+    return false;
+}
+
+bool Win32FileOperations::SameFile(Handle file, const std::string& path) {
+    const ScopedFile named(OpenForQuery(path));
+    BY_HANDLE_FILE_INFORMATION open, there;
+    return named && GetFileInformationByHandle(Native(file), &open) &&
+           GetFileInformationByHandle(named.Get(), &there) &&
+           open.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
+           open.nFileIndexHigh == there.nFileIndexHigh && open.nFileIndexLow == there.nFileIndexLow;
+}
+
+std::string Win32FileOperations::WriterName() {
+    char host[256] = {};
+    DWORD size = sizeof host;
+    if (!GetComputerNameExA(ComputerNameDnsHostname, host, &size))
+        host[0] = '\0';
+    char program[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string name(program, length < MAX_PATH ? length : 0);
+    name = name.substr(name.find_last_of("\\/") + 1);
+    return "process " + std::to_string(GetCurrentProcessId()) + " on " + host + " (" +
+           (name.empty() ? "cofferly" : name) + ")";
+}
+
+void Win32FileOperations::Pause(uint32_t milliseconds) {
+    Sleep(milliseconds);
 }

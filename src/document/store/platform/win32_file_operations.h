@@ -17,7 +17,8 @@ class Win32FileOperations : public FileOperations {
     bool SetEnd(Handle file) override;
     bool Flush(Handle file) override;
     bool Close(Handle file) override;
-    Handle CreateTemporary(const std::string& folder, std::string& path) override;
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override;
     bool Replace(const std::string& temporary, const std::string& target) override;
     void KeepStatus(Handle, const std::string&, const FileStatus&) override {}
     void RestoreStatus(const std::string& target, const FileStatus& was) override;
@@ -27,7 +28,13 @@ class Win32FileOperations : public FileOperations {
     void ListTemporaries(const std::string& folder,
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
-    bool RemoveIfUnheld(const std::string& path) override;
+    bool RemoveIfWriterGone(const std::string& path) override;
+    Handle CreateLockFile(const std::string& path) override;
+    Handle OpenLockFile(const std::string& path) override;
+    bool MarkLive(Handle file) override;
+    bool SameFile(Handle file, const std::string& path) override;
+    std::string WriterName() override;
+    void Pause(uint32_t milliseconds) override;
     // The window's paths split at a backslash only; the companion's at
     // either slash (kAnySeparator).
     explicit Win32FileOperations(const char* separators = "\\") : separators_(separators) {}
