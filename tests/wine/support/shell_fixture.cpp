@@ -9,6 +9,7 @@
 #include "document/document_key.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "wine/support/settings_fixture.h"
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -71,7 +73,8 @@ bool TakeQuit() {
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }
 
@@ -104,7 +107,14 @@ LRESULT CALLBACK CommandLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+namespace {
+// Each test's settings, such as the protected documents that its reads and
+// writes note, go below a root of its own.
+std::unique_ptr<OwnSettingsRoot> testSettingsRoot;
+} // namespace
+
 void MainWindowTest::SetUp() {
+    testSettingsRoot = std::make_unique<OwnSettingsRoot>();
     TestDefaults(ProgramSettings.options);
     SetBeepSwitch(0);
     std::memset(&Document, 0, sizeof Document);
@@ -114,6 +124,7 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
     Destroy();
     CloseSplash();
+    testSettingsRoot.reset();
 }
 
 HWND MainWindowTest::Create(int showState) {
