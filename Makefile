@@ -20,7 +20,7 @@ windows32: deps
 	cmake --build --preset windows32 -j $(JOBS)
 
 # In the user's own Wine prefix (tools/desktop/cofferly-launcher.sh), until the
-# user quits. ARGS is one document path, Linux or Windows; it goes through the
+# user quits; private, with the launcher's umask 077 (tools/run-program.sh). ARGS is one document path, Linux or Windows; it goes through the
 # environment so that blanks and quotes in it stay as they are.
 run: export COFFERLY_ARGS := $(ARGS)
 run: program

@@ -5,6 +5,10 @@
 # for a while in a private headless display, saves a screenshot and prints
 # how to look at it.
 set -euo pipefail
+# As the launcher does, and before anything here starts: Wine's files take
+# the mask of whoever started the wineserver, and the screenshot shows the
+# window.
+umask 077
 root=$(cd "$(dirname "$0")/.." && pwd)
 launcher=$root/tools/desktop/cofferly-launcher.sh
 export COFFERLY_EXE=$root/build/windows/cofferly.exe

@@ -5,6 +5,7 @@
 #include "cli/unicode_text.h"
 #include "document/store/cipher.h"
 #include "document/store/cipher_keys.h"
+#include "document/key_cost.h"
 #include "document/store/conflict_copies.h"
 #include "document/store/document_format.h"
 #include "win/file_paths.h"
@@ -109,12 +110,23 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
                         ": not a code page this system converts");
     if (int code = RefuseNonDocument(io, files, path))
         return code;
+    KdfParameters key;
+    const bool protectedKey = PeekKdfParameters(files, path, key);
+    if (protectedKey && KdfBeyondAddressSpace(key, sizeof(void*)))
+        return Fail(io, kExitFailure,
+                    path + ": its key takes " + std::to_string(KdfMemoryMiB(key)) +
+                        " MiB of memory; a 32-bit program cannot open a document asking that "
+                        "much: use the 64-bit build of cofferly-cli");
 
     std::string error;
     const std::string prompt =
         options.quiet ? std::string() : "Password for " + PathFileName(path, kAnySeparator) + ": ";
     if (!ReadPassword(options.passwordFd, prompt.c_str(), loaded.password, error))
         return Fail(io, kExitUsage, error);
+    // A costly key keeps the command silent for a minute and more.
+    if (protectedKey && KdfCostly(key))
+        io.err << "cofferly-cli: " << path << ": deriving the key (" << KdfParametersText(key)
+               << ", more than four times the usual); this takes a while" << std::endl;
     return ReadWithPassword(io, options, loaded);
 }
 
@@ -196,6 +208,13 @@ int AskNewPassword(CommandIo io, int fd, SecretString& password) {
         io.err << "cofferly-cli: " << problem << "; again (" << 3 - attempt
                << (attempt == 2 ? " more try)\n" : " more tries)\n");
     }
+}
+
+void NoteClassic(CommandIo io, const std::string& path, const LoadedDocument& document) {
+    if (document.kind == DocumentKind::Classic)
+        io.err << "cofferly-cli: " << path
+               << ": classic: opens without its password for anyone who has the file and "
+                  "the program (convert --protection strong protects it)\n";
 }
 
 const char* const kClassicWarning =

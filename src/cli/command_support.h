@@ -76,6 +76,10 @@ DocumentKind ProtectionKind(const std::string& protection);
 // What a classic document gives up against a protected one.
 extern const char* const kClassicWarning;
 
+// One line on standard error when a command shows a classic document's
+// records: a classic file may have been put in place of a protected one.
+void NoteClassic(CommandIo io, const std::string& path, const LoadedDocument& document);
+
 // The end of a command's output: flushed, or one line saying it was lost
 // (a full disk, a closed pipe). `failed` when a write failed already.
 int FinishOutput(CommandIo io, bool failed = false);

@@ -5,6 +5,8 @@
 #include "document/document_events.h"
 #include "document/document_key.h"
 #include "document/file_commands.h"
+#include "document/key_cost_question.h"
+#include "document/remembered_protection.h"
 #include "document/store/document_store.h"
 #include "document/store/record_fields.h"
 #include "document/typed_password.h"
@@ -269,6 +271,10 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     if (!ChooseReadAccess(mainWindow, document, settings, &readOnly))
         return 0;
 
+    KdfParameters costly;
+    if (!AgreeToKeyCost(mainWindow, DocumentFiles(), path, &costly))
+        return 0;
+
     // Everything is read into a staging area first, and the key into a
     // fresh one, so that a failure leaves the open document untouched.
     KeptWorkMemory memory;
@@ -276,6 +282,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     ProtectedKey opened;
     {
         WaitCursor wait;
+        DerivingKeyBox deriving(mainWindow, path, costly.MemoryKiB ? &costly : nullptr);
         ReadRequest request{path, digest, readOnly != 0};
         request.legacy = LegacyTextCodec(settings);
         if (typed) {
@@ -303,6 +310,8 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         return 0;
     if (read.fault)
         return ShowStoreFault(mainWindow, read.fault);
+    if (!AgreeToReadKind(mainWindow, path, read.kind, read.identity))
+        return 0;
 
     // Success: take the staged document over.
     const DocumentHeader& header = read.header;
@@ -403,6 +412,8 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
             return ShowStoreFault(mainWindow, written.fault);
         RememberDisk(document, written.identity);
         document.Header = written.header;
+        if (request.key)
+            RememberProtected(document.FileName, written.identity);
         break;
     }
     if (newKey)

@@ -30,6 +30,8 @@ enum : uint16_t {
     kWrittenField = 107,
     kAccessedField = 108,
     kDosField = 109,
+    kKindField = 110,
+    kKeyField = 111,
 };
 constexpr uint16_t kNoId = kUnaddressed;
 constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
@@ -60,7 +62,12 @@ const DialogItem kItems[] = {
     {kLabel, 17, 125, 35, 8, kNoId, kStaticClass, "Accessed:"},
     {kValue, 60, 125, 150, 8, kAccessedField, kStaticClass, " "},
     {kLine, 5, 138, 214, 1, kNoId, kStaticClass, " "},
-    {kControl | BS_PUSHBUTTON, 165, 145, 40, 14, IDOK, kButtonClass, "OK"},
+    {kLabel, 17, 145, 35, 8, kNoId, kStaticClass, "Kind:"},
+    {kValue, 60, 145, 150, 8, kKindField, kStaticClass, " "},
+    {kLabel, 17, 155, 35, 8, kNoId, kStaticClass, "Key:"},
+    {kValue, 60, 155, 150, 16, kKeyField, kStaticClass, " "},
+    {kLine, 5, 176, 214, 1, kNoId, kStaticClass, " "},
+    {kControl | BS_PUSHBUTTON, 165, 183, 40, 14, IDOK, kButtonClass, "OK"},
 };
 
 // What the dialog needs, handed over through the dialog parameter.
@@ -117,6 +124,19 @@ void FillFields(HWND dialog, const FileProperties& p) {
     SetDlgItemTextA(dialog, kCreatedField, p.CreatedText);
     SetDlgItemTextA(dialog, kWrittenField, p.WrittenText);
     SetDlgItemTextA(dialog, kAccessedField, p.AccessedText);
+    SetDlgItemTextA(dialog, kKindField, p.KindText);
+    SetDlgItemTextA(dialog, kKeyField, p.KeyText);
+}
+
+// Its first bytes, read while another program may hold it open.
+void GatherDocumentKind(const char* path, FileProperties& p) {
+    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    unsigned char bytes[kKindProbeSize];
+    DWORD got = 0;
+    if (!file || !ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr))
+        return;
+    FormatDocumentKind(bytes, got, p.KindText, sizeof p.KindText, p.KeyText, sizeof p.KeyText);
 }
 
 BOOL InitProperties(HWND dialog, PropertiesDialog* data) {
@@ -203,6 +223,7 @@ bool GatherFileProperties(const char* path, FileProperties& p) {
     FormatFileTime(p.Written, p.WrittenText, sizeof p.WrittenText);
     p.ReadOnlyAttribute = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
     FormatSizeText(p.Size, p.SizeText, sizeof p.SizeText);
+    GatherDocumentKind(path, p);
     return true;
 }
 
@@ -213,7 +234,7 @@ int ShowFileProperties(HWND mainWindow, const AccountDocument& document, WindowP
                                  40,
                                  50,
                                  225,
-                                 165,
+                                 203,
                                  " File Properties"};
     TemplateBlock block = BuildDialogTemplate(header, kItems, sizeof kItems / sizeof kItems[0]);
     if (!block)

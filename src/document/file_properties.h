@@ -23,6 +23,8 @@ struct FileProperties {
     char CreatedText[kPropertyTextSize];
     char WrittenText[kPropertyTextSize];
     char AccessedText[kPropertyTextSize];
+    char KindText[kPropertyTextSize]; // classic or protected, and the version
+    char KeyText[kPropertyTextSize];  // how a protected document's key is made
 };
 
 // Opens at place, kept on the screen, and records its place there on close.

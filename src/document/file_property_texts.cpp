@@ -1,6 +1,8 @@
 #include "document/file_property_texts.h"
 
 #include "document/calendar_names.h"
+#include "document/key_cost.h"
+#include "document/store/protected_format.h"
 #include "win/text_ops.h"
 
 #include <climits>
@@ -116,4 +118,43 @@ int SplitIconLocation(const char* location, char* file, size_t fileSize, int* in
     file[length] = '\0';
     *index = ParseIconIndex(indexStart, indexEnd);
     return 1;
+}
+
+namespace {
+uint32_t LittleEndian(const unsigned char* bytes, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = count; i-- > 0;)
+        value = value << 8 | bytes[i];
+    return value;
+}
+} // namespace
+
+void FormatDocumentKind(const unsigned char* bytes, size_t size, char* kind, size_t kindSize,
+                        char* key, size_t keySize) {
+    BoundedCopy(kind, kindSize, "Not a Cofferly document");
+    BoundedCopy(key, keySize, "");
+    if (size < 8)
+        return;
+    const uint32_t signature = LittleEndian(bytes, 4);
+    const unsigned major = LittleEndian(bytes + 4, 2);
+    const unsigned minor = LittleEndian(bytes + 6, 2);
+    if (signature == kDocumentSignature) {
+        BoundedFormat(kind, kindSize, "Classic, version %u.%u", major, minor);
+        BoundedCopy(key, keySize, "None: a digest of the password in the file");
+        return;
+    }
+    if (signature != kProtectedSignature)
+        return;
+    BoundedFormat(kind, kindSize, "Protected, version %u.%u", major, minor);
+    if (size < kProtectedHeaderSize) {
+        BoundedCopy(key, keySize, "Unknown: the header is cut short");
+        return;
+    }
+    const ProtectedHeader header = DecodeProtectedHeader(bytes);
+    if (header.KdfId != kKdfArgon2id || header.CipherId != kCipherAes256Gcm) {
+        BoundedCopy(key, keySize, "Unknown: made by a newer version");
+        return;
+    }
+    BoundedFormat(key, keySize, "%s; AES-256-GCM",
+                  KdfParametersText(HeaderKdfParameters(header)).c_str());
 }

@@ -41,3 +41,13 @@ size_t FileTypeKeyName(const char* extension, char* output, size_t outputSize);
 // removed), the second the icon index, read like atoi. 0 when either part
 // is missing or the file does not fit its buffer.
 int SplitIconLocation(const char* location, char* file, size_t fileSize, int* index);
+
+// Bytes of a document's start that tell its kind and key parameters.
+constexpr size_t kKindProbeSize = 96;
+
+// The Kind and Key fields from the first `size` bytes of the file (at most
+// kKindProbeSize are read): "Classic, version 3.5" or "Protected, version
+// 4.1" and how its key is made; "Not a Cofferly document" and an empty key
+// for any other file.
+void FormatDocumentKind(const unsigned char* bytes, size_t size, char* kind, size_t kindSize,
+                        char* key, size_t keySize);

@@ -2,6 +2,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/store/sources.cmake)
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/calendar_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_property_texts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_cost.cpp
 )
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/access_password.cpp
@@ -12,7 +13,9 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_properties.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_cost_question.cpp
     ${CMAKE_CURRENT_LIST_DIR}/locked_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/remembered_protection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp
     ${CMAKE_CURRENT_LIST_DIR}/three_answer_box.cpp

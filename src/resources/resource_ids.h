@@ -162,6 +162,11 @@
 #define IDS_TEXT_TOO_LONG 3025
 #define IDS_UNKNOWN_CODE_PAGE 3026
 #define IDS_PASSWORD_NOT_CLASSIC 3027
+// A classic file where a protected document was; a key that costs much.
+#define IDS_CLASSIC_IN_PLACE 3028
+#define IDS_COSTLY_KEY 3029
+#define IDS_KEY_BEYOND_32_BIT 3030
+#define IDS_DERIVING_KEY 3031
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

@@ -1,10 +1,12 @@
 cofferly_pure_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/protected_places.cpp
     ${CMAKE_CURRENT_LIST_DIR}/registration_texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_root.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_values.cpp
 )
 cofferly_win_sources(
+    ${CMAKE_CURRENT_LIST_DIR}/protected_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_io.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_registration.cpp

@@ -260,5 +260,28 @@ class Launcher(unittest.TestCase):
                 self.assertFalse(os.path.exists(self.log))
 
 
+class RunProgram(unittest.TestCase):
+    """make run's script, copied beside a launcher that records the mask it
+    was started with, in place of the real one."""
+
+    def test_make_run_starts_the_launcher_private_whatever_the_callers_mask(self):
+        root = os.path.join(SCRATCH, "run-tree")
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(os.path.join(root, "tools", "desktop"))
+        shutil.copy(os.path.join(ROOT, "tools", "run-program.sh"), os.path.join(root, "tools"))
+        record = os.path.join(SCRATCH, "run-record")
+        launcher = os.path.join(root, "tools", "desktop", "cofferly-launcher.sh")
+        with open(launcher, "w") as f:
+            f.write('#!/bin/bash\necho "umask=$(umask) args=$*" >"$RUN_RECORD"\n')
+        os.chmod(launcher, 0o755)
+        env = dict(os.environ, DISPLAY=":1000", RUN_RECORD=record)
+        result = subprocess.run(["bash", "-c", 'umask 022 && exec "$0" "$@"',
+                                 os.path.join(root, "tools", "run-program.sh"), "keys.cfy"],
+                                env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(record) as f:
+            self.assertEqual(f.read().strip(), "umask=0077 args=keys.cfy")
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -24,6 +24,7 @@ int ExportCommand(CommandIo io, const DocumentOptions& options, const std::strin
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    NoteClassic(io, options.path, document);
     if (outputPath.empty() || outputPath == "-") {
         // In pieces: a megabyte of output need not be held at once.
         const ExportSink toStream = [](const SecretString& piece, void* context) {

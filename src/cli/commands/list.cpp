@@ -9,6 +9,7 @@ int ListCommand(CommandIo io, const DocumentOptions& options, bool numbers) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    NoteClassic(io, options.path, document);
     MentionConflictCopies(io, options.path);
     SecretString names;
     for (uint32_t i = 0; i < document.Count(); ++i) {

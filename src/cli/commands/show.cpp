@@ -30,6 +30,7 @@ int ShowCommand(CommandIo io, const DocumentOptions& options, const std::string&
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    NoteClassic(io, options.path, document);
     int shown = 0;
     for (uint32_t i : AccountsNamed(document, name)) {
         const AccountRecord& record = document.Records()[i];
@@ -61,6 +62,7 @@ int ShowFieldsCommand(CommandIo io, const DocumentOptions& options, const std::s
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
+    NoteClassic(io, options.path, document);
     uint32_t index = 0;
     if (int code = FindAccount(io, options.path, document, name, index))
         return code;

@@ -72,7 +72,8 @@ TEST_F(AccountCommands, ShowAttributeGivesOneFieldAndNothingElse) {
         CliResult result = Run({"show", missing, "-a", "Password"});
         EXPECT_EQ(result.code, kExitNoSuchAccount);
         // Up to 5 digits name a number too.
-        EXPECT_EQ(result.err, "cofferly-cli: " + path + ": no account named \"" + missing + "\"" +
+        EXPECT_EQ(result.err, ClassicNote(path) + "cofferly-cli: " + path +
+                                  ": no account named \"" + missing + "\"" +
                                   (missing == "4" ? " nor of that number" : "") + "\n");
     }
     CliResult numbered = Run({"list", "--numbers"});

@@ -1,6 +1,7 @@
 // The reading commands over documents made by the program's own writer.
 #include "cli/exit_codes.h"
 #include "document/store/cipher.h"
+#include "document/store/protected_format.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,35 @@ const std::vector<Account> kAccounts = {
     {"Caf\u00E9", "me@example.com", "\u20ACuro", "", ""},
     {"Mail", "", "pw,\"q\"", "imap.example", ""},
 };
+
+bool CountingBytes(void* context, unsigned char* out, size_t count) {
+    auto* next = static_cast<unsigned char*>(context);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = (*next)++;
+    return true;
+}
+
+// A protected document whose key takes these parameters.
+std::vector<unsigned char> ProtectedDocument(const std::string& password,
+                                             const KdfParameters& parameters,
+                                             const std::vector<Account>& accounts) {
+    unsigned char next = 1;
+    ProtectedKey key;
+    std::vector<unsigned char> bytes;
+    if (DeriveNewProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
+                              password.size(), parameters, CountingBytes, &next,
+                              key) != KeyResult::Ok)
+        return bytes;
+    std::vector<AccountRecord> records;
+    for (const Account& account : accounts)
+        records.push_back(MakeRecord(account));
+    const uint32_t count = static_cast<uint32_t>(records.size());
+    bytes.resize(ProtectedDocumentSize(count));
+    if (!SealProtected(key, records.data(), count, CountingBytes, &next, bytes.data(),
+                       bytes.size()))
+        bytes.clear();
+    return bytes;
+}
 
 class ReadCommands : public testing::Test {
   protected:
@@ -50,7 +80,8 @@ TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
 
     CliResult missing = RunCofferlyCli({"show", path, "Nobody"}, {"open sesame"});
     EXPECT_EQ(missing.code, kExitNoSuchAccount);
-    EXPECT_EQ(missing.err, "cofferly-cli: " + path + ": no account named \"Nobody\"\n");
+    EXPECT_EQ(missing.err,
+              ClassicNote(path) + "cofferly-cli: " + path + ": no account named \"Nobody\"\n");
 }
 
 TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
@@ -78,6 +109,44 @@ TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
         RunCofferlyCli({"export", path, "--format", "csv", "-o", path}, {"open sesame"});
     EXPECT_EQ(overDocument.code, kExitUsage);
     EXPECT_EQ(ReadBytes(path), CurrentDocument("open sesame", kAccounts));
+}
+
+TEST_F(ReadCommands, ListShowAndExportSayAClassicDocumentIsClassic) {
+    const std::string strong = folder.Path("strong.cfy");
+    WriteBytes(strong, ProtectedDocument("open sesame", kDefaultKdfParameters, kAccounts));
+    const std::vector<std::vector<std::string>> commands = {{"list"},
+                                                            {"show", "Bank"},
+                                                            {"show", "Bank", "-a", "password"},
+                                                            {"export", "--format", "json"}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + std::to_string(command.size()));
+        std::vector<std::string> classicArgs = command, strongArgs = command;
+        classicArgs.insert(classicArgs.begin() + 1, path);
+        strongArgs.insert(strongArgs.begin() + 1, strong);
+        CliResult classic = RunCofferlyCli(classicArgs, {"open sesame"});
+        CliResult isStrong = RunCofferlyCli(strongArgs, {"open sesame"});
+        EXPECT_EQ(classic.code, kExitOk);
+        EXPECT_EQ(classic.err, ClassicNote(path));
+        EXPECT_EQ(isStrong.code, kExitOk);
+        EXPECT_EQ(isStrong.err, "");
+        EXPECT_EQ(classic.out, isStrong.out);
+    }
+}
+
+TEST_F(ReadCommands, ACostlyKeyIsSaidBeforeItIsDerived) {
+    // More memory than four times the default, in one cheap pass.
+    const std::string costly = folder.Path("costly.cfy");
+    WriteBytes(costly, ProtectedDocument("open sesame", {260 * 1024, 1, 1}, kAccounts));
+    CliResult listed = RunCofferlyCli({"list", costly}, {"open sesame"});
+    EXPECT_EQ(listed.code, kExitOk);
+    EXPECT_EQ(listed.out, "Bank\nCaf\u00E9\nMail\n");
+    EXPECT_EQ(listed.err, "cofferly-cli: " + costly +
+                              ": deriving the key (Argon2id with 260 MiB, 1 pass, 1 lane, more "
+                              "than four times the usual); this takes a while\n");
+    // Said before the password is judged, as the wait comes first.
+    CliResult wrong = RunCofferlyCli({"verify", costly}, {"open sesamE"});
+    EXPECT_EQ(wrong.code, kExitWrongPassword);
+    EXPECT_EQ(wrong.err.find("cofferly-cli: " + costly + ": deriving the key"), 0u);
 }
 
 TEST_F(ReadCommands, VerifyAcceptsOnlyASoundDocument) {
@@ -247,6 +316,7 @@ TEST_F(ReadCommands, AClosedPipeIsSaidAndEndsWithExit1) {
         const Ended ended = ExportIntoClosedPipe(document, format);
         ASSERT_TRUE(WIFEXITED(ended.status)) << "ended by signal " << WTERMSIG(ended.status);
         EXPECT_EQ(WEXITSTATUS(ended.status), kExitFailure);
-        EXPECT_EQ(ended.err, "cofferly-cli: standard output: writing failed: Broken pipe\n");
+        EXPECT_EQ(ended.err, ClassicNote(document) +
+                                 "cofferly-cli: standard output: writing failed: Broken pipe\n");
     }
 }

@@ -129,3 +129,9 @@ CliResult RunCofferlyCli(std::vector<std::string> args,
         close(pipeFds[0]);
     return {code, out.str(), err.str()};
 }
+
+std::string ClassicNote(const std::string& path) {
+    return "cofferly-cli: " + path +
+           ": classic: opens without its password for anyone who has the file and the program "
+           "(convert --protection strong protects it)\n";
+}

@@ -41,6 +41,10 @@ class TempFolder {
     std::string folder_;
 };
 
+// The line list, show and export give on standard error for a classic
+// document.
+std::string ClassicNote(const std::string& path);
+
 struct CliResult {
     int code;
     std::string out, err;

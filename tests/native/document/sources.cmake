@@ -3,6 +3,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/document_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_merge_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_property_texts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_cost_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_vectors_test.cpp
 )

@@ -162,7 +162,12 @@ TEST_F(CliCrossCheck, AClassicDocumentTheProgramProtectsAtItsSaveReadsInCofferly
     result = RunCofferlyCli({"convert", path, "--protection", "classic"}, "pass\n");
     ASSERT_EQ(result.code, 0) << result.err;
     settings_.StrongProtection = 0;
-    ASSERT_TRUE(Read("pass"));
+    // It was protected here, so the program asks before it opens it classic.
+    std::string asked;
+    ExpectPassword("pass");
+    ExpectQuestion(true, &asked);
+    ASSERT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 1);
+    EXPECT_NE(asked.find("This is a classic document"), std::string::npos) << asked;
     EXPECT_EQ(Document.Header.Signature, kDocumentSignature);
     EXPECT_FALSE(ProgramKey.Valid());
     EXPECT_EQ(Document.RecordCount, 2u);

@@ -4,6 +4,7 @@
 #include "document/account_document.h"
 #include "settings/app_settings.h"
 #include "wine/support/dialog_driver.h"
+#include "wine/support/settings_fixture.h"
 #include "wine/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ class DocumentFileTest : public testing::Test {
     void ExpectQuestion(bool yes, std::string* text = nullptr);
     void ExpectPassword(const char* password);
 
+    OwnSettingsRoot settingsRoot_; // reads and writes note protected documents
     TempFolder folder_;
     AppSettings settings_ = {};
     DialogDriver driver_;

@@ -2,6 +2,7 @@
 // and the file type found in the registry.
 #include "document/account_document.h"
 #include "document/file_properties.h"
+#include "document/store/protected_format.h"
 #include "win/window_position.h"
 #include "win/handles.h"
 #include "wine/document/template_check.h"
@@ -26,7 +27,7 @@ std::map<int, std::string> ShownFields(const std::string& path) {
     snprintf(document->FileName, sizeof document->FileName, "%s", path.c_str());
     DialogDriver driver;
     driver.Expect(kCaption, [&](DialogView& dialog) {
-        for (int id = 101; id <= 109; ++id)
+        for (int id = 101; id <= 111; ++id)
             fields[id] = dialog.Text(id);
         EXPECT_TRUE(dialog.HasIcon(100));
         dialog.Press(IDOK);
@@ -93,10 +94,47 @@ TEST(FileProperties, ShowsSizeNameFolderModeAndShortName) {
     EXPECT_EQ(ShownFields(longPath)[109], shortName);
 }
 
+TEST(FileProperties, ShowTheKindOfDocumentAndHowItsKeyIsMade) {
+    TempFolder folder;
+    std::string strong(ProtectedDocumentSize(0), '\0');
+    ProtectedHeader header = {};
+    header.Signature = kProtectedSignature;
+    header.MajorVersion = 4;
+    header.MinorVersion = 1;
+    header.KdfId = kKdfArgon2id;
+    header.KdfMemoryKiB = 256 * 1024;
+    header.KdfIterations = 8;
+    header.KdfParallelism = 2;
+    header.CipherId = kCipherAes256Gcm;
+    EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&strong[0]));
+    std::string classic(256, '\0');
+    classic.replace(0, 8, "\xF0\xDE\xBC\x0A\x03\x00\x05\x00", 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+        const char* key;
+    } cases[] = {
+        {"strong.cfy", strong, "Protected, version 4.1",
+         "Argon2id with 256 MiB, 8 passes, 2 lanes; AES-256-GCM"},
+        {"classic.cfy", classic, "Classic, version 3.5",
+         "None: a digest of the password in the file"},
+        {"notes.txt", "plain words", "Not a Cofferly document", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes));
+        std::map<int, std::string> fields = ShownFields(path);
+        EXPECT_EQ(fields[110], c.kind);
+        EXPECT_EQ(fields[111], c.key);
+    }
+}
+
 TEST(FileProperties, MissingFileShowsEmptyFields) {
     TempFolder folder;
     std::map<int, std::string> fields = ShownFields(folder.File("gone.cfy"));
-    for (int id : {101, 102, 103, 104, 106, 107, 108, 109})
+    for (int id : {101, 102, 103, 104, 106, 107, 108, 109, 110, 111})
         EXPECT_EQ(fields[id], "") << id;
     EXPECT_EQ(fields[105], "Read / Write Access");
 }
@@ -193,7 +231,12 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
         {-1, "Static", "Accessed:", 17, 125, 35, 8, kLabel},
         {108, "Static", nullptr, 60, 125, 150, 8, kValue},
         {-1, "Static", " ", 5, 138, 214, 1, kLine},
-        {IDOK, "Button", "OK", 165, 145, 40, 14, WS_CHILD | WS_VISIBLE},
+        {-1, "Static", "Kind:", 17, 145, 35, 8, kLabel},
+        {110, "Static", nullptr, 60, 145, 150, 8, kValue},
+        {-1, "Static", "Key:", 17, 155, 35, 8, kLabel},
+        {111, "Static", nullptr, 60, 155, 150, 16, kValue},
+        {-1, "Static", " ", 5, 176, 214, 1, kLine},
+        {IDOK, "Button", "OK", 165, 183, 40, 14, WS_CHILD | WS_VISIBLE},
     };
     // A place beyond the screen is pulled back to 70 pixels inside it.
     WindowPosition place = {5000, 5000, 0, 0, 1};

@@ -8,6 +8,7 @@ target_compile_options(wine_document_support PRIVATE ${COFFERLY_STRICT_OPTIONS})
 cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/access_password_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_kind_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_properties_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/template_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp

@@ -76,6 +76,22 @@ std::string ProgramPath() {
     return program;
 }
 
+OwnSettingsRoot::OwnSettingsRoot() {
+    static unsigned counter = 0;
+    char root[128];
+    snprintf(root, sizeof root, "%s\\%lu-side-%u", kTestParent, GetCurrentProcessId(), ++counter);
+    root_ = root;
+    snprintf(savedRoot_, sizeof savedRoot_, "%s", SettingsRoot);
+    RegDeleteTreeA(HKEY_CURRENT_USER, root); // left over from a crashed run
+    SetSettingsRoot(root);
+}
+
+OwnSettingsRoot::~OwnSettingsRoot() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, root_.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, kTestParent); // refused while other tests use it
+    SetSettingsRoot(savedRoot_);
+}
+
 SettingsTest::SettingsTest() {
     static unsigned counter = 0;
     char root[128];

@@ -27,6 +27,22 @@ DWORD ValueCount(const std::string& key);
 // The program beside the tests folder, lower case as start-up takes it.
 std::string ProgramPath();
 
+// A settings root of its own below the tests' key for as long as it lives,
+// removed with everything in it afterwards: for tests whose code writes
+// settings on the side, such as the protected documents that reads note.
+class OwnSettingsRoot {
+  public:
+    OwnSettingsRoot();
+    ~OwnSettingsRoot();
+    OwnSettingsRoot(const OwnSettingsRoot&) = delete;
+    OwnSettingsRoot& operator=(const OwnSettingsRoot&) = delete;
+    const std::string& Root() const { return root_; }
+
+  private:
+    std::string root_;
+    char savedRoot_[256];
+};
+
 class SettingsTest : public ::testing::Test {
   protected:
     SettingsTest();

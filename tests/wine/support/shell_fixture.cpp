@@ -9,6 +9,7 @@
 #include "document/document_key.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "wine/support/settings_fixture.h"
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 #include "win/window_dpi.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -106,7 +108,14 @@ LRESULT CALLBACK CommandLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+namespace {
+// Each test's settings, such as the protected documents that its reads and
+// writes note, go below a root of its own.
+std::unique_ptr<OwnSettingsRoot> testSettingsRoot;
+} // namespace
+
 void MainWindowTest::SetUp() {
+    testSettingsRoot = std::make_unique<OwnSettingsRoot>();
     TestDefaults(ProgramSettings.options);
     SetBeepSwitch(0);
     std::memset(&Document, 0, sizeof Document);
@@ -116,6 +125,7 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
     Destroy();
     CloseSplash();
+    testSettingsRoot.reset();
 }
 
 HWND MainWindowTest::Create(int showState) {
