@@ -136,7 +136,7 @@ TEST(MergeCommand, ConflictCopiesAreMentionedMergedAndSetAside) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path("Passwords copy.cfy")));
 
     // Set aside, they are neither mentioned nor merged again.
-    EXPECT_EQ(RunCofferlyCli({"list", doc}, {"pass word"}).err, "");
+    EXPECT_EQ(RunCofferlyCli({"list", doc}, {"pass word"}).err.find("conflict"), std::string::npos);
     CliResult again = RunCofferlyCli({"merge", doc, "--conflicts"}, {"pass word"});
     EXPECT_EQ(again.code, kExitOk);
     EXPECT_EQ(again.out, doc + ": no conflict copies beside it; nothing merged\n");

@@ -70,9 +70,10 @@ class RefusingFiles : public MemoryFileOperations {
         }
         return MemoryFileOperations::Read(file, into, size, got);
     }
-    Handle CreateTemporary(const std::string& folder, std::string& path) override {
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override {
         temporaryMade_ = true;
-        const Handle file = MemoryFileOperations::CreateTemporary(folder, path);
+        const Handle file = MemoryFileOperations::CreateTemporary(folder, kind, path);
         paths_[file] = path;
         return file;
     }
@@ -184,8 +185,9 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
 
 TEST(StoreGaps, ATemporaryThatCannotBeReadIsLeftAlone) {
     RefusingFiles files;
-    const std::string stale = TemporaryName(100), held = TemporaryName(101),
-                      unreadable = TemporaryName(102);
+    const std::string stale = TemporaryName(TemporaryKind::Document, 100),
+                      held = TemporaryName(TemporaryKind::Document, 101),
+                      unreadable = TemporaryName(TemporaryKind::Document, 102);
     files.files[stale];
     files.files[held] = {0, 0, 0, 0};
     files.files[unreadable];
