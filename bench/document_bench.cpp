@@ -48,6 +48,7 @@
 #include "win/window_services.h"
 
 #include "milliseconds.h"
+#include "timed_file_operations.h"
 
 #include <windows.h>
 
@@ -116,6 +117,7 @@ struct FloorData {
     std::vector<unsigned char> readBack;
     std::vector<unsigned char> enciphered;
     std::vector<unsigned char> checkRead; // the file as the change check reads it
+    DWORD checkSize = 0;
     // A protected document's image: its records are sealed again at every
     // save, with the library's AES-GCM, as the design needs.
     bool sealed = false;
@@ -182,7 +184,7 @@ enum SaveExtra {
 };
 
 // What a save must do before it writes to know that no other writer changed
-// the file: read it once.
+// the file: read it once (its size kept for the backup).
 bool ReadOnceForTheCheck(const std::string& path, FloorData& data) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -194,6 +196,7 @@ bool ReadOnceForTheCheck(const std::string& path, FloorData& data) {
     DWORD got = 0;
     const bool ok = ReadFile(file, data.checkRead.data(), size, &got, nullptr) && got == size;
     CloseHandle(file);
+    data.checkSize = size;
     return ok;
 }
 
@@ -209,9 +212,52 @@ bool SealRecords(FloorData& data) {
            seal.Tag(tag);
 }
 
-// The floor the save's design needs: the check for another writer's change,
-// the backup, the temporary file, the flush, the read-back and one
-// MoveFileExA over the document; the program's own steps added on request.
+// Bytes into a new temporary file beside `folder`'s files, flushed, read
+// back, compared and moved over `target`: how every file of a save is made.
+bool WriteFileSafely(const std::string& folder, const std::string& target,
+                     const unsigned char* bytes, DWORD size, std::vector<unsigned char>& readBack) {
+    char temporary[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "cfy", 0, temporary))
+        return false;
+    HANDLE file = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    if (readBack.size() < size)
+        readBack.resize(size);
+    DWORD done = 0;
+    bool ok = WriteFile(file, bytes, size, &done, nullptr) && done == size &&
+              FlushFileBuffers(file) && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+              ReadFile(file, readBack.data(), size, &done, nullptr) && done == size &&
+              memcmp(readBack.data(), bytes, size) == 0;
+    CloseHandle(file);
+    return ok && MoveFileExA(temporary, target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// The write lock beside the document: made exclusively, naming its writer,
+// removed when the write ends.
+HANDLE TakeWriteLock(const std::string& path) {
+    HANDLE lock = CreateFileA((path + ".cfylock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    static const char kWriter[] = "process 1 on bench (document_bench.exe)\n";
+    DWORD put = 0;
+    if (lock != INVALID_HANDLE_VALUE)
+        WriteFile(lock, kWriter, sizeof kWriter - 1, &put, nullptr);
+    return lock;
+}
+
+void ReleaseWriteLock(const std::string& path, HANDLE lock) {
+    if (lock == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(lock);
+    DeleteFileA((path + ".cfylock").c_str());
+}
+
+// The floor the save's design needs: the check for another writer's change
+// (the file read once), the write lock, the backup written as safely as the
+// document, the temporary file, the flush, the read-back and one MoveFileExA
+// over the document; the program's own steps added on request.
 bool FloorSave(const std::string& path, const std::string& backup, const std::string& folder,
                FloorData& data, int extras = 0) {
     FloorCursor wait;
@@ -219,9 +265,16 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
         return false;
     if (data.sealed && !SealRecords(data))
         return false;
+    HANDLE lock = TakeWriteLock(path);
+    struct Release {
+        const std::string& path;
+        HANDLE lock;
+        ~Release() { ReleaseWriteLock(path, lock); }
+    } release{path, lock};
     if (extras > kBackupCheck)
         FileWritable(path.c_str());
-    CopyFileA(path.c_str(), backup.c_str(), FALSE);
+    if (!WriteFileSafely(folder, backup, data.checkRead.data(), data.checkSize, data.readBack))
+        return false;
     if (extras > kReadOnlyCheck)
         GetFileAttributesA(path.c_str());
     HANDLE existing = INVALID_HANDLE_VALUE;
@@ -386,6 +439,30 @@ void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::s
     }
     Summary s = Summarise(program);
     printf("SAVE program %.3f %.3f\n", s.median, s.p95);
+}
+
+// The program's save with each of its file calls timed: "CALLS name calls
+// ms" per save, then the whole save and what it spends outside the calls.
+void TimeSaveCalls(HWND window, int runs) {
+    FileOperations& real = DocumentFiles();
+    TimedFileOperations timed(real);
+    SetDocumentFiles(&timed);
+    double whole = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double start = Now();
+        WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions);
+        whole += Now() - start;
+        PumpMessages();
+    }
+    SetDocumentFiles(&real);
+    double inCalls = 0;
+    for (const auto& [name, total] : timed.Totals()) {
+        printf("CALLS %s %.2f %.3f\n", name.c_str(), double(total.calls) / runs,
+               total.milliseconds / runs);
+        inCalls += total.milliseconds;
+    }
+    printf("CALLS (the whole save) 1 %.3f\n", whole / runs);
+    printf("CALLS (outside the file calls) 1 %.3f\n", (whole - inCalls) / runs);
 }
 
 std::vector<unsigned char> WholeFile(const std::string& path) {
@@ -693,6 +770,7 @@ int main(int argc, char** argv) {
     TimeSteps(window, list, runs, folder, floorPath, floor);
     TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
     TimeSafetySteps(window, std::max(1, runs / 2), floorPath, folder, floor);
+    TimeSaveCalls(window, std::max(1, runs / 2));
     const std::string protectedPath = folder + "cofferly bench protected.cfy";
     if (!TimeProtected(window, std::max(1, runs / 2), protectedPath, folder, floorPath, digest)) {
         fprintf(stderr, "document_bench: the protected runs failed\n");

@@ -60,8 +60,9 @@ class TimedFileOperations : public FileOperations {
     bool Close(Handle file) override {
         return Timed("Close", [&] { return real_.Close(file); });
     }
-    Handle CreateTemporary(const std::string& folder, std::string& path) override {
-        return Timed("CreateTemporary", [&] { return real_.CreateTemporary(folder, path); });
+    Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
+                           std::string& path) override {
+        return Timed("CreateTemporary", [&] { return real_.CreateTemporary(folder, kind, path); });
     }
     bool Replace(const std::string& temporary, const std::string& target) override {
         return Timed("Replace", [&] { return real_.Replace(temporary, target); });
@@ -87,8 +88,26 @@ class TimedFileOperations : public FileOperations {
         Timed("ListTemporaries",
               [&] { return (real_.ListTemporaries(folder, each, context), true); });
     }
-    bool RemoveIfUnheld(const std::string& path) override {
-        return Timed("RemoveIfUnheld", [&] { return real_.RemoveIfUnheld(path); });
+    bool RemoveIfWriterGone(const std::string& path) override {
+        return Timed("RemoveIfWriterGone", [&] { return real_.RemoveIfWriterGone(path); });
+    }
+    Handle CreateLockFile(const std::string& path) override {
+        return Timed("CreateLockFile", [&] { return real_.CreateLockFile(path); });
+    }
+    Handle OpenLockFile(const std::string& path) override {
+        return Timed("OpenLockFile", [&] { return real_.OpenLockFile(path); });
+    }
+    bool MarkLive(Handle file) override {
+        return Timed("MarkLive", [&] { return real_.MarkLive(file); });
+    }
+    bool SameFile(Handle file, const std::string& path) override {
+        return Timed("SameFile", [&] { return real_.SameFile(file, path); });
+    }
+    std::string WriterName() override {
+        return Timed("WriterName", [&] { return real_.WriterName(); });
+    }
+    void Pause(uint32_t milliseconds) override {
+        Timed("Pause", [&] { return (real_.Pause(milliseconds), true); });
     }
     const char* Separators() const override { return real_.Separators(); }
 

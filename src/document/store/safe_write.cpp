@@ -46,7 +46,8 @@ StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::st
                          false,
                          false,
                          TemporaryKind::Document,
-                         &status};
+                         &status,
+                         false};
     FileStatus old;
     if (!files.Examine(backup, old))
         old = FileStatus{};
@@ -103,7 +104,8 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
         false,
         false,
         TemporaryKind::Document,
-        &status};
+        &status,
+        false};
     FileStatus old;
     if (!files.Examine(backup, old))
         old = FileStatus{};
@@ -310,7 +312,8 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
     WriteOutcome outcome;
     const std::string& path = plan.path;
     const std::string folder = files.FolderOf(plan.target);
-    RemoveStaleTemporaries(files, folder);
+    if (plan.sweepTemporaries)
+        RemoveStaleTemporaries(files, folder);
     Temporary temporary(files, folder, plan.kind);
     if (!temporary) {
         outcome.fault = StoreFault::Of(StoreFailure::TemporaryFailed, path, files.LastError());

@@ -32,6 +32,9 @@ struct WritePlan {
     // The marks the new file takes when not the held file's (a backup takes
     // its document's).
     const FileStatus* marks = nullptr;
+    // Stopped writers' temporaries are looked for once a write: a backup
+    // goes beside its document, whose write looks.
+    bool sweepTemporaries = true;
 };
 
 class OpenFile;

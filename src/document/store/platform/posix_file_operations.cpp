@@ -390,6 +390,13 @@ bool PosixFileOperations::SameFile(Handle file, const std::string& path) {
 }
 
 std::string PosixFileOperations::WriterName() {
+    // The same for the whole run, and asked at every write.
+    if (writerName_.empty())
+        writerName_ = FindWriterName();
+    return writerName_;
+}
+
+std::string PosixFileOperations::FindWriterName() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0)
         host[0] = '\0';

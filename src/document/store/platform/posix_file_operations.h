@@ -42,6 +42,10 @@ class PosixFileOperations : public FileOperations {
   protected:
     bool Result(bool succeeded);
     uint32_t error_ = 0;
+
+  private:
+    std::string FindWriterName();
+    std::string writerName_;
 };
 
 // SIGINT, SIGTERM and SIGHUP remove the temporary file of a write under way

@@ -351,6 +351,13 @@ bool Win32FileOperations::SameFile(Handle file, const std::string& path) {
 }
 
 std::string Win32FileOperations::WriterName() {
+    // The same for the whole run, and asked at every write.
+    if (writerName_.empty())
+        writerName_ = FindWriterName();
+    return writerName_;
+}
+
+std::string Win32FileOperations::FindWriterName() {
     char host[256] = {};
     DWORD size = sizeof host;
     if (!GetComputerNameExA(ComputerNameDnsHostname, host, &size))

@@ -46,5 +46,7 @@ class Win32FileOperations : public FileOperations {
     uint32_t error_ = 0;
 
   private:
+    std::string FindWriterName();
     const char* separators_;
+    std::string writerName_;
 };
