@@ -6,6 +6,8 @@
 #   docs/account-editor.png       the account editor
 #   docs/options-sheet.png        the Options sheet on its first page
 #   docs/options-security.png     the Options sheet's Security page
+#   docs/main-window-150.png      the main window as main-window.png, at 150%
+#                                 (144 dots an inch)
 #   docs/main-window-scripts.png  an account named in Cyrillic, Greek and CJK
 #   docs/file-properties.png      File Properties of a protected document (the
 #                                 sample protected by the build's cofferly-cli)
@@ -13,7 +15,8 @@
 #                                 code (bench/print_bench.exe sample) on a
 #                                 private PDF queue, at 72 dots an inch
 #   tools/screenshot.sh [BUILD_DIR]
-# What the program's settings held before is put back at the end.
+# What the program's settings and the session prefix's scale held before is
+# put back at the end.
 # docs/pictures.txt records the commit they were taken from and each
 # picture's checksum: a picture that comes out the same as before is still
 # shown current by it (tests/native/tools/test_pictures.py).
@@ -35,7 +38,20 @@ done
 . tools/program-settings.sh
 pictures=$(mktemp -d)
 queue=$(cd "$build" && pwd)/screenshot-queue
+desktop_key='HKCU\Control Panel\Desktop'
+saved_dpi=
+# Wine reads the scale as each program starts: a run of the tour after the
+# setting is taken at it.
+set_dpi() { # DPI, or none
+    if [ "$1" = none ]; then
+        timeout -k 5 120 wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1 || true
+    else
+        timeout -k 5 120 wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$1" /f \
+            >/dev/null
+    fi
+}
 finish() {
+    [ -z "$saved_dpi" ] || set_dpi "$saved_dpi"
     restore_program_settings
     rm -rf "$pictures"
     tools/wine-session.sh stop "$build"
@@ -60,8 +76,19 @@ status=0
 timeout -k 5 120 wine "$tour" "$(win "$pictures/sample.cfy")" \
     "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures")" 2>"$pictures/tour.log" ||
     status=$?
+saved_dpi=$(timeout -k 5 120 wine reg query "$desktop_key" /v LogPixels 2>/dev/null |
+    tr -d '\r' | awk '$1 == "LogPixels" { print $3 }' || true)
+saved_dpi=$(( ${saved_dpi:-0} )) && [ "$saved_dpi" != 0 ] || saved_dpi=none
+set_dpi 144
+mkdir "$pictures/150"
+timeout -k 5 120 wine "$tour" "$(win "$pictures/sample.cfy")" \
+    "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures/150")" --main-window-only \
+    2>>"$pictures/tour.log" || status=$?
+set_dpi "$saved_dpi"
+saved_dpi=
+[ ! -s "$pictures/150/main.bmp" ] || mv "$pictures/150/main.bmp" "$pictures/main150.bmp"
 grep -v "^wine: \|fixme" "$pictures/tour.log" >&2 || true
-for picture in main:main-window editor:account-editor sheet:options-sheet \
+for picture in main:main-window main150:main-window-150 editor:account-editor sheet:options-sheet \
     security:options-security scripts:main-window-scripts properties:file-properties; do
     if [ ! -s "$pictures/${picture%%:*}.bmp" ]; then
         echo "screenshot: docs/${picture##*:}.png NOT renewed" >&2
@@ -84,7 +111,7 @@ fi
 {
     echo "# Written by tools/screenshot.sh: the pictures taken from this tree."
     echo "taken from $(git rev-parse HEAD 2>/dev/null || echo unknown)$(git diff --quiet HEAD 2>/dev/null || echo ' with changes')"
-    (cd docs && sha256sum main-window.png account-editor.png options-sheet.png \
+    (cd docs && sha256sum main-window.png main-window-150.png account-editor.png options-sheet.png \
         options-security.png main-window-scripts.png file-properties.png printed-page.png)
 } >docs/pictures.txt
 exit $status

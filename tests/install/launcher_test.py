@@ -24,7 +24,9 @@ if [ "$1" = --version ]; then echo wine-fake; exit 0; fi
 if [ "$1" = reg ]; then
     echo "$*" >>"$FAKE_WINE_LOG.reg"
     case $2 in
-    query) grep -q "^$5=" "$WINEPREFIX/options" 2>/dev/null ;;
+    query) grep "^$5=" "$WINEPREFIX/options" 2>/dev/null | tail -1 |
+        awk -F= '{ printf "HKEY_CURRENT_USER\\X\r\n    %s    REG_DWORD    %s\r\n", $1, $2 }' |
+        grep . ;;
     add) echo "$5=$9" >>"$WINEPREFIX/options" ;;
     esac
     exit
@@ -62,7 +64,7 @@ class Launcher(unittest.TestCase):
         self.program = os.path.join(SCRATCH, "cofferly.exe")
         open(self.program, "w").close()
         self.log = os.path.join(SCRATCH, "wine.log")
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "COFFERLY_"))}
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "COFFERLY_", "GDK_"))}
         self.env.update(HOME=self.home, USER="tester", DISPLAY=":1000", COFFERLY_WINE=self.wine,
                         COFFERLY_EXE=self.program, FAKE_WINE_LOG=self.log)
         self.default_prefix = ready_prefix(
@@ -247,6 +249,51 @@ class Launcher(unittest.TestCase):
         prefix = ready_prefix(os.path.join(SCRATCH, "session-prefix"), user=False)
         os.remove(self.log + ".reg")
         self.launch(env=dict(self.env, COFFERLY_PREFIX=prefix))
+        self.assertEqual(self.reg_calls(), [])
+
+    def test_the_scale_reaches_the_users_prefix_only_when_it_differs(self):
+        bin_dir = os.path.join(SCRATCH, "bin")
+        os.makedirs(bin_dir)
+        xrdb = os.path.join(bin_dir, "xrdb")
+        with open(xrdb, "w") as f:
+            f.write('#!/bin/sh\n[ -n "$FAKE_XFT_DPI" ] && printf "Xft.dpi:\\t%s\\n" "$FAKE_XFT_DPI"\n'
+                    'echo "Xcursor.size:\t24"\n')
+        os.chmod(xrdb, 0o755)
+        options = os.path.join(self.default_prefix, "options")
+        # COFFERLY_DPI, Xft.dpi, GDK_SCALE, the prefix's LogPixels before, after.
+        cases = [
+            ("144", "", "", None, "144"),
+            ("144", "", "", "144", "144"),
+            ("120", "192", "", "144", "120"),
+            ("", "192", "", None, "192"),
+            ("", "143.8", "", None, "144"),
+            ("", "192", "", "120", "120"),
+            ("", "96", "", None, None),
+            ("", "", "2", None, "192"),
+            ("", "", "", None, None),
+            ("abc", "192", "", None, None),
+            ("1000", "", "", None, None),
+        ]
+        for explicit, xft, gdk, before, after in cases:
+            with self.subTest(explicit=explicit, xft=xft, gdk=gdk, before=before):
+                with open(options, "w") as f:
+                    f.write("StrongProtection=1\n" + (f"LogPixels={before}\n" if before else ""))
+                if os.path.exists(self.log + ".reg"):
+                    os.remove(self.log + ".reg")
+                env = dict(self.env, PATH=bin_dir + os.pathsep + self.env["PATH"],
+                           FAKE_XFT_DPI=xft)
+                for name, value in (("COFFERLY_DPI", explicit), ("GDK_SCALE", gdk)):
+                    if value:
+                        env[name] = value
+                self.launch(env=env)
+                self.assertEqual(self.options(self.default_prefix).get("LogPixels"), after)
+                writes = [c for c in self.reg_calls() if c.startswith("reg add") and "LogPixels" in c]
+                self.assertEqual(len(writes), int(after != before), writes)
+        # Another prefix (a test session's) is never given a scale.
+        prefix = ready_prefix(os.path.join(SCRATCH, "session-prefix"), user=False)
+        if os.path.exists(self.log + ".reg"):
+            os.remove(self.log + ".reg")
+        self.launch(env=dict(self.env, COFFERLY_PREFIX=prefix, COFFERLY_DPI="144"))
         self.assertEqual(self.reg_calls(), [])
 
     def test_refuses_clearly_without_a_display_or_a_program(self):

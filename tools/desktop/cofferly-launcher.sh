@@ -13,7 +13,9 @@
 # seconds after which the run is ended (headless runs only);
 # COFFERLY_WINE_DESKTOP, WIDTHxHEIGHT of a Wine desktop window to run in;
 # COFFERLY_LOG, where Wine's own output goes (default wine.log beside the
-# prefix).
+# prefix); COFFERLY_DPI, the scale in dots per inch (96 is 100%, 144 150%,
+# 192 200%) for the user's own prefix, which otherwise takes the desktop's
+# (Xft.dpi, or GDK_SCALE times 96) while the prefix has none set.
 set -euo pipefail
 
 here=$(dirname "$(readlink -f "$0")")
@@ -153,6 +155,49 @@ if [ -f "$WINEPREFIX/.cofferly-user-prefix" ]; then
     if [ ! -f "$WINEPREFIX/.cofferly-first-run-settings" ]; then
         apply_first_run_settings 2>>"$log"
     fi
+fi
+
+# Wine reads the scale from the prefix as each program starts. An explicit
+# COFFERLY_DPI always applies; the desktop's only while the prefix has no
+# scale of its own, so that one chosen in winecfg stays. Written only when it
+# differs, since every write costs a start of the wineserver.
+desktop_key='HKCU\Control Panel\Desktop'
+prefix_dpi() {
+    local value
+    value=$(timeout 120 "$wine" reg query "$desktop_key" /v LogPixels 2>/dev/null |
+        tr -d '\r' | awk '$1 == "LogPixels" { print $3 }')
+    [[ $value =~ ^(0x[0-9a-fA-F]+|[0-9]+)$ ]] && echo $((value))
+}
+desktop_dpi() {
+    local xft
+    xft=$(xrdb -query 2>/dev/null | awk '$1 == "Xft.dpi:" { print $2 }')
+    if [[ $xft =~ ^[0-9]+(\.[0-9]*)?$ ]]; then
+        printf '%.0f\n' "$xft"
+    elif [[ ${GDK_SCALE:-} =~ ^[1-9]$ ]]; then
+        echo $((GDK_SCALE * 96))
+    fi
+}
+apply_scale() {
+    local wanted=${COFFERLY_DPI:-} current
+    if [ -z "$wanted" ]; then
+        wanted=$(desktop_dpi || true)
+        [ -n "$wanted" ] || return 0
+    fi
+    if ! [[ $wanted =~ ^[0-9]+$ ]] || [ "$wanted" -lt 48 ] || [ "$wanted" -gt 480 ]; then
+        echo "cofferly: ignoring the scale $wanted (48 to 480 dpi)"
+        return 0
+    fi
+    current=$(prefix_dpi || true)
+    if [ -z "${COFFERLY_DPI:-}" ] && [ -n "$current" ]; then
+        return 0
+    fi
+    if [ "$wanted" != "${current:-96}" ]; then
+        timeout 120 "$wine" reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$wanted" /f \
+            >/dev/null 2>&1 || true
+    fi
+}
+if [ -f "$WINEPREFIX/.cofferly-user-prefix" ]; then
+    apply_scale >>"$log" 2>&1
 fi
 
 # Linux paths become the complete Windows paths the program requires; a

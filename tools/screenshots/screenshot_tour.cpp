@@ -206,8 +206,11 @@ bool OpenSample(HWND window, const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER\n");
+    // --main-window-only: the main window alone, for a run at another scale.
+    const bool mainOnly = argc == 5 && std::string(argv[4]) == "--main-window-only";
+    if (argc != 4 && !mainOnly) {
+        std::fprintf(
+            stderr, "usage: screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER [--main-window-only]\n");
         return 2;
     }
     const std::string folder = std::string(argv[3]) + "\\";
@@ -227,6 +230,10 @@ int main(int argc, char** argv) {
         return 1;
     ShowAccount(window, 3);
     bool ok = SaveMainWindow(window, folder + "main.bmp");
+    if (mainOnly) {
+        DestroyWindow(window);
+        return ok ? 0 : 1;
+    }
     options.Show = 0; // the sheet shows the options as a new user has them
     ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information",
                        folder + "editor.bmp") &&

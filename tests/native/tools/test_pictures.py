@@ -19,6 +19,8 @@ TOUR = ["tools/screenshots/screenshot_tour.cpp", "tools/screenshot.sh", "src/res
         "src/resources/account_editor.rc"]
 SHOWN = {
     "docs/main-window.png": ["src/app", "src/accounts/account_list.cpp", "docs/sample.cfy"],
+    "docs/main-window-150.png": ["src/app", "src/win/dpi_scale.cpp",
+                                 "src/accounts/account_list.cpp", "docs/sample.cfy"],
     "docs/main-window-scripts.png": ["src/app", "src/accounts/account_list.cpp"],
     "docs/account-editor.png": ["src/accounts/account_editor.cpp", "docs/sample.cfy"],
     "docs/options-sheet.png": ["src/options/general_page.cpp", "src/options/options_sheet.cpp"],

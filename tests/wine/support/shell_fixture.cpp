@@ -182,10 +182,13 @@ AccountRecord Account(const char* name, const char* login, const char* password,
     return r;
 }
 
-bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode) {
+bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode, const char* desktop) {
     *exitCode = 99;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    std::string desktopName = desktop ? desktop : "";
+    if (desktop)
+        startup.lpDesktop = &desktopName[0];
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {

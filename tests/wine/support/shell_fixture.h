@@ -23,8 +23,10 @@ bool TrayIconExists(HWND window);
 // Starts the command line and pumps this thread's messages until it ends,
 // since what it starts may talk to our windows. Returns false (after a test
 // failure) when it cannot start or has not ended within timeoutMs, when it
-// is terminated; *exitCode is its exit code.
-bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode);
+// is terminated; *exitCode is its exit code. A desktop name starts it on
+// that desktop, which Wine makes at the size its Desktops key gives the name.
+bool RunPumping(std::string command, DWORD timeoutMs, DWORD* exitCode,
+                const char* desktop = nullptr);
 
 // Records the WM_COMMAND numbers that reach one window while it lives.
 class CommandLog {

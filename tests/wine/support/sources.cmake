@@ -14,3 +14,6 @@ target_sources(wine_support PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_fixture.cpp
 )
+target_sources(wine_support PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/text_fit.cpp
+)
