@@ -1,6 +1,8 @@
 #include "cli/cli_app.h"
 
 #include "cli/commands/command_setup.h"
+#include "cli/command_support.h"
+#include "cli/document_session.h"
 #include "cli/exit_codes.h"
 #include "cli/terminal_text.h"
 #include "cofferly_version.h"
@@ -15,11 +17,15 @@ namespace {
 
 // The commands, in the order help lists them.
 constexpr void (*kCommands[])(CommandSetup&) = {
-    AddListCommand,     AddShowCommand,     AddSearchCommand, AddClipCommand,   AddAddCommand,
-    AddEditCommand,     AddRmCommand,       AddExportCommand, AddImportCommand, AddMergeCommand,
-    AddVerifyCommand,   AddConvertCommand,  AddPasswdCommand, AddNewCommand,    AddMvCommand,
-    AddTotpCommand,     AddGenerateCommand, AddDicewareCommand, AddHelpCommand,
+    AddListCommand,     AddShowCommand,     AddSearchCommand,   AddClipCommand,   AddAddCommand,
+    AddEditCommand,     AddRmCommand,       AddExportCommand,   AddImportCommand, AddMergeCommand,
+    AddVerifyCommand,   AddConvertCommand,  AddPasswdCommand,   AddNewCommand,    AddMvCommand,
+    AddTotpCommand,     AddGenerateCommand, AddDicewareCommand, AddOpenCommand,   AddAnalyzeCommand,
+    AddEstimateCommand, AddHelpCommand,
 };
+
+// They change what the session's key is, or make another document.
+constexpr const char* kOutsideSession[] = {"open", "new", "passwd", "convert", "merge"};
 
 // keepassxc-cli's names for ours, so that its users' habits work.
 constexpr struct {
@@ -44,8 +50,7 @@ bool IsNumber(const char* text) {
 // keepassxc-cli's -g is a flag and ours takes the length; a -g that no
 // number follows is the flag, so that it never swallows the next argument
 // ("add -g --password-fd 3", "add -g DB NAME").
-std::vector<std::string> WithGenerateFlags(int argc, const char* const* argv) {
-    std::vector<std::string> arguments(argv, argv + argc);
+std::vector<std::string> WithGenerateFlags(std::vector<std::string> arguments) {
     for (size_t i = 1; i < arguments.size(); ++i)
         if ((arguments[i] == "-g" || arguments[i] == "--generate") &&
             (i + 1 == arguments.size() || !IsNumber(arguments[i + 1].c_str())))
@@ -53,20 +58,31 @@ std::vector<std::string> WithGenerateFlags(int argc, const char* const* argv) {
     return arguments;
 }
 
-} // namespace
+int RunArguments(std::vector<std::string> arguments, CommandIo io, const DocumentSession* session);
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunSessionCommand(const std::vector<std::string>& words, const DocumentSession& session,
+                      CommandIo io) {
+    std::vector<std::string> arguments{"cofferly-cli"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return RunArguments(std::move(arguments), io, &session);
+}
+
+int RunArguments(std::vector<std::string> arguments, CommandIo io, const DocumentSession* session) {
+    std::ostream& out = io.out;
+    std::ostream& err = io.err;
     CLI::App app{"Reads, checks, exports, imports and converts Cofferly documents.",
                  "cofferly-cli"};
     app.require_subcommand(1);
     app.set_version_flag("-v,--version", "cofferly-cli " COFFERLY_VERSION_TEXT);
 
-    CommandIo io{out, err};
     DocumentOptions document;
+    document.session = session;
+    if (session)
+        document.codePage = session->codePage;
     // Before the command too, for every command that reads a document.
     AddCodePage(&app, document);
     std::function<int()> run;
-    CommandSetup setup{app, io, document, run};
+    CommandSetup setup{app, io, document, run, RunSessionCommand};
     for (const auto add : kCommands)
         add(setup);
     std::string names = "\nkeepassxc-cli's names work too:";
@@ -84,14 +100,27 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                "so.\n");
 
     // Not a command: the list of them, on the one line of every failure.
-    if (argc > 1 && argv[1][0] != '-') {
-        bool known = false;
+    CLI::App* chosen = nullptr;
+    if (arguments.size() > 1 && arguments[1][0] != '-') {
         for (CLI::App* command : app.get_subcommands({}))
-            known |= command->check_name(argv[1]);
-        if (!known)
-            return UnknownCommand(app, argv[1], err);
+            if (command->check_name(arguments[1]))
+                chosen = command;
+        if (!chosen)
+            return UnknownCommand(app, arguments[1], err);
     }
-    const std::vector<std::string> arguments = WithGenerateFlags(argc, argv);
+    if (session && chosen) {
+        for (const char* outside : kOutsideSession)
+            if (chosen->get_name() == outside)
+                return Fail(io, kExitUsage,
+                            chosen->get_name() +
+                                " runs outside a session, which keeps one key for one "
+                                "document: quit, then cofferly-cli " +
+                                chosen->get_name() + " FILE...");
+        // Its commands name no file: the session's goes where FILE would.
+        if (chosen->get_option_no_throw("FILE"))
+            arguments.insert(arguments.begin() + 2, session->path);
+    }
+    arguments = WithGenerateFlags(arguments);
     std::vector<const char*> pointers;
     for (const std::string& argument : arguments)
         pointers.push_back(argument.c_str());
@@ -114,4 +143,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
     return run ? run() : kExitUsage;
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    return RunArguments(std::vector<std::string>(argv, argv + argc), {out, err}, nullptr);
 }

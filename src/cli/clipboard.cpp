@@ -133,6 +133,7 @@ bool ClearClipboard() {
     return clipboard.Open() && EmptyClipboard();
 }
 #else
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -193,9 +194,18 @@ bool Run(const std::vector<const char*>& argv, const SecretString* input, Secret
                                      input ? O_WRONLY : O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, input ? fds[0] : fds[1], input ? 0 : 1);
+    // The tool takes its signals as usual, whatever this thread holds back
+    // while it waits to clear the clipboard.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr,
+    const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes,
                                      const_cast<char* const*>(argv.data()), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(input ? fds[0] : fds[1]);
     const int ours = input ? fds[1] : fds[0];

@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include "accounts/system_random.h"
+#include "cli/document_session.h"
 #include "cli/exit_codes.h"
 #include "cli/unicode_text.h"
 #include "document/store/cipher.h"
@@ -110,6 +111,8 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
                         ": not a code page this system converts");
     if (int code = RefuseNonDocument(io, files, path))
         return code;
+    if (options.session && options.session->path == path)
+        return ReadWithSessionKey(io, *options.session, loaded);
     KdfParameters key;
     const bool protectedKey = PeekKdfParameters(files, path, key);
     if (protectedKey && KdfBeyondAddressSpace(key, sizeof(void*)))
@@ -128,6 +131,49 @@ int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
         io.err << "cofferly-cli: " << path << ": deriving the key (" << KdfParametersText(key)
                << ", more than four times the usual); this takes a while" << std::endl;
     return ReadWithPassword(io, options, loaded);
+}
+
+namespace {
+
+// What every successful read gives the command.
+void TakeRead(const ReadOutcome& read, const ReadRequest& request, LoadedDocument& loaded) {
+    loaded.header = read.header;
+    // The digest that matched, or a protected document's of the password.
+    loaded.digest = read.header.PasswordDigest;
+    loaded.kind = read.kind;
+    loaded.codec =
+        read.kind == DocumentKind::Classic ? request.legacy : CompanionCodec(kCodePage1252);
+    loaded.legacy = read.legacy;
+    loaded.identity = read.identity;
+    loaded.fileSize = read.identity.size;
+    DecodeStagedRecords(read, loaded.table.Records());
+    loaded.table.SetCount(read.header.RecordCount);
+}
+
+} // namespace
+
+int ReadWithSessionKey(CommandIo io, const DocumentSession& session, LoadedDocument& loaded) {
+    SecretWorkMemory memory;
+    ReadRequest request;
+    request.path = session.path;
+    request.digest = session.digest;
+    request.key = &loaded.key;
+    // Given for a classic session too: a file that has become protected
+    // since is then refused without a derivation of no password.
+    request.knownKey = &session.key;
+    request.legacy = CompanionCodec(session.codePage);
+    const ReadOutcome read = ReadDocumentFile(CompanionFiles(), memory, request);
+    if (read.fault.kind == StoreFailure::WrongPassword ||
+        (!read.fault && read.kind != session.kind))
+        return Fail(io, kExitWrongPassword,
+                    session.path +
+                        ": the session's key no longer opens it: its password or protection was "
+                        "changed, or the file damaged, since the session opened it; quit, and "
+                        "open it again");
+    if (read.fault)
+        return Report(io, read.fault, false);
+    TakeRead(read, request, loaded);
+    return kExitOk;
 }
 
 int ReadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded,
@@ -149,17 +195,7 @@ int ReadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocumen
         return WrongCodePage(io, path, password, request.legacy);
     if (read.fault)
         return Report(io, read.fault, false);
-    loaded.header = read.header;
-    // The digest that matched, or a protected document's of the password.
-    loaded.digest = read.header.PasswordDigest;
-    loaded.kind = read.kind;
-    loaded.codec =
-        read.kind == DocumentKind::Classic ? request.legacy : CompanionCodec(kCodePage1252);
-    loaded.legacy = read.legacy;
-    loaded.identity = read.identity;
-    loaded.fileSize = read.identity.size;
-    DecodeStagedRecords(read, loaded.table.Records());
-    loaded.table.SetCount(read.header.RecordCount);
+    TakeRead(read, request, loaded);
     return kExitOk;
 }
 

@@ -44,6 +44,10 @@ struct LoadedDocument {
 // prompt. Returns kExitOk or the exit code after reporting.
 int LoadWithPassword(CommandIo io, const DocumentOptions& options, LoadedDocument& loaded);
 
+// The read of LoadWithPassword for a session's document: with the kept
+// key, no password asked, no key derived.
+int ReadWithSessionKey(CommandIo io, const DocumentSession& session, LoadedDocument& loaded);
+
 // The read of LoadWithPassword with `loaded.password` already given; a
 // wrong password is reported only when `reportWrongPassword`, so that the
 // caller may ask another.

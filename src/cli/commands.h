@@ -13,6 +13,8 @@ struct CommandIo {
     std::ostream& err;
 };
 
+struct DocumentSession;
+
 struct DocumentOptions {
     std::string path;
     int passwordFd = kTerminal;
@@ -21,4 +23,7 @@ struct DocumentOptions {
     uint32_t codePage = kCodePage1252;
     // No prompt and no notes on standard error; failures are still said.
     bool quiet = false;
+    // In an open session: its document is read with the kept key, and no
+    // password is asked.
+    const DocumentSession* session = nullptr;
 };

@@ -7,14 +7,17 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cli_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_words.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/account_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/add.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/analyze.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/clip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/command_setup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/convert.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/diceware.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/edit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/estimate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/export.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/generate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/help.cpp
@@ -23,6 +26,7 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/commands/merge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/mv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/new.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/commands/open.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/passwd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/rm.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands/search.cpp
@@ -31,8 +35,10 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/commands/verify.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_dumps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/companion_files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/interruption_watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_generator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/password_strength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secret_memory.cpp
@@ -93,6 +99,15 @@ else()
     find_library(EXPAT_STATIC NAMES libexpat.a REQUIRED)
     find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
     target_link_libraries(cofferly_cli_core PUBLIC ${EXPAT_STATIC} ${ZLIB_STATIC})
+    # Password strength by zxcvbn's patterns (Debian's libzxcvbn-dev, with
+    # its dictionaries built in); it has no mingw-w64 build.
+    find_path(ZXCVBN_INCLUDE_DIR zxcvbn.h REQUIRED)
+    # By name: the static program takes libzxcvbn.a, the tests (position-
+    # independent, which that archive is not) the shared library.
+    find_library(ZXCVBN_STATIC NAMES libzxcvbn.a REQUIRED)
+    target_include_directories(cofferly_cli_core SYSTEM PRIVATE ${ZXCVBN_INCLUDE_DIR})
+    target_compile_definitions(cofferly_cli_core PRIVATE COFFERLY_ZXCVBN)
+    target_link_libraries(cofferly_cli_core PUBLIC zxcvbn m)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${UTF8PROC_INCLUDE_DIR})
     target_link_libraries(cofferly_cli_core PUBLIC CLI11::CLI11 nlohmann_json::nlohmann_json
                                                    ${UTF8PROC_LIBRARY})

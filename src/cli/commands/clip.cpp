@@ -5,9 +5,9 @@
 #include "cli/clipboard.h"
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
+#include "cli/interruption_watch.h"
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -55,9 +55,14 @@ int ClipCommand(CommandIo io, const DocumentOptions& options, const ClipOptions&
     if (int code = ClipText(io, options, clip, text, what))
         return code;
     std::string error;
+    const unsigned seconds = clip.seconds;
+    // Watched before the copy: a signal at any point after it finds the
+    // clipboard cleared.
+    std::unique_ptr<InterruptionWatch> watch;
+    if (seconds)
+        watch = std::make_unique<InterruptionWatch>();
     if (!CopyToClipboard(text, error))
         return Fail(io, kExitFailure, error);
-    const unsigned seconds = clip.seconds;
     if (seconds == 0) {
         if (!options.quiet)
             io.err << "cofferly-cli: " << what << " is on the clipboard\n";
@@ -67,10 +72,13 @@ int ClipCommand(CommandIo io, const DocumentOptions& options, const ClipOptions&
         io.err << "cofferly-cli: " << what << " is on the clipboard; cleared in " << seconds
                << (seconds == 1 ? " second\n" : " seconds\n");
     io.err.flush();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const bool waited = watch->Wait(seconds);
     // Only our own text: whatever the user copied since stays.
     if (ClipboardHolds(text) && !ClearClipboard())
         return Fail(io, kExitFailure, "the clipboard could not be cleared");
+    if (!waited)
+        return Fail(io, kExitFailure,
+                    "stopped by " + watch->Signal() + "; the clipboard no longer holds " + what);
     return kExitOk;
 }
 

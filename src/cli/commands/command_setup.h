@@ -11,6 +11,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+struct DocumentSession;
+
+// Runs one command of an open session, its words as typed; the exit code.
+using SessionCommand = int (*)(const std::vector<std::string>& words,
+                               const DocumentSession& session, CommandIo io);
 
 struct CommandSetup {
     CLI::App& app;
@@ -19,6 +26,8 @@ struct CommandSetup {
     DocumentOptions& document;
     // The chosen command's run, set when its options have been parsed.
     std::function<int()>& run;
+    // For open, whose session runs the others.
+    SessionCommand runInSession;
 };
 
 void AddCodePage(CLI::App* command, DocumentOptions& document);
@@ -50,4 +59,7 @@ void AddGenerateCommand(CommandSetup& setup);
 void AddMvCommand(CommandSetup& setup);
 void AddTotpCommand(CommandSetup& setup);
 void AddDicewareCommand(CommandSetup& setup);
+void AddOpenCommand(CommandSetup& setup);
+void AddAnalyzeCommand(CommandSetup& setup);
+void AddEstimateCommand(CommandSetup& setup);
 void AddHelpCommand(CommandSetup& setup);

@@ -42,6 +42,15 @@ bool PasswordInCodePage(const ReadRequest& request, char* out, size_t room, size
     return !problem;
 }
 
+// The key was derived with this header's salt and parameters.
+bool KeyDerivedFor(const ProtectedKey& key, const ProtectedHeader& header) {
+    const KdfParameters parameters = HeaderKdfParameters(header);
+    return key.Valid() && key.Parameters.MemoryKiB == parameters.MemoryKiB &&
+           key.Parameters.Iterations == parameters.Iterations &&
+           key.Parameters.Parallelism == parameters.Parallelism &&
+           memcmp(key.Salt, header.Salt, sizeof key.Salt) == 0;
+}
+
 // A key derivation's failure, or none.
 StoreFault KeyFault(KeyResult result, const std::string& path, const ProtectedHeader& header) {
     switch (result) {
@@ -108,31 +117,42 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         outcome.fault = CodePageFault(path, request.legacy.codePage);
         return;
     }
-    char converted[kMaxPasswordLength * 4 + 1];
-    size_t convertedLength = request.passwordLength;
-    const unsigned char* keyed = request.password;
-    if (classicTexts) {
-        if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
-            WipeSecret(converted, sizeof converted);
-            outcome.passwordNotInCodePage = true;
-            outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
-            return;
-        }
-        keyed = reinterpret_cast<const unsigned char*>(converted);
-    }
-    const bool sameBytes =
-        convertedLength == request.passwordLength &&
-        (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
     ProtectedKey local;
     ProtectedKey opening;
     ProtectedKey& kept = request.key ? *request.key : local;
+    bool sameBytes = true;
+    if (request.knownKey) {
+        // Another salt or other parameters: the password was changed since.
+        if (!KeyDerivedFor(*request.knownKey, header) ||
+            !CopyProtectedKey(*request.knownKey, kept)) {
+            kept.Clear();
+            outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+            return;
+        }
+    } else {
+        char converted[kMaxPasswordLength * 4 + 1];
+        size_t convertedLength = request.passwordLength;
+        const unsigned char* keyed = request.password;
+        if (classicTexts) {
+            if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
+                WipeSecret(converted, sizeof converted);
+                outcome.passwordNotInCodePage = true;
+                outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+                return;
+            }
+            keyed = reinterpret_cast<const unsigned char*>(converted);
+        }
+        sameBytes = convertedLength == request.passwordLength &&
+                    (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
+        const KeyResult derived =
+            DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt,
+                               sameBytes ? kept : opening);
+        WipeSecret(converted, sizeof converted);
+        outcome.fault = KeyFault(derived, path, header);
+        if (outcome.fault)
+            return;
+    }
     ProtectedKey& key = sameBytes ? kept : opening;
-    const KeyResult derived =
-        DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt, key);
-    WipeSecret(converted, sizeof converted);
-    outcome.fault = KeyFault(derived, path, header);
-    if (outcome.fault)
-        return;
     const size_t room = header.PayloadLength - kProtectedCountSize;
     Area staging(memory, WorkUse::ReadStaging, room);
     if (room && !staging) {

@@ -31,6 +31,11 @@ struct ReadRequest {
     const unsigned char* password = nullptr;
     size_t passwordLength = 0;
     ProtectedKey* key = nullptr;
+    // Instead of the password, a protected document's key kept from an
+    // earlier read of it: used, and copied to `key`, when the file's salt
+    // and parameters are those it was derived with; else WrongPassword.
+    // With `digest`, a caller reads again without the password.
+    const ProtectedKey* knownKey = nullptr;
     // The code page of the texts and the password of a classic document
     // and of a protected one of version 4.0.
     TextCodec legacy = {};

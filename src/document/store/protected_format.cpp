@@ -3,6 +3,7 @@
 #include "document/store/document_format.h"
 #include "document/store/crypto_library.h"
 
+#include <atomic>
 #include <cstring>
 
 static_assert(kProtectedKeySize == kAesKeySize);
@@ -116,6 +117,25 @@ void ProtectedKey::Clear() {
     memset(Salt, 0, sizeof Salt);
 }
 
+namespace {
+std::atomic<uint64_t> derivations{0};
+} // namespace
+
+uint64_t ProtectedKeyDerivations() {
+    return derivations.load();
+}
+
+bool CopyProtectedKey(const ProtectedKey& from, ProtectedKey& to) {
+    to.Clear();
+    if (!from.Valid() || !to.block_ || to.block_.size() < kProtectedKeySize)
+        return false;
+    memcpy(to.block_.data(), from.block_.data(), kProtectedKeySize);
+    to.Parameters = from.Parameters;
+    memcpy(to.Salt, from.Salt, sizeof to.Salt);
+    to.derived_ = true;
+    return true;
+}
+
 KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
                              const KdfParameters& parameters, const unsigned char* salt,
                              ProtectedKey& key) {
@@ -130,6 +150,7 @@ KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
     input.memoryKiB = parameters.MemoryKiB;
     input.iterations = parameters.Iterations;
     input.parallelism = parameters.Parallelism;
+    ++derivations;
     switch (Argon2id(input, key.block_.data(), kProtectedKeySize)) {
     case KdfStatus::Ok: break;
     case KdfStatus::OutOfMemory: key.Clear(); return KeyResult::OutOfMemory;

@@ -139,6 +139,7 @@ class ProtectedKey {
   private:
     friend KeyResult DeriveProtectedKey(const unsigned char*, size_t, const KdfParameters&,
                                         const unsigned char*, ProtectedKey&);
+    friend bool CopyProtectedKey(const ProtectedKey&, ProtectedKey&);
     SecretBlock block_;
     bool derived_ = false;
 };
@@ -150,6 +151,15 @@ class ProtectedKey {
 KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
                              const KdfParameters& parameters, const unsigned char* salt,
                              ProtectedKey& key);
+
+// A second holder of a valid key, in a page of its own: for a caller that
+// keeps one key over many reads of the same document. False, with `to`
+// cleared, when `from` is not valid or the page is missing.
+bool CopyProtectedKey(const ProtectedKey& from, ProtectedKey& to);
+
+// How many keys this process has derived, the slow step: a caller that
+// keeps a key shows with it that the step was spared.
+uint64_t ProtectedKeyDerivations();
 
 // The key for a password just set or changed: a new salt from `random`.
 KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -485,4 +486,31 @@ TEST_F(AccountCommands, ClipHoldsThePasswordAndClearsOnlyItsOwnText) {
     CliResult none = Run({"clip", "Bank", "1"});
     EXPECT_EQ(none.code, kExitFailure);
     EXPECT_NE(none.err.find("no clipboard"), std::string::npos);
+}
+
+TEST_F(AccountCommands, ClipClearsTheClipboardOnEachSignalThatStopsIt) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CliResult result;
+        std::thread clip([&] { result = Run({"clip", "Caf\u00E9", "60"}); });
+        // The signals are held before the copy, so one sent once the
+        // clipboard holds the text can only stop the wait.
+        std::string held;
+        for (int i = 0; i < 200 && held.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            held = Clipboard();
+        }
+        ASSERT_EQ(held, "\u20ACuro");
+        pthread_kill(clip.native_handle(), signal);
+        clip.join();
+        EXPECT_EQ(result.code, kExitFailure);
+        EXPECT_NE(result.err.find(std::string("stopped by ") + (signal == SIGINT    ? "SIGINT"
+                                                                : signal == SIGTERM ? "SIGTERM"
+                                                                                    : "SIGHUP")),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(Clipboard(), "");
+    }
 }

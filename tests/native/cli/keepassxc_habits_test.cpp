@@ -57,6 +57,11 @@ TEST(KeePassXcHabits, EachInvocationWorksOrSaysWhatDiffers) {
         {{"add", "FILE", "H", "--frobnicate"}, kExitUsage, "", "--frobnicate"},
         {{"help", "add"}, kExitOk, "Usage: cofferly-cli add", ""},
         {{"help", "ls"}, kExitOk, "Usage: cofferly-cli list", ""},
+        {{"analyze", "FILE"}, kExitOk, "Reused passwords: none", ""},
+        {{"estimate", "hunter2"}, kExitUsage, "", "not as an argument (keepassxc-cli's way)"},
+        {{"estimate"}, kExitOk, "Crack time: ", ""},
+        {{"help", "open"}, kExitOk, "Usage: cofferly-cli open", ""},
+        {{"help", "analyze"}, kExitOk, "Usage: cofferly-cli analyze", ""},
     };
     for (const Habit& habit : habits) {
         std::vector<std::string> args;
@@ -66,7 +71,8 @@ TEST(KeePassXcHabits, EachInvocationWorksOrSaysWhatDiffers) {
             shown += arg + " ";
         }
         SCOPED_TRACE(shown);
-        const bool needsPassword = args.size() > 1 && habit.args[0] != "help";
+        const bool needsPassword =
+            (args.size() > 1 || habit.args[0] == "estimate") && habit.args[0] != "help";
         CliResult result = RunCofferlyCli(args, needsPassword ? std::vector<std::string>{"pass"}
                                                               : std::vector<std::string>{});
         EXPECT_EQ(result.code, habit.code) << result.err;

@@ -12,6 +12,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session_health_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_lock_test.cpp

@@ -1,0 +1,231 @@
+// open's session, driven through a pipe as its standard input, and the
+// health commands, analyze and estimate.
+#include "cli/cli_app.h"
+#include "cli/command_words.h"
+#include "cli/exit_codes.h"
+#include "document/store/protected_format.h"
+#include "native/cli/fixture_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Runs open in a thread of its own with a pipe as its standard input;
+// the test writes the commands when it chooses.
+class Session {
+  public:
+    Session(const std::string& path, const std::string& password,
+            std::vector<std::string> extra = {}) {
+        EXPECT_EQ(pipe(commands_), 0);
+        EXPECT_EQ(pipe(password_), 0);
+        const std::string line = password + "\n";
+        EXPECT_EQ(write(password_[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        close(password_[1]);
+        savedInput_ = dup(0);
+        dup2(commands_[0], 0);
+        close(commands_[0]);
+        args_ = {"cofferly-cli", "open", path, "--password-fd", std::to_string(password_[0])};
+        args_.insert(args_.end(), extra.begin(), extra.end());
+        thread_ = std::thread([this] {
+            std::vector<const char*> argv;
+            for (const std::string& arg : args_)
+                argv.push_back(arg.c_str());
+            code_ = RunCli(static_cast<int>(argv.size()), argv.data(), out_, err_);
+        });
+    }
+    ~Session() {
+        if (thread_.joinable())
+            End();
+    }
+    void Type(const std::string& lines) {
+        EXPECT_EQ(write(commands_[1], lines.data(), lines.size()),
+                  static_cast<ssize_t>(lines.size()));
+    }
+    // The end of the input, and the session's; or, with `keepInput`, the
+    // session's own end while the input stays open.
+    CliResult End(bool keepInput = false) {
+        if (!keepInput && commands_[1] >= 0)
+            close(commands_[1]);
+        thread_.join();
+        if (commands_[1] >= 0)
+            close(commands_[1]);
+        commands_[1] = -1;
+        dup2(savedInput_, 0);
+        close(savedInput_);
+        close(password_[0]);
+        return {code_, out_.str(), err_.str()};
+    }
+
+  private:
+    int commands_[2] = {-1, -1};
+    int password_[2] = {-1, -1};
+    int savedInput_ = -1;
+    std::vector<std::string> args_;
+    std::thread thread_;
+    std::ostringstream out_, err_;
+    int code_ = -1;
+};
+
+// Waits until the file is no longer these bytes: the session wrote it.
+bool ChangesFrom(const std::string& path, const std::vector<unsigned char>& before) {
+    for (int i = 0; i < 400; ++i) {
+        if (ReadBytes(path) != before)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(OpenSession, RunsManyCommandsOnOneDerivationAndReadsOthersChanges) {
+    TempFolder folder;
+    const std::string path = folder.Path("p.cfy");
+    ASSERT_EQ(RunCofferlyCli({"new", path}, {"session pass"}).code, kExitOk);
+    ASSERT_EQ(RunCofferlyCli({"add", path, "Mail", "-g", "20"}, {"session pass"}).code, kExitOk);
+
+    const uint64_t before = ProtectedKeyDerivations();
+    Session session(path, "session pass");
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    session.Type("ls\nadd -g 24 \"Two words\"\n");
+    ASSERT_TRUE(ChangesFrom(path, bytes));
+    // Another program's change, between two of the session's commands.
+    ASSERT_EQ(RunCofferlyCli({"add", path, "Outside", "-g", "20"}, {"session pass"}).code, kExitOk);
+    bytes = ReadBytes(path);
+    session.Type("show -s 'Two words'\n  \nmv Mail Post\nrm -y Outside\nverify\nls\n"
+                 "passwd\nnew\nfrobnicate\nshow \"unclosed\nestimate hunter2\n"
+                 "add -g 20 Last\n");
+    ASSERT_TRUE(ChangesFrom(path, bytes));
+    // The session's read, the other program's; none for the session's
+    // eight reads and four writes since.
+    EXPECT_EQ(ProtectedKeyDerivations(), before + 2);
+
+    // Another password since: the kept key is refused, nothing derived.
+    ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"session pass", "another pass"}).code, kExitOk);
+    const uint64_t changed = ProtectedKeyDerivations();
+    session.Type("ls\nquit\nls\n");
+    const CliResult result = session.End();
+    EXPECT_EQ(ProtectedKeyDerivations(), changed);
+
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_EQ(Occurrences(result.out, "Mail\n"), 1u) << result.out;
+    EXPECT_NE(result.out.find("Password:     "), std::string::npos);
+    EXPECT_NE(result.out.find("AccountName:  Two words\n"), std::string::npos);
+    EXPECT_NE(result.out.find("sound, protected"), std::string::npos);
+    // The last ls: the other program's account seen, then removed; the rename.
+    EXPECT_NE(result.out.find("Post\nTwo words\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("account \"Last\" added, 3 in all"), std::string::npos);
+    for (const char* said :
+         {"is open (1 account)", "passwd runs outside a session", "new runs outside a session",
+          "unknown command \"frobnicate\"", "the double quote is not closed", "not as an argument",
+          "the session's key no longer opens it"}) {
+        SCOPED_TRACE(said);
+        EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    }
+    // quit ended it: the ls after it was never run.
+    EXPECT_EQ(Occurrences(result.err, "no longer opens it"), 1u);
+}
+
+TEST(OpenSession, RefusesAWrongPasswordAndClosesWhenIdle) {
+    TempFolder folder;
+    const std::string path = folder.Path("c.cfy");
+    WriteBytes(path, CurrentDocument("classic", {{"Bank", "me", "pw", "", ""}}));
+    {
+        Session wrong(path, "not it");
+        const CliResult result = wrong.End();
+        EXPECT_EQ(result.code, kExitWrongPassword);
+    }
+    // A classic document keeps its digest; the input stays open and silent.
+    Session idle(path, "classic", {"--idle", "1"});
+    idle.Type("show Bank\n");
+    const CliResult result = idle.End(true);
+    EXPECT_EQ(result.code, kExitOk);
+    EXPECT_NE(result.out.find("LoginName:    me\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("closed after 1 seconds without a command"), std::string::npos)
+        << result.err;
+}
+
+TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+        bool ok;
+    } cases[] = {
+        {"  show   -s  Bank ", {"show", "-s", "Bank"}, true},
+        {"show 'Two words' \"and \\\"three\\\"\"", {"show", "Two words", "and \"three\""}, true},
+        {"a\\ b '' \"\"", {"a b", "", ""}, true},
+        {"it's", {}, false},
+        {"end\\", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> words;
+        std::string error;
+        EXPECT_EQ(SplitCommandWords(c.line, words, error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(words, c.words);
+        }
+    }
+}
+
+TEST(Health, AnalyzeNamesReusedAndWeakPasswordsAndPrintsNone) {
+    TempFolder folder;
+    const std::string path = folder.Path("h.cfy");
+    const std::string strong = "vT9#qL2!mZ8@wR5$kP3&";
+    WriteBytes(path, CurrentDocument("pass", {{"Bank", "", "password1", "", ""},
+                                              {"Mail", "", strong, "", ""},
+                                              {"Shop", "", "password1", "", ""},
+                                              {"Forum", "", "qwertyuiop", "", ""},
+                                              {"Work", "", strong, "", ""},
+                                              {"Empty", "", "", "", ""}}));
+    const CliResult result = RunCofferlyCli({"analyze", path}, {"pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("Reused passwords: 2 passwords\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  2 accounts: \"Bank\", \"Shop\"\n"), std::string::npos);
+    EXPECT_NE(result.out.find("  2 accounts: \"Mail\", \"Work\"\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Weak passwords (under 40 bits): 3\n"), std::string::npos);
+    for (const char* weak : {"  \"Bank\": ", "  \"Shop\": ", "  \"Forum\": "})
+        EXPECT_NE(result.out.find(weak), std::string::npos) << weak;
+    EXPECT_EQ(result.out.find("  \"Mail\": "), std::string::npos);
+    EXPECT_NE(result.out.find("Without a password: 1 account\n"), std::string::npos);
+    for (const std::string& secret : {std::string("password1"), strong, std::string("qwerty")})
+        EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
+
+    const std::string clean = folder.Path("clean.cfy");
+    WriteBytes(clean, CurrentDocument("pass", {{"Mail", "", strong, "", ""}}));
+    const CliResult none = RunCofferlyCli({"analyze", clean}, {"pass"});
+    EXPECT_EQ(none.out, "Reused passwords: none\nWeak passwords (under 40 bits): none\n");
+}
+
+TEST(Health, EstimateReadsThePasswordLikeAPassword) {
+    struct Case {
+        std::string password;
+        std::string holds;
+    } cases[] = {
+        {"password", "weak"},
+        {"qwertyuiop", "weak"},
+        // A random one of many classes; zxcvbn finds no pattern in it.
+        {"vT9#qL2!mZ8@wR5$kP3&", "not weak"},
+        {"correct horse battery staple", "Length 28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        const CliResult result = RunCofferlyCli({"estimate"}, {c.password});
+        EXPECT_EQ(result.code, kExitOk) << result.err;
+        EXPECT_NE(result.out.find(c.holds), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Crack time: "), std::string::npos);
+        EXPECT_EQ(result.out.find(c.password), std::string::npos);
+    }
+}
