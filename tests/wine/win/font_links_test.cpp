@@ -92,12 +92,17 @@ TEST(FontLinks, TheFormsFontDrawsEveryScript) {
         }
     }
 
-    // Latin keeps the measure the dialogs' base units come from.
+    // Latin no wider than the bitmap face's 8 points, which the form's
+    // fields were laid out for: the prefixes' scalable stand-in answers the
+    // stock font's cell of 12 pixels with a slightly smaller em (the dialogs,
+    // asked for the em itself, get the bitmap's widths exactly).
     WindowDC screen(nullptr);
     MemoryDC dc(CreateCompatibleDC(screen.get()));
     Selection face(dc.get(), font);
     const wchar_t latin[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent;
     ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), latin, 52, &extent));
-    EXPECT_EQ((extent.cx / 26 + 1) / 2, 6) << "average width " << extent.cx;
+    const LONG kBitmapMeasure = 323; // the 52 letters in the bitmap face at 8 points
+    EXPECT_LE(extent.cx, kBitmapMeasure);
+    EXPECT_GE((extent.cx / 26 + 1) / 2, 5) << "average width " << extent.cx;
 }
