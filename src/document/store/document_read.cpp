@@ -66,6 +66,16 @@ StoreFault CodePageFault(const std::string& path, uint32_t codePage) {
     return fault;
 }
 
+// A kept key opens a file only when it was derived for it: of another salt
+// or other parameters, the password is another as far as the reader knows.
+bool KeyFitsHeader(const ProtectedKey& key, const ProtectedHeader& header) {
+    const KdfParameters parameters = HeaderKdfParameters(header);
+    return key.Valid() && memcmp(key.Salt, header.Salt, sizeof key.Salt) == 0 &&
+           key.Parameters.MemoryKiB == parameters.MemoryKiB &&
+           key.Parameters.Iterations == parameters.Iterations &&
+           key.Parameters.Parallelism == parameters.Parallelism;
+}
+
 // The rest of the read of a protected document, whose first `got` bytes
 // are in the outcome's header: everything that needs no key is checked
 // before the key costs anything.
@@ -104,6 +114,11 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     // Version 4.0 was keyed by the password in the legacy code page; the
     // key kept for the next write, always 4.1, by its UTF-8 form.
     const bool classicTexts = header.MinorVersion == kProtectedClassicMinorVersion;
+    const ProtectedKey* given = request.openingKey;
+    if (given && !KeyFitsHeader(*given, header)) {
+        outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+        return;
+    }
     if (classicTexts && !CodePageKnown(request.legacy)) {
         outcome.fault = CodePageFault(path, request.legacy.codePage);
         return;
@@ -111,7 +126,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     char converted[kMaxPasswordLength * 4 + 1];
     size_t convertedLength = request.passwordLength;
     const unsigned char* keyed = request.password;
-    if (classicTexts) {
+    if (classicTexts && !given) {
         if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
             WipeSecret(converted, sizeof converted);
             outcome.passwordNotInCodePage = true;
@@ -126,13 +141,16 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     ProtectedKey local;
     ProtectedKey opening;
     ProtectedKey& kept = request.key ? *request.key : local;
-    ProtectedKey& key = sameBytes ? kept : opening;
-    const KeyResult derived =
-        DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt, key);
+    ProtectedKey& derivedKey = sameBytes ? kept : opening;
+    if (!given) {
+        const KeyResult derived = DeriveProtectedKey(
+            keyed, convertedLength, HeaderKdfParameters(header), header.Salt, derivedKey);
+        outcome.fault = KeyFault(derived, path, header);
+    }
     WipeSecret(converted, sizeof converted);
-    outcome.fault = KeyFault(derived, path, header);
     if (outcome.fault)
         return;
+    const ProtectedKey& key = given ? *given : derivedKey;
     const size_t room = header.PayloadLength - kProtectedCountSize;
     Area staging(memory, WorkUse::ReadStaging, room);
     if (room && !staging) {
@@ -147,19 +165,19 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     case ProtectedFault::None: break;
     // A wrong password and a changed byte alike: nothing is shown of it.
     case ProtectedFault::TagMismatch:
-        key.Clear();
+        derivedKey.Clear();
         outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
         return;
     case ProtectedFault::Failed:
-        key.Clear();
+        derivedKey.Clear();
         outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, path);
         return;
     default:
-        key.Clear();
+        derivedKey.Clear();
         outcome.fault = DamagedFault(path, ProtectedFault::RecordCountMismatch);
         return;
     }
-    if (!sameBytes) {
+    if (!sameBytes && !given) {
         opening.Clear();
         outcome.fault = KeyFault(DeriveProtectedKey(request.password, request.passwordLength,
                                                     HeaderKdfParameters(header), header.Salt, kept),
@@ -170,7 +188,8 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     Checksum sum;
     sum.Add(raw.Bytes(), size);
     if (!file.Close()) {
-        kept.Clear();
+        if (!given)
+            kept.Clear();
         outcome.fault = StoreFault::Of(StoreFailure::CloseFailed, path, files.LastError());
         return;
     }

@@ -31,6 +31,10 @@ struct ReadRequest {
     const unsigned char* password = nullptr;
     size_t passwordLength = 0;
     ProtectedKey* key = nullptr;
+    // A protected document opened with a key kept from an earlier read of
+    // another copy of it, when its salt and parameters are the file's: no
+    // password and no derivation. `key` is then left as it was.
+    const ProtectedKey* openingKey = nullptr;
     // The code page of the texts and the password of a classic document
     // and of a protected one of version 4.0.
     TextCodec legacy = {};
