@@ -330,7 +330,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     else
         key.Clear();
     RememberDisk(document, read.identity);
-    OpenDocumentBase().Keep(document);
+    OpenDocumentBase().Keep(document, key);
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Opened);
     OfferConflictCopies(mainWindow, document, key);
     return 1;
@@ -422,7 +422,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
             return ShowStoreFault(mainWindow, written.fault);
         RememberDisk(document, written.identity);
         document.Header = written.header;
-        OpenDocumentBase().Keep(document);
+        OpenDocumentBase().Keep(document, key);
         break;
     }
     if (newKey)

@@ -144,9 +144,19 @@ std::string ComputerName() {
 bool MergeDiskCopy(HWND owner, AccountDocument& document, const DocumentKey& key,
                    MergedCopy& merged) {
     const DocumentBase& base = OpenDocumentBase();
-    const MergeSide side = base.Side();
-    return MergeCopy(owner, document, key, document.FileName, base.Known() ? &side : nullptr,
-                     merged);
+    if (!base.Known())
+        return MergeCopy(owner, document, key, document.FileName, nullptr, merged);
+    GlobalBlock clear = GlobalBlock::Allocate(
+        (base.Count() ? base.Count() : 1) * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
+    if (!clear) {
+        ErrorBox(owner, kTitle, kMsgNoMemory, "Merge",
+                 static_cast<unsigned>(base.Count() * sizeof(AccountRecord)));
+        return false;
+    }
+    auto* records = reinterpret_cast<AccountRecord*>(clear.Bytes());
+    base.Unmask(records);
+    const MergeSide side{records, base.Count()};
+    return MergeCopy(owner, document, key, document.FileName, &side, merged);
 }
 
 void OfferConflictCopies(HWND owner, AccountDocument& document, DocumentKey& key) {

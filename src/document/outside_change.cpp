@@ -45,7 +45,7 @@ bool TakeOutsideChange(HWND owner, AccountDocument& document, DocumentKey& key,
     document.DiskIdentity = copy.identity;
     if (copy.key.Valid())
         key.Keep(std::move(copy.key));
-    OpenDocumentBase().Keep(document);
+    OpenDocumentBase().Keep(document, key);
     NotifyDocumentChanged(owner, document, DocumentChange::Opened);
     return true;
 }
