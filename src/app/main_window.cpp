@@ -12,6 +12,7 @@
 #include "app/form_paint.h"
 #include "app/main_window_scale.h"
 #include "app/menu_update.h"
+#include "app/outside_change_watch.h"
 #include "app/program_records.h"
 #include "app/splash.h"
 #include "app/title.h"
@@ -300,6 +301,12 @@ LRESULT OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested) {
     return 0;
 }
 
+// Another device may have written the document while the window was away.
+LRESULT OnActivate(HWND window, WPARAM state, LPARAM lParam) {
+    WatchOutsideChanges(window, LOWORD(state) != WA_INACTIVE);
+    return DefWindowProcA(window, WM_ACTIVATE, state, lParam);
+}
+
 LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
     if (GetDlgCtrlID(control) == -1)
         return 0; // captions keep the default colours
@@ -325,6 +332,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY: return OnDestroy(window);
     case WM_SIZE: return OnSize(window, wParam);
     case WM_SETFOCUS: return OnSetFocus(window);
+    case WM_ACTIVATE: return OnActivate(window, wParam, lParam);
     case WM_PAINT: return OnPaint(window);
     case WM_DPICHANGED: return OnDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));
     case WM_CLOSE: return OnClose(window);

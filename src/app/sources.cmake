@@ -18,6 +18,7 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_window_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menu_update.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/outside_change_watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/program_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp

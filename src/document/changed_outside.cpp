@@ -1,5 +1,6 @@
 // The question before a save would overwrite another program's change of
-// the document: overwrite, save under another name, or cancel.
+// the document: merge the two, overwrite, save under another name, or
+// cancel.
 #include "document/account_document.h"
 #include "document/file_commands.h"
 #include "document/three_answer_box.h"
@@ -15,7 +16,8 @@ ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& docume
         return ChangedOutsideAnswer::Cancel;
     // A box that cannot be shown answers Cancel: nothing is overwritten.
     switch (AskThreeAnswers(owner, {IDI_DOCUMENT, title, text, IDCANCEL, IDS_CHANGED_OUTSIDE},
-                            {"&Overwrite", "Save &As...", true})) {
+                            {"&Overwrite", "Save &As...", false, "&Merge"})) {
+    case kLeadingAnswer: return ChangedOutsideAnswer::Merge;
     case IDYES: return ChangedOutsideAnswer::Overwrite;
     case IDNO: return ChangedOutsideAnswer::SaveAs;
     default: return ChangedOutsideAnswer::Cancel;

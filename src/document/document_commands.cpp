@@ -1,5 +1,6 @@
 // New, Open and Close, and the guard that runs before each.
 #include "document/account_document.h"
+#include "document/document_base.h"
 #include "document/document_events.h"
 #include "document/document_key.h"
 #include "document/document_file.h"
@@ -22,6 +23,7 @@ int newDocuments = 0;
 
 void ClearRecords(AccountDocument& document) {
     WipeMemory(document.Records, sizeof document.Records);
+    OpenDocumentBase().Wipe();
     document.SelectedIndex = 0;
     document.RecordCount = 0;
     document.Loaded = 0;

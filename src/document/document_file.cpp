@@ -2,6 +2,8 @@
 
 #include "document/access_password.h"
 #include "document/account_document.h"
+#include "document/document_base.h"
+#include "document/document_merging.h"
 #include "document/document_events.h"
 #include "document/document_key.h"
 #include "document/file_commands.h"
@@ -338,7 +340,9 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     else
         key.Clear();
     RememberDisk(document, read.identity);
+    OpenDocumentBase().Keep(document, key);
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Opened);
+    OfferConflictCopies(mainWindow, document, key);
     return 1;
 }
 
@@ -369,6 +373,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     // included; held without sharing from then on, the file cannot change
     // again unseen before it is replaced.
     bool changed = false;
+    MergedCopy merged;
     for (;;) {
         FileIdentity now = {};
         if (!changed && request.expected.known)
@@ -376,6 +381,21 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                 CompareWithDisk(files, request.path, request.expected, now) == DiskState::Changed;
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
+            case ChangedOutsideAnswer::Merge:
+                if (!MergeDiskCopy(mainWindow, document, key, merged))
+                    return 0;
+                // The merged document, over the file as the merge read it.
+                request.digest = document.Header.PasswordDigest;
+                request.previous = document.Header;
+                request.count = document.RecordCount;
+                request.classic = DocumentTextCodec(document);
+                request.expected = merged.identity;
+                if (merged.key.Valid()) {
+                    newKey = &merged.key;
+                    request.key = newKey;
+                }
+                changed = false;
+                continue;
             case ChangedOutsideAnswer::Overwrite: break;
             case ChangedOutsideAnswer::SaveAs:
                 return SaveDocumentAs(mainWindow, document, key, places);
@@ -414,6 +434,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         document.Header = written.header;
         if (request.key)
             RememberProtected(document.FileName, written.identity);
+        OpenDocumentBase().Keep(document, key);
         break;
     }
     if (newKey)
@@ -423,4 +444,76 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     document.ReadOnly = 0;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Saved);
     return 1;
+}
+
+namespace {
+
+OtherCopyRead ReadCopyWith(const AccountDocument& document, const char* path, uint32_t digest,
+                           const ProtectedKey* opening, TypedPassword* typed, OtherCopy& copy,
+                           StoreFault& fault) {
+    KeptWorkMemory memory;
+    ReadRequest request{path, digest, true};
+    request.legacy = DocumentTextCodec(document);
+    request.knownKey = opening;
+    if (typed) {
+        request.password = typed->Bytes();
+        request.passwordLength = typed->Length();
+        request.key = &copy.key;
+    }
+    ReadOutcome read;
+    {
+        WaitCursor wait;
+        read = ReadDocumentFile(DocumentFiles(), memory, request);
+        if (read.kind == DocumentKind::Protected && typed)
+            WipeSpentStack();
+    }
+    fault = read.fault;
+    if (fault)
+        return OtherCopyRead::Refused;
+    const uint32_t count = read.header.RecordCount;
+    copy.block = GlobalBlock::Allocate((count ? count : 1) * sizeof(AccountRecord),
+                                       GlobalBlock::Contents::Secret);
+    if (!copy.block) {
+        fault = StoreFault::Of(StoreFailure::NoMemory, path);
+        fault.size = count * sizeof(AccountRecord);
+        return OtherCopyRead::Refused;
+    }
+    DecodeStagedRecords(read, reinterpret_cast<AccountRecord*>(copy.block.Bytes()));
+    copy.count = count;
+    copy.header = read.header;
+    copy.kind = read.kind;
+    copy.textCodePage = read.kind == DocumentKind::Classic ? read.texts.codePage : kCodePage1252;
+    copy.identity = read.identity;
+    return OtherCopyRead::Read;
+}
+
+} // namespace
+
+OtherCopyRead ReadOtherCopy(HWND owner, const AccountDocument& document, const DocumentKey& key,
+                            const char* path, bool ask, bool report, OtherCopy& copy) {
+    StoreFault fault;
+    OtherCopyRead result = ReadCopyWith(document, path, document.Header.PasswordDigest, key.Key(),
+                                        nullptr, copy, fault);
+    // A classic copy is opened by the digest alone; a protected one needs
+    // the kept key, or else its password.
+    if (result == OtherCopyRead::Refused && fault.kind == StoreFailure::WrongPassword && ask) {
+        TypedPassword typed;
+        const TextCodec codec = DocumentTextCodec(document);
+        const int64_t digest = AskAccessPassword(owner, &typed, &codec);
+        if (digest == kPasswordCancelled)
+            return OtherCopyRead::Cancelled;
+        result = ReadCopyWith(document, path, static_cast<uint32_t>(digest), nullptr, &typed, copy,
+                              fault);
+        copy.otherPassword = result == OtherCopyRead::Read &&
+                             copy.header.PasswordDigest != document.Header.PasswordDigest;
+        // A classic copy under a new password, merged into a protected
+        // document: the merged document is keyed by that password.
+        if (result == OtherCopyRead::Read && copy.otherPassword && !copy.key.Valid() &&
+            key.Valid() && !DeriveNewDocumentKey(owner, document, key, typed, copy.key))
+            return OtherCopyRead::Refused;
+        typed.Clear();
+    }
+    if (result == OtherCopyRead::Refused && report && fault.kind != StoreFailure::None)
+        ShowStoreFault(owner, fault);
+    return result;
 }

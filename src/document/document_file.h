@@ -2,7 +2,10 @@
 // the store reads or writes, and only once it has finished is a failure
 // shown, so no box runs its message loop in the middle of a transaction.
 #pragma once
+#include "document/store/document_read.h"
+#include "document/store/protected_format.h"
 #include "document/store/text_encoding.h"
+#include "win/handles.h"
 
 #include <windows.h>
 
@@ -44,6 +47,34 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
 // name (the save dialog at its place in places), or cancel.
 int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                   DialogPositions& places, ProtectedKey* newKey = nullptr);
+
+// Another copy of the open document (the file after another device wrote
+// it, or a sync tool's conflict copy), read into secret memory.
+struct OtherCopy {
+    GlobalBlock block; // its records
+    uint32_t count = 0;
+    DocumentHeader header = {};
+    DocumentKind kind = DocumentKind::Classic;
+    uint32_t textCodePage = 0;
+    FileIdentity identity = {};
+    // Its password is not the document's: it was asked, and `header`
+    // holds its digest.
+    bool otherPassword = false;
+    // The key to save under when the copy's password was asked and the
+    // document is protected (or becomes so, the copy being protected).
+    ProtectedKey key;
+    const AccountRecord* Records() const {
+        return reinterpret_cast<const AccountRecord*>(block.Bytes());
+    }
+};
+
+enum class OtherCopyRead { Read, Refused, Cancelled };
+
+// Reads the copy at `path` with the document's kept key or digest; when that
+// does not open it, its password is asked (only when `ask`). A failure is
+// shown when `report`; the document is never touched.
+OtherCopyRead ReadOtherCopy(HWND owner, const AccountDocument& document, const DocumentKey& key,
+                            const char* path, bool ask, bool report, OtherCopy& copy);
 
 // The key of a password just set, with a new salt and the default key
 // parameters, behind the wait cursor; the password is wiped afterwards. A

@@ -19,9 +19,10 @@ enum class SaveAnswer { Yes, No, Cancel };
 // The "File Modified" question; Escape and the close box answer Cancel.
 SaveAnswer AskSaveChanges(HWND owner, const AccountDocument& document);
 
-enum class ChangedOutsideAnswer { Overwrite, SaveAs, Cancel };
-// Asked before a save when another program has changed or removed the file;
-// Escape, the close box and a box that cannot be shown answer Cancel.
+enum class ChangedOutsideAnswer { Merge, Overwrite, SaveAs, Cancel };
+// Asked before a save when another program has changed or removed the file,
+// Merge first and the default; Escape, the close box and a box that cannot
+// be shown answer Cancel.
 ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& document);
 
 // Command 101: an empty document named New1, New2 ... in the folder of the

@@ -7,14 +7,17 @@ cofferly_pure_sources(
 cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/access_password.cpp
     ${CMAKE_CURRENT_LIST_DIR}/changed_outside.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_base.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_key.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_merging.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_properties.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_cost_question.cpp
     ${CMAKE_CURRENT_LIST_DIR}/locked_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/outside_change.cpp
     ${CMAKE_CURRENT_LIST_DIR}/remembered_protection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_document.cpp

@@ -167,6 +167,13 @@
 #define IDS_COSTLY_KEY 3029
 #define IDS_KEY_BEYOND_32_BIT 3030
 #define IDS_DERIVING_KEY 3031
+// Another device's copy merged into the open document.
+#define IDS_MERGE_SUMMARY 3040
+#define IDS_MERGE_KEPT_TWICE 3041
+#define IDS_MERGE_NEWER_PASSWORD 3042
+#define IDS_MERGE_TOO_MANY 3043
+#define IDS_CONFLICT_COPIES 3044
+#define IDS_COPY_NOT_RENAMED 3045
 
 // ---- Printing page of the Options sheet ----
 #define IDC_TOP_MARGIN 101

@@ -434,3 +434,42 @@ TEST(DocumentStore, AFileThatIsThereIsNeverTheSameAsNone) {
     EXPECT_FALSE(SameFile(none, there));
     EXPECT_TRUE(SameFile(none, none));
 }
+
+TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
+    const unsigned char password[] = "pass";
+    unsigned char salt[kProtectedSaltSize] = {};
+    ProtectedKey key;
+    ASSERT_EQ(DeriveProtectedKey(password, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    salt[0] = 1;
+    ProtectedKey otherSalt;
+    ASSERT_EQ(DeriveProtectedKey(password, 4, kMinKdfParameters, salt, otherSalt), KeyResult::Ok);
+    AccountRecord record = {};
+    snprintf(record.AccountName, sizeof record.AccountName, "Bank");
+    MemoryFileOperations files;
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(1));
+    ASSERT_TRUE(SealProtected(key, &record, 1, CountingBytes, nullptr, bytes.data(), bytes.size()));
+    files.files["doc"] = bytes;
+    struct Case {
+        const char* name;
+        const ProtectedKey* opening;
+        StoreFailure expected;
+    } cases[] = {
+        {"the key it was written with", &key, StoreFailure::None},
+        {"a key of another salt", &otherSalt, StoreFailure::WrongPassword},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadRequest request{"doc", 1234, true};
+        request.knownKey = c.opening;
+        FreshWorkMemory memory;
+        const ReadOutcome read = ReadDocumentFile(files, memory, request);
+        EXPECT_EQ(read.fault.kind, c.expected);
+        if (c.expected != StoreFailure::None)
+            continue;
+        ASSERT_EQ(read.header.RecordCount, 1u);
+        EXPECT_EQ(read.header.PasswordDigest, 1234u);
+        AccountRecord decoded = {};
+        DecodeStagedRecords(read, &decoded);
+        EXPECT_STREQ(decoded.AccountName, "Bank");
+    }
+}

@@ -5,6 +5,7 @@
 #include "app/program_records.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
+#include "document/three_answer_box.h"
 #include "resources/resource_ids.h"
 #include "win/file_checks.h"
 #include "wine/document/document_fixture.h"
@@ -24,8 +25,8 @@ const char kSaveAsPassword[] = "saved as";
 std::string QuestionText(const std::string& path) {
     return "File: '" + path +
            "'\r\rThis document was changed outside Cofferly since it was opened.\r"
-           "Saving now would overwrite that change.\r\rOverwrite it, save your version under "
-           "another name,\ror cancel and keep both as they are?";
+           "Saving now would overwrite that change.\r\rMerge the two, overwrite it, save yours "
+           "under another\rname, or cancel and keep both as they are?";
 }
 
 // The file holds exactly these records under this digest.
@@ -160,7 +161,9 @@ TEST_F(ChangedOutsideTest, EachWriteOverTheFileAsksAndEachAnswerKeepsItsPromise)
             question = box.Text(IDC_BOX_TEXT);
             EXPECT_EQ(box.Text(IDYES), "&Overwrite");
             EXPECT_EQ(box.Text(IDNO), "Save &As...");
-            EXPECT_TRUE(box.IsDefaultButton(IDCANCEL));
+            EXPECT_EQ(box.Text(kLeadingAnswer), "&Merge");
+            EXPECT_TRUE(box.IsDefaultButton(kLeadingAnswer));
+            EXPECT_FALSE(box.IsDefaultButton(IDYES));
             box.Press(c.button);
         });
         if (c.button == IDNO) {

@@ -38,6 +38,7 @@ cofferly_wine_test(file_commands
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/changed_outside_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/merge_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/linked_document_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_path_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/secrets_at_rest_test.cpp
