@@ -164,8 +164,13 @@ class Installed(unittest.TestCase):
 
     def test_the_cli_page_has_a_section_for_every_command(self):
         with open(os.path.join(self.share, "man", "man1", "cofferly-cli.1")) as f:
-            sections = re.findall(r'^\.SS "(\S+)', f.read(), re.M)
-        self.assertEqual(sorted(sections), sorted(cli_commands(self.env)))
+            page = f.read()
+        sections = re.findall(r'^\.SS "(\S+)', page, re.M)
+        for command in cli_commands(self.env, aliases=False):
+            self.assertIn(command, sections)
+        # The other names are told in the page too.
+        for name in set(cli_commands(self.env)) - set(cli_commands(self.env, aliases=False)):
+            self.assertIn(name.replace("-", "\\-"), page)
 
     def test_completion_offers_the_commands_options_values_and_documents(self):
         completions = os.path.join(self.share, "bash-completion", "completions")
@@ -197,10 +202,15 @@ class Installed(unittest.TestCase):
                 self.assertEqual(sorted(result.stdout.split()), sorted(expected), result.stderr)
 
 
-def cli_commands(env):
+def cli_commands(env, aliases=True):
+    """The commands `--help` lists ("list, ls  ..."), with their other names."""
     out = run([CLI, "--help"], env).stdout
     listing = out.split("Subcommands:", 1)[1].split("\n\n", 1)[0]
-    return re.findall(r"^  (\S+)", listing, re.M)
+    names = []
+    for line in re.findall(r"^  (\S.*?)(?:  |$)", listing, re.M):
+        given = [name.strip() for name in line.split(",")]
+        names += given if aliases else given[:1]
+    return names
 
 
 class Uninstalled(unittest.TestCase):

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 #include <unistd.h>
 
@@ -17,6 +19,33 @@ namespace {
 
 // Runs open in a thread of its own with a pipe as its standard input;
 // the test writes the commands when it chooses.
+// What the session prints, read by the test while the session runs.
+class SharedText : public std::streambuf {
+  public:
+    std::string Text() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return text_;
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            std::lock_guard<std::mutex> hold(lock_);
+            text_ += traits_type::to_char_type(c);
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        text_.append(s, static_cast<size_t>(n));
+        return n;
+    }
+
+  private:
+    std::mutex lock_;
+    std::string text_;
+};
+
 class Session {
   public:
     Session(const std::string& path, const std::string& password,
@@ -42,6 +71,16 @@ class Session {
         if (thread_.joinable())
             End();
     }
+    // Waits until the session has printed `text`: it has done the commands
+    // before it.
+    bool Printed(const std::string& text) {
+        for (int i = 0; i < 400; ++i) {
+            if (outText_.Text().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
     void Type(const std::string& lines) {
         EXPECT_EQ(write(commands_[1], lines.data(), lines.size()),
                   static_cast<ssize_t>(lines.size()));
@@ -58,7 +97,7 @@ class Session {
         dup2(savedInput_, 0);
         close(savedInput_);
         close(password_[0]);
-        return {code_, out_.str(), err_.str()};
+        return {code_, outText_.Text(), err_.str()};
     }
 
   private:
@@ -67,7 +106,9 @@ class Session {
     int savedInput_ = -1;
     std::vector<std::string> args_;
     std::thread thread_;
-    std::ostringstream out_, err_;
+    SharedText outText_;
+    std::ostream out_{&outText_};
+    std::ostringstream err_;
     int code_ = -1;
 };
 
@@ -107,7 +148,7 @@ TEST(OpenSession, RunsManyCommandsOnOneDerivationAndReadsOthersChanges) {
     session.Type("show -s 'Two words'\n  \nmv Mail Post\nrm -y Outside\nverify\nls\n"
                  "passwd\nnew\nfrobnicate\nshow \"unclosed\nestimate hunter2\n"
                  "add -g 20 Last\n");
-    ASSERT_TRUE(ChangesFrom(path, bytes));
+    ASSERT_TRUE(session.Printed("account \"Last\" added"));
     // The session's read, the other program's; none for the session's
     // eight reads and four writes since.
     EXPECT_EQ(ProtectedKeyDerivations(), before + 2);

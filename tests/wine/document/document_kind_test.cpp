@@ -15,7 +15,7 @@
 
 namespace {
 
-class DocumentKind : public DocumentFileTest {
+class KindOfDocument : public DocumentFileTest {
   protected:
     // The document written protected under "pass", with a key of these
     // parameters.
@@ -82,7 +82,7 @@ bool Contains(const std::string& text, const char* part) {
 
 } // namespace
 
-TEST_F(DocumentKind, AClassicFileWhereAProtectedOneWasOpensOnlyOnYes) {
+TEST_F(KindOfDocument, AClassicFileWhereAProtectedOneWasOpensOnlyOnYes) {
     const std::string path = UseFile("keys.cfy");
     Fill(2);
     WriteProtected(kMinKdfParameters);
@@ -110,7 +110,7 @@ TEST_F(DocumentKind, AClassicFileWhereAProtectedOneWasOpensOnlyOnYes) {
     EXPECT_EQ(driver_.Rescued(), 0);
 }
 
-TEST_F(DocumentKind, ReadingAProtectedDocumentRemembersIt) {
+TEST_F(KindOfDocument, ReadingAProtectedDocumentRemembersIt) {
     UseFile("first.cfy");
     Fill(1);
     WriteProtected(kMinKdfParameters);
@@ -125,7 +125,7 @@ TEST_F(DocumentKind, ReadingAProtectedDocumentRemembersIt) {
     EXPECT_TRUE(Contains(latest.bytes, copy.c_str())) << latest.bytes;
 }
 
-TEST_F(DocumentKind, ACostlyKeyIsAskedAboutAndShownWhileItIsDerived) {
+TEST_F(KindOfDocument, ACostlyKeyIsAskedAboutAndShownWhileItIsDerived) {
     UseFile("costly.cfy");
     Fill(3);
     WriteProtected({16 * 1024, 64, 1}); // four times the default memory by 64 passes
@@ -155,7 +155,7 @@ TEST_F(DocumentKind, ACostlyKeyIsAskedAboutAndShownWhileItIsDerived) {
     EXPECT_EQ(driver_.Rescued(), 0);
 }
 
-TEST_F(DocumentKind, AKeyOfAGigabyteIsRefusedByA32BitProgramAndAskedAboutByA64BitOne) {
+TEST_F(KindOfDocument, AKeyOfAGigabyteIsRefusedByA32BitProgramAndAskedAboutByA64BitOne) {
     const std::string path = UseFile("huge.cfy");
     Fill(1);
     WriteProtected(kMinKdfParameters);

@@ -3,9 +3,18 @@
 # Commands and options are read from the program's own --help, so a new
 # command completes without a change here.
 
-# "COMMAND" lines of the Subcommands section of `cofferly-cli --help`.
+# The commands of the Subcommands section of `cofferly-cli --help`, each with
+# its other names ("list, ls   the account names").
 _cofferly_cli_commands() {
-    "$1" --help 2>/dev/null | awk '/^Subcommands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { exit }'
+    "$1" --help 2>/dev/null | awk '
+        /^Subcommands:/ { on = 1; next }
+        on && /^$/ { exit }
+        on && /^  [a-z]/ {
+            names = substr($0, 3)
+            sub(/  .*/, "", names)
+            n = split(names, each, ", ")
+            for (i = 1; i <= n; i++) print each[i]
+        }'
 }
 
 # "NAME TAKES-VALUE VALUES" lines for the options of one command; TAKES-VALUE
