@@ -22,6 +22,23 @@ namespace {
 // The document's backup as it is: its bytes through a temporary file and
 // a rename, as the document itself is written, so that a write stopped
 // half-way leaves the previous backup whole.
+// The backup written as the document is, through a temporary file of its
+// own, taking the document's marks; a failure is the backup's.
+StoreFault WriteBackupImage(FileOperations& files, WorkMemory& memory, const std::string& path,
+                            const Image& image, const FileStatus& status,
+                            const std::string& backup) {
+    const WritePlan plan{backup,  backup, image, nullptr,
+                         false,   false,  false, TemporaryKind::Document,
+                         &status, false};
+    FileStatus old;
+    if (!files.Examine(backup, old))
+        old = FileStatus{};
+    OpenFile none(files, FileOperations::kNoHandle);
+    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
+    return written.fault ? StoreFault::Of(StoreFailure::BackupFailed, path, written.fault.code)
+                         : StoreFault{};
+}
+
 StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::string& path,
                         const FileStatus& status, const std::string& backup) {
     OpenFile source(files, files.Open(path, OpenMode::Read));
@@ -37,23 +54,8 @@ StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::st
     if (size && !read.complete)
         return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
     source.Close();
-    OpenFile none(files, FileOperations::kNoHandle);
-    const WritePlan plan{backup,
-                         backup,
-                         Image{bytes.Bytes(), size, nullptr, 0, 1},
-                         nullptr,
-                         false,
-                         false,
-                         false,
-                         TemporaryKind::Document,
-                         &status,
-                         false};
-    FileStatus old;
-    if (!files.Examine(backup, old))
-        old = FileStatus{};
-    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
-    return written.fault ? StoreFault::Of(StoreFailure::BackupFailed, path, written.fault.code)
-                         : StoreFault{};
+    return WriteBackupImage(files, memory, path, Image{bytes.Bytes(), size, nullptr, 0, 1}, status,
+                            backup);
 }
 
 // A classic document about to become protected: its backup, which would
@@ -95,25 +97,10 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
                        sealed.Bytes(), sealedSize))
         return StoreFault::Of(StoreFailure::CipherFailed, request.path);
     constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
-    const WritePlan plan{
-        backup,
-        backup,
+    return WriteBackupImage(
+        files, memory, request.path,
         Image{sealed.Bytes(), kHead, sealed.Bytes() + kHead, sealedSize - kHead, kWideRecordSize},
-        nullptr,
-        false,
-        false,
-        false,
-        TemporaryKind::Document,
-        &status,
-        false};
-    FileStatus old;
-    if (!files.Examine(backup, old))
-        old = FileStatus{};
-    OpenFile none(files, FileOperations::kNoHandle);
-    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
-    return written.fault
-               ? StoreFault::Of(StoreFailure::BackupFailed, request.path, written.fault.code)
-               : StoreFault{};
+        status, backup);
 }
 
 } // namespace
