@@ -68,7 +68,7 @@ class Handle {
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    HANDLE Get() const { return handle_; }
+    HANDLE get() const { return handle_; }
 
   private:
     HANDLE handle_;
@@ -372,7 +372,7 @@ int WaitForWindow(const char* className, DWORD timeoutMs) {
     Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId));
     double visibleAt, firstPaintAt;
     const DWORD used = GetTickCount() - start;
-    window = WaitUntilPainted(className, processId, process.Get(),
+    window = WaitUntilPainted(className, processId, process.get(),
                               used < timeoutMs ? timeoutMs - used : 0, &visibleAt, &firstPaintAt);
     if (!window)
         return 1;

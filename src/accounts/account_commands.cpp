@@ -57,7 +57,7 @@ class ClipboardBlock {
     }
     ClipboardBlock(const ClipboardBlock&) = delete;
     ClipboardBlock& operator=(const ClipboardBlock&) = delete;
-    HGLOBAL Get() const { return handle_; }
+    HGLOBAL get() const { return handle_; }
     void HandOver() { handle_ = nullptr; }
 
   private:
@@ -72,7 +72,7 @@ void KeepOutOfHistory() {
          {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory"}) {
         ClipboardBlock block(sizeof(DWORD)); // zero-filled: 0 means "no"
         UINT number = RegisterClipboardFormatA(format);
-        if (block.Get() && number && SetClipboardData(number, block.Get()))
+        if (block.get() && number && SetClipboardData(number, block.get()))
             block.HandOver();
     }
 }
@@ -86,13 +86,13 @@ int PutTextOnClipboard(HWND window, const char* text, ClipboardUse use) {
     // A UTF-8 byte gives at most one UTF-16 unit.
     size_t units = std::strlen(text) + 1;
     ClipboardBlock block(units * sizeof(wchar_t));
-    if (!block.Get())
+    if (!block.get())
         return ClipboardError(window, kMsgClipboardMemoryFailed);
-    void* bytes = GlobalLock(block.Get());
+    void* bytes = GlobalLock(block.get());
     if (!bytes)
         return ClipboardError(window, kMsgClipboardPointerFailed);
     bool converted = WideFromUtf8(text, static_cast<wchar_t*>(bytes), units);
-    GlobalUnlock(block.Get());
+    GlobalUnlock(block.get());
     if (!converted)
         return ClipboardError(window, kMsgClipboardMemoryFailed);
     if (!OpenClipboard(window))
@@ -104,7 +104,7 @@ int PutTextOnClipboard(HWND window, const char* text, ClipboardUse use) {
     }
     if (use == ClipboardUse::Secret)
         KeepOutOfHistory();
-    if (!SetClipboardData(CF_UNICODETEXT, block.Get())) {
+    if (!SetClipboardData(CF_UNICODETEXT, block.get())) {
         int result = ClipboardError(window, kMsgClipboardTextCopyFailed);
         CloseClipboard();
         return result;

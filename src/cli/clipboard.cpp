@@ -21,7 +21,7 @@ class ClipboardWindow {
     }
     ClipboardWindow(const ClipboardWindow&) = delete;
     ClipboardWindow& operator=(const ClipboardWindow&) = delete;
-    HWND Get() const { return window_; }
+    HWND get() const { return window_; }
 
   private:
     HWND window_;
@@ -55,7 +55,7 @@ class GlobalBlock {
     }
     GlobalBlock(const GlobalBlock&) = delete;
     GlobalBlock& operator=(const GlobalBlock&) = delete;
-    HGLOBAL Get() const { return handle_; }
+    HGLOBAL get() const { return handle_; }
     void HandOver() { handle_ = nullptr; }
 
   private:
@@ -69,7 +69,7 @@ void KeepOutOfHistory() {
          {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory"}) {
         GlobalBlock block(sizeof(DWORD)); // zero-filled: 0 means "no"
         const UINT number = RegisterClipboardFormatA(format);
-        if (block.Get() && number && SetClipboardData(number, block.Get()))
+        if (block.get() && number && SetClipboardData(number, block.get()))
             block.HandOver();
     }
 }
@@ -93,20 +93,20 @@ ClipboardWindow& Owner() {
 bool CopyToClipboard(const SecretString& text, std::string& error) {
     const auto wide = Wide(text);
     GlobalBlock block(wide.size() * sizeof(wchar_t));
-    void* bytes = block.Get() ? GlobalLock(block.Get()) : nullptr;
+    void* bytes = block.get() ? GlobalLock(block.get()) : nullptr;
     if (!bytes) {
         error = "no memory for the clipboard";
         return false;
     }
     memcpy(bytes, wide.data(), wide.size() * sizeof(wchar_t));
-    GlobalUnlock(block.Get());
-    OpenedClipboard clipboard(Owner().Get());
+    GlobalUnlock(block.get());
+    OpenedClipboard clipboard(Owner().get());
     if (!clipboard.Open() || !EmptyClipboard()) {
         error = "the clipboard could not be opened";
         return false;
     }
     KeepOutOfHistory();
-    if (!SetClipboardData(CF_UNICODETEXT, block.Get())) {
+    if (!SetClipboardData(CF_UNICODETEXT, block.get())) {
         error = "the clipboard did not take the password";
         return false;
     }
@@ -116,7 +116,7 @@ bool CopyToClipboard(const SecretString& text, std::string& error) {
 
 bool ClipboardHolds(const SecretString& text) {
     const auto wide = Wide(text);
-    OpenedClipboard clipboard(Owner().Get());
+    OpenedClipboard clipboard(Owner().get());
     HANDLE data = clipboard.Open() ? GetClipboardData(CF_UNICODETEXT) : nullptr;
     const wchar_t* held = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
     if (!held)
@@ -129,7 +129,7 @@ bool ClipboardHolds(const SecretString& text) {
 }
 
 bool ClearClipboard() {
-    OpenedClipboard clipboard(Owner().Get());
+    OpenedClipboard clipboard(Owner().get());
     return clipboard.Open() && EmptyClipboard();
 }
 #else

@@ -129,7 +129,7 @@ class EntryText {
     ~EntryText() { WipeMemory(text_, sizeof text_); }
     EntryText(const EntryText&) = delete;
     EntryText& operator=(const EntryText&) = delete;
-    const char* Get() const { return text_; }
+    const char* get() const { return text_; }
     const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(text_); }
     size_t Length() const { return length_; }
     size_t Characters() const { return CountCharacters(text_, length_); }
@@ -225,7 +225,7 @@ void AcceptEntered(HWND dialog, PasswordDialog& data) {
         // refuses it as a wrong password.
         EntryDigest(text, data.currentCodec, digest);
         if (data.typed)
-            data.typed->Set(text.Get(), text.Length());
+            data.typed->Set(text.get(), text.Length());
     }
     Finish(dialog, data, digest);
 }
@@ -237,14 +237,14 @@ const char* CheckNewEntries(HWND dialog, const char* mismatch, const char* tooSh
                             const PasswordDialog& data, uint32_t* digest) {
     EntryText first(dialog, kNewEdit);
     EntryText second(dialog, kVerifyEdit);
-    if (strcmp(first.Get(), second.Get()) != 0)
+    if (strcmp(first.get(), second.get()) != 0)
         return mismatch;
     if (first.Characters() < kMinPasswordLength)
         return tooShort;
     if (!EntryDigest(first, data.newCodec, *digest))
         return NotClassicRefusal();
     if (data.typed)
-        data.typed->Set(first.Get(), first.Length());
+        data.typed->Set(first.get(), first.Length());
     return nullptr;
 }
 

@@ -85,7 +85,7 @@ void ReadClassValue(const char* key, char* value, DWORD size) {
         return;
     DWORD type = 0;
     DWORD got = size - 1;
-    if (RegQueryValueExA(opened.Handle(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value),
+    if (RegQueryValueExA(opened.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value),
                          &got) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ)) {
         value[0] = '\0';
@@ -134,7 +134,7 @@ void GatherDocumentKind(const char* path, FileProperties& p) {
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     unsigned char bytes[kKindProbeSize];
     DWORD got = 0;
-    if (!file || !ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr))
+    if (!file || !ReadFile(file.get(), bytes, sizeof bytes, &got, nullptr))
         return;
     FormatDocumentKind(bytes, got, p.KindText, sizeof p.KindText, p.KeyText, sizeof p.KeyText);
 }

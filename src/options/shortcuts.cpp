@@ -98,7 +98,7 @@ int ShortcutFolder(int place, char* buffer) {
         return 0;
     DWORD type = REG_NONE;
     DWORD size = kShortcutPathSize;
-    LONG read = RegQueryValueExA(key.Handle(), FolderValue(place), nullptr, &type,
+    LONG read = RegQueryValueExA(key.get(), FolderValue(place), nullptr, &type,
                                  reinterpret_cast<BYTE*>(buffer), &size);
     key.Close();
     if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {

@@ -33,13 +33,13 @@ class ValueKey {
   public:
     ValueKey(const char* relative, bool forWrite) {
         if (batch.active && batch.forWrite == forWrite && strcmp(batch.relative, relative) == 0) {
-            handle_ = batch.key.Handle();
+            handle_ = batch.key.get();
             return;
         }
         if (forWrite ? OpenForWrite(own_, relative) : OpenForQuery(own_, relative))
-            handle_ = own_.Handle();
+            handle_ = own_.get();
     }
-    HKEY Handle() const { return handle_; }
+    HKEY get() const { return handle_; }
 
   private:
     RegistryKey own_;
@@ -48,8 +48,8 @@ class ValueKey {
 
 void WriteDword(const char* relative, const char* name, DWORD value) {
     ValueKey key(relative, true);
-    if (key.Handle())
-        RegSetValueExA(key.Handle(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+    if (key.get())
+        RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value);
 }
 
@@ -78,13 +78,13 @@ SettingsKeyBatch::~SettingsKeyBatch() {
 
 int32_t ReadNumber(const char* relative, const char* name, int32_t defaultValue) {
     ValueKey key(relative, false);
-    if (!key.Handle())
+    if (!key.get())
         return defaultValue;
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = REG_NONE;
-    LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
-                                   reinterpret_cast<BYTE*>(&value), &size);
+    LONG result =
+        RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     // A text of four bytes, or a value shorter than 4 bytes, is no number.
     if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
         return defaultValue;
@@ -110,10 +110,10 @@ int ReadText(const char* relative, const char* name, const char* defaultText, ch
     if (size == 0)
         return 1;
     ValueKey key(relative, false);
-    if (key.Handle()) {
+    if (key.get()) {
         DWORD received = size;
         DWORD type = REG_NONE;
-        LONG result = RegQueryValueExA(key.Handle(), name, nullptr, &type,
+        LONG result = RegQueryValueExA(key.get(), name, nullptr, &type,
                                        reinterpret_cast<BYTE*>(buffer), &received);
         // A number where a text belongs is no text.
         const bool number = type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN || type == REG_QWORD;
@@ -126,8 +126,8 @@ int ReadText(const char* relative, const char* name, const char* defaultText, ch
 
 int WriteText(const char* relative, const char* name, const char* text) {
     ValueKey key(relative, true);
-    if (key.Handle())
-        SetTextValue(key.Handle(), name, text);
+    if (key.get())
+        SetTextValue(key.get(), name, text);
     return 1;
 }
 

@@ -20,8 +20,8 @@ void WriteKeyText(CreateKeyCall create, HKEY root, const std::string& path, cons
     HKEY opened = nullptr;
     LONG result = create(root, path.c_str(), &opened);
     RegistryKey key(result == ERROR_SUCCESS ? opened : nullptr);
-    if (key.Handle())
-        result = SetTextValue(key.Handle(), name, text.c_str());
+    if (key.get())
+        result = SetTextValue(key.get(), name, text.c_str());
     // A standard user may not write HKLM or HKCR; the shell reads the user's
     // own keys as well.
     if (result == ERROR_ACCESS_DENIED && root != HKEY_CURRENT_USER)

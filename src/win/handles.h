@@ -106,7 +106,7 @@ class RegistryKey {
             RegCloseKey(key_);
         key_ = nullptr;
     }
-    HKEY Handle() const { return key_; }
+    HKEY get() const { return key_; }
 
   private:
     HKEY key_ = nullptr;
@@ -130,7 +130,7 @@ class FileHandle {
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
+    HANDLE get() const { return handle_; }
     // Closes now and reports whether the close succeeded.
     bool Close() {
         HANDLE handle = handle_;

@@ -83,7 +83,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     const std::string& path = request.path;
     outcome.kind = DocumentKind::Protected;
     FileStatus status;
-    if (!files.Identify(file.Get(), status)) {
+    if (!files.Identify(file.get(), status)) {
         outcome.fault = StoreFault::Of(StoreFailure::StatusFailed, path, files.LastError());
         return;
     }
@@ -99,7 +99,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         return;
     }
     memcpy(raw.Bytes(), &outcome.header, got);
-    const Transfer rest = ReadExactly(files, file.Get(), raw.Bytes() + got, size - got);
+    const Transfer rest = ReadExactly(files, file.get(), raw.Bytes() + got, size - got);
     if (!rest.complete) {
         outcome.fault = StoreFault::Of(StoreFailure::ProtectedReadFailed, path, rest.code);
         return;
@@ -220,14 +220,14 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
         return outcome;
     }
-    if (!files.Seek(file.Get(), 0)) {
+    if (!files.Seek(file.get(), 0)) {
         outcome.fault = StoreFault::Of(StoreFailure::RewindFailed, path, files.LastError());
         return outcome;
     }
     // One read of the header: a failed call is reported as such, a file
     // that ends early is judged by what it holds.
     uint32_t got = 0;
-    if (!files.Read(file.Get(), &header, sizeof header, got)) {
+    if (!files.Read(file.get(), &header, sizeof header, got)) {
         outcome.fault = StoreFault::Of(StoreFailure::HeaderReadFailed, path, files.LastError());
         return outcome;
     }
@@ -278,7 +278,7 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
     }
     FileStatus status;
     const uint64_t expected = ExpectedFileSize(header);
-    if (files.Identify(file.Get(), status) && status.size < expected) {
+    if (files.Identify(file.get(), status) && status.size < expected) {
         outcome.fault = StoreFault::Of(StoreFailure::FileTooShort, path);
         outcome.fault.size = status.size;
         outcome.fault.expected = expected;
@@ -292,7 +292,7 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         return outcome;
     }
     if (areaSize) {
-        const Transfer read = ReadExactly(files, file.Get(), staging.Bytes(), areaSize);
+        const Transfer read = ReadExactly(files, file.get(), staging.Bytes(), areaSize);
         if (!read.complete) {
             outcome.fault = StoreFault::Of(StoreFailure::RecordReadFailed, path, read.code);
             outcome.fault.record = FailedRecord(read.done, recordSize.bytes);
@@ -307,7 +307,7 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         sum.Add(staging.Bytes(), areaSize);
     bool checksumKnown = true;
     if (status.size > expected)
-        checksumKnown = ChecksumRest(files, file.Get(), static_cast<size_t>(expected), sum);
+        checksumKnown = ChecksumRest(files, file.get(), static_cast<size_t>(expected), sum);
     if (!file.Close()) {
         outcome.fault = StoreFault::Of(StoreFailure::CloseFailed, path, files.LastError());
         return outcome;

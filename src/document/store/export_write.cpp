@@ -15,7 +15,7 @@ StoreFault WriteThroughSpecialFile(FileOperations& files, const std::string& pat
     OpenFile file(files, files.Open(target, OpenMode::WriteThrough));
     if (!file)
         return StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
-    const Transfer put = WriteExactly(files, file.Get(), bytes, size);
+    const Transfer put = WriteExactly(files, file.get(), bytes, size);
     if (!put.complete)
         return StoreFault::Of(StoreFailure::HeaderWriteFailed, path, put.code);
     if (!file.Close())

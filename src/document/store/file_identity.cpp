@@ -83,7 +83,7 @@ DiskState CompareWithDisk(FileOperations& files, const std::string& path, const 
     if (!status.exists)
         return was.exists ? DiskState::Changed : DiskState::Unchanged;
     OpenFile file(files, files.Open(path, OpenMode::Read));
-    if (!file || !ChecksumOpenFile(files, file.Get(), now.checksum))
+    if (!file || !ChecksumOpenFile(files, file.get(), now.checksum))
         return DiskState::Unreadable;
     return SameFile(now, was) ? DiskState::Unchanged : DiskState::Changed;
 }

@@ -56,7 +56,7 @@ class OpenFile {
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     explicit operator bool() const { return handle_ != FileOperations::kNoHandle; }
-    FileOperations::Handle Get() const { return handle_; }
+    FileOperations::Handle get() const { return handle_; }
     bool Close() {
         const FileOperations::Handle handle = handle_;
         handle_ = FileOperations::kNoHandle;

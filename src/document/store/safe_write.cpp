@@ -46,11 +46,11 @@ StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::st
         return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
     // What the file is now, not what the examination saw.
     FileStatus now;
-    const size_t size = files.Identify(source.Get(), now) ? static_cast<size_t>(now.size) : 0;
+    const size_t size = files.Identify(source.get(), now) ? static_cast<size_t>(now.size) : 0;
     Area bytes(memory, WorkUse::ReadStaging, size);
     if (size && !bytes)
         return NoMemoryFault(StoreFailure::NoMemory, size);
-    const Transfer read = size ? ReadExactly(files, source.Get(), bytes.Bytes(), size) : Transfer{};
+    const Transfer read = size ? ReadExactly(files, source.get(), bytes.Bytes(), size) : Transfer{};
     if (size && !read.complete)
         return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
     source.Close();
@@ -119,7 +119,7 @@ StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
     if (request.key && request.key->Valid()) {
         OpenFile file(files, files.Open(path, OpenMode::Read));
         uint32_t got = 0;
-        if (file && !files.Read(file.Get(), &header, sizeof header, got))
+        if (file && !files.Read(file.get(), &header, sizeof header, got))
             got = 0;
         if (got < sizeof header)
             header = DocumentHeader{};
@@ -166,7 +166,7 @@ bool LooksLikeOurs(FileOperations& files, const std::string& path) {
         return false; // held by a running writer
     uint32_t signature = 0;
     uint32_t got = 0;
-    if (!files.Read(file.Get(), &signature, sizeof signature, got))
+    if (!files.Read(file.get(), &signature, sizeof signature, got))
         return false;
     return got == 0 || (got == sizeof signature && (signature & 0xFFFFFFF0u) == kDocumentSignature);
 }
@@ -241,7 +241,7 @@ class Temporary {
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
     explicit operator bool() const { return static_cast<bool>(file_); }
-    FileOperations::Handle Get() const { return file_.Get(); }
+    FileOperations::Handle get() const { return file_.get(); }
     bool Close() { return file_.Close(); }
     const std::string& Path() const { return path_; }
     void Keep() { kept_ = true; }
@@ -306,17 +306,17 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
         outcome.fault = StoreFault::Of(StoreFailure::TemporaryFailed, path, files.LastError());
         return outcome;
     }
-    outcome.fault = WriteContent(files, memory, path, temporary.Get(), plan.image);
+    outcome.fault = WriteContent(files, memory, path, temporary.get(), plan.image);
     if (outcome.fault)
         return outcome;
     if (plan.marks && !plan.freshStatus)
-        files.KeepStatus(temporary.Get(), plan.target, *plan.marks);
+        files.KeepStatus(temporary.get(), plan.target, *plan.marks);
     else if (existing && !plan.freshStatus)
-        files.KeepStatus(temporary.Get(), plan.target, found);
+        files.KeepStatus(temporary.get(), plan.target, found);
     // The temporary stays open, and so marked as its writer's, until it has
     // taken the target's name: another writer's clean-up never takes it.
     if (plan.expected &&
-        !StillExpected(files, existing ? existing.Get() : FileOperations::kNoHandle, plan,
+        !StillExpected(files, existing ? existing.get() : FileOperations::kNoHandle, plan,
                        outcome.identity)) {
         outcome.changedOutside = true;
         return outcome;
@@ -447,7 +447,7 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
     }
     // The temporary file goes beside the real file, so that a link stays a
     // link.
-    const std::string target = files.FinalPath(path, existing.Get());
+    const std::string target = files.FinalPath(path, existing.get());
     const WritePlan plan{path,
                          target,
                          Image{},

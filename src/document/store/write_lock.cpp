@@ -49,14 +49,14 @@ StoreFault WriteLock::Take(const std::string& path, const std::string& target) {
         }
         // Its writer is gone: taken over in place, as long as the name
         // still leads to it (another writer may have removed it since).
-        if (files_.MarkLive(other.Get())) {
-            if (files_.SameFile(other.Get(), lockPath_) && Sign(files_, other.Get())) {
+        if (files_.MarkLive(other.get())) {
+            if (files_.SameFile(other.get(), lockPath_) && Sign(files_, other.get())) {
                 file_ = other.Release();
                 return {};
             }
             continue;
         }
-        writer = WriterOf(files_, other.Get());
+        writer = WriterOf(files_, other.get());
         if (waited >= kLockWaitMilliseconds)
             break;
         other.Close();

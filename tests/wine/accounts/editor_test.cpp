@@ -59,7 +59,7 @@ TEST_F(AccountTest, TheEditorIsLaidOutAsItsTemplateSays) {
         EXPECT_TRUE(d.IsDefaultButton(IDOK));
         EXPECT_TRUE(d.Style(IDC_EDITOR_COMMENTS) & ES_MULTILINE);
         EXPECT_TRUE(d.Style(IDC_EDITOR_COMMENTS) & ES_WANTRETURN);
-        EXPECT_FALSE(GetWindowLongA(d.Handle(), GWL_STYLE) & WS_SYSMENU);
+        EXPECT_FALSE(GetWindowLongA(d.get(), GWL_STYLE) & WS_SYSMENU);
         EXPECT_TRUE(d.IsTopMost());
         EXPECT_EQ(d.Owner(), App.mainWindow);
         EXPECT_EQ(d.FocusId(), IDC_EDITOR_ACCOUNT_NAME);
@@ -75,7 +75,7 @@ TEST_F(AccountTest, TheEditorIsLaidOutAsItsTemplateSays) {
                              IDC_EDITOR_ACCOUNT_NAME};
         HWND at = d.Item(IDC_EDITOR_ACCOUNT_NAME);
         for (int id : order) {
-            at = GetNextDlgTabItem(d.Handle(), at, FALSE);
+            at = GetNextDlgTabItem(d.get(), at, FALSE);
             EXPECT_EQ(GetDlgCtrlID(at), id);
         }
         d.Press(IDCANCEL);
@@ -252,7 +252,7 @@ TEST_F(AccountTest, TheRandomButtonAsksBeforeReplacingAPassword) {
     DialogDriver driver;
     driver.Expect(kEditCaption, [&](DialogView& d) {
         // Empty: filled at once.
-        SendMessageA(d.Handle(), WM_COMMAND, IDC_EDITOR_RANDOM, 0);
+        SendMessageA(d.get(), WM_COMMAND, IDC_EDITOR_RANDOM, 0);
         first = d.Text(IDC_EDITOR_PASSWORD);
         d.SetText(IDC_EDITOR_ACCOUNT_NAME, "");
         d.Press(IDC_EDITOR_RANDOM);

@@ -76,22 +76,22 @@ class StandInBrowser {
         if (key.Open(HKEY_CURRENT_USER, kKey, KEY_QUERY_VALUE)) {
             char old[512];
             DWORD size = sizeof old;
-            if (RegQueryValueExA(key.Handle(), kValue, nullptr, nullptr,
-                                 reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS) {
+            if (RegQueryValueExA(key.get(), kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(old),
+                                 &size) == ERROR_SUCCESS) {
                 hadOld_ = true;
                 old_.assign(old, strnlen(old, sizeof old));
             }
         }
         ok_ = ok_ && key.Create(HKEY_CURRENT_USER, kKey) &&
-              SetTextValue(key.Handle(), kValue, UnixPath(script).c_str()) == ERROR_SUCCESS;
+              SetTextValue(key.get(), kValue, UnixPath(script).c_str()) == ERROR_SUCCESS;
     }
     ~StandInBrowser() {
         RegistryKey key;
         if (key.Create(HKEY_CURRENT_USER, kKey)) {
             if (hadOld_)
-                SetTextValue(key.Handle(), kValue, old_.c_str());
+                SetTextValue(key.get(), kValue, old_.c_str());
             else
-                RegDeleteValueA(key.Handle(), kValue);
+                RegDeleteValueA(key.get(), kValue);
         }
     }
     bool Ready() const { return ok_; }

@@ -258,19 +258,19 @@ TEST_F(MainWindowTest, DISABLED_LaidOutAtTheSetDpi) {
     int editorTexts = 0, pageTexts = 0, pages = 0;
     DialogDriver driver;
     driver.Expect(kEditCaption, [&](DialogView& editor) {
-        editorTexts = MeasureTexts(editor.Handle(), "account editor", clipped);
-        ExpectInsideWorkArea(editor.Handle(), "the account editor");
+        editorTexts = MeasureTexts(editor.get(), "account editor", clipped);
+        ExpectInsideWorkArea(editor.get(), "the account editor");
         editor.Press(IDCANCEL);
     });
     SendMessageA(window_, WM_COMMAND, IDM_EDIT_ACCOUNT, 0);
     driver.Finish();
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
-        ExpectInsideWorkArea(sheet.Handle(), "the Options sheet");
-        HWND tabs = PropSheet_GetTabControl(sheet.Handle());
+        ExpectInsideWorkArea(sheet.get(), "the Options sheet");
+        HWND tabs = PropSheet_GetTabControl(sheet.get());
         pages = TabCtrl_GetItemCount(tabs);
         for (int i = 0; i < pages; ++i) {
-            PropSheet_SetCurSel(sheet.Handle(), nullptr, i);
-            pageTexts += MeasureTexts(PropSheet_GetCurrentPageHwnd(sheet.Handle()),
+            PropSheet_SetCurSel(sheet.get(), nullptr, i);
+            pageTexts += MeasureTexts(PropSheet_GetCurrentPageHwnd(sheet.get()),
                                       "Options page " + std::to_string(i), clipped);
         }
         sheet.Press(IDCANCEL);

@@ -30,14 +30,14 @@ TEST_F(MainWindowTest, ExitQuestionNamesTheProductAndKeepsTheWindowOnNo) {
                   "You are about to exit Cofferly for Windows 95/NT.\r"
                   "Are you sure you want to quit Cofferly at this time?");
         EXPECT_EQ(box.Text(IDC_EXIT_CONFIRM), "&Always Confirm Cofferly Exits");
-        EXPECT_EQ(IsDlgButtonChecked(box.Handle(), IDC_EXIT_CONFIRM), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(box.get(), IDC_EXIT_CONFIRM), BST_CHECKED);
         EXPECT_TRUE(box.IsDefaultButton(IDOK));
         EXPECT_EQ(box.FocusId(), IDOK);
         EXPECT_TRUE(box.IsTopMost());
-        HWND icon = GetWindow(box.Handle(), GW_CHILD);
+        HWND icon = GetWindow(box.get(), GW_CHILD);
         EXPECT_NE(SendMessageA(icon, STM_GETICON, 0, 0), 0) << GetDlgCtrlID(icon);
         // A change of the box is forgotten when the answer is No.
-        CheckDlgButton(box.Handle(), IDC_EXIT_CONFIRM, BST_UNCHECKED);
+        CheckDlgButton(box.get(), IDC_EXIT_CONFIRM, BST_UNCHECKED);
         box.Press(IDCANCEL);
     });
     driver.Expect(kExitCaption, [](DialogView& box) { box.Key(VK_ESCAPE); });

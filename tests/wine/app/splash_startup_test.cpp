@@ -108,10 +108,10 @@ TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
 TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
     DialogDriver driver;
     driver.Expect(" Cofferly Options", [](DialogView& sheet) {
-        HWND tabs = PropSheet_GetTabControl(sheet.Handle());
+        HWND tabs = PropSheet_GetTabControl(sheet.get());
         EXPECT_EQ(TabCtrl_GetCurSel(tabs), 2);
         EXPECT_EQ(sheet.Owner(), nullptr) << "no main window yet";
-        HWND page = PropSheet_GetCurrentPageHwnd(sheet.Handle());
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet.get());
         EXPECT_EQ(IsDlgButtonChecked(page, IDC_ADD_START_MENU), UINT(BST_CHECKED));
         sheet.Press(IDCANCEL);
     });

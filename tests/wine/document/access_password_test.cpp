@@ -116,13 +116,13 @@ TEST(PasswordDialogs, TemplatesHoldTheirControlsInOrder) {
         driver.Expect(c.caption, [&](DialogView& dialog) {
             ExpectControls(dialog, *c.controls);
             RECT client;
-            GetClientRect(dialog.Handle(), &client);
+            GetClientRect(dialog.get(), &client);
             EXPECT_EQ(client.bottom, dialog.DialogUnitsToPixels(0, 0, 220, c.height).bottom);
             EXPECT_TRUE(dialog.HasIcon(100));
             EXPECT_TRUE(dialog.IsTopMost());
             EXPECT_EQ(dialog.FocusId(), c.firstEdit);
             for (int id : {101, 102})
-                EXPECT_EQ(SendDlgItemMessageA(dialog.Handle(), id, EM_GETLIMITTEXT, 0, 0), 255);
+                EXPECT_EQ(SendDlgItemMessageA(dialog.get(), id, EM_GETLIMITTEXT, 0, 0), 255);
             dialog.SetText(101, "typed");
             dialog.Key(VK_ESCAPE); // Cancel, whatever was typed
         });
@@ -234,7 +234,7 @@ TEST(PasswordDialogs, LeaveNoCopyOfTheTypedPasswordInTheProgramsMemory) {
         for (size_t i = 0; i < scrambled.size(); ++i)
             text[i] = static_cast<char>(scrambled[i] ^ kScramble);
         text[scrambled.size()] = '\0';
-        SetDlgItemTextA(dialog.Handle(), id, text);
+        SetDlgItemTextA(dialog.get(), id, text);
         SecureZeroMemory(text, sizeof text);
     };
     DialogDriver driver;

@@ -18,8 +18,7 @@ namespace {
 
 std::string FolderShown(const DialogView& dialog) {
     char folder[MAX_PATH] = "";
-    SendMessageA(dialog.Handle(), CDM_GETFOLDERPATH, sizeof folder,
-                 reinterpret_cast<LPARAM>(folder));
+    SendMessageA(dialog.get(), CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
     return folder;
 }
 
@@ -149,7 +148,7 @@ TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {
     DialogDriver driver;
     driver.Expect(kOpenCaption, [&](DialogView& dialog) {
         EXPECT_EQ(FolderShown(dialog), WithoutSlash(folder_.Path()));
-        SendDlgItemMessageA(dialog.Handle(), 0x410, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageA(dialog.get(), 0x410, BM_SETCHECK, BST_CHECKED, 0);
         TypeFileName(dialog, other);
         dialog.Press(IDOK);
     });

@@ -153,7 +153,7 @@ TEST(FileProperties, TimesReadOnATwelveHourClock) {
         FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                     0, nullptr));
         const FILETIME written = LocalTime(13, 5);
-        ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written));
+        ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &written));
     }
     EXPECT_EQ(ShownFields(path)[107], "Monday, January 5, 1998 - 1:05 PM");
 }
@@ -163,15 +163,15 @@ TEST(FileProperties, TypeComesFromTheRegistryOrIsDocument) {
     GetModuleFileNameA(nullptr, program, sizeof program);
     RegistryKey key;
     ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, ".cfyprop"));
-    SetTextValue(key.Handle(), nullptr, "CofferlyPropType");
+    SetTextValue(key.get(), nullptr, "CofferlyPropType");
     ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, "CofferlyPropType"));
-    SetTextValue(key.Handle(), nullptr, "Test Vault");
+    SetTextValue(key.get(), nullptr, "Test Vault");
     ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, "CofferlyPropType\\DefaultIcon"));
-    SetTextValue(key.Handle(), nullptr, (std::string(program) + ",,0").c_str());
+    SetTextValue(key.get(), nullptr, (std::string(program) + ",,0").c_str());
     ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, ".cfyplain"));
-    SetTextValue(key.Handle(), nullptr, "CofferlyPlainType");
+    SetTextValue(key.get(), nullptr, "CofferlyPlainType");
     ASSERT_TRUE(key.Create(HKEY_CLASSES_ROOT, "CofferlyPlainType"));
-    SetTextValue(key.Handle(), nullptr, "Plain Vault"); // no icon: "Document"
+    SetTextValue(key.get(), nullptr, "Plain Vault"); // no icon: "Document"
     key.Close();
 
     struct Case {
@@ -245,8 +245,8 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
     RECT shownAt = {};
     driver.Expect(kCaption, [&](DialogView& dialog) {
         ExpectControls(dialog, controls);
-        EXPECT_FALSE(GetWindowLongA(dialog.Handle(), GWL_STYLE) & WS_SYSMENU);
-        EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog.Handle(), IDOK), GWL_STYLE) & WS_TABSTOP);
+        EXPECT_FALSE(GetWindowLongA(dialog.get(), GWL_STYLE) & WS_SYSMENU);
+        EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog.get(), IDOK), GWL_STYLE) & WS_TABSTOP);
         shownAt = dialog.WindowRect();
         dialog.Key(VK_ESCAPE);
     });

@@ -332,7 +332,7 @@ TEST_F(ProtectedDocumentTest, AfterTheCloseNeitherThePasswordNorTheKeyIsInMemory
         for (size_t i = 0; i < scrambled.size(); ++i)
             text[i] = static_cast<char>(scrambled[i] ^ kScramble);
         text[scrambled.size()] = '\0';
-        SetDlgItemTextA(dialog.Handle(), id, text);
+        SetDlgItemTextA(dialog.get(), id, text);
         SecureZeroMemory(text, sizeof text);
     };
     OpenWritten(folder_.File("scan start.cfy"), 2, "start");

@@ -6,7 +6,7 @@
 
 void ExpectControls(const DialogView& dialog, const std::vector<ExpectedControl>& expected) {
     size_t index = 0;
-    for (HWND child = GetWindow(dialog.Handle(), GW_CHILD); child;
+    for (HWND child = GetWindow(dialog.get(), GW_CHILD); child;
          child = GetWindow(child, GW_HWNDNEXT), ++index) {
         ASSERT_LT(index, expected.size()) << "more controls than expected";
         const ExpectedControl& e = expected[index];
@@ -22,7 +22,7 @@ void ExpectControls(const DialogView& dialog, const std::vector<ExpectedControl>
         }
         RECT place;
         GetWindowRect(child, &place);
-        MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&place), 2);
+        MapWindowPoints(nullptr, dialog.get(), reinterpret_cast<POINT*>(&place), 2);
         const RECT wanted = dialog.DialogUnitsToPixels(e.x, e.y, e.width, e.height);
         EXPECT_EQ(place.left, wanted.left);
         EXPECT_EQ(place.top, wanted.top);

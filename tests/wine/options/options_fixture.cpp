@@ -25,27 +25,27 @@ const char* const kPlaces[] = {"Programs", "Desktop", "Startup"};
 void Write(const char* key, const char* value, const std::string& text) {
     RegistryKey handle;
     ASSERT_TRUE(handle.Create(HKEY_CURRENT_USER, key));
-    SetTextValue(handle.Handle(), value, text.c_str());
+    SetTextValue(handle.get(), value, text.c_str());
 }
 
 void Remove(const char* key, const char* value) {
     RegistryKey handle;
     if (handle.Open(HKEY_CURRENT_USER, key, KEY_SET_VALUE))
-        RegDeleteValueA(handle.Handle(), value);
+        RegDeleteValueA(handle.get(), value);
 }
 
 } // namespace
 
 HWND CurrentPage(const DialogView& sheet) {
-    return PropSheet_GetCurrentPageHwnd(sheet.Handle());
+    return PropSheet_GetCurrentPageHwnd(sheet.get());
 }
 
 int CurrentPageIndex(const DialogView& sheet) {
-    return TabCtrl_GetCurSel(PropSheet_GetTabControl(sheet.Handle()));
+    return TabCtrl_GetCurSel(PropSheet_GetTabControl(sheet.get()));
 }
 
 std::vector<std::string> TabCaptions(const DialogView& sheet) {
-    HWND tabs = PropSheet_GetTabControl(sheet.Handle());
+    HWND tabs = PropSheet_GetTabControl(sheet.get());
     std::vector<std::string> captions;
     for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
         char text[64] = "";
@@ -60,7 +60,7 @@ std::vector<std::string> TabCaptions(const DialogView& sheet) {
 }
 
 void SelectPage(const DialogView& sheet, int index) {
-    PropSheet_SetCurSel(sheet.Handle(), nullptr, index);
+    PropSheet_SetCurSel(sheet.get(), nullptr, index);
 }
 
 bool Ticked(HWND page, int box) {
@@ -107,7 +107,7 @@ PrefixShellFolders::~PrefixShellFolders() {
         if (!raw.found)
             Remove(key.c_str(), place.c_str());
         else if (handle.Create(HKEY_CURRENT_USER, key.c_str()))
-            RegSetValueExA(handle.Handle(), place.c_str(), 0, raw.type,
+            RegSetValueExA(handle.get(), place.c_str(), 0, raw.type,
                            reinterpret_cast<const BYTE*>(raw.bytes.data()),
                            static_cast<DWORD>(raw.bytes.size()));
     }

@@ -86,17 +86,17 @@ class LoggingBrowser {
         saved_ = QueryRaw(HKEY_CURRENT_USER, kKey, "Browsers");
         RegistryKey key;
         EXPECT_TRUE(key.Create(HKEY_CURRENT_USER, kKey));
-        SetTextValue(key.Handle(), "Browsers", COFFERLY_LOG_BROWSER);
+        SetTextValue(key.get(), "Browsers", COFFERLY_LOG_BROWSER);
     }
     ~LoggingBrowser() {
         RegistryKey key;
         if (key.Create(HKEY_CURRENT_USER, kKey)) {
             if (saved_.found)
-                RegSetValueExA(key.Handle(), "Browsers", 0, saved_.type,
+                RegSetValueExA(key.get(), "Browsers", 0, saved_.type,
                                reinterpret_cast<const BYTE*>(saved_.bytes.data()),
                                static_cast<DWORD>(saved_.bytes.size()));
             else
-                RegDeleteValueA(key.Handle(), "Browsers");
+                RegDeleteValueA(key.get(), "Browsers");
         }
         DeleteFileA(log_.c_str());
     }

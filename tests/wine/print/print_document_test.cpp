@@ -289,7 +289,7 @@ TEST_F(PrintTest, ThePrinterChosenInSetupIsPreselectedByPrint) {
         driver.Expect("Print Setup", [](DialogView& dialog) {
             HWND printers = dialog.Item(cmb1);
             SendMessageA(printers, CB_SELECTSTRING, WPARAM(-1), LPARAM("Cofferly_Other"));
-            SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
+            SendMessageA(dialog.get(), WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
                          LPARAM(printers));
             dialog.Press(IDOK);
         });
@@ -318,7 +318,7 @@ TEST_F(PrintTest, TheFontDialogStoresWholePointsAndCancelKeepsTheSize) {
     driver.Expect("Font", [](DialogView& dialog) {
         HWND sizes = dialog.Item(cmb3);
         SendMessageA(sizes, CB_SELECTSTRING, WPARAM(-1), LPARAM("12"));
-        SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
+        SendMessageA(dialog.get(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
         dialog.Press(IDOK);
     });
     EXPECT_EQ(ChoosePrinterFont(window_, ProgramSettings.printerFont), 0);
@@ -338,7 +338,7 @@ TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
         HWND sizes = dialog.Item(cmb3);
         // The bitmap face offers 8, 10 and 12 points.
         SendMessageA(sizes, CB_SELECTSTRING, WPARAM(-1), LPARAM("8"));
-        SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
+        SendMessageA(dialog.get(), WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
         dialog.Press(IDOK);
     });
     SendMessageA(window_, WM_COMMAND, IDM_PRINTER_FONT, 0);

@@ -40,11 +40,11 @@ INT_PTR RunSheet(PageSetup& first, PageSetup& second) {
 }
 
 HWND CurrentPage(DialogView& sheet) {
-    return PropSheet_GetCurrentPageHwnd(sheet.Handle());
+    return PropSheet_GetCurrentPageHwnd(sheet.get());
 }
 
 void ShowPage(DialogView& sheet, int index) {
-    PostMessageA(sheet.Handle(), PSM_SETCURSEL, index, 0);
+    PostMessageA(sheet.get(), PSM_SETCURSEL, index, 0);
 }
 
 std::string ItemText(HWND page, int id) {
@@ -70,7 +70,7 @@ TEST(PrintingPage, ShowsAndStoresMarginsInInchesAndPlacesTheSheet) {
         EXPECT_EQ(ItemText(page, IDC_FOOTER_TEXT), "- Page $P -");
         for (int box : {IDC_SHOW_HEADER, IDC_CENTER_HEADER, IDC_SHOW_FOOTER, IDC_CENTER_FOOTER})
             EXPECT_EQ(IsDlgButtonChecked(page, box), BST_CHECKED) << box;
-        GetWindowRect(sheet.Handle(), &sheetRect);
+        GetWindowRect(sheet.get(), &sheetRect);
         SetDlgItemTextA(page, IDC_LEFT_MARGIN, "1");
         SetDlgItemTextA(page, IDC_RIGHT_MARGIN, "abc");
         SetDlgItemTextA(page, IDC_TOP_MARGIN, "-0.25");

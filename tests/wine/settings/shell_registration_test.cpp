@@ -58,7 +58,7 @@ struct PerUserKeys {
             RegDeleteTreeA(HKEY_CURRENT_USER, key);
         RegistryKey help;
         if (help.Open(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\Help", KEY_SET_VALUE))
-            RegDeleteValueA(help.Handle(), "cofferly.hlp");
+            RegDeleteValueA(help.get(), "cofferly.hlp");
         WriteProfileStringA("Extensions", "cfyuser", nullptr);
     }
 };

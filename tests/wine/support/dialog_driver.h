@@ -25,7 +25,7 @@ class DialogView {
   public:
     explicit DialogView(HWND window) : window_(window) {}
 
-    HWND Handle() const { return window_; }
+    HWND get() const { return window_; }
     HWND Item(int id) const { return GetDlgItem(window_, id); }
     std::string Caption() const;
     std::string Text(int id) const;

@@ -29,11 +29,10 @@ RawValue QueryRaw(HKEY root, const std::string& key, const char* name) {
     RegistryKey handle;
     DWORD size = 0;
     if (!handle.Open(root, key.c_str(), KEY_QUERY_VALUE) ||
-        RegQueryValueExA(handle.Handle(), name, nullptr, &raw.type, nullptr, &size) !=
-            ERROR_SUCCESS)
+        RegQueryValueExA(handle.get(), name, nullptr, &raw.type, nullptr, &size) != ERROR_SUCCESS)
         return raw;
     raw.bytes.resize(size);
-    raw.found = RegQueryValueExA(handle.Handle(), name, nullptr, &raw.type,
+    raw.found = RegQueryValueExA(handle.get(), name, nullptr, &raw.type,
                                  reinterpret_cast<BYTE*>(&raw.bytes[0]), &size) == ERROR_SUCCESS;
     raw.bytes.resize(size);
     return raw;
@@ -46,7 +45,7 @@ RawValue QueryStored(const std::string& key, const char* name) {
 void StoreRaw(const std::string& key, const char* name, DWORD type, const std::string& bytes) {
     RegistryKey handle;
     ASSERT_TRUE(handle.Create(HKEY_CURRENT_USER, Full(key).c_str()));
-    EXPECT_EQ(RegSetValueExA(handle.Handle(), name, 0, type,
+    EXPECT_EQ(RegSetValueExA(handle.get(), name, 0, type,
                              reinterpret_cast<const BYTE*>(bytes.data()),
                              static_cast<DWORD>(bytes.size())),
               ERROR_SUCCESS);
@@ -61,8 +60,8 @@ DWORD ValueCount(const std::string& key) {
     RegistryKey handle;
     DWORD count = 0;
     if (handle.Open(HKEY_CURRENT_USER, Full(key).c_str(), KEY_QUERY_VALUE))
-        RegQueryInfoKeyA(handle.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         &count, nullptr, nullptr, nullptr, nullptr);
+        RegQueryInfoKeyA(handle.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                         nullptr, nullptr, nullptr, nullptr);
     return count;
 }
 

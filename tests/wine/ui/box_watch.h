@@ -27,7 +27,7 @@ class PlainWindow {
     ~PlainWindow();
     PlainWindow(const PlainWindow&) = delete;
     PlainWindow& operator=(const PlainWindow&) = delete;
-    HWND Handle() const { return window_; }
+    HWND get() const { return window_; }
 
   private:
     HWND window_;

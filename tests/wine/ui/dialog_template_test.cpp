@@ -39,12 +39,12 @@ TEST(DialogTmp, BuildsABoxThePlatformRunsAsLaidOut) {
         DialogDriver driver;
         driver.Expect("DialogTmp", [&](DialogView& box) {
             RECT client;
-            GetClientRect(box.Handle(), &client);
+            GetClientRect(box.get(), &client);
             RECT whole = box.DialogUnitsToPixels(0, 0, kBoxFrame.width, kBoxFrame.height);
             EXPECT_EQ(client.right, whole.right - whole.left);
             EXPECT_EQ(client.bottom, whole.bottom - whole.top);
             int found = 0;
-            for (HWND child = GetWindow(box.Handle(), GW_CHILD); child;
+            for (HWND child = GetWindow(box.get(), GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
                 ++found;
             EXPECT_EQ(found, int(controls.size()));

@@ -12,12 +12,12 @@ TEST(ErrorBox, ShowsTheNumberedTitleAndTextAboveItsOwner) {
     PlainWindow owner("Owner");
     DialogDriver driver;
     auto box = Watch(driver, "Cofferly");
-    EXPECT_EQ(ErrorBox(owner.Handle(), 1000, 60027, "C:\\100%s sure.cfy", 32), 0);
+    EXPECT_EQ(ErrorBox(owner.get(), 1000, 60027, "C:\\100%s sure.cfy", 32), 0);
     driver.Finish();
     ASSERT_TRUE(box->seen);
     EXPECT_EQ(box->text,
               "File: C:\\100%s sure.cfy\r\rError detected opening this disk file\r\rCode 32");
-    EXPECT_EQ(box->owner, owner.Handle());
+    EXPECT_EQ(box->owner, owner.get());
     EXPECT_TRUE(box->centred);
     EXPECT_TRUE(box->topMost);
     EXPECT_TRUE(box->noPrefix);
@@ -93,26 +93,26 @@ TEST(ErrorBox, ShowsTheWarningTriangle) {
 // could paint it.
 TEST(Boxes, RepaintTheirOwnerBeforeReturning) {
     PlainWindow owner("Owner");
-    App.mainWindow = owner.Handle();
+    App.mainWindow = owner.get();
     const struct {
         const char* name;
         const char* caption;
         std::function<void()> show;
     } boxes[] = {
-        {"error", "Cofferly", [&] { ErrorBox(owner.Handle(), 1000, 60020); }},
-        {"question", "Cofferly", [&] { QuestionBox(owner.Handle(), 1, 1000, 60109); }},
+        {"error", "Cofferly", [&] { ErrorBox(owner.get(), 1000, 60020); }},
+        {"question", "Cofferly", [&] { QuestionBox(owner.get(), 1, 1000, 60109); }},
         {"notice", "Error", [] { NoticeBoxText("owned by the main window"); }},
     };
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.name);
         DialogDriver driver;
         driver.Expect(box.caption, [&](DialogView& open) {
-            InvalidateRect(owner.Handle(), nullptr, TRUE);
+            InvalidateRect(owner.get(), nullptr, TRUE);
             open.Press(open.Item(IDOK) ? IDOK : IDNO);
         });
         box.show();
         driver.Finish();
-        EXPECT_FALSE(GetUpdateRect(owner.Handle(), nullptr, FALSE));
+        EXPECT_FALSE(GetUpdateRect(owner.get(), nullptr, FALSE));
     }
     App.mainWindow = nullptr;
 }

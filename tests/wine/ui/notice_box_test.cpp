@@ -97,8 +97,8 @@ TEST(NoticeBox, EveryWayOfClosingItReturnsZero) {
 TEST(NoticeBox, IsOwnedByTheMainWindowWhenThereIsOne) {
     {
         PlainWindow main("Main");
-        App.mainWindow = main.Handle();
-        EXPECT_EQ(NoticeOwner("owned"), main.Handle());
+        App.mainWindow = main.get();
+        EXPECT_EQ(NoticeOwner("owned"), main.get());
     }
     // A main window that is gone is no owner.
     EXPECT_EQ(NoticeOwner("stale"), nullptr);
@@ -126,7 +126,7 @@ class SplashStandIn final : public ShellEvents {
 
 TEST(NoticeBox, ClosesTheSplashBoxFirst) {
     PlainWindow standIn("Splash");
-    HWND splash = standIn.Handle();
+    HWND splash = standIn.get();
     SplashStandIn shell(splash);
     DialogDriver driver;
     bool splashGone = false;

@@ -41,12 +41,12 @@ TEST(QuestionBox, ShowsTheNumberedTitleAndTextAboveItsOwner) {
     PlainWindow owner("Owner");
     DialogDriver driver;
     auto box = Watch(driver, "Cofferly", [](DialogView& box) { box.Press(IDYES); });
-    EXPECT_EQ(QuestionBox(owner.Handle(), 1, 1000, 3013, "www.example.com/%s&x"), 1);
+    EXPECT_EQ(QuestionBox(owner.get(), 1, 1000, 3013, "www.example.com/%s&x"), 1);
     driver.Finish();
     ASSERT_TRUE(box->seen);
     EXPECT_EQ(box->text, "\rURL: 'www.example.com/%s&x'\r\rThis may not be a vaild web site URL "
                          "address.\rWould you like to attempt to visit it anyway?");
-    EXPECT_EQ(box->owner, owner.Handle());
+    EXPECT_EQ(box->owner, owner.get());
     EXPECT_TRUE(box->centred);
     EXPECT_TRUE(box->topMost);
     EXPECT_TRUE(box->noPrefix);

@@ -34,7 +34,7 @@ class ScopedFile {
     ScopedFile(const ScopedFile&) = delete;
     ScopedFile& operator=(const ScopedFile&) = delete;
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
+    HANDLE get() const { return handle_; }
 
   private:
     HANDLE handle_;
@@ -52,7 +52,7 @@ class ScopedSearch {
     ScopedSearch(const ScopedSearch&) = delete;
     ScopedSearch& operator=(const ScopedSearch&) = delete;
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
+    HANDLE get() const { return handle_; }
 
   private:
     HANDLE handle_;
@@ -107,7 +107,7 @@ bool Win32FileOperations::Examine(const std::string& path, FileStatus& status) {
     // A device or a pipe has no attributes of its own: opened with no
     // access, it says what it is.
     const ScopedFile file(OpenForQuery(path));
-    if (!file || GetFileType(file.Get()) == FILE_TYPE_DISK) {
+    if (!file || GetFileType(file.get()) == FILE_TYPE_DISK) {
         error_ = code;
         return false;
     }
@@ -257,7 +257,7 @@ std::string ResolvedPathOf(HANDLE file) {
 
 std::string ResolvedPath(const std::string& path) {
     const ScopedFile file(OpenForQuery(path));
-    return file ? ResolvedPathOf(file.Get()) : "";
+    return file ? ResolvedPathOf(file.get()) : "";
 }
 
 } // namespace
@@ -283,7 +283,7 @@ void Win32FileOperations::ListTemporaries(const std::string& folder,
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             IsTemporaryName(found.cFileName))
             each(folder + found.cFileName, context);
-    } while (FindNextFileA(search.Get(), &found));
+    } while (FindNextFileA(search.get(), &found));
 }
 
 bool Win32FileOperations::RemoveIfWriterGone(const std::string& path) {
@@ -308,7 +308,7 @@ bool Win32FileOperations::RemoveIfWriterGone(const std::string& path) {
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!Result(static_cast<bool>(file)))
         return false;
-    if (!MarkHandle(file.Get()) || !SameFile(Ours(file.Get()), path)) {
+    if (!MarkHandle(file.get()) || !SameFile(Ours(file.get()), path)) {
         error_ = ERROR_SHARING_VIOLATION;
         return false;
     }
@@ -345,7 +345,7 @@ bool Win32FileOperations::SameFile(Handle file, const std::string& path) {
     const ScopedFile named(OpenForQuery(path));
     BY_HANDLE_FILE_INFORMATION open, there;
     return named && GetFileInformationByHandle(Native(file), &open) &&
-           GetFileInformationByHandle(named.Get(), &there) &&
+           GetFileInformationByHandle(named.get(), &there) &&
            open.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
            open.nFileIndexHigh == there.nFileIndexHigh && open.nFileIndexLow == there.nFileIndexLow;
 }
