@@ -1,6 +1,7 @@
 // The enter, set and change password dialogs share one template writer and
 // one procedure; each differs only in its items and in what OK checks.
 #include "document/access_password.h"
+#include "ui/dialog_styles.h"
 #include "document/store/password_length.h"
 #include "document/typed_password.h"
 
@@ -21,18 +22,10 @@
 
 namespace {
 
+using namespace DialogStyles;
+
 enum : uint16_t { kIconControl = 100, kNewEdit = 101, kVerifyEdit = 102, kCurrentEdit = 103 };
 constexpr uint16_t kNoId = kUnaddressed;
-constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
-constexpr uint32_t kPasswordStyle =
-    kControl | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
-constexpr uint32_t kLabel = kControl | SS_LEFT;
-constexpr uint32_t kLine = kControl | SS_ETCHEDHORZ;
-constexpr uint32_t kIcon = kControl | SS_ICON;
-constexpr uint32_t kOk = kControl | BS_DEFPUSHBUTTON | WS_TABSTOP;
-constexpr uint32_t kCancel = kControl | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr uint32_t kDialogStyle =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 // An entry holds 255 characters; the password is its first 254.
 constexpr int kEntryLimit = 255;
 // Room for 255 characters of UTF-8, four bytes at most each.
@@ -41,48 +34,48 @@ constexpr int kAttempts = 3;
 
 const DialogItem kAskItems[] = {
     {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
-    {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
-    {kPasswordStyle, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
+    {kText, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
+    {kPasswordEntry, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
     {kLine, 5, 30, 210, 1, kNoId, kStaticClass, " "},
-    {kLabel, 34, 36, 117, 16, kNoId, kStaticClass,
+    {kText, 34, 36, 117, 16, kNoId, kStaticClass,
      "Please enter your access password\rfor this document before continuing."},
-    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
-    {kCancel, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+    {kDefaultButton, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kButton, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
 };
 
 const DialogItem kSetItems[] = {
     {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
-    {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
-    {kPasswordStyle, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
-    {kLabel, 34, 30, 21, 8, kNoId, kStaticClass, "&Verify"},
-    {kPasswordStyle, 70, 28, 90, 14, kVerifyEdit, kEditClass, " "},
+    {kText, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
+    {kPasswordEntry, 70, 10, 90, 14, kNewEdit, kEditClass, " "},
+    {kText, 34, 30, 21, 8, kNoId, kStaticClass, "&Verify"},
+    {kPasswordEntry, 70, 28, 90, 14, kVerifyEdit, kEditClass, " "},
     {kLine, 5, 48, 210, 1, kNoId, kStaticClass, " "},
     {kIcon, 8, 55, 18, 20, kNoId, kStaticClass, "#2550"},
-    {kLabel, 34, 55, 146, 42, kNoId, kStaticClass,
+    {kText, 34, 55, 146, 42, kNoId, kStaticClass,
      "Please enter a document access password\rfor this file and then type it again to verify "
      "it.\r\rRemember the password you assign to this\rdocument, you will need it to access the "
      "file."},
-    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
-    {kCancel, 175, 28, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+    {kDefaultButton, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kButton, 175, 28, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
 };
 
 const DialogItem kChangeItems[] = {
     {kIcon, 8, 6, 18, 20, kIconControl, kStaticClass, "#1001"},
-    {kLabel, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
-    {kPasswordStyle, 70, 10, 90, 14, kCurrentEdit, kEditClass, " "},
+    {kText, 34, 12, 32, 8, kNoId, kStaticClass, "&Password"},
+    {kPasswordEntry, 70, 10, 90, 14, kCurrentEdit, kEditClass, " "},
     {kLine, 5, 30, 210, 1, kNoId, kStaticClass, " "},
-    {kLabel, 34, 40, 21, 8, kNoId, kStaticClass, "&New"},
-    {kPasswordStyle, 70, 38, 90, 14, kNewEdit, kEditClass, " "},
-    {kLabel, 34, 60, 21, 8, kNoId, kStaticClass, "&Verify"},
-    {kPasswordStyle, 70, 58, 90, 14, kVerifyEdit, kEditClass, " "},
+    {kText, 34, 40, 21, 8, kNoId, kStaticClass, "&New"},
+    {kPasswordEntry, 70, 38, 90, 14, kNewEdit, kEditClass, " "},
+    {kText, 34, 60, 21, 8, kNoId, kStaticClass, "&Verify"},
+    {kPasswordEntry, 70, 58, 90, 14, kVerifyEdit, kEditClass, " "},
     {kLine, 5, 78, 210, 1, kNoId, kStaticClass, " "},
     {kIcon, 8, 85, 18, 20, kNoId, kStaticClass, "#2550"},
-    {kLabel, 34, 85, 156, 42, kNoId, kStaticClass,
+    {kText, 34, 85, 156, 42, kNoId, kStaticClass,
      "Enter the current document access password for\rthis file. Then type a new password and "
      "verify it.\r\rRemember the password you assign to this\rdocument, you will need it to "
      "access the file."},
-    {kOk, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
-    {kCancel, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
+    {kDefaultButton, 175, 10, 36, 14, IDOK, kButtonClass, "OK"},
+    {kButton, 175, 38, 36, 14, IDCANCEL, kButtonClass, "Cancel"},
 };
 
 const uint16_t kAskEdits[] = {kNewEdit};
@@ -326,7 +319,7 @@ INT_PTR CALLBACK PasswordDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 int64_t RunPasswordDialog(HWND owner, PasswordDialog& data) {
     CloseSplash();
-    const DialogHeader header = {kDialogStyle, 0, 36, 24, 220, data.height, data.caption};
+    const DialogHeader header = {kModalDialog, 0, 36, 24, 220, data.height, data.caption};
     TemplateBlock block = BuildDialogTemplate(header, data.items, data.itemCount);
     INT_PTR shown =
         block ? DialogBoxIndirectParamA(App.instance, block.Template(), owner, PasswordDialogProc,

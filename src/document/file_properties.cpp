@@ -1,4 +1,5 @@
 #include "document/file_properties.h"
+#include "ui/dialog_styles.h"
 
 #include "document/account_document.h"
 #include "document/file_property_texts.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using namespace DialogStyles;
+
 enum : uint16_t {
     kIconField = 100,
     kNameField = 101,
@@ -34,39 +37,35 @@ enum : uint16_t {
     kKeyField = 111,
 };
 constexpr uint16_t kNoId = kUnaddressed;
-constexpr uint32_t kControl = WS_CHILD | WS_VISIBLE;
-constexpr uint32_t kLabel = kControl | SS_RIGHT;
-constexpr uint32_t kValue = kControl | SS_LEFT | SS_NOPREFIX;
-constexpr uint32_t kLine = kControl | SS_ETCHEDHORZ | SS_SUNKEN;
 
 const DialogItem kItems[] = {
     {kControl | SS_ICON, 11, 8, 18, 20, kIconField, kStaticClass, " "},
-    {kLabel, 34, 10, 18, 8, kNoId, kStaticClass, "File:"},
-    {kValue, 60, 10, 150, 8, kNameField, kStaticClass, " "},
-    {kLabel, 34, 20, 18, 8, kNoId, kStaticClass, "Type:"},
-    {kValue, 60, 20, 150, 8, kTypeField, kStaticClass, " "},
-    {kLine, 6, 35, 214, 1, kNoId, kStaticClass, " "},
-    {kLabel, 17, 40, 35, 8, kNoId, kStaticClass, "Location:"},
-    {kValue, 60, 40, 150, 16, kFolderField, kStaticClass, " "},
-    {kLabel, 17, 60, 35, 8, kNoId, kStaticClass, "Size:"},
-    {kValue, 60, 60, 150, 8, kSizeField, kStaticClass, " "},
-    {kLabel, 17, 70, 35, 8, kNoId, kStaticClass, "Mode:"},
-    {kValue, 60, 70, 150, 8, kModeField, kStaticClass, " "},
-    {kLine, 5, 83, 214, 1, kNoId, kStaticClass, " "},
-    {kLabel, 17, 90, 35, 8, kNoId, kStaticClass, "MS DOS:"},
-    {kValue, 60, 90, 150, 8, kDosField, kStaticClass, " "},
-    {kLabel, 17, 105, 35, 8, kNoId, kStaticClass, "Created:"},
-    {kValue, 60, 105, 150, 8, kCreatedField, kStaticClass, " "},
-    {kLabel, 17, 115, 35, 8, kNoId, kStaticClass, "Modified:"},
-    {kValue, 60, 115, 150, 8, kWrittenField, kStaticClass, " "},
-    {kLabel, 17, 125, 35, 8, kNoId, kStaticClass, "Accessed:"},
-    {kValue, 60, 125, 150, 8, kAccessedField, kStaticClass, " "},
-    {kLine, 5, 138, 214, 1, kNoId, kStaticClass, " "},
-    {kLabel, 17, 145, 35, 8, kNoId, kStaticClass, "Kind:"},
-    {kValue, 60, 145, 150, 8, kKindField, kStaticClass, " "},
-    {kLabel, 17, 155, 35, 8, kNoId, kStaticClass, "Key:"},
-    {kValue, 60, 155, 150, 16, kKeyField, kStaticClass, " "},
-    {kLine, 5, 176, 214, 1, kNoId, kStaticClass, " "},
+    {kRightText, 34, 10, 18, 8, kNoId, kStaticClass, "File:"},
+    {kPlain, 60, 10, 150, 8, kNameField, kStaticClass, " "},
+    {kRightText, 34, 20, 18, 8, kNoId, kStaticClass, "Type:"},
+    {kPlain, 60, 20, 150, 8, kTypeField, kStaticClass, " "},
+    {kSunkenLine, 6, 35, 214, 1, kNoId, kStaticClass, " "},
+    {kRightText, 17, 40, 35, 8, kNoId, kStaticClass, "Location:"},
+    {kPlain, 60, 40, 150, 16, kFolderField, kStaticClass, " "},
+    {kRightText, 17, 60, 35, 8, kNoId, kStaticClass, "Size:"},
+    {kPlain, 60, 60, 150, 8, kSizeField, kStaticClass, " "},
+    {kRightText, 17, 70, 35, 8, kNoId, kStaticClass, "Mode:"},
+    {kPlain, 60, 70, 150, 8, kModeField, kStaticClass, " "},
+    {kSunkenLine, 5, 83, 214, 1, kNoId, kStaticClass, " "},
+    {kRightText, 17, 90, 35, 8, kNoId, kStaticClass, "MS DOS:"},
+    {kPlain, 60, 90, 150, 8, kDosField, kStaticClass, " "},
+    {kRightText, 17, 105, 35, 8, kNoId, kStaticClass, "Created:"},
+    {kPlain, 60, 105, 150, 8, kCreatedField, kStaticClass, " "},
+    {kRightText, 17, 115, 35, 8, kNoId, kStaticClass, "Modified:"},
+    {kPlain, 60, 115, 150, 8, kWrittenField, kStaticClass, " "},
+    {kRightText, 17, 125, 35, 8, kNoId, kStaticClass, "Accessed:"},
+    {kPlain, 60, 125, 150, 8, kAccessedField, kStaticClass, " "},
+    {kSunkenLine, 5, 138, 214, 1, kNoId, kStaticClass, " "},
+    {kRightText, 17, 145, 35, 8, kNoId, kStaticClass, "Kind:"},
+    {kPlain, 60, 145, 150, 8, kKindField, kStaticClass, " "},
+    {kRightText, 17, 155, 35, 8, kNoId, kStaticClass, "Key:"},
+    {kPlain, 60, 155, 150, 16, kKeyField, kStaticClass, " "},
+    {kSunkenLine, 5, 176, 214, 1, kNoId, kStaticClass, " "},
     {kControl | BS_PUSHBUTTON, 165, 183, 40, 14, IDOK, kButtonClass, "OK"},
 };
 
@@ -229,13 +228,7 @@ bool GatherFileProperties(const char* path, FileProperties& p) {
 
 int ShowFileProperties(HWND mainWindow, const AccountDocument& document, WindowPosition& place) {
     CloseSplash();
-    const DialogHeader header = {WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
-                                 0,
-                                 40,
-                                 50,
-                                 225,
-                                 203,
-                                 " File Properties"};
+    const DialogHeader header = {kModalDialogWithoutClose, 0, 40, 50, 225, 203, " File Properties"};
     TemplateBlock block = BuildDialogTemplate(header, kItems, sizeof kItems / sizeof kItems[0]);
     if (!block)
         return 0;

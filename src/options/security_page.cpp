@@ -1,6 +1,7 @@
 // Page 4, "Security": how new passwords key a document, the clipboard, the
 // lock and hiding on minimising. Its data is the whole working copy.
 #include "options/sheet_pages.h"
+#include "ui/dialog_styles.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "settings/settings_rules.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-const DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN;
-const DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
-const DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-const DWORD kNumber = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_RIGHT;
-const DWORD kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
-const DWORD kPlain = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+using namespace DialogStyles;
 
 const DialogItem kSecurityItems[] = {
     {kPicture, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},

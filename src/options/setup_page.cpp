@@ -2,6 +2,7 @@
 // out only when the sheet closes with OK. Its data is the working copy's
 // ShortcutRequests.
 #include "options/sheet_pages.h"
+#include "ui/dialog_styles.h"
 #include "options/shortcuts.h"
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-const DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN;
-const DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
-const DWORD kIcon = WS_CHILD | WS_VISIBLE | SS_ICON;
-const DWORD kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
-const DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+using namespace DialogStyles;
 
 const DialogItem kSetupItems[] = {
     {kPicture, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},

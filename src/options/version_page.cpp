@@ -1,6 +1,7 @@
 // Page 3, "Version": the program's own version block and the web-site
 // button. Its data is the working copy's OptionsSheet.
 #include "options/sheet_pages.h"
+#include "ui/dialog_styles.h"
 #include "options/web_site.h"
 #include "resources/resource_ids.h"
 #include "ui/help_topic.h"
@@ -18,14 +19,10 @@ const char WebSiteAddress[] = "http://www.example.com/";
 
 namespace {
 
+using namespace DialogStyles;
+
 const char kReleaseNote[] =
     "Release 3.5: enciphered account documents, printing and shell integration.";
-
-const DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN;
-const DWORD kIcon = WS_CHILD | WS_VISIBLE | SS_ICON;
-const DWORD kPlain = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-const DWORD kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
-const DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 const DialogItem kVersionItems[] = {
     {kPicture, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
