@@ -1,6 +1,7 @@
 #include "cli/importers/kdbx_reader.h"
 
 #include "cli/importers/source_table.h"
+#include "document/store/crypto_library.h"
 
 #include <expat.h>
 #include <gcrypt.h>
@@ -29,19 +30,6 @@ constexpr unsigned char kArgon2d[16] = {0xef, 0x63, 0x6d, 0xdf, 0x8c, 0x29, 0x44
                                         0x91, 0xf7, 0xa9, 0xa4, 0x03, 0xe3, 0x0a, 0x0c};
 constexpr unsigned char kArgon2id[16] = {0x9e, 0x29, 0x8b, 0x19, 0x56, 0xdb, 0x47, 0x73,
                                          0xb2, 0x3d, 0xfc, 0x3e, 0xc6, 0xf0, 0xa1, 0xe6};
-
-bool CryptoReady() {
-    static const bool ready = [] {
-        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-            if (!gcry_check_version(GCRYPT_VERSION))
-                return false;
-            gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        }
-        return true;
-    }();
-    return ready;
-}
 
 uint16_t U16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -479,7 +467,7 @@ KdbxFault ReadKdbxHeader(std::string_view file, const KdbxLimits& limits, KdbxHe
 }
 
 KdbxFault KdbxCompositeKey(const KdbxKey& key, unsigned char composite[32], std::string& error) {
-    if (!CryptoReady())
+    if (!EnsureCryptoLibrary())
         return Fail(KdbxFault::Unsupported, error, "the crypto library could not be set up");
     unsigned char parts[64];
     size_t length = 0;
@@ -502,7 +490,7 @@ KdbxFault KdbxCompositeKey(const KdbxKey& key, unsigned char composite[32], std:
 
 KdbxFault KdbxTransformKey(const KdbxHeader& header, const unsigned char composite[32],
                            unsigned char transformed[32], std::string& error) {
-    if (!CryptoReady())
+    if (!EnsureCryptoLibrary())
         return Fail(KdbxFault::Unsupported, error, "the crypto library could not be set up");
     if (header.aesKdf) {
         CipherHandle aes;

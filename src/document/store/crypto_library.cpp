@@ -2,10 +2,10 @@
 
 #include <gcrypt.h>
 
-namespace {
-
 bool EnsureCryptoLibrary() {
     static const bool ready = [] {
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
+            return true;
         if (!gcry_check_version(GCRYPT_VERSION))
             return false;
         // Keys and records live in the callers' own wiped memory; the
@@ -16,8 +16,6 @@ bool EnsureCryptoLibrary() {
     }();
     return ready;
 }
-
-} // namespace
 
 bool CryptoLibraryReady() {
     return gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P) != 0;

@@ -9,6 +9,9 @@ struct gcry_cipher_handle;
 
 // Whether the library has been set up in this process (sets nothing up).
 bool CryptoLibraryReady();
+// Sets the library up once, for any of its users in the process; false when
+// it is not the version built against.
+bool EnsureCryptoLibrary();
 
 struct Argon2idInput {
     const unsigned char* password;
