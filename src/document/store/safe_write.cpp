@@ -294,6 +294,27 @@ bool HoldExisting(FileOperations& files, const std::string& target, const FileSt
     return existing || files.LastError() == files.Code(StandardError::NotFound);
 }
 
+namespace {
+
+// A reader that opened the document after it was let go holds it without
+// letting it be replaced (Win32 says so as a sharing violation, Wine as
+// access denied): readers are brief, so the rename is tried again a while.
+bool ReplaceWhenReadersAreDone(FileOperations& files, const std::string& temporary,
+                               const std::string& target) {
+    for (uint32_t waited = 0;; waited += kLockPollMilliseconds) {
+        if (files.Replace(temporary, target))
+            return true;
+        const uint32_t code = files.LastError();
+        if ((code != files.Code(StandardError::Busy) &&
+             code != files.Code(StandardError::AccessDenied)) ||
+            waited >= kLockWaitMilliseconds)
+            return false;
+        files.Pause(kLockPollMilliseconds);
+    }
+}
+
+} // namespace
+
 WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const WritePlan& plan,
                             const FileStatus& found, OpenFile& existing) {
     WriteOutcome outcome;
@@ -328,7 +349,7 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
         outcome.fault = RefusedFault(files, path);
         return outcome;
     }
-    if (!files.Replace(temporary.Path(), plan.target)) {
+    if (!ReplaceWhenReadersAreDone(files, temporary.Path(), plan.target)) {
         const uint32_t code = files.LastError();
         outcome.fault = StoreFault::Of(StoreFailure::ReplaceFailed, path, code);
         outcome.fault.temporary = temporary.Path();
