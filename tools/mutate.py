@@ -189,6 +189,10 @@ class Worker:
             if not target or target.group(2) not in PURE_TARGETS:
                 continue
             path = pathlib.Path(entry["file"])
+            # Sources generated into the build folder (the word list) have
+            # no line of their own to mutate.
+            if self.tree not in path.parents:
+                continue
             relative = str(path.relative_to(self.tree))
             self.objects[relative] = pathlib.Path(entry["directory"]) / target.group(1)
 
