@@ -129,6 +129,33 @@ def run(cmd, cwd, timeout):
         return "timeout"
 
 
+FAILED_TEST = re.compile(r"^\[  FAILED  \] (\w+)\.\w+", re.M)
+
+
+def run_tests(cmd, cwd, timeout):
+    """The outcome of a test run, and the suite of its first failing test."""
+    try:
+        done = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return "timeout", None
+    failed = FAILED_TEST.search(done.stdout.decode(errors="replace"))
+    return done.returncode, failed.group(1) if failed else None
+
+
+def build_options():
+    """Ninja, lld and no debug information where the machine has them: a
+    mutant's rebuild is mostly the link, and these make it about 2.5 times
+    faster."""
+    options = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0",
+               "-DCMAKE_C_FLAGS_DEBUG=-O0"]
+    if shutil.which("ninja"):
+        options += ["-G", "Ninja"]
+    if shutil.which("ld.lld"):
+        options += ["-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"]
+    return options
+
+
 def digest(path):
     try:
         return hashlib.sha256(path.read_bytes()).hexdigest()
@@ -151,6 +178,10 @@ class Worker:
         self.marker = WORK / f"{kind}mutating-{index}"
         self.objects, self.baseline = {}, {}
         self.phases = [([], 300)]
+        # The suites that killed this worker's last mutants of each file: a
+        # mutant of the same file is tried against them first, so that most
+        # die in a second rather than after the whole run.
+        self.killers = collections.defaultdict(list)
 
     def prepare(self, check=True):
         self.tree.mkdir(parents=True, exist_ok=True)
@@ -166,8 +197,13 @@ class Worker:
         if self.marker.exists():
             (self.tree / self.marker.read_text()).touch()
             self.marker.unlink()
-        subprocess.run(["cmake", "-S", ".", "-B", str(self.build), "-DCMAKE_BUILD_TYPE=Debug",
-                        "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
+        options = build_options()
+        cache = self.build / "CMakeCache.txt"
+        wanted = "Ninja" if "Ninja" in options else "Unix Makefiles"
+        if cache.exists() and f"CMAKE_GENERATOR:INTERNAL={wanted}\n" not in cache.read_text():
+            shutil.rmtree(self.build)
+        subprocess.run(["cmake", "-S", ".", "-B", str(self.build)] + options +
+                       ["-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
                         f"-DCOFFERLY_SANITIZE={'ON' if self.sanitize else 'OFF'}"],
                        cwd=self.tree, check=True, stdout=subprocess.DEVNULL)
         self.read_objects()
@@ -216,6 +252,21 @@ class Worker:
             self.phases = [([], limit(whole))]
         return True
 
+    def phases_for(self, relative):
+        """The test runs for a mutant: its file's known killers first, then
+        every other suite in the usual phases."""
+        known = self.killers.get(relative)
+        if not known:
+            return self.phases
+        first = ":".join(k + ".*" for k in known)
+        phases = [([f"--gtest_filter={first}"], self.phases[-1][1])]
+        for extra, seconds in self.phases:
+            pattern = extra[0][len("--gtest_filter="):] if extra else "*"
+            positive, _, negative = pattern.partition("-")
+            negative = ":".join(p for p in (negative, first) if p)
+            phases.append(([f"--gtest_filter={positive or '*'}-{negative}"], seconds))
+        return phases
+
     def make(self):
         return run(["cmake", "--build", str(self.build), "--target", "native_tests",
                     f"-j{self.build_jobs}"], self.tree, 900)
@@ -236,10 +287,17 @@ class Worker:
             if relative in self.baseline and digest(self.objects[relative]) == \
                     self.baseline[relative]:
                 return "same"
-            for extra, seconds in self.phases:
-                outcome = run([str(self.tests), "--gtest_brief=1", "--gtest_fail_fast"] + extra,
-                              self.tree, seconds)
+            for extra, seconds in self.phases_for(relative):
+                outcome, killer = run_tests(
+                    [str(self.tests), "--gtest_brief=1", "--gtest_fail_fast"] + extra,
+                    self.tree, seconds)
                 if outcome != 0:
+                    if killer:
+                        known = self.killers[relative]
+                        if killer in known:
+                            known.remove(killer)
+                        known.insert(0, killer)
+                        del known[4:]
                     return outcome
             return 0
         finally:
