@@ -18,12 +18,19 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "native" / "cli"))
 from sync_conflict_merge import PASSWORD, TimedOut, check_local_only, cli, poll  # noqa: E402
 
 DEADLINE_S = 100
 WINE_RUN = pathlib.Path(__file__).resolve().parents[2] / "tools" / "wine-run.sh"
+STARTED = time.monotonic()
+
+
+def step(what):
+    """What the run has come to and when, for the log of a slow or failed run."""
+    print(f"{time.monotonic() - STARTED:5.1f} s: {what}", flush=True)
 
 
 def windows_path(path):
@@ -35,6 +42,7 @@ def run(window_half, program, pair, root, outcome):
         [sys.executable, pair, args[0], str(root), *args[1:]], check=True, timeout=120
     )
     sync("start")
+    step("both instances connected")
     for side in ("a", "b"):
         check_local_only(root / side / "home")
     a, b = root / "a" / "folder", root / "b" / "folder"
@@ -45,6 +53,7 @@ def run(window_half, program, pair, root, outcome):
     cli(program, "new", str(doc_a))
     cli(program, "add", str(doc_a), "Bank", "-u", "jdoe", lines=(PASSWORD, "one"))
     poll(lambda: doc_b.exists() and doc_b.read_bytes() == doc_a.read_bytes(), "the document on b")
+    step("the document on both sides")
 
     # Its own process group, so that a run given up ends the program it started.
     window = subprocess.Popen(
@@ -61,20 +70,25 @@ def run(window_half, program, pair, root, outcome):
         start_new_session=True,
     )
     outcome["window"] = window
-    poll(lambda: (signals / "changed").exists() or window.poll() is not None,
-         "the window's unsaved change")
+    poll(
+        lambda: (signals / "changed").exists() or window.poll() is not None,
+        "the window's unsaved change",
+    )
     assert window.poll() is None, "the window's half ended before its change"
+    step("an unsaved change in the window")
 
     # The other device changes its copy meanwhile, and Syncthing delivers it.
     cli(program, "add", str(doc_b), "Desktop", lines=(PASSWORD, "from b"))
     cli(program, "edit", str(doc_b), "Bank", "-u", "bob")
     poll(lambda: doc_a.read_bytes() == doc_b.read_bytes(), "b's change on a")
     (signals / "delivered").touch()
+    step("the other device's change delivered")
 
     output, _ = window.communicate(timeout=DEADLINE_S)
     outcome["output"] = output
     assert window.returncode == 0, "the window's half failed"
     assert "[  PASSED  ] 1 test" in output and "SKIPPED" not in output, "the window's half"
+    step("saved and merged in the window")
 
     expected = ["Bank", "Desktop", "Laptop"]
     assert sorted(cli(program, "list", str(doc_a)).splitlines()) == expected
@@ -86,6 +100,7 @@ def run(window_half, program, pair, root, outcome):
     for folder in (a, b):
         copies = [p.name for p in folder.iterdir() if ".sync-conflict-" in p.name]
         assert not copies, f"conflict copies in {folder}: {copies}"
+    step("the merged document on both sides")
 
 
 def end_window(outcome):

@@ -28,8 +28,10 @@ const char kPromptCaption[] = "Document Access Password";
 const char kAddCaption[] = " Add a New Account";
 const char kExitCaption[] = " Exit Cofferly for Windows 95/NT";
 const int kPasswordEdit = 101;
-// Each step's wait; the script gives up on the whole before these add up.
+// Each step's wait, and the other device's delivery's; the script gives up
+// on the whole before these add up.
 const DWORD kStepMs = 30000;
+const DWORD kDeliveryMs = 60000;
 
 std::string Environment(const char* name) {
     const char* value = getenv(name);
@@ -180,7 +182,7 @@ TEST(WindowMerge, AnUnsavedChangeAndTheOtherDevicesDeliveredOneAreMergedAtTheSav
     ASSERT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3) << "No Selection, Bank and Laptop";
 
     ASSERT_TRUE(WriteWholeFile(signals + "changed", ""));
-    ASSERT_TRUE(WaitForFile(signals + "delivered", kStepMs))
+    ASSERT_TRUE(WaitForFile(signals + "delivered", kDeliveryMs))
         << "the other device's change was not delivered";
 
     // The save finds the file changed since it was read, and merges it.
