@@ -48,6 +48,8 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/totp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unicode_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/bitwarden_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_xml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/native_source.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/pwsafe_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importers/source_table.cpp
@@ -78,8 +80,11 @@ if(WIN32)
     file(CREATE_LINK /usr/include/CLI ${cli_include}/CLI SYMBOLIC)
     file(CREATE_LINK /usr/include/nlohmann ${cli_include}/nlohmann SYMBOLIC)
     target_include_directories(cofferly_cli_core SYSTEM PUBLIC ${cli_include})
-    # The KeePass reader's XML and gzip are not built for Windows yet.
-    target_compile_definitions(cofferly_cli_core PUBLIC COFFERLY_CLI_NO_KDBX)
+    # A KeePass database's XML through the system's XmlLite, loaded from the
+    # system folder at the first import of one; gzip through zlib, static.
+    target_sources(cofferly_cli_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/importers/xmllite_xml_reader.cpp)
+    find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
+    target_link_libraries(cofferly_cli_core PUBLIC ${ZLIB_STATIC} uuid)
     # NormalizeString: normaliz.dll, on every Windows since Vista.
     target_link_libraries(cofferly_cli_core PUBLIC cofferly_win32_files bcrypt normaliz user32)
 else()
@@ -91,8 +96,7 @@ else()
     find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
     target_sources(cofferly_cli_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/posix_code_pages.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_reader.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/importers/kdbx_xml.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/importers/expat_xml_reader.cpp
     )
     # KeePass databases: gzip and the XML, static like the others.
     find_path(EXPAT_INCLUDE_DIR expat.h REQUIRED)

@@ -16,19 +16,11 @@
 
 namespace {
 
-#ifdef COFFERLY_CLI_NO_KDBX
-constexpr const char* kImportFormats =
-    "the source's format: csv, json (an export of cofferly-cli), bitwarden-json (Bitwarden's "
-    "unencrypted JSON export) or pwsafe-text (Password Safe's plain-text export); this build "
-    "reads no KeePass database; without it found from the file, csv when it shows none of the "
-    "others";
-#else
 constexpr const char* kImportFormats =
     "the source's format: csv, json (an export of cofferly-cli), kdbx (a KeePass or KeePassXC "
     "database), bitwarden-json (Bitwarden's unencrypted JSON export) or pwsafe-text (Password "
     "Safe's plain-text export); without it found from the file, csv when it shows none of the "
     "others";
-#endif
 
 struct ImportOptions {
     std::string source;
@@ -170,8 +162,6 @@ std::string ReadNativeFile(CommandIo io, const std::string& source, NativeFormat
                            int& code) {
     code = kExitImportRefused;
     std::string error;
-    if (!NativeFormatBuilt(format, error))
-        return code = kExitUsage, "--from " + std::string(NativeFormatName(format)) + ": " + error;
     SecretString bytes;
     FaultKind kind = FaultKind::Other;
     std::string unread = ReadInputFile(CompanionFiles(), source, kLargestSource, bytes, kind);

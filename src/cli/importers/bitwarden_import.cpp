@@ -13,12 +13,14 @@ constexpr const char* kFieldTitles[5] = {"name", "login.username", "login.passwo
                                          "notes"};
 constexpr size_t kMostItems = 100000;
 
-std::string Text(const SecretJson& value) {
+// Passwords, card numbers and notes alike pass through here: never a plain
+// string, so that every copy is wiped.
+SecretString Text(const SecretJson& value) {
     if (value.is_string())
-        return std::string(value.get_ref<const SecretString&>());
+        return value.get_ref<const SecretString&>();
     if (value.is_null())
         return {};
-    return std::string(value.dump());
+    return value.dump();
 }
 
 const SecretJson* Member(const SecretJson& object, const char* name) {
@@ -64,7 +66,7 @@ bool ReadBitwardenJson(std::string_view text, SourceTable& table, std::string& e
         return error = "not a Bitwarden JSON export: no \"items\"", false;
     if (items->size() > kMostItems)
         return error = "more than " + std::to_string(kMostItems) + " items", false;
-    std::vector<std::pair<std::string, std::string>> folders;
+    std::vector<std::pair<SecretString, SecretString>> folders;
     if (const SecretJson* list = Member(root, "folders"); list && list->is_array())
         for (const SecretJson& folder : *list)
             if (const SecretJson* id = Member(folder, "id"), *name = Member(folder, "name");
@@ -119,14 +121,15 @@ bool ReadBitwardenJson(std::string_view text, SourceTable& table, std::string& e
                 const SecretJson* name = Member(field, "name");
                 const SecretJson* value = Member(field, "value");
                 if (value)
-                    builder.Set("field " + (name ? Text(*name) : std::string()), Text(*value));
+                    builder.Set("field " + std::string(name ? Text(*name) : SecretString()),
+                                Text(*value));
             }
         if (const SecretJson* files = Member(item, "attachments"); files && files->is_array())
             for (const SecretJson& file : *files) {
                 ++attachments;
                 const SecretJson* name = Member(file, "fileName");
                 table.leftOut.push_back("item " + std::to_string(number) + ": attachment \"" +
-                                        TerminalSafe(name ? Text(*name) : "") +
+                                        TerminalSafe(name ? Text(*name) : SecretString()) +
                                         "\" not imported (the export does not hold it)");
             }
     }

@@ -1,9 +1,9 @@
 #include "cli/importers/kdbx_reader.h"
 
 #include "cli/importers/source_table.h"
+#include "cli/importers/xml_reader.h"
 #include "document/store/crypto_library.h"
 
-#include <expat.h>
 #include <gcrypt.h>
 #include <zlib.h>
 
@@ -168,52 +168,41 @@ KdbxFault ReadKdfParameters(const unsigned char* p, size_t size, const KdbxLimit
 
 // Key files: KeePass's XML ones (1.0, base64; 2.0, hexadecimal with a
 // check), 32 bytes, 64 hexadecimal digits, or any other file hashed.
-struct KeyFileXml {
-    XML_Parser parser = nullptr;
+struct KeyFileXml final : XmlEvents {
     int depth = 0;
-    bool inKeyFile = false, inData = false, inVersion = false, tooDeep = false;
+    bool inData = false, inVersion = false;
     std::string path;
     SecretString data;
     std::string hash, version;
-};
 
-void XMLCALL KeyFileStart(void* context, const XML_Char* name, const XML_Char** attributes) {
-    KeyFileXml& xml = *static_cast<KeyFileXml*>(context);
-    if (++xml.depth > 8) {
-        xml.tooDeep = true;
-        return;
+    // Past eight levels nothing is a key file's.
+    bool Start(std::string_view name, const std::vector<XmlAttribute>& attributes) override {
+        if (++depth > 8)
+            return false;
+        path += "/";
+        path += name;
+        inData = path == "/KeyFile/Key/Data";
+        inVersion = path == "/KeyFile/Meta/Version";
+        if (inData)
+            for (const XmlAttribute& attribute : attributes)
+                if (attribute.name == "Hash")
+                    hash.assign(attribute.value.data(), attribute.value.size());
+        return true;
     }
-    xml.path += std::string("/") + name;
-    xml.inData = xml.path == "/KeyFile/Key/Data";
-    xml.inVersion = xml.path == "/KeyFile/Meta/Version";
-    if (xml.inData)
-        for (size_t i = 0; attributes[i]; i += 2)
-            if (!strcmp(attributes[i], "Hash"))
-                xml.hash = attributes[i + 1];
-}
-
-void XMLCALL KeyFileEnd(void* context, const XML_Char*) {
-    KeyFileXml& xml = *static_cast<KeyFileXml*>(context);
-    if (xml.depth-- > 8)
-        return;
-    xml.path.resize(xml.path.rfind('/'));
-    xml.inData = xml.inVersion = false;
-}
-
-void XMLCALL KeyFileText(void* context, const XML_Char* text, int length) {
-    KeyFileXml& xml = *static_cast<KeyFileXml*>(context);
-    if (xml.inData && xml.data.size() < 4096)
-        xml.data.append(text, static_cast<size_t>(length));
-    if (xml.inVersion && xml.version.size() < 16)
-        xml.version.append(text, static_cast<size_t>(length));
-}
-
-// No document type, so no entity to expand.
-void XMLCALL KeyFileDoctype(void* context, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    KeyFileXml& xml = *static_cast<KeyFileXml*>(context);
-    xml.tooDeep = true;
-    XML_StopParser(xml.parser, XML_FALSE);
-}
+    bool End() override {
+        --depth;
+        path.resize(path.rfind('/'));
+        inData = inVersion = false;
+        return true;
+    }
+    bool Text(std::string_view text) override {
+        if (inData && data.size() < 4096)
+            data.append(text.data(), text.size());
+        if (inVersion && version.size() < 16)
+            version.append(text.data(), text.size());
+        return true;
+    }
+};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -248,16 +237,8 @@ KdbxFault KeyFileKey(const SecretBytes& file, unsigned char key[32], std::string
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     if (text.find("<KeyFile") != std::string_view::npos && text.size() < (1u << 20)) {
         KeyFileXml xml;
-        std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
-                                                                       XML_ParserFree);
-        xml.parser = parser.get();
-        XML_SetUserData(parser.get(), &xml);
-        XML_SetElementHandler(parser.get(), KeyFileStart, KeyFileEnd);
-        XML_SetCharacterDataHandler(parser.get(), KeyFileText);
-        XML_SetStartDoctypeDeclHandler(parser.get(), KeyFileDoctype);
-        if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) ==
-                XML_STATUS_OK &&
-            !xml.tooDeep && !xml.data.empty()) {
+        std::string damage;
+        if (ReadXml(text, xml, damage) == XmlEnd::Done && !xml.data.empty()) {
             SecretBytes bytes;
             if (xml.version.rfind("2.", 0) == 0) {
                 unsigned char check[32];

@@ -1,8 +1,8 @@
 #include "cli/importers/kdbx_xml.h"
 
+#include "cli/importers/xml_reader.h"
 #include "cli/terminal_text.h"
 
-#include <expat.h>
 #include <gcrypt.h>
 
 #include <cstring>
@@ -60,8 +60,7 @@ struct EntryWork {
     size_t history = 0;
 };
 
-struct Mapping {
-    XML_Parser parser;
+struct Mapping final : XmlEvents {
     const KdbxPayload& payload;
     const KdbxXmlLimits& limits;
     SourceTableBuilder builder;
@@ -78,14 +77,16 @@ struct Mapping {
     std::vector<std::string> attachmentLines;
     std::string error;
 
-    Mapping(XML_Parser p, const KdbxPayload& payloadIn, const KdbxXmlLimits& limitsIn,
-            SourceTable& table)
-        : parser(p), payload(payloadIn), limits(limitsIn), builder(table, kFieldTitles) {}
+    Mapping(const KdbxPayload& payloadIn, const KdbxXmlLimits& limitsIn, SourceTable& table)
+        : payload(payloadIn), limits(limitsIn), builder(table, kFieldTitles) {}
 
-    void Stop(std::string message) {
-        if (error.empty())
-            error = std::move(message);
-        XML_StopParser(parser, XML_FALSE);
+    bool Start(std::string_view name, const std::vector<XmlAttribute>& attributes) override;
+    bool End() override;
+    bool Text(std::string_view piece) override;
+
+    bool Stop(std::string message) {
+        error = std::move(message);
+        return false;
     }
     bool At(const char* name, size_t back = 0) const {
         return path.size() > back && path[path.size() - 1 - back] == name;
@@ -176,14 +177,14 @@ void FinishEntry(Mapping& m) {
     }
 }
 
-void XMLCALL Start(void* context, const XML_Char* name, const XML_Char** attributes) {
-    Mapping& m = *static_cast<Mapping*>(context);
+bool Mapping::Start(std::string_view name, const std::vector<XmlAttribute>& attributes) {
+    Mapping& m = *this;
     if (static_cast<int>(m.path.size()) >= m.limits.deepest)
         return m.Stop("the database's XML is nested deeper than " +
                       std::to_string(m.limits.deepest) + " levels");
     m.path.emplace_back(name);
     m.text.clear();
-    if (m.path.size() == 1 && strcmp(name, "KeePassFile"))
+    if (m.path.size() == 1 && name != "KeePassFile")
         return m.Stop("the database's XML is not a KeePass file");
     if (m.At("Group")) {
         Group group;
@@ -200,14 +201,15 @@ void XMLCALL Start(void* context, const XML_Char* name, const XML_Char** attribu
         }
     } else if (m.At("Value") && (m.At("String", 1))) {
         m.protectedValue = false;
-        for (size_t i = 0; attributes[i]; i += 2)
-            if (!strcmp(attributes[i], "Protected"))
-                m.protectedValue = IsTrue(attributes[i + 1]);
+        for (const XmlAttribute& attribute : attributes)
+            if (attribute.name == "Protected")
+                m.protectedValue = IsTrue(attribute.value);
     }
+    return true;
 }
 
-void XMLCALL End(void* context, const XML_Char*) {
-    Mapping& m = *static_cast<Mapping*>(context);
+bool Mapping::End() {
+    Mapping& m = *this;
     SecretString text;
     text.swap(m.text);
     const bool inHistory = m.historyDepth > 0;
@@ -258,18 +260,15 @@ void XMLCALL End(void* context, const XML_Char*) {
         }
     }
     m.path.pop_back();
+    return true;
 }
 
-void XMLCALL Text(void* context, const XML_Char* text, int length) {
-    Mapping& m = *static_cast<Mapping*>(context);
-    if (m.text.size() + static_cast<size_t>(length) > m.limits.longestText)
-        return m.Stop("a text of the database is longer than " +
-                      std::to_string(m.limits.longestText) + " bytes");
-    m.text.append(text, static_cast<size_t>(length));
-}
-
-void XMLCALL NoDoctype(void* context, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<Mapping*>(context)->Stop("the database's XML declares a document type");
+bool Mapping::Text(std::string_view piece) {
+    if (text.size() + piece.size() > limits.longestText)
+        return Stop("a text of the database is longer than " + std::to_string(limits.longestText) +
+                    " bytes");
+    text.append(piece.data(), piece.size());
+    return true;
 }
 
 std::string Counted(size_t count, const char* one, const char* many) {
@@ -280,31 +279,16 @@ std::string Counted(size_t count, const char* one, const char* many) {
 
 bool MapKdbxXml(const KdbxPayload& payload, const KdbxXmlLimits& limits, SourceTable& table,
                 std::string& error) {
-    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
-                                                                   XML_ParserFree);
-    if (!parser)
-        return error = "out of memory", false;
-    Mapping m(parser.get(), payload, limits, table);
+    Mapping m(payload, limits, table);
     if (!m.stream.Start(payload))
         return error = "the crypto library failed", false;
-    XML_SetUserData(parser.get(), &m);
-    XML_SetElementHandler(parser.get(), Start, End);
-    XML_SetCharacterDataHandler(parser.get(), Text);
-    // No document type, so no entity of any kind to expand.
-    XML_SetStartDoctypeDeclHandler(parser.get(), NoDoctype);
-    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-    const SecretString& xml = payload.xml;
-    if (xml.size() > static_cast<size_t>(INT32_MAX))
-        return error = "the database's XML is too large", false;
-    const bool parsed = XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()),
-                                  XML_TRUE) == XML_STATUS_OK;
-    if (!m.error.empty())
-        return error = m.error, false;
-    if (!parsed)
-        return error = std::string("the database's XML is damaged (") +
-                       XML_ErrorString(XML_GetErrorCode(parser.get())) + ", line " +
-                       std::to_string(XML_GetCurrentLineNumber(parser.get())) + ")",
-               false;
+    std::string damage;
+    switch (ReadXml(payload.xml, m, damage)) {
+    case XmlEnd::Done: break;
+    case XmlEnd::Stopped: return error = m.error, false;
+    case XmlEnd::DocumentType: return error = "the database's XML declares a document type", false;
+    case XmlEnd::Damaged: return error = "the database's XML is damaged (" + damage + ")", false;
+    }
     if (payload.version >> 16 == 3 && !m.headerHash.empty()) {
         SecretString hash;
         if (!DecodeBase64(m.headerHash, hash) || hash.size() != 32 ||

@@ -3,10 +3,8 @@
 #include "cli/importers/bitwarden_import.h"
 #include "cli/importers/pwsafe_text.h"
 
-#ifndef COFFERLY_CLI_NO_KDBX
 #include "cli/importers/kdbx_reader.h"
 #include "cli/importers/kdbx_xml.h"
-#endif
 
 namespace {
 
@@ -21,7 +19,8 @@ constexpr Named kFormats[] = {
     {"pwsafe-text", NativeFormat::PwsafeText},
 };
 
-// KeePass 2's two signatures, whichever build reads the rest.
+// KeePass 2's two signatures: a file cut short after them is still a
+// database, refused as damaged rather than read as CSV.
 bool KdbxSignatures(std::string_view bytes) {
     static constexpr unsigned char kStart[8] = {0x03, 0xD9, 0xA2, 0x9A, 0x67, 0xFB, 0x4B, 0xB5};
     return bytes.size() >= 8 &&
@@ -56,32 +55,15 @@ bool DetectNativeFormat(std::string_view bytes, NativeFormat& format) {
     return true;
 }
 
-bool NativeFormatBuilt(NativeFormat format, std::string& error) {
-#ifdef COFFERLY_CLI_NO_KDBX
-    if (format == NativeFormat::Kdbx)
-        return error = "KeePass databases are read by the Linux companion only (cofferly-cli "
-                       "import there, or export from KeePass as CSV and import that here)",
-               false;
-#endif
-    (void)format;
-    (void)error;
-    return true;
-}
-
 bool NativeFormatKeyed(NativeFormat format) {
     return format == NativeFormat::Kdbx;
 }
 
 bool CheckNativeSource(NativeFormat format, std::string_view bytes, std::string& error) {
-    if (!NativeFormatBuilt(format, error))
-        return false;
-#ifndef COFFERLY_CLI_NO_KDBX
     if (format == NativeFormat::Kdbx) {
         KdbxHeader header;
         return ReadKdbxHeader(bytes, KdbxLimits{}, header, error) == KdbxFault::None;
     }
-#endif
-    (void)bytes;
     return true;
 }
 
@@ -94,12 +76,6 @@ NativeFault ReadNativeSource(NativeFormat format, std::string_view bytes,
         return ReadPwsafeText(bytes, table, error) ? NativeFault::None : NativeFault::Refused;
     case NativeFormat::Kdbx: break;
     }
-    if (!NativeFormatBuilt(format, error))
-        return NativeFault::Refused;
-#ifdef COFFERLY_CLI_NO_KDBX
-    (void)key;
-    return NativeFault::Refused;
-#else
     KdbxPayload payload;
     const KdbxFault fault =
         ReadKdbx(bytes, KdbxKey{key.password, key.keyFile}, KdbxLimits{}, payload, error);
@@ -114,5 +90,4 @@ NativeFault ReadNativeSource(NativeFormat format, std::string_view bytes,
         return NativeFault::Refused;
     return MapKdbxXml(payload, KdbxXmlLimits{}, table, error) ? NativeFault::None
                                                               : NativeFault::Refused;
-#endif
 }

@@ -18,10 +18,6 @@ const char* NativeFormatName(NativeFormat format);
 // "items", Password Safe's title row. False when they show none of these.
 bool DetectNativeFormat(std::string_view bytes, NativeFormat& format);
 
-// Whether this build reads the format at all (the Windows companion reads
-// no KeePass database); false with the message to give.
-bool NativeFormatBuilt(NativeFormat format, std::string& error);
-
 // Whether the source asks for a password (or a key file) of its own.
 bool NativeFormatKeyed(NativeFormat format);
 

@@ -1,7 +1,7 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/csv_import_results_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import_results_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fixture_documents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_command_test.cpp
@@ -35,7 +35,7 @@ add_dependencies(native_tests cofferly_cli)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
-                    ${CMAKE_CURRENT_LIST_DIR}/csv_import_results_test.cpp APPEND PROPERTY
+                    ${CMAKE_CURRENT_LIST_DIR}/import_results_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
 
 # One document changed on two devices while apart, through two real

@@ -2,10 +2,13 @@
 // writer: what one writes, the other reads with the same accounts.
 #include "app/program_records.h"
 #include "cli/cli_app.h"
+#include "cli/exit_codes.h"
+#include "cli/importers/kdbx_xml.h"
 #include "document/document_key.h"
 #include "document/store/protected_format.h"
 #include "document/store/cipher.h"
 #include "document/document_file.h"
+#include "support/import_result_cases.h"
 #include "wine/document/document_fixture.h"
 
 #include <fcntl.h>
@@ -212,16 +215,23 @@ TEST_F(CliCrossCheck, AJsonExportImportsBackExactly) {
     EXPECT_EQ(again.out, first.out);
 }
 
-TEST_F(CliCrossCheck, EveryCsvLayoutImportsAsOnLinux) {
-    // The results the native companion gives, kept beside the samples.
-    for (const char* layout :
-         {"1password", "bitwarden", "chrome", "firefox", "keepass1", "keepassxc", "lastpass"}) {
-        SCOPED_TRACE(layout);
-        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + layout + ".csv";
-        const std::string path = UseFile(std::string(layout) + ".cfy");
-        CliResult imported = RunCofferlyCli({"import", path, "--new", "--protection", "classic",
-                                             "--replace-unmappable", "--skip-refused", source},
-                                            "pass\n");
+TEST_F(CliCrossCheck, EverySourceImportsAsOnLinux) {
+    // The results the native companion gives, kept beside the samples: the
+    // KeePass databases read here through XmlLite, there through expat.
+    for (const ImportResultCase& c : ImportResultCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + c.source;
+        const std::string path = UseFile(c.name + ".cfy");
+        std::vector<std::string> args{"import", path, "--new"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (!c.keyFile.empty())
+            args.insert(args.end(),
+                        {"--key-file", std::string(COFFERLY_SAMPLES) + "/" + c.keyFile});
+        args.push_back(source);
+        std::string passwords;
+        for (const std::string& line : c.passwords)
+            passwords += line + "\n";
+        CliResult imported = RunCofferlyCli(args, passwords);
         CliResult exported = RunCofferlyCli({"export", path, "--format", "json"}, "pass\n");
         std::string result = "exit " + std::to_string(imported.code) + "\n" + imported.out +
                              imported.err + "---\n" + exported.out;
@@ -230,7 +240,7 @@ TEST_F(CliCrossCheck, EveryCsvLayoutImportsAsOnLinux) {
                  at = result.find(from, at + strlen(to)))
                 result.replace(at, from.size(), to);
         FILE* kept =
-            fopen((std::string(COFFERLY_SAMPLES) + "/imported/" + layout + ".txt").c_str(), "rb");
+            fopen((std::string(COFFERLY_SAMPLES) + "/imported/" + c.name + ".txt").c_str(), "rb");
         ASSERT_NE(kept, nullptr);
         std::string expected;
         char buffer[4096];
@@ -241,43 +251,45 @@ TEST_F(CliCrossCheck, EveryCsvLayoutImportsAsOnLinux) {
     }
 }
 
-// Bitwarden's and Password Safe's files are read here, each found from the
-// file; a KeePass database is refused, saying where it is read, before any
-// password is asked.
-TEST_F(CliCrossCheck, OtherKeepersFilesAreReadAndKeePassIsSentToLinux) {
-    auto write = [this](const char* name, const std::string& text) {
-        const std::string path = UseFile(name);
-        FILE* file = fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-        return path;
+// A KeePass database's XML refused here as expat refuses it natively: a
+// document type, a mismatched tag, malformed UTF-8; a key file's the same.
+TEST_F(CliCrossCheck, XmlLiteRefusesWhatExpatRefuses) {
+    KdbxPayload payload;
+    payload.version = 0x00040000;
+    payload.innerStream = 3;
+    payload.innerKey.assign(64, 0x5A);
+    struct Case {
+        const char* xml;
+        const char* says;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><!DOCTYPE KeePassFile [<!ENTITY a \"aaaa\">]>"
+         "<KeePassFile>&a;</KeePassFile>",
+         "declares a document type"},
+        {"<KeePassFile><Root></KeePassFile>", "the database's XML is damaged"},
+        {"<KeePassFile><Root><Group><Name>\xC3(</Name></Group></Root></KeePassFile>",
+         "the database's XML is damaged"},
+        {"<KeePass/>", "not a KeePass file"},
+        {"<KeePassFile>&#x10348;</KeePassFile>", "past U+FFFF"},
     };
-    const std::string bitwarden =
-        write("bitwarden.json",
-              R"({"encrypted": false, "items": [{"type": 1, "name": "Bank", "notes": "main",)"
-              R"( "login": {"username": "me", "password": "s3cret"}}]})");
-    const std::string pwsafe = write("pwsafe.txt", "Group/Title\tUsername\tPassword\tNotes\r\n"
-                                                   "Work.Mail\tjo\tp4ss\t\"a\xC2\xBB"
-                                                   "b\"\r\n");
-    const std::string kdbx = write("keys.kdbx", std::string("\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5"
-                                                            "\x01\x00\x04\x00",
-                                                            12));
-    const std::string path = UseFile("moved.cfy");
-    CliResult imported = RunCofferlyCli({"import", path, "--new", bitwarden}, "other\n");
-    ASSERT_EQ(imported.code, 0) << imported.err;
-    imported = RunCofferlyCli({"import", path, pwsafe}, "other\n");
-    ASSERT_EQ(imported.code, 0) << imported.err;
-    ASSERT_TRUE(Read("other"));
-    ASSERT_EQ(Document.RecordCount, 2u);
-    EXPECT_STREQ(Document.Records[0].Password, "s3cret");
-    EXPECT_STREQ(Document.Records[1].AccountName, "Mail");
-    EXPECT_STREQ(Document.Records[1].Comments, "a\r\nb\r\nGroup: Work");
-    const CliResult refused = RunCofferlyCli({"import", path, kdbx}, "");
-    EXPECT_EQ(refused.code, 2);
-    EXPECT_NE(refused.err.find("KeePass databases are read by the Linux companion only"),
-              std::string::npos)
-        << refused.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        payload.xml = c.xml;
+        SourceTable table;
+        std::string error;
+        EXPECT_FALSE(MapKdbxXml(payload, KdbxXmlLimits{}, table, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    // A byte-order mark; entities, character references, a character past
+    // U+FFFF and CDATA as expat gives them.
+    payload.xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><KeePassFile><Root>"
+                  "<Group><Name>r</Name><Entry><String><Key>Title</Key><Value>\xC3\xA9&amp;"
+                  "&#xE9;\xF0\x90\x8D\x88<![CDATA[<x>]]></Value></String></Entry></Group></Root></"
+                  "KeePassFile>";
+    SourceTable table;
+    std::string error;
+    ASSERT_TRUE(MapKdbxXml(payload, KdbxXmlLimits{}, table, error)) << error;
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(std::string(table.rows[0].cells[0].text), "\xC3\xA9&\xC3\xA9\xF0\x90\x8D\x88<x>");
 }
 
 TEST_F(CliCrossCheck, HelpAndAnUnknownCommandAreOneLineOrTheList) {

@@ -1,8 +1,9 @@
-// Every committed CSV layout imported by the native companion, against the
-// results kept beside the samples, which the Windows companion must give
-// too (the Wine cross-check reads the same files). With
+// Every committed CSV layout and KeePass database imported by the native
+// companion, against the results kept beside the samples, which the Windows
+// companion must give too (the Wine cross-check reads the same files). With
 // COFFERLY_WRITE_IMPORT_RESULTS=1 the test writes them afresh instead.
 #include "native/cli/fixture_documents.h"
+#include "support/import_result_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr const char* kLayouts[] = {"1password", "bitwarden", "chrome",  "firefox",
-                                    "keepass1",  "keepassxc", "lastpass"};
-
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -22,22 +20,26 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 
 } // namespace
 
-TEST(CsvImportResults, EveryLayoutImportsAsItsKeptResult) {
+TEST(ImportResults, EverySourceImportsAsItsKeptResult) {
     const bool write = getenv("COFFERLY_WRITE_IMPORT_RESULTS") != nullptr;
-    for (const char* layout : kLayouts) {
-        SCOPED_TRACE(layout);
+    for (const ImportResultCase& c : ImportResultCases()) {
+        SCOPED_TRACE(c.name);
         TempFolder folder;
-        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + layout + ".csv";
+        const std::string source = std::string(COFFERLY_SAMPLES) + "/" + c.source;
         const std::string path = folder.Path("a.cfy");
-        CliResult imported = RunCofferlyCli({"import", path, "--new", "--protection", "classic",
-                                             "--replace-unmappable", "--skip-refused", source},
-                                            {"pass"});
+        std::vector<std::string> args{"import", path, "--new"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (!c.keyFile.empty())
+            args.insert(args.end(),
+                        {"--key-file", std::string(COFFERLY_SAMPLES) + "/" + c.keyFile});
+        args.push_back(source);
+        CliResult imported = RunCofferlyCli(args, c.passwords);
         CliResult exported = RunCofferlyCli({"export", path, "--format", "json"}, {"pass"});
         std::string result = "exit " + std::to_string(imported.code) + "\n" + imported.out +
                              imported.err + "---\n" + exported.out;
         Replace(result, source, "SOURCE");
         Replace(result, path, "DOCUMENT");
-        const std::string kept = std::string(COFFERLY_SAMPLES) + "/imported/" + layout + ".txt";
+        const std::string kept = std::string(COFFERLY_SAMPLES) + "/imported/" + c.name + ".txt";
         if (write) {
             std::ofstream(kept, std::ios::binary) << result;
             continue;
