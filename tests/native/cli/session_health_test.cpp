@@ -212,11 +212,11 @@ TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::vector<std::string> words;
+        std::vector<SecretString> words;
         std::string error;
         EXPECT_EQ(SplitCommandWords(c.line, words, error), c.ok);
         if (c.ok) {
-            EXPECT_EQ(words, c.words);
+            EXPECT_EQ(std::vector<std::string>(words.begin(), words.end()), c.words);
         }
     }
 }
