@@ -244,6 +244,18 @@ TEST(Health, AnalyzeNamesReusedAndWeakPasswordsAndPrintsNone) {
     for (const std::string& secret : {std::string("password1"), strong, std::string("qwerty")})
         EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
 
+    // The offline list holds password1 and qwertyuiop, not the strong one.
+    const CliResult listed = RunCofferlyCli(
+        {"analyze", path, "--hibp", std::string(COFFERLY_SAMPLES) + "/pwned-sample.txt"}, {"pass"});
+    ASSERT_EQ(listed.code, kExitOk) << listed.err;
+    EXPECT_NE(listed.out.find("In the list of breached passwords: 3\n  \"Bank\": seen 2413945 "
+                              "times\n  \"Shop\": seen 2413945 times\n  \"Forum\": seen 1078184 "
+                              "times\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_EQ(RunCofferlyCli({"analyze", path, "--hibp", folder.Path("none.txt")}, {"pass"}).code,
+              kExitNotFound);
+
     const std::string clean = folder.Path("clean.cfy");
     WriteBytes(clean, CurrentDocument("pass", {{"Mail", "", strong, "", ""}}));
     const CliResult none = RunCofferlyCli({"analyze", clean}, {"pass"});
