@@ -321,3 +321,16 @@ TEST_F(CliCrossCheck, AnOpenSessionLeftAloneClosesAfterItsIdleLimit) {
               std::string::npos)
         << result.err;
 }
+
+TEST_F(CliCrossCheck, AnalyzeLooksPasswordsUpInAnOfflineList) {
+    const std::string path = UseFile("breached.cfy");
+    ASSERT_EQ(RunCofferlyCli({"new", path}, "pass\npass\n").code, 0);
+    ASSERT_EQ(RunCofferlyCli({"add", path, "Mail", "-p"}, "pass\nqwertyuiop\n").code, 0);
+    CliResult result =
+        RunCofferlyCli({"analyze", path, "--hibp", COFFERLY_SAMPLES "/pwned-sample.txt"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("In the list of breached passwords: 1\n  \"Mail\": seen 1078184 "
+                              "times\n"),
+              std::string::npos)
+        << result.out;
+}
