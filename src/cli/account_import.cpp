@@ -105,6 +105,59 @@ bool GuardedExportHeader(const CsvRow& header) {
     return true;
 }
 
+// Columns another keeper writes for its own bookkeeping, left out of the
+// notes when its header shows it wrote the file: every `signature` title is
+// there. KeePassXC's times are kept when asked.
+struct NoiseLayout {
+    const char* keeper;
+    std::vector<const char*> signature, noise, times;
+};
+
+const NoiseLayout kNoiseLayouts[] = {
+    {"KeePassXC", {"group", "title", "lastmodified"}, {}, {"lastmodified", "created"}},
+    {"Bitwarden", {"loginuri", "reprompt"}, {"reprompt", "type"}, {}},
+    {"Firefox",
+     {"httprealm", "formactionorigin", "guid"},
+     {"guid", "timecreated", "timelastused", "timepasswordchanged"},
+     {}},
+};
+
+bool HasTitle(const CsvRow& header, const char* key) {
+    for (const CsvCell& cell : header.cells)
+        if (Normalized(cell.text) == key)
+            return true;
+    return false;
+}
+
+void MarkNoise(const CsvRow& header, bool keepTimes, ColumnMapping& mapping) {
+    for (const NoiseLayout& layout : kNoiseLayouts) {
+        bool shown = true;
+        for (const char* key : layout.signature)
+            shown &= HasTitle(header, key);
+        if (!shown)
+            continue;
+        mapping.noiseOf = layout.keeper;
+        for (size_t i = 0; i < header.cells.size(); ++i) {
+            const std::string key = Normalized(header.cells[i].text);
+            bool noise = false;
+            for (const char* title : layout.noise)
+                noise |= key == title;
+            for (const char* title : layout.times)
+                noise |= !keepTimes && key == title;
+            if (noise)
+                mapping.noise.push_back(static_cast<int>(i));
+        }
+        return;
+    }
+}
+
+bool Listed(const std::vector<int>& columns, size_t column) {
+    for (int listed : columns)
+        if (listed == static_cast<int>(column))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool FieldForName(std::string_view name, AccountField& field) {
@@ -119,7 +172,7 @@ bool FieldForName(std::string_view name, AccountField& field) {
 }
 
 bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping& mapping,
-                std::string& error) {
+                std::string& error, bool keepTimes) {
     mapping = ColumnMapping();
     mapping.formulaGuard = GuardedExportHeader(header);
     for (size_t i = 0; i < header.cells.size(); ++i) {
@@ -127,7 +180,11 @@ bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping&
         if (FieldForName(header.cells[i].text, field) &&
             mapping.column[static_cast<size_t>(field)] < 0)
             mapping.column[static_cast<size_t>(field)] = static_cast<int>(i);
+        const std::string key = Normalized(header.cells[i].text);
+        if (mapping.group < 0 && (key == "group" || key == "folder" || key == "grouping"))
+            mapping.group = static_cast<int>(i);
     }
+    MarkNoise(header, keepTimes, mapping);
     while (!overrides.empty()) {
         const size_t comma = overrides.find(',');
         if (!ApplyOverride(overrides.substr(0, comma), header, mapping, error))
@@ -159,6 +216,14 @@ std::string_view SiteHost(std::string_view site) {
     return site.substr(0, site.find(':'));
 }
 
+std::string SiteOrigin(std::string_view site) {
+    const size_t scheme = site.find("://");
+    const std::string_view host = SiteHost(site);
+    if (scheme == std::string_view::npos)
+        return std::string(host);
+    return std::string(site.substr(0, scheme + 3)) + std::string(host);
+}
+
 void ListedLines::Add(std::string line) {
     if (lines.size() < kMostListed)
         lines.push_back(std::move(line));
@@ -177,6 +242,8 @@ struct ImportPlanner::RowWork {
     unsigned line;
     std::vector<std::string> problems;
     std::vector<std::string> notices;
+    // A web site too long for its field: the whole address, for the notes.
+    SecretString wholeSite;
 };
 
 namespace {
@@ -270,13 +337,19 @@ void ImportPlanner::ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord
         ok = Convert(row.cells[static_cast<size_t>(own)], "Comments", notes, work);
         parts.push_back({notes.size(), TerminalSafe(header_.cells[static_cast<size_t>(own)].text)});
     }
+    if (!work.wholeSite.empty()) {
+        const size_t site =
+            static_cast<size_t>(mapping_.column[static_cast<size_t>(AccountField::WebSite)]);
+        if (!notes.empty())
+            notes.append("\r\n");
+        notes.append(labels_[site]);
+        notes.append(": ");
+        notes.append(work.wholeSite);
+        parts.push_back({notes.size(), TerminalSafe(Trimmed(header_.cells[site].text))});
+    }
     for (size_t c = 0; c < row.cells.size(); ++c) {
-        if (fieldOf_[c] >= 0 || Empty(row.cells[c].text))
-            continue;
-        bool leftOut = false;
-        for (int column : mapping_.leftOut)
-            leftOut |= column == static_cast<int>(c);
-        if (leftOut)
+        if (fieldOf_[c] >= 0 || Empty(row.cells[c].text) || Listed(mapping_.leftOut, c) ||
+            Listed(mapping_.noise, c))
             continue;
         const std::string label = TerminalSafe(Trimmed(header_.cells[c].text));
         if (!Convert(row.cells[c], ("\"" + label + "\"").c_str(), text, work)) {
@@ -343,7 +416,8 @@ bool ImportPlanner::Refuse(RowWork& work) {
     return true;
 }
 
-void ImportPlanner::Place(const CsvRow& row, const AccountRecord& record, RowWork& work) {
+void ImportPlanner::Place(unsigned line, const AccountRecord& record,
+                          std::vector<std::string>& problems) {
     const int duplicate = FindDuplicate(record);
     if (duplicate >= 0) {
         ++plan_.duplicates;
@@ -353,9 +427,8 @@ void ImportPlanner::Place(const CsvRow& row, const AccountRecord& record, RowWor
     const bool replace = duplicate >= 0 && rules_.duplicates == Duplicates::Replace;
     if (!replace && plan_.Appended() >= room_) {
         const std::string_view name = FieldText(record, AccountField::AccountName);
-        work.problems.push_back(At(row.line) + ", \"" + TerminalSafe(name) +
-                                "\": the document is full (" + std::to_string(MaxRecords) +
-                                " accounts)");
+        problems.push_back(At(line) + ", \"" + TerminalSafe(name) + "\": the document is full (" +
+                           std::to_string(MaxRecords) + " accounts)");
         return;
     }
     plan_.accounts.push_back(record);
@@ -373,7 +446,7 @@ bool ImportPlanner::Add(const CsvRow& row) {
         return false;
     }
     ++plan_.rowsRead;
-    RowWork work{row.line, {}, {}};
+    RowWork work{row.line, {}, {}, {}};
     if (row.cells.size() != header_.cells.size()) {
         work.problems.push_back(At(row.line) + ": " + std::to_string(row.cells.size()) +
                                 " fields, the header has " + std::to_string(header_.cells.size()));
@@ -397,7 +470,24 @@ bool ImportPlanner::Add(const CsvRow& row) {
             continue;
         }
         const FieldView view = FieldOf(record, field);
-        const FieldProblem fit = CheckField(rules_.fields, field, text);
+        FieldProblem fit = CheckField(rules_.fields, field, text);
+        if (field == AccountField::WebSite &&
+            (fit.fault == FieldFault::TooLong || (!fit && text.size() >= view.width))) {
+            // Where it leads fits the field; the rest of the address is
+            // not lost but kept in the notes.
+            const std::string origin = SiteOrigin(text);
+            const size_t length = fit.fault == FieldFault::TooLong ? fit.length : text.size();
+            if (!CheckField(rules_.fields, field, origin) && origin.size() < view.width) {
+                work.notices.push_back(
+                    At(cell.line) + ", WebSite: " + LengthText(rules_.fields, length) +
+                    ", the field holds " + std::to_string(FieldLimit(rules_.fields, field)) +
+                    ": \"" + TerminalSafe(origin) +
+                    "\" kept in it, the whole address in the notes");
+                work.wholeSite.swap(text);
+                text.assign(origin.data(), origin.size());
+                fit = FieldProblem();
+            }
+        }
         if (fit || text.size() >= view.width) {
             work.problems.push_back(At(cell.line) + ", " + FieldName(field) + ": " +
                                     DescribeFieldProblem(rules_.fields, field, fit) +
@@ -407,12 +497,20 @@ bool ImportPlanner::Add(const CsvRow& row) {
         }
         memcpy(view.text, text.data(), text.size());
     }
-    if (mapping_.nameFromSite) {
+    // Chrome leaves a name empty where Firefox has no column for it.
+    const bool nameFromSite = mapping_.nameFromSite ||
+                              (nameConverted && record.AccountName[0] == '\0' &&
+                               mapping_.column[static_cast<size_t>(AccountField::WebSite)] >= 0 &&
+                               record.WebSite[0] != '\0');
+    if (nameFromSite) {
         const std::string_view host = SiteHost(FieldText(record, AccountField::WebSite));
         const FieldProblem fit = CheckField(rules_.fields, AccountField::AccountName, host);
-        if (!fit && host.size() < sizeof record.AccountName)
+        if (!fit && host.size() < sizeof record.AccountName) {
             memcpy(record.AccountName, host.data(), host.size());
-        else
+            if (!mapping_.nameFromSite)
+                work.notices.push_back(At(row.line) + ", AccountName: empty, named \"" +
+                                       TerminalSafe(host) + "\" by the web site's host");
+        } else
             work.problems.push_back(
                 At(row.line) + ", AccountName: the web site's host has " +
                 DescribeFieldProblem(rules_.fields, AccountField::AccountName, fit) +
@@ -421,8 +519,13 @@ bool ImportPlanner::Add(const CsvRow& row) {
     ComposeNotes(row, work, record);
     if (nameConverted && record.AccountName[0] == '\0')
         work.problems.push_back(At(row.line) + ": no account name");
-    if (work.problems.empty())
-        Place(row, record, work);
+    if (work.problems.empty()) {
+        taken_.push_back(record);
+        const int group = mapping_.group;
+        takenFrom_.push_back(
+            {row.line, group >= 0 ? std::string(Trimmed(row.cells[static_cast<size_t>(group)].text))
+                                  : std::string()});
+    }
     WipeMemory(&record, sizeof record);
     if (!work.problems.empty())
         return Refuse(work);
@@ -431,19 +534,73 @@ bool ImportPlanner::Add(const CsvRow& row) {
     return true;
 }
 
+namespace {
+
+// "Root/Work" names its group "Work".
+std::string_view LastGroup(std::string_view group) {
+    const size_t slash = group.find_last_of("/\\");
+    return slash == std::string_view::npos ? group : group.substr(slash + 1);
+}
+
+} // namespace
+
+void ImportPlanner::NameByGroups() {
+    const size_t count = taken_.size();
+    std::vector<bool> shared(count, false);
+    for (size_t a = 0; a < count; ++a)
+        for (size_t b = a + 1; b < count; ++b)
+            if (takenFrom_[a].group != takenFrom_[b].group &&
+                strcmp(taken_[a].AccountName, taken_[b].AccountName) == 0)
+                shared[a] = shared[b] = true;
+    SecretString name;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view group = LastGroup(takenFrom_[i].group);
+        if (!shared[i] || Trimmed(group).empty())
+            continue;
+        AccountRecord& record = taken_[i];
+        name.assign(group.data(), group.size());
+        name.append(": ");
+        name.append(record.AccountName);
+        const std::string where = At(takenFrom_[i].line) + ", AccountName: \"" +
+                                  TerminalSafe(record.AccountName) +
+                                  "\" is also an account of another group";
+        if (CheckField(rules_.fields, AccountField::AccountName, name) ||
+            name.size() >= sizeof record.AccountName) {
+            plan_.changed.Add(where + "; \"" + TerminalSafe(name) +
+                              "\" is too long for the field, so the name stays");
+            continue;
+        }
+        plan_.changed.Add(where + ", named \"" + TerminalSafe(name) + "\"");
+        memcpy(record.AccountName, name.data(), name.size() + 1);
+    }
+}
+
 ImportPlan& ImportPlanner::Finish() {
+    if (!finished_) {
+        finished_ = true;
+        NameByGroups();
+        for (size_t i = 0; i < taken_.size(); ++i) {
+            std::vector<std::string> problems;
+            Place(takenFrom_[i].line, taken_[i], problems);
+            if (problems.empty())
+                continue;
+            ++plan_.refusedRows;
+            for (std::string& problem : problems)
+                plan_.refused.Add(std::move(problem));
+        }
+        decltype(taken_)().swap(taken_);
+    }
     plan_.columns.clear();
     for (size_t c = 0; c < header_.cells.size(); ++c) {
         ColumnReport report{TerminalSafe(Trimmed(header_.cells[c].text)), ColumnUse::Empty,
                             AccountField::Comments};
-        bool leftOut = false;
-        for (int column : mapping_.leftOut)
-            leftOut |= column == static_cast<int>(c);
         if (fieldOf_[c] >= 0) {
             report.use = ColumnUse::Field;
             report.field = static_cast<AccountField>(fieldOf_[c]);
-        } else if (leftOut) {
+        } else if (Listed(mapping_.leftOut, c)) {
             report.use = ColumnUse::LeftOut;
+        } else if (Listed(mapping_.noise, c)) {
+            report.use = ColumnUse::Noise;
         } else if (nonEmpty_[c]) {
             report.use = ColumnUse::Notes;
         }

@@ -19,6 +19,13 @@ struct ColumnMapping {
     std::vector<int> leftOut;
     // Our own guarded CSV export: the apostrophes it added come off.
     bool formulaGuard = false;
+    // Another keeper's bookkeeping columns (ids, flags, times), kept from
+    // the notes; `noiseOf` names the keeper for the summary.
+    std::vector<int> noise;
+    const char* noiseOf = nullptr;
+    // The column of the account's group or folder, or -1: it tells apart
+    // two accounts of one name.
+    int group = -1;
 };
 
 // The field a name stands for: the five field names and the usual column
@@ -32,13 +39,17 @@ bool FieldForName(std::string_view name, AccountField& field);
 // `overrides` is the --columns text, "FIELD=HEADER,..." where an empty
 // HEADER leaves the field out; its entries replace what the header gave.
 // False with a message for an unknown field or header, or neither a name
-// nor a web site column.
+// nor a web site column. `keepTimes` keeps KeePassXC's times in the notes.
 bool MapColumns(const CsvRow& header, std::string_view overrides, ColumnMapping& mapping,
-                std::string& error);
+                std::string& error, bool keepTimes = false);
 
 // The host of a web address: "https://me@www.example.com:8080/x" gives
 // "www.example.com".
 std::string_view SiteHost(std::string_view site);
+
+// Its scheme and host: "https://me@www.example.com:8080/x" gives
+// "https://www.example.com".
+std::string SiteOrigin(std::string_view site);
 
 // What happens to an account with the same name, login name and web site
 // as one the document holds already.
@@ -66,7 +77,7 @@ struct ListedLines {
     size_t Count() const { return lines.size() + unlisted; }
 };
 
-enum class ColumnUse { Field, Notes, LeftOut, Empty };
+enum class ColumnUse { Field, Notes, LeftOut, Noise, Empty };
 
 struct ColumnReport {
     std::string title; // safe for a terminal
@@ -83,7 +94,7 @@ struct ImportPlan {
     size_t refusedRows = 0;
     ListedLines refused;          // every problem of every refused row
     bool outsideCodePage = false; // a text a classic document's code page cannot hold
-    ListedLines changed;          // notes cut and characters replaced, by row
+    ListedLines changed;          // notes cut, characters replaced, names and sites, by row
     size_t duplicates = 0;        // rows that matched an account of the document
     unsigned stoppedAt = 0;       // the line reading stopped at; 0 when read to the end
     size_t rowsRead = 0;
@@ -106,7 +117,8 @@ class ImportPlanner {
     bool Convert(const CsvCell& cell, const char* what, SecretString& text, RowWork& work);
     void ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord& record);
     int FindDuplicate(const AccountRecord& record) const;
-    void Place(const CsvRow& row, const AccountRecord& record, RowWork& work);
+    void NameByGroups();
+    void Place(unsigned line, const AccountRecord& record, std::vector<std::string>& problems);
     bool Refuse(RowWork& work);
     std::string At(unsigned line) const;
 
@@ -119,6 +131,15 @@ class ImportPlanner {
     std::vector<int> fieldOf_;   // per column: the field it feeds, or -1
     std::vector<bool> nonEmpty_; // per column: a cell of it held text
     std::vector<SecretString> labels_;
+    // Rows that passed, kept until every name is known: two of one name
+    // take their groups' names before the duplicates are looked for.
+    struct Taken {
+        unsigned line;
+        std::string group;
+    };
+    std::vector<AccountRecord, WipingAllocator<AccountRecord>> taken_;
+    std::vector<Taken> takenFrom_;
+    bool finished_ = false;
     ImportPlan plan_;
 };
 

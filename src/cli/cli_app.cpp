@@ -50,7 +50,7 @@ bool IsNumber(const char* text) {
 // keepassxc-cli's -g is a flag and ours takes the length; a -g that no
 // number follows is the flag, so that it never swallows the next argument
 // ("add -g --password-fd 3", "add -g DB NAME").
-std::vector<std::string> WithGenerateFlags(std::vector<std::string> arguments) {
+std::vector<SecretString> WithGenerateFlags(std::vector<SecretString> arguments) {
     for (size_t i = 1; i < arguments.size(); ++i)
         if ((arguments[i] == "-g" || arguments[i] == "--generate") &&
             (i + 1 == arguments.size() || !IsNumber(arguments[i + 1].c_str())))
@@ -58,16 +58,18 @@ std::vector<std::string> WithGenerateFlags(std::vector<std::string> arguments) {
     return arguments;
 }
 
-int RunArguments(std::vector<std::string> arguments, CommandIo io, const DocumentSession* session);
+// Wiped when done: a session's words may be secrets.
+int RunArguments(std::vector<SecretString> arguments, CommandIo io, const DocumentSession* session);
 
-int RunSessionCommand(const std::vector<std::string>& words, const DocumentSession& session,
+int RunSessionCommand(const std::vector<SecretString>& words, const DocumentSession& session,
                       CommandIo io) {
-    std::vector<std::string> arguments{"cofferly-cli"};
+    std::vector<SecretString> arguments{"cofferly-cli"};
     arguments.insert(arguments.end(), words.begin(), words.end());
     return RunArguments(std::move(arguments), io, &session);
 }
 
-int RunArguments(std::vector<std::string> arguments, CommandIo io, const DocumentSession* session) {
+int RunArguments(std::vector<SecretString> arguments, CommandIo io,
+                 const DocumentSession* session) {
     std::ostream& out = io.out;
     std::ostream& err = io.err;
     CLI::App app{"Reads, checks, exports, imports and converts Cofferly documents.",
@@ -103,10 +105,10 @@ int RunArguments(std::vector<std::string> arguments, CommandIo io, const Documen
     CLI::App* chosen = nullptr;
     if (arguments.size() > 1 && arguments[1][0] != '-') {
         for (CLI::App* command : app.get_subcommands({}))
-            if (command->check_name(arguments[1]))
+            if (command->check_name(std::string(arguments[1])))
                 chosen = command;
         if (!chosen)
-            return UnknownCommand(app, arguments[1], err);
+            return UnknownCommand(app, std::string(arguments[1]), err);
     }
     if (session && chosen) {
         for (const char* outside : kOutsideSession)
@@ -118,11 +120,11 @@ int RunArguments(std::vector<std::string> arguments, CommandIo io, const Documen
                                 chosen->get_name() + " FILE...");
         // Its commands name no file: the session's goes where FILE would.
         if (chosen->get_option_no_throw("FILE"))
-            arguments.insert(arguments.begin() + 2, session->path);
+            arguments.insert(arguments.begin() + 2, SecretString(session->path.c_str()));
     }
     arguments = WithGenerateFlags(arguments);
     std::vector<const char*> pointers;
-    for (const std::string& argument : arguments)
+    for (const SecretString& argument : arguments)
         pointers.push_back(argument.c_str());
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());
@@ -148,5 +150,5 @@ int RunArguments(std::vector<std::string> arguments, CommandIo io, const Documen
 } // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    return RunArguments(std::vector<std::string>(argv, argv + argc), {out, err}, nullptr);
+    return RunArguments(std::vector<SecretString>(argv, argv + argc), {out, err}, nullptr);
 }

@@ -1,9 +1,9 @@
 #include "cli/command_words.h"
 
-bool SplitCommandWords(const std::string& line, std::vector<std::string>& words,
+bool SplitCommandWords(std::string_view line, std::vector<SecretString>& words,
                        std::string& error) {
     words.clear();
-    std::string word;
+    SecretString word;
     bool inWord = false;
     char quote = 0;
     for (size_t i = 0; i < line.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <memory>
 #include <windows.h>
 #else
 #include <csignal>
@@ -30,7 +31,46 @@ BOOL WINAPI NoteControl(DWORD) {
     return TRUE;
 }
 
+struct CloseKernelHandle {
+    void operator()(void* handle) const { CloseHandle(handle); }
+};
+using KernelHandle = std::unique_ptr<void, CloseKernelHandle>;
+
 } // namespace
+
+// A console or pipe read cannot be given a timeout, so a thread of its own
+// reads, one byte at a time and only when asked: nothing is taken from the
+// input while a command of the session reads its answers there. A read
+// left waiting when the session ends keeps this alive until it returns,
+// or until the process ends.
+struct InterruptionWatch::ByteReader {
+    explicit ByteReader(int input) : fd(input) {}
+    int fd;
+    KernelHandle wanted{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    KernelHandle read{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    KernelHandle thread;
+    volatile LONG owners = 2; // the watch and the thread
+    volatile LONG leaving = 0;
+    int got = 0;
+    char byte = 0;
+    bool asked = false; // by the watch's thread only
+
+    static void Release(ByteReader* reader) {
+        if (InterlockedDecrement(&reader->owners) == 0)
+            delete reader;
+    }
+
+    static DWORD WINAPI Run(void* context) {
+        ByteReader* reader = static_cast<ByteReader*>(context);
+        while (WaitForSingleObject(reader->wanted.get(), INFINITE) == WAIT_OBJECT_0 &&
+               !reader->leaving) {
+            reader->got = _read(reader->fd, &reader->byte, 1);
+            SetEvent(reader->read.get());
+        }
+        Release(reader);
+        return 0;
+    }
+};
 
 InterruptionWatch::InterruptionWatch() {
     interrupted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -42,6 +82,11 @@ InterruptionWatch::~InterruptionWatch() {
     if (interrupted)
         CloseHandle(interrupted);
     interrupted = nullptr;
+    if (reader_) {
+        InterlockedExchange(&reader_->leaving, 1);
+        SetEvent(reader_->wanted.get());
+        ByteReader::Release(reader_);
+    }
 }
 
 bool InterruptionWatch::Wait(unsigned seconds) {
@@ -51,14 +96,41 @@ bool InterruptionWatch::Wait(unsigned seconds) {
     return false;
 }
 
-LineWait InterruptionWatch::ReadLine(int fd, unsigned, std::string& line) {
-    // No idle limit here: a console or pipe read cannot be waited on with a
-    // timeout alike; Ctrl+C ends the read.
+int InterruptionWatch::ReadByte(int fd, unsigned idleSeconds, char& c) {
+    if (!reader_) {
+        std::unique_ptr<ByteReader> reader(new ByteReader(fd));
+        if (!reader->wanted || !reader->read)
+            return -1;
+        reader->thread.reset(CreateThread(nullptr, 0, ByteReader::Run, reader.get(), 0, nullptr));
+        if (!reader->thread)
+            return -1;
+        reader_ = reader.release();
+    }
+    if (!reader_->asked) {
+        reader_->asked = true;
+        SetEvent(reader_->wanted.get());
+    }
+    HANDLE waits[2] = {reader_->read.get(), interrupted};
+    const DWORD waited = WaitForMultipleObjects(interrupted ? 2 : 1, waits, FALSE,
+                                                idleSeconds ? idleSeconds * 1000u : INFINITE);
+    if (waited == WAIT_TIMEOUT)
+        return 0;
+    if (waited != WAIT_OBJECT_0)
+        return -1;
+    reader_->asked = false;
+    c = reader_->byte;
+    return reader_->got < 0 ? -1 : reader_->got == 0 ? 2 : 1;
+}
+
+LineWait InterruptionWatch::ReadLine(int fd, unsigned idleSeconds, SecretString& line) {
     line.clear();
     bool any = false;
     char c;
     for (;;) {
-        const int got = _read(fd, &c, 1);
+        const int waited = ReadByte(fd, idleSeconds, c);
+        if (waited == 0)
+            return LineWait::IdleTimeout;
+        const int got = waited == 2 ? 0 : waited;
         if (interrupted && WaitForSingleObject(interrupted, 0) == WAIT_OBJECT_0) {
             signal_ = "Ctrl+C";
             return LineWait::Interrupted;
@@ -73,6 +145,7 @@ LineWait InterruptionWatch::ReadLine(int fd, unsigned, std::string& line) {
         if (c != '\r')
             line.push_back(c);
     }
+    c = 0;
     return LineWait::Line;
 }
 #else
@@ -139,7 +212,7 @@ bool InterruptionWatch::Wait(unsigned seconds) {
     return Await(-1, static_cast<int>(seconds * 1000u)) == 0;
 }
 
-LineWait InterruptionWatch::ReadLine(int fd, unsigned idleSeconds, std::string& line) {
+LineWait InterruptionWatch::ReadLine(int fd, unsigned idleSeconds, SecretString& line) {
     line.clear();
     bool any = false;
     for (;;) {

@@ -38,6 +38,7 @@ add_library(cofferly_cli_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/interruption_watch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/json_import.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_generator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pwned_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_strength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_input.cpp

@@ -1,11 +1,14 @@
-// analyze: the accounts whose passwords are reused or weak, named by
-// account; no password is printed.
+// analyze: the accounts whose passwords are reused or weak, or in an
+// offline list of breached ones, named by account; no password is printed.
 #include "cli/commands/command_setup.h"
 #include "cli/command_support.h"
+#include "cli/companion_files.h"
 #include "cli/exit_codes.h"
 #include "cli/password_strength.h"
+#include "cli/pwned_list.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +47,32 @@ std::string Named(const LoadedDocument& document, uint32_t index) {
     return "\"" + Shown(document.Records()[index].AccountName) + "\"";
 }
 
-int AnalyzeCommand(CommandIo io, const DocumentOptions& options) {
+// The accounts whose password the list holds, and how often it was seen.
+int ReportBreached(CommandIo io, const LoadedDocument& document, const std::string& listPath) {
+    PwnedList list(CompanionFiles());
+    std::string error;
+    if (!list.Open(listPath, error))
+        return Fail(io, kExitNotFound, error);
+    std::vector<std::pair<uint32_t, uint64_t>> found;
+    for (uint32_t i = 0; i < document.Count(); ++i) {
+        const std::string_view password = PasswordOf(document, i);
+        uint64_t seen = 0;
+        if (password.empty())
+            continue;
+        if (!list.Count(password, seen, error))
+            return Fail(io, kExitFailure, listPath + ": " + error);
+        if (seen)
+            found.emplace_back(i, seen);
+    }
+    io.out << "In the list of breached passwords: "
+           << (found.empty() ? std::string("none") : std::to_string(found.size())) << '\n';
+    for (const auto& [index, seen] : found)
+        io.out << "  " << Named(document, index) << ": seen " << seen
+               << (seen == 1 ? " time\n" : " times\n");
+    return kExitOk;
+}
+
+int AnalyzeCommand(CommandIo io, const DocumentOptions& options, const std::string& hibp) {
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
@@ -87,6 +115,9 @@ int AnalyzeCommand(CommandIo io, const DocumentOptions& options) {
         }));
     if (empty)
         io.out << "Without a password: " << empty << (empty == 1 ? " account\n" : " accounts\n");
+    if (!hibp.empty())
+        if (int code = ReportBreached(io, document, hibp))
+            return code;
     return FinishOutput(io);
 }
 
@@ -96,6 +127,11 @@ void AddAnalyzeCommand(CommandSetup& setup) {
     CLI::App* analyze = setup.app.add_subcommand(
         "analyze", "the accounts whose passwords are reused or weak, by name; no password shown");
     AddDocument(analyze, setup.document);
+    auto hibp = std::make_shared<std::string>();
+    analyze->add_option("--hibp", *hibp,
+                        "an offline list of breached passwords' SHA-1 hashes, sorted, one "
+                        "\"HASH:COUNT\" a line (the Pwned Passwords text download); each "
+                        "password is looked up in it without reading it whole");
     analyze->footer(std::string("\nWeak: under ") + std::to_string(static_cast<int>(kWeakBits)) +
                     " bits by " +
                     (StrengthKnowsPatterns() ? "zxcvbn's estimate (dictionary words, names, "
@@ -104,7 +140,7 @@ void AddAnalyzeCommand(CommandSetup& setup) {
                                                "zxcvbn)") +
                     "; the time is half the guesses at ten billion a second, a fast hash "
                     "offline.");
-    analyze->callback([io = setup.io, &document = setup.document, &run = setup.run] {
-        run = [io, &document] { return AnalyzeCommand(io, document); };
+    analyze->callback([io = setup.io, &document = setup.document, &run = setup.run, hibp] {
+        run = [io, &document, hibp] { return AnalyzeCommand(io, document, *hibp); };
     });
 }

@@ -4,6 +4,7 @@
 // them.
 #pragma once
 #include "cli/commands.h"
+#include "cli/secret_memory.h"
 #include "settings/settings_rules.h"
 
 #include <CLI/CLI.hpp>
@@ -16,7 +17,7 @@
 struct DocumentSession;
 
 // Runs one command of an open session, its words as typed; the exit code.
-using SessionCommand = int (*)(const std::vector<std::string>& words,
+using SessionCommand = int (*)(const std::vector<SecretString>& words,
                                const DocumentSession& session, CommandIo io);
 
 struct CommandSetup {

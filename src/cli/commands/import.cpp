@@ -31,6 +31,7 @@ struct ImportOptions {
     bool cut = false; // the notes only
     bool skipRefused = false;
     bool replaceUnmappable = false;
+    bool keepTimes = false;            // KeePassXC's, in the notes
     std::string duplicates = "skip";   // skip, keep or replace
     std::string protection = "strong"; // of a new document: strong or classic
 };
@@ -61,6 +62,11 @@ void ReportColumns(CommandIo io, const std::string& source, const ImportPlan& pl
             io.out << "kept in the notes as \"" << column.title << ": ...\"";
             break;
         case ColumnUse::LeftOut: io.out << "left out, as --columns asked"; break;
+        case ColumnUse::Noise:
+            io.out << "left out: " << mapping.noiseOf << "'s own bookkeeping"
+                   << (std::string(mapping.noiseOf) == "KeePassXC" ? " (--keep-times keeps it)"
+                                                                   : "");
+            break;
         case ColumnUse::Empty: io.out << "ignored: empty in every row"; break;
         }
         io.out << '\n';
@@ -72,6 +78,7 @@ void ReportColumns(CommandIo io, const std::string& source, const ImportPlan& pl
 struct ImportReading {
     CommandIo io;
     const std::string& columns;
+    bool keepTimes;
     const ImportRules& rules;
     const LoadedDocument& document;
     bool progress;
@@ -85,7 +92,8 @@ bool TakeRow(CsvRow& row, void* context) {
     ImportReading& reading = *static_cast<ImportReading*>(context);
     if (!reading.planner) {
         reading.header = std::move(row);
-        if (!MapColumns(reading.header, reading.columns, reading.mapping, reading.error))
+        if (!MapColumns(reading.header, reading.columns, reading.mapping, reading.error,
+                        reading.keepTimes))
             return false;
         reading.planner = std::make_unique<ImportPlanner>(
             reading.header, reading.mapping, reading.rules, reading.document.Records(),
@@ -266,7 +274,8 @@ int ImportCommand(CommandIo io, const DocumentOptions& options, ImportOptions im
     rules.duplicates = DuplicatesRule(import.duplicates);
     // A Password Safe export's rows are its lines; the others' their entries.
     rules.unit = import.from == "csv" || import.from == "pwsafe-text" ? "line" : "entry";
-    ImportReading reading{io, import.columns, rules, document, true, {}, {}, nullptr, {}};
+    ImportReading reading{
+        io, import.columns, import.keepTimes, rules, document, true, {}, {}, nullptr, {}};
     std::string unread;
     if (native) {
         unread = FeedTable(import.source, source, reading);
@@ -357,9 +366,14 @@ std::string ImportFooter() {
            " characters in a classic one) or a password longer than " +
            std::to_string(WideFieldLimit(AccountField::Password)) + " bytes (" +
            std::to_string(ClassicFieldLimit(AccountField::Password)) +
-           " characters) refuses its row: they are never cut. Columns without a field of "
+           " characters) refuses its row: they are never cut, but a web site too long keeps "
+           "its scheme and host in the field and the whole address in the notes. A row without "
+           "a name is named by its web site's host; two accounts of one name from two groups "
+           "or folders are named with their group (\"Work: Email\"). Columns without a field of "
            "their own (group, folder, tags, TOTP, custom fields...) are kept in the notes as "
-           "\"Title: value\" lines; the summary names each column and where it went. A KeePass "
+           "\"Title: value\" lines, but another keeper's bookkeeping (KeePassXC's times "
+           "unless --keep-times, Bitwarden's reprompt and type, Firefox's guid and times) is "
+           "left out; the summary names each column and where it went. A KeePass "
            "database, Bitwarden's JSON and Password Safe's text export are read as they are, "
            "with no plaintext file in between: the source's password is asked first (the first "
            "line of --password-fd), then the document's; its groups, TOTP, custom fields, "
@@ -410,6 +424,10 @@ void AddImportCommand(CommandSetup& setup) {
     importCommand->add_flag("--replace-unmappable", import->replaceUnmappable,
                             "into a classic document: store ? for each character outside its "
                             "code page, saying so per row; without it such a row is refused");
+    importCommand->add_flag("--keep-times", import->keepTimes,
+                            "keep the Last Modified and Created columns of a KeePassXC export "
+                            "in the notes; without it they are left out, as Bitwarden's "
+                            "reprompt and type and Firefox's guid and times always are");
     importCommand
         ->add_option("--duplicates", import->duplicates,
                      "an account with the name, login name and web site of one already in the "

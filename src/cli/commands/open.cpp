@@ -69,7 +69,7 @@ int OpenCommand(CommandIo io, const DocumentOptions& options, const OpenOptions&
             io.err << TerminalSafe(name) << "> ";
             io.err.flush();
         }
-        std::string line;
+        SecretString line;
         switch (watch.ReadLine(0, open.idleSeconds, line)) {
         case LineWait::Line: break;
         case LineWait::End: return kExitOk;
@@ -81,7 +81,7 @@ int OpenCommand(CommandIo io, const DocumentOptions& options, const OpenOptions&
             return Fail(io, kExitOk, "closed by " + watch.Signal() + "; its key is wiped");
         case LineWait::Failed: return Fail(io, kExitFailure, "the commands could not be read");
         }
-        std::vector<std::string> words;
+        std::vector<SecretString> words;
         std::string error;
         if (!SplitCommandWords(line, words, error)) {
             Fail(io, kExitUsage, error);

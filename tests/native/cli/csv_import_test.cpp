@@ -231,7 +231,7 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
     replacing.replaceUnmappable = true;
     plan = PlanImport(rows, Map(kBitwarden), replacing, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 2u);
-    EXPECT_STREQ(plan.accounts[1].Comments, "?\r\ntype: login");
+    EXPECT_STREQ(plan.accounts[1].Comments, "?"); // Bitwarden's type is left out
     EXPECT_EQ(plan.changed.lines,
               std::vector<std::string>{"line 3, Comments: 1 character outside code page 1252 "
                                        "(U+4E2D) stored as ?"});
@@ -369,17 +369,18 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
     const std::string header =
         "\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\","
         "\"guid\",\"timeCreated\",\"timeLastUsed\",\"timePasswordChanged\"\n";
-    std::vector<CsvRow> rows =
-        Rows(header + "\"https://me@www.example.com:8443/a?b\",\"u\",\"p\",\"\",\"\",\"{g}\",\"1\","
-                      "\"2\",\"3\"\n");
+    std::vector<CsvRow> rows = Rows(
+        header + "\"https://me@www.example.com:8443/a?b\",\"u\",\"p\",\"r\",\"\",\"{g}\",\"1\","
+                 "\"2\",\"3\"\n");
     ImportPlan plan = PlanImport(rows, Map(header), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_STREQ(plan.accounts[0].AccountName, "www.example.com");
-    EXPECT_STREQ(plan.accounts[0].Comments,
-                 "guid: {g}\r\ntimeCreated: 1\r\ntimeLastUsed: 2\r\ntimePasswordChanged: 3");
+    EXPECT_STREQ(plan.accounts[0].Comments, "httpRealm: r"); // its guid and times are noise
     ASSERT_EQ(plan.columns.size(), 9u);
-    EXPECT_EQ(plan.columns[3].use, ColumnUse::Empty);
-    EXPECT_EQ(plan.columns[5].use, ColumnUse::Notes);
+    EXPECT_EQ(plan.columns[3].use, ColumnUse::Notes);
+    EXPECT_EQ(plan.columns[4].use, ColumnUse::Empty);
+    EXPECT_EQ(plan.columns[5].use, ColumnUse::Noise);
+    EXPECT_EQ(plan.columns[8].use, ColumnUse::Noise);
     EXPECT_EQ(plan.columns[0].use, ColumnUse::Field);
     // The host fills the name only when the name can hold it.
     for (size_t length : {47, 48}) {
@@ -394,6 +395,114 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
     }
     EXPECT_EQ(SiteHost("example.org"), "example.org");
     EXPECT_EQ(SiteHost("http://[::1]:80/"), "[::1]");
+    EXPECT_EQ(SiteOrigin("https://me@www.example.com:8080/x"), "https://www.example.com");
+    EXPECT_EQ(SiteOrigin("example.org/a"), "example.org");
+}
+
+// What each keeper's own columns, a name left empty, a name two groups
+// share and a web site too long for its field become.
+TEST(ImportPlan, EachKeepersLayoutBecomesAccounts) {
+    const std::string chrome = "name,url,username,password,note\n";
+    const std::string longPath = "https://www.example.com/" + std::string(120, 'p');
+    struct Case {
+        const char* what;
+        std::string csv;
+        bool keepTimes;
+        std::vector<std::string> names, comments;
+        std::vector<std::string> changed;
+        std::vector<ColumnUse> uses; // of the first columns; empty: not looked at
+    } cases[] = {
+        {"KeePassXC's times are noise",
+         std::string(kKeePassXc) + "Root,Mail,me,pw,,,,0,2024-01-02,2023-05-06\n",
+         false,
+         {"Mail"},
+         {"Group: Root\r\nIcon: 0"},
+         {},
+         {ColumnUse::Notes, ColumnUse::Field, ColumnUse::Field, ColumnUse::Field, ColumnUse::Field,
+          ColumnUse::Field, ColumnUse::Empty, ColumnUse::Notes, ColumnUse::Noise,
+          ColumnUse::Noise}},
+        {"--keep-times keeps them",
+         std::string(kKeePassXc) + "Root,Mail,me,pw,,,,0,2024-01-02,2023-05-06\n",
+         true,
+         {"Mail"},
+         {"Group: Root\r\nIcon: 0\r\nLast Modified: 2024-01-02\r\nCreated: 2023-05-06"},
+         {},
+         {}},
+        {"a title of two groups takes each one's name",
+         std::string(kKeePassXc) + "Root/Work,Email,a,p,,,,,,\nRoot/Home,Email,b,p,,,,,,\n"
+                                   "Root/Work,Bank,c,p,,,,,,\n",
+         false,
+         {"Work: Email", "Home: Email", "Bank"},
+         {"Group: Root/Work", "Group: Root/Home", "Group: Root/Work"},
+         {"line 2, AccountName: \"Email\" is also an account of another group, named \"Work: "
+          "Email\"",
+          "line 3, AccountName: \"Email\" is also an account of another group, named \"Home: "
+          "Email\""},
+         {}},
+        {"one title twice in one group stays as it is",
+         std::string(kKeePassXc) + "Root,Email,a,p,,,,,,\nRoot,Email,b,p,,,,,,\n",
+         false,
+         {"Email", "Email"},
+         {"Group: Root", "Group: Root"},
+         {},
+         {}},
+        {"a group name too long for the field leaves the name",
+         std::string(kBitwarden) + std::string(45, 'f') + ",,login,Email,,,,,a,p,\n" +
+             ",,login,Email,,,,,b,p,\n",
+         false,
+         {"Email", "Email"},
+         {"folder: " + std::string(45, 'f'), ""},
+         {"line 2, AccountName: \"Email\" is also an account of another group; \"" +
+          std::string(45, 'f') + ": Email\" is too long for the field, so the name stays"},
+         {ColumnUse::Notes, ColumnUse::Empty, ColumnUse::Noise, ColumnUse::Field, ColumnUse::Field,
+          ColumnUse::Empty, ColumnUse::Noise}},
+        {"Chrome's row without a name takes the host",
+         chrome + ",https://login.example.net/x,me,pw,\nNamed,https://a.example,me,pw,\n",
+         false,
+         {"login.example.net", "Named"},
+         {"", ""},
+         {"line 2, AccountName: empty, named \"login.example.net\" by the web site's host"},
+         {}},
+        {"a web site too long keeps its origin, the rest in the notes",
+         chrome + "Long," + longPath + ",me,pw,hi\n",
+         false,
+         {"Long"},
+         {"hi\r\nurl: " + longPath},
+         {"line 2, WebSite: 144 characters, the field holds 127: \"https://www.example.com\" kept "
+          "in it, the whole address in the notes"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<CsvRow> rows = Rows(c.csv);
+        ColumnMapping mapping;
+        std::string error;
+        ASSERT_TRUE(MapColumns(rows.front(), "", mapping, error, c.keepTimes)) << error;
+        ImportPlan plan = PlanImport(rows, mapping, Classic(), nullptr, 0);
+        EXPECT_EQ(plan.refused.lines, std::vector<std::string>{});
+        ASSERT_EQ(plan.accounts.size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(std::string(plan.accounts[i].AccountName), c.names[i]);
+            EXPECT_EQ(std::string(plan.accounts[i].Comments), c.comments[i]);
+        }
+        EXPECT_EQ(plan.changed.lines, c.changed);
+        for (size_t i = 0; i < c.uses.size(); ++i)
+            EXPECT_EQ(plan.columns[i].use, c.uses[i]) << plan.columns[i].title;
+    }
+    // The web site keeps its origin in the field it was read for.
+    const std::vector<CsvRow> rows = Rows(chrome + "Long," + longPath + ",me,pw,\n");
+    ImportPlan plan = PlanImport(rows, Map(chrome), Classic(), nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].WebSite, "https://www.example.com");
+    // A duplicate is found by the name a group gave it.
+    const std::string two =
+        std::string(kKeePassXc) + "Work,Email,a,p,,,,,,\nHome,Email,b,p,,,,,,\n";
+    AccountRecord existing = MakeNamed("Work: Email");
+    strcpy(existing.LoginName, "a");
+    plan = PlanImport(Rows(two), Map(two), Classic(), &existing, 1);
+    EXPECT_EQ(plan.duplicates, 1u);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].AccountName, "Home: Email");
 }
 
 namespace {

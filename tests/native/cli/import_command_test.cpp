@@ -60,18 +60,30 @@ TEST_F(Fixture, ImportAppendsAKeePassXcExport) {
                               "  \"Notes\": Comments\n"
                               "  \"TOTP\": ignored: empty in every row\n"
                               "  \"Icon\": kept in the notes as \"Icon: ...\"\n"
-                              "  \"Last Modified\": kept in the notes as \"Last Modified: ...\"\n"
-                              "  \"Created\": kept in the notes as \"Created: ...\"\n" +
+                              "  \"Last Modified\": left out: KeePassXC's own bookkeeping "
+                              "(--keep-times keeps it)\n"
+                              "  \"Created\": left out: KeePassXC's own bookkeeping (--keep-times "
+                              "keeps it)\n" +
                               path + ": 2 accounts imported, 3 in all\n");
     EXPECT_EQ(Export(path, "pass"),
               std::string(kGuardedHeader) +
                   "Bank,jdoe,s3cret,,,\r\n"
                   "Forum,nick,f0rum!,https://forum.example,\"joined 2019\r\nGroup: Root\r\nIcon: "
-                  "0\r\nLast Modified: 2024-01-02T10:00:00Z\r\nCreated: "
-                  "2019-05-06T10:00:00Z\",\r\n"
+                  "0\",\r\n"
                   "VPN,j.doe,\"x\"\"y\",,\"first\nsecond\r\nGroup: Root/Work\r\nIcon: 0\",\r\n");
     EXPECT_EQ(ReadBytes(folder.Path("Backup of a.cfy")),
               CurrentDocument("pass", {{"Bank", "jdoe", "s3cret", "", ""}}));
+    // Asked, the times come too.
+    result = RunCofferlyCli(
+        {"import", path, "--keep-times", "--duplicates", "replace", "--from", "csv", csv},
+        {"pass"});
+    ASSERT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("\"Created\": kept in the notes as \"Created: ...\""),
+              std::string::npos);
+    EXPECT_NE(Export(path, "pass")
+                  .find("Icon: 0\r\nLast Modified: 2024-01-02T10:00:00Z\r\nCreated: "
+                        "2019-05-06T10:00:00Z\""),
+              std::string::npos);
 }
 
 TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
@@ -82,19 +94,18 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     // The program's own reader over the file, and the program's own bytes
     // for the same records.
     const std::vector<unsigned char> bytes = ReadBytes(path);
-    EXPECT_EQ(bytes,
-              CurrentDocument("fresh pass",
-                              {{"Fotos", "me@example.com", "P\u00E4ss", "https://photos.example",
-                                "folder: Social\r\nfavorite: 1\r\ntype: login\r\nreprompt: 0"},
-                               {"Shop", "buyer", "s h o p", "https://shop.example",
-                                "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0"}}));
+    EXPECT_EQ(bytes, CurrentDocument("fresh pass",
+                                     {{"Fotos", "me@example.com", "P\u00E4ss",
+                                       "https://photos.example", "folder: Social\r\nfavorite: 1"},
+                                      {"Shop", "buyer", "s h o p", "https://shop.example",
+                                       "gift card: 12\u20AC"}}));
     DocumentHeader header;
     memcpy(&header, bytes.data(), sizeof header);
     ASSERT_EQ(CheckHeader(header, PasswordDigest("fresh pass")), HeaderCheck::Ok);
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
     DecodeRecordArea(header, area.data(), TextCodec{}, records);
-    EXPECT_STREQ(records[1].Comments, "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0");
+    EXPECT_STREQ(records[1].Comments, "gift card: 12\u20AC");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
 }

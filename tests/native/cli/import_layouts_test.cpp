@@ -49,12 +49,12 @@ TEST_F(Layouts, EveryValueIsStoredKeptInTheNotesOrListed) {
     } cases[] = {
         {"keepassxc.csv", "VPN",
          "line one\nline two\nGroup: Root/Work\nTOTP: otpauth://totp/VPN?secret=JBSWY3DPEHPK3PXP\n"
-         "Icon: 0\nLast Modified: 2024-01-02T10:00:00Z\nCreated: 2019-05-06T10:00:00Z\n",
+         "Icon: 0\n",
          "line 5, AccountName: U+65E5", "?????"},
         {"keepass1.csv", "Mail", "first\nsecond\n", "line 5, AccountName: U+0395", "????????"},
         {"bitwarden.csv", "Fotos",
-         "shared with\nthe family\nfolder: Social\nfavorite: 1\ntype: login\nfields: pin: 1234\n"
-         "reprompt: 0\nlogin_totp: JBSWY3DPEHPK3PXP\n",
+         "shared with\nthe family\nfolder: Social\nfavorite: 1\nfields: pin: 1234\n"
+         "login_totp: JBSWY3DPEHPK3PXP\n",
          "line 5, AccountName: U+041A", "????"},
         {"lastpass.csv", "Shop",
          "gift card\nin the drawer\ntotp: JBSWY3DPEHPK3PXP\ngrouping: Shopping/Online\nfav: 0\n",
@@ -68,10 +68,7 @@ TEST_F(Layouts, EveryValueIsStoredKeptInTheNotesOrListed) {
          "\xC3\x9Cn\xC3\xAF"
          "c\xC3\xB8"
          "d\xC3\xA9 ?"},
-        {"firefox.csv", "www.mozilla.example",
-         "formActionOrigin: https://www.mozilla.example\n"
-         "guid: {0c5b4d3e-1111-2222-3333-444455556666}\ntimeCreated: 1700000000000\n"
-         "timeLastUsed: 1700000000001\ntimePasswordChanged: 1700000000002\n",
+        {"firefox.csv", "www.mozilla.example", "formActionOrigin: https://www.mozilla.example\n",
          "line 4, LoginName: U+041F", "xn--80ak6aa92e.example"},
     };
     for (const Case& c : cases) {

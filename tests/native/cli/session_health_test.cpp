@@ -212,11 +212,11 @@ TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::vector<std::string> words;
+        std::vector<SecretString> words;
         std::string error;
         EXPECT_EQ(SplitCommandWords(c.line, words, error), c.ok);
         if (c.ok) {
-            EXPECT_EQ(words, c.words);
+            EXPECT_EQ(std::vector<std::string>(words.begin(), words.end()), c.words);
         }
     }
 }
@@ -243,6 +243,18 @@ TEST(Health, AnalyzeNamesReusedAndWeakPasswordsAndPrintsNone) {
     EXPECT_NE(result.out.find("Without a password: 1 account\n"), std::string::npos);
     for (const std::string& secret : {std::string("password1"), strong, std::string("qwerty")})
         EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
+
+    // The offline list holds password1 and qwertyuiop, not the strong one.
+    const CliResult listed = RunCofferlyCli(
+        {"analyze", path, "--hibp", std::string(COFFERLY_SAMPLES) + "/pwned-sample.txt"}, {"pass"});
+    ASSERT_EQ(listed.code, kExitOk) << listed.err;
+    EXPECT_NE(listed.out.find("In the list of breached passwords: 3\n  \"Bank\": seen 2413945 "
+                              "times\n  \"Shop\": seen 2413945 times\n  \"Forum\": seen 1078184 "
+                              "times\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_EQ(RunCofferlyCli({"analyze", path, "--hibp", folder.Path("none.txt")}, {"pass"}).code,
+              kExitNotFound);
 
     const std::string clean = folder.Path("clean.cfy");
     WriteBytes(clean, CurrentDocument("pass", {{"Mail", "", strong, "", ""}}));

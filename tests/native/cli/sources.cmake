@@ -12,6 +12,7 @@ cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/store_safety_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_texts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pwned_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_health_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_commands_test.cpp
@@ -35,7 +36,9 @@ add_dependencies(native_tests cofferly_cli)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_CLI_PROGRAM="$<TARGET_FILE:cofferly_cli>")
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/native_import_test.cpp
-                    ${CMAKE_CURRENT_LIST_DIR}/import_results_test.cpp APPEND PROPERTY
+                    ${CMAKE_CURRENT_LIST_DIR}/import_results_test.cpp
+                    ${CMAKE_CURRENT_LIST_DIR}/pwned_list_test.cpp
+                    ${CMAKE_CURRENT_LIST_DIR}/session_health_test.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS COFFERLY_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/samples")
 
 # One document changed on two devices while apart, through two real

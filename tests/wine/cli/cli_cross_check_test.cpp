@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstring>
 #include <sstream>
@@ -303,4 +304,45 @@ TEST_F(CliCrossCheck, HelpAndAnUnknownCommandAreOneLineOrTheList) {
     // Nothing that only the Linux build has.
     const std::string help = RunCofferlyCli({"--help"}, "").out;
     EXPECT_EQ(help.find("xclip"), std::string::npos);
+}
+
+TEST_F(CliCrossCheck, AnOpenSessionLeftAloneClosesAfterItsIdleLimit) {
+    const std::string path = UseFile("session.cfy");
+    Fill(2, "pass");
+    ASSERT_TRUE(Write());
+    // The session's commands come down a pipe that stays open, as a console
+    // left alone would.
+    int input[2];
+    ASSERT_EQ(_pipe(input, 4096, _O_BINARY), 0);
+    const std::string line = "ls\n";
+    ASSERT_EQ(_write(input[1], line.data(), static_cast<unsigned>(line.size())), 3);
+    const int saved = _dup(0);
+    ASSERT_EQ(_dup2(input[0], 0), 0);
+    CliResult result = RunCofferlyCli({"open", path, "--idle", "1"}, "pass\n");
+    // The end of the input lets the session's reader go before the input
+    // is given back.
+    _close(input[1]);
+    Sleep(300);
+    _dup2(saved, 0);
+    _close(saved);
+    _close(input[0]);
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              std::string(SampleRecord(0).AccountName) + "\n" + SampleRecord(1).AccountName + "\n");
+    EXPECT_NE(result.err.find("closed after 1 seconds without a command; its key is wiped"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(CliCrossCheck, AnalyzeLooksPasswordsUpInAnOfflineList) {
+    const std::string path = UseFile("breached.cfy");
+    ASSERT_EQ(RunCofferlyCli({"new", path}, "pass\npass\n").code, 0);
+    ASSERT_EQ(RunCofferlyCli({"add", path, "Mail", "-p"}, "pass\nqwertyuiop\n").code, 0);
+    CliResult result =
+        RunCofferlyCli({"analyze", path, "--hibp", COFFERLY_SAMPLES "/pwned-sample.txt"}, "pass\n");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("In the list of breached passwords: 1\n  \"Mail\": seen 1078184 "
+                              "times\n"),
+              std::string::npos)
+        << result.out;
 }
