@@ -176,7 +176,7 @@ class Worker:
         # Names the file a mutant is in while it is: a run stopped midway
         # leaves that file's mutant object newer than the copied source.
         self.marker = WORK / f"{kind}mutating-{index}"
-        self.objects, self.baseline = {}, {}
+        self.objects, self.baseline, self.suite_seconds = {}, {}, {}
         self.phases = [([], 300)]
         # The suites that killed this worker's last mutants of each file: a
         # mutant of the same file is tried against them first, so that most
@@ -241,6 +241,7 @@ class Worker:
             return False
         whole = time.monotonic() - started
         suites = json.loads(timing.read_text()).get("testsuites", [])
+        self.suite_seconds = {s["name"]: float(s.get("time", "0s").rstrip("s")) for s in suites}
         slow = [s for s in suites if float(s.get("time", "0s").rstrip("s")) * 1000 > SLOW_SUITE_MS]
         slow_time = sum(float(s["time"].rstrip("s")) for s in slow)
         names = ":".join(s["name"] + ".*" for s in slow)
@@ -259,7 +260,10 @@ class Worker:
         if not known:
             return self.phases
         first = ":".join(k + ".*" for k in known)
-        phases = [([f"--gtest_filter={first}"], self.phases[-1][1])]
+        # A mutant that makes a killer hang is killed by its timeout: the
+        # suites' own time, not the whole phase's, bounds the wait.
+        seconds = 3 * sum(self.suite_seconds.get(k, 10) for k in known) + 10
+        phases = [([f"--gtest_filter={first}"], seconds)]
         for extra, seconds in self.phases:
             pattern = extra[0][len("--gtest_filter="):] if extra else "*"
             positive, _, negative = pattern.partition("-")
