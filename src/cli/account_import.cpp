@@ -319,8 +319,8 @@ void ImportPlanner::ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord
         work.notices.push_back(size + " cut to " + holds + "; lost: " + lost);
         notes.resize(cut);
     }
-    if (notes.size() < sizeof record.Comments)
-        memcpy(record.Comments, notes.data(), notes.size());
+    if (notes.size() < sizeof record.comments)
+        memcpy(record.comments, notes.data(), notes.size());
 }
 
 int ImportPlanner::FindDuplicate(const AccountRecord& record) const {
@@ -410,8 +410,8 @@ bool ImportPlanner::Add(const CsvRow& row) {
     if (mapping_.nameFromSite) {
         const std::string_view host = SiteHost(FieldText(record, AccountField::WebSite));
         const FieldProblem fit = CheckField(rules_.fields, AccountField::AccountName, host);
-        if (!fit && host.size() < sizeof record.AccountName)
-            memcpy(record.AccountName, host.data(), host.size());
+        if (!fit && host.size() < sizeof record.accountName)
+            memcpy(record.accountName, host.data(), host.size());
         else
             work.problems.push_back(
                 At(row.line) + ", AccountName: the web site's host has " +
@@ -419,7 +419,7 @@ bool ImportPlanner::Add(const CsvRow& row) {
                 NeverCut(AccountField::AccountName));
     }
     ComposeNotes(row, work, record);
-    if (nameConverted && record.AccountName[0] == '\0')
+    if (nameConverted && record.accountName[0] == '\0')
         work.problems.push_back(At(row.line) + ": no account name");
     if (work.problems.empty())
         Place(row, record, work);

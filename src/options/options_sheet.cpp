@@ -36,7 +36,7 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     TemplateBlock version = BuildVersionPage();
     if (!version)
         return false;
-    pages[3] = IndirectPage(version, PageProc<kVersionPageBehaviour>, &working.OptionsSheet);
+    pages[3] = IndirectPage(version, PageProc<kVersionPageBehaviour>, &working.optionsSheet);
     TemplateBlock security = BuildSecurityPage();
     if (!security)
         return false;
@@ -69,21 +69,21 @@ void FollowOwner(HWND owner, bool trayChanged, int taskTray) {
 int ShowOptions(HWND owner, AccountDocument& document, SettingsRecord& record, int startPage) {
     AppSettings& settings = record.options;
     AppSettings working = settings;
-    working.ShortcutRequests.SheetPosition = &working.OptionsSheet;
-    working.PageSetup.SheetPosition = &working.OptionsSheet;
+    working.ShortcutRequests.sheetPosition = &working.optionsSheet;
+    working.PageSetup.sheetPosition = &working.optionsSheet;
     CloseSplash();
     if (!RunSheet(owner, startPage, working))
         return 0;
 
-    bool trayChanged = settings.TaskTray != working.TaskTray;
+    bool trayChanged = settings.taskTray != working.taskTray;
     settings = working;
     // The copy's place references would outlive the copy.
-    settings.ShortcutRequests.SheetPosition = &settings.OptionsSheet;
-    settings.PageSetup.SheetPosition = &settings.OptionsSheet;
-    FollowOwner(owner, trayChanged, settings.TaskTray);
-    SetBeepSwitch(settings.Sounds);
-    document.AutoSave = settings.AutoSave;
-    document.StrongProtection = settings.StrongProtection;
+    settings.ShortcutRequests.sheetPosition = &settings.optionsSheet;
+    settings.PageSetup.sheetPosition = &settings.optionsSheet;
+    FollowOwner(owner, trayChanged, settings.taskTray);
+    SetBeepSwitch(settings.sounds);
+    document.autoSave = settings.autoSave;
+    document.strongProtection = settings.strongProtection;
     ApplyShortcutRequests(owner, settings.ShortcutRequests);
     SaveSettings(record);
     return 1;

@@ -52,12 +52,12 @@ struct PlaceBoxes {
 };
 
 const PlaceBoxes kPlaces[] = {
-    {kStartMenuPlace, IDC_ADD_START_MENU, IDC_REMOVE_START_MENU, &ShortcutRequests::AddStartMenu,
-     &ShortcutRequests::RemoveStartMenu},
-    {kDesktopPlace, IDC_ADD_DESKTOP, IDC_REMOVE_DESKTOP, &ShortcutRequests::AddDesktop,
-     &ShortcutRequests::RemoveDesktop},
-    {kStartupPlace, IDC_ADD_STARTUP, IDC_REMOVE_STARTUP, &ShortcutRequests::AddStartup,
-     &ShortcutRequests::RemoveStartup},
+    {kStartMenuPlace, IDC_ADD_START_MENU, IDC_REMOVE_START_MENU, &ShortcutRequests::addStartMenu,
+     &ShortcutRequests::removeStartMenu},
+    {kDesktopPlace, IDC_ADD_DESKTOP, IDC_REMOVE_DESKTOP, &ShortcutRequests::addDesktop,
+     &ShortcutRequests::removeDesktop},
+    {kStartupPlace, IDC_ADD_STARTUP, IDC_REMOVE_STARTUP, &ShortcutRequests::addStartup,
+     &ShortcutRequests::removeStartup},
 };
 
 // Puts the product name in place of the text's "%s". The text is never used
@@ -102,7 +102,7 @@ bool StoreSetup(HWND page) {
 }
 
 WindowPosition* SetupPlace(HWND page) {
-    return PageData<ShortcutRequests>(page).SheetPosition;
+    return PageData<ShortcutRequests>(page).sheetPosition;
 }
 
 } // namespace

@@ -18,10 +18,10 @@ struct PrinterFont;
 // of its dates and times, and the printer font with the faces of texts it
 // lacks, deleted with the record.
 struct PrintJob {
-    PrintLayout Layout;
-    RegionalSettings Regional;
-    GdiObject<HFONT> Font;
-    std::unique_ptr<PrinterFaces> Faces;
+    PrintLayout layout;
+    RegionalSettings regional;
+    GdiObject<HFONT> font;
+    std::unique_ptr<PrinterFaces> faces;
 };
 
 // Asks for the printer and the copies, then prints the list with the margins,

@@ -92,11 +92,11 @@ inline int WriteOneMore(FileOperations& files, WorkMemory& memory, const char* p
     static AccountRecord records[MaxRecords];
     DecodeStagedRecords(read, records);
     DocumentHeader header = read.header;
-    const uint32_t count = header.RecordCount;
-    snprintf(records[count].AccountName, sizeof records[count].AccountName, "added %u", count);
+    const uint32_t count = header.recordCount;
+    snprintf(records[count].accountName, sizeof records[count].accountName, "added %u", count);
     WriteRequest request;
     request.path = path;
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = count + 1;

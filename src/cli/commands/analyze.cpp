@@ -41,7 +41,7 @@ std::vector<std::vector<uint32_t>> ReusedGroups(const LoadedDocument& document) 
 }
 
 std::string Named(const LoadedDocument& document, uint32_t index) {
-    return "\"" + Shown(document.Records()[index].AccountName) + "\"";
+    return "\"" + Shown(document.Records()[index].accountName) + "\"";
 }
 
 int AnalyzeCommand(CommandIo io, const DocumentOptions& options) {

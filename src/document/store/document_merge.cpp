@@ -132,8 +132,8 @@ std::string SecondCopyName(std::string_view name, const NameRoom& room,
 }
 
 void PlaceName(AccountRecord& record, const std::string& name) {
-    char* field = record.AccountName;
-    const size_t width = sizeof record.AccountName;
+    char* field = record.accountName;
+    const size_t width = sizeof record.accountName;
     memset(field, 0, width);
     memcpy(field, name.data(), name.size() < width ? name.size() : width - 1);
 }

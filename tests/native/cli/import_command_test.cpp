@@ -94,7 +94,7 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
     DecodeRecordArea(header, area.data(), TextCodec{}, records);
-    EXPECT_STREQ(records[1].Comments, "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0");
+    EXPECT_STREQ(records[1].comments, "gift card: 12\u20AC\r\ntype: login\r\nreprompt: 0");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
 }

@@ -10,7 +10,7 @@ TEST(RecordTable, HoldsAtMostTheDocumentsRecords) {
         ASSERT_TRUE(table.Append(record)) << i;
     EXPECT_FALSE(table.Append(record));
     EXPECT_EQ(table.Count(), MaxRecords);
-    EXPECT_STREQ(table.Records()[MaxRecords - 1].AccountName, "name");
+    EXPECT_STREQ(table.Records()[MaxRecords - 1].accountName, "name");
 
     table.SetCount(3);
     EXPECT_EQ(table.Count(), 3u);

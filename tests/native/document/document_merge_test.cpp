@@ -19,9 +19,9 @@ AccountRecord Account(const std::string& text) {
     const std::string name = text.substr(0, first);
     const std::string login = text.substr(first + 1, second - first - 1);
     const std::string password = text.substr(second + 1);
-    std::memcpy(record.AccountName, name.data(), name.size());
-    std::memcpy(record.LoginName, login.data(), login.size());
-    std::memcpy(record.Password, password.data(), password.size());
+    std::memcpy(record.accountName, name.data(), name.size());
+    std::memcpy(record.loginName, login.data(), login.size());
+    std::memcpy(record.password, password.data(), password.size());
     return record;
 }
 
@@ -224,8 +224,8 @@ TEST(DocumentMerge, AResultOverTheLimitIsRefusedAndLeavesTheTargetAlone) {
         MergeDocuments(nullptr, SideOf(o), SideOf(t), kProtectedRoom, out.get());
     EXPECT_EQ(outcome.fault, MergeFault::TooManyAccounts);
     EXPECT_EQ(outcome.count, MaxRecords + 1);
-    EXPECT_EQ(out[0].AccountName[0], 'x');
-    EXPECT_EQ(out[MaxRecords - 1].Comments[0], 'x');
+    EXPECT_EQ(out[0].accountName[0], 'x');
+    EXPECT_EQ(out[MaxRecords - 1].comments[0], 'x');
 }
 
 TEST(ConflictCopies, EachToolsNameIsFoundAndNothingElse) {

@@ -45,7 +45,7 @@ bool Above(HWND a, HWND b) {
 } // namespace
 
 TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
-    ProgramSettings.options.TopMost = 1;
+    ProgramSettings.options.topMost = 1;
     Create();
     ASSERT_TRUE(ShowSplash());
     ASSERT_TRUE(ShowSplash());
@@ -87,13 +87,13 @@ TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
 
 TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
     EXPECT_EQ(ParseCommandLine("", Program), 1);
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 
     EXPECT_EQ(ParseCommandLine("\"C:\\My Files\\Home Accounts.cfy\"", Program), 1);
-    EXPECT_STREQ(ProgramSettings.options.FileSpec, "C:\\My Files\\Home Accounts.cfy");
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 1);
+    EXPECT_STREQ(ProgramSettings.options.fileSpec, "C:\\My Files\\Home Accounts.cfy");
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 1);
 
-    ProgramSettings.options.CommandLineFile = 0;
+    ProgramSettings.options.commandLineFile = 0;
     DialogDriver driver;
     driver.Expect("Error", [](DialogView& box) {
         EXPECT_EQ(box.Text(IDC_BOX_TEXT), "Cmd: Accounts.cfy\r\rPlease specify the complete "
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
     });
     EXPECT_EQ(ParseCommandLine("Accounts.cfy", Program), 0);
     driver.Finish();
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
@@ -118,8 +118,8 @@ TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
     EXPECT_EQ(ParseCommandLine("-SETUP", Program), 1);
     driver.Finish();
     // Cancelled: the request waits for the next sheet closed with OK.
-    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddStartMenu, 1);
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.addStartMenu, 1);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
@@ -132,5 +132,5 @@ TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
     EXPECT_EQ(exitCode, 0u);
     Pump(50);
     EXPECT_TRUE(IsWindowVisible(window_));
-    EXPECT_FALSE(Document.Loaded) << "the second start's path is ignored";
+    EXPECT_FALSE(Document.loaded) << "the second start's path is ignored";
 }

@@ -24,7 +24,7 @@ const char kCaption[] = " File Properties";
 std::map<int, std::string> ShownFields(const std::string& path) {
     std::map<int, std::string> fields;
     AccountDocument* document = new AccountDocument{};
-    snprintf(document->FileName, sizeof document->FileName, "%s", path.c_str());
+    snprintf(document->fileName, sizeof document->fileName, "%s", path.c_str());
     DialogDriver driver;
     driver.Expect(kCaption, [&](DialogView& dialog) {
         for (int id = 101; id <= 111; ++id)
@@ -98,14 +98,14 @@ TEST(FileProperties, ShowTheKindOfDocumentAndHowItsKeyIsMade) {
     TempFolder folder;
     std::string strong(ProtectedDocumentSize(0), '\0');
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = 4;
-    header.MinorVersion = 1;
-    header.KdfId = kKdfArgon2id;
-    header.KdfMemoryKiB = 256 * 1024;
-    header.KdfIterations = 8;
-    header.KdfParallelism = 2;
-    header.CipherId = kCipherAes256Gcm;
+    header.signature = kProtectedSignature;
+    header.majorVersion = 4;
+    header.minorVersion = 1;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = 256 * 1024;
+    header.kdfIterations = 8;
+    header.kdfParallelism = 2;
+    header.cipherId = kCipherAes256Gcm;
     EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&strong[0]));
     std::string classic(256, '\0');
     classic.replace(0, 8, "\xF0\xDE\xBC\x0A\x03\x00\x05\x00", 8);
@@ -255,6 +255,6 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
     delete document;
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 70);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 70);
-    EXPECT_EQ(place.Left, shownAt.left);
-    EXPECT_EQ(place.Top, shownAt.top);
+    EXPECT_EQ(place.left, shownAt.left);
+    EXPECT_EQ(place.top, shownAt.top);
 }

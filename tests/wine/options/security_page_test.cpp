@@ -33,7 +33,7 @@ bool Open(HWND page, int id) {
 
 TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     // Far off the screen: the sheet keeps 70 pixels inside the bottom right.
-    ProgramSettings.options.OptionsSheet = {5000, 5000, 375, 500, 1};
+    ProgramSettings.options.optionsSheet = {5000, 5000, 375, 500, 1};
     RECT placed = {};
     DialogDriver driver;
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -59,10 +59,10 @@ TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     driver.Finish();
     EXPECT_EQ(placed.left, 1024 - 70);
     const AppSettings& s = ProgramSettings.options;
-    EXPECT_EQ(s.ClipboardClear, 30u);
-    EXPECT_EQ(s.LockIdle, 5u);
-    EXPECT_EQ(s.LockOnSessionLock, 1);
-    EXPECT_EQ(s.HideOnMinimize, 1);
+    EXPECT_EQ(s.clipboardClear, 30u);
+    EXPECT_EQ(s.lockIdle, 5u);
+    EXPECT_EQ(s.lockOnSessionLock, 1);
+    EXPECT_EQ(s.hideOnMinimize, 1);
     EXPECT_EQ(QueryStored("Options", "ClipboardClear").Dword(), 30u);
     EXPECT_EQ(QueryStored("Options", "LockIdle").Dword(), 5u);
 
@@ -80,10 +80,10 @@ TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     });
     EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kSecurityPage), 1);
     again.Finish();
-    EXPECT_EQ(s.ClipboardClear, 600u);
-    EXPECT_EQ(s.LockIdle, 0u);
-    EXPECT_EQ(s.LockOnSessionLock, 1);
-    EXPECT_EQ(s.HideOnMinimize, 0);
+    EXPECT_EQ(s.clipboardClear, 600u);
+    EXPECT_EQ(s.lockIdle, 0u);
+    EXPECT_EQ(s.lockOnSessionLock, 1);
+    EXPECT_EQ(s.hideOnMinimize, 0);
 }
 
 TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOptions) {
@@ -121,8 +121,8 @@ TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOpti
         });
         EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kSecurityPage), 0);
         driver.Finish();
-        EXPECT_EQ(ProgramSettings.options.ClipboardClear, 0u);
-        EXPECT_EQ(ProgramSettings.options.LockIdle, 0u);
+        EXPECT_EQ(ProgramSettings.options.clipboardClear, 0u);
+        EXPECT_EQ(ProgramSettings.options.lockIdle, 0u);
     }
 }
 
