@@ -73,8 +73,8 @@ void PumpMessages() {
 }
 
 void FillAccounts(AccountDocument& document) {
-    document.recordCount = MaxRecords;
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    document.recordCount = kMaxRecords;
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = document.records[i];
         snprintf(r.accountName, sizeof r.accountName, "Account %04u at an example shop", i);
         snprintf(r.loginName, sizeof r.loginName, "user.%04u@example.org", i);
@@ -142,7 +142,7 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
         return false;
     DocumentHeader header;
     DWORD got = 0;
-    const DWORD area = MaxRecords * sizeof(ClassicAccountRecord);
+    const DWORD area = kMaxRecords * sizeof(ClassicAccountRecord);
     bool ok = ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header &&
               ReadFile(file, data.readBack.data(), area, &got, nullptr) && got == area;
     CloseHandle(file);
@@ -151,7 +151,7 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
     memcpy(data.records.data(), data.readBack.data(), area);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+    SendMessageA(list, CB_INITSTORAGE, kMaxRecords + 1, (kMaxRecords + 1) * 48);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
     for (const ClassicAccountRecord& r : data.records)
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.accountName));
@@ -201,12 +201,12 @@ bool ReadOnceForTheCheck(const std::string& path, FloorData& data) {
 }
 
 bool SealRecords(FloorData& data) {
-    static const unsigned char kKey[32] = {1};
-    static const unsigned char kNonce[12] = {2};
+    static const unsigned char key[32] = {1};
+    static const unsigned char nonce[12] = {2};
     const size_t header = sizeof(DocumentHeader);
     unsigned char tag[16];
     AesGcm seal;
-    return data.image.size() > header && seal.Start(kKey, kNonce, nullptr, 0) &&
+    return data.image.size() > header && seal.Start(key, nonce, nullptr, 0) &&
            seal.Encrypt(data.image.data() + header, data.image.data() + header,
                         data.image.size() - header, true) &&
            seal.Tag(tag);
@@ -240,10 +240,10 @@ bool WriteFileSafely(const std::string& folder, const std::string& target,
 HANDLE TakeWriteLock(const std::string& path) {
     HANDLE lock = CreateFileA((path + ".cfylock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    static const char kWriter[] = "process 1 on bench (document_bench.exe)\n";
+    static const char writer[] = "process 1 on bench (document_bench.exe)\n";
     DWORD put = 0;
     if (lock != INVALID_HANDLE_VALUE)
-        WriteFile(lock, kWriter, sizeof kWriter - 1, &put, nullptr);
+        WriteFile(lock, writer, sizeof writer - 1, &put, nullptr);
     return lock;
 }
 
@@ -498,9 +498,9 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 // turns with the safe floor.
 bool TimeProtected(HWND window, int runs, const std::string& path, const std::string& folder,
                    const std::string& floorPath, uint32_t digest) {
-    const char kPassword[] = "bench password";
-    const auto* password = reinterpret_cast<const unsigned char*>(kPassword);
-    const size_t length = sizeof kPassword - 1;
+    const char passwordText[] = "bench password";
+    const auto* password = reinterpret_cast<const unsigned char*>(passwordText);
+    const size_t length = sizeof passwordText - 1;
     snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
     ProtectedKey fresh;
     if (DeriveNewProtectedKey(password, length, kMinKdfParameters, SystemRandomBytes, nullptr,
@@ -510,12 +510,12 @@ bool TimeProtected(HWND window, int runs, const std::string& path, const std::st
     std::vector<double> reads, derivations, saves, floorSaves;
     TypedPassword typed;
     for (int i = 0; i < runs; ++i) {
-        typed.Set(kPassword, length);
+        typed.Set(passwordText, length);
         double start = Now();
         const int read = ReadDocumentWithDigest(window, Document, ProgramKey,
                                                 ProgramSettings.options, digest, &typed);
         reads.push_back(Now() - start);
-        if (!read || Document.recordCount != MaxRecords || !ProgramKey.Valid())
+        if (!read || Document.recordCount != kMaxRecords || !ProgramKey.Valid())
             return false;
         ProtectedKey again;
         start = Now();
@@ -570,7 +570,7 @@ template <typename Step> void TimeStep(const char* name, int runs, Step step) {
 // alone, so that a ratio above its target can be put down to its parts.
 void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, const std::string& path,
                FloorData& floor) {
-    const size_t area = MaxRecords * sizeof(ClassicAccountRecord);
+    const size_t area = kMaxRecords * sizeof(ClassicAccountRecord);
     std::vector<unsigned char> bytes(area, 0x5A);
     TimeStep("memory_block", runs, [&] {
         GlobalBlock block = GlobalBlock::Allocate(area, GlobalBlock::Contents::Secret);
@@ -607,7 +607,7 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     TimeStep("floor_fill", runs, [&] {
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
-        SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+        SendMessageA(list, CB_INITSTORAGE, kMaxRecords + 1, (kMaxRecords + 1) * 48);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
         for (const ClassicAccountRecord& r : floor.records)
             SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.accountName));
@@ -685,13 +685,13 @@ int main(int argc, char** argv) {
     floor.image = WholeFile(programPath);
     floor.readBack.resize(floor.image.size());
     floor.enciphered.resize(floor.image.size());
-    floor.records.resize(MaxRecords);
-    if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord)) {
+    floor.records.resize(kMaxRecords);
+    if (floor.image.size() != sizeof(DocumentHeader) + kMaxRecords * sizeof(ClassicAccountRecord)) {
         fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
         return 1;
     }
     EncodeClassicRecords(
-        Document.records, MaxRecords, TextCodec{},
+        Document.records, kMaxRecords, TextCodec{},
         reinterpret_cast<ClassicAccountRecord*>(floor.image.data() + sizeof(DocumentHeader)));
     if (!WriteWholeFile(floorPath, floor.image)) {
         fprintf(stderr, "document_bench: cannot prepare %s\n", floorPath.c_str());
@@ -708,7 +708,7 @@ int main(int argc, char** argv) {
                 int read = ReadDocumentWithDigest(window, Document, ProgramKey,
                                                   ProgramSettings.options, digest);
                 reads.push_back(Now() - start);
-                if (!read || Document.recordCount != MaxRecords) {
+                if (!read || Document.recordCount != kMaxRecords) {
                     fprintf(stderr, "document_bench: read %d failed\n", i);
                     return 1;
                 }
@@ -752,7 +752,7 @@ int main(int argc, char** argv) {
         }
     }
     // Each sort starts from the table in reverse order, restored untimed.
-    std::vector<AccountRecord> reversed(Document.records, Document.records + MaxRecords);
+    std::vector<AccountRecord> reversed(Document.records, Document.records + kMaxRecords);
     std::reverse(reversed.begin(), reversed.end());
     const char* const sortNames[] = {"sort_account", "sort_login", "sort_password"};
     for (int order = 1; order <= 3; ++order) {
@@ -790,5 +790,5 @@ int main(int argc, char** argv) {
         DeleteFileA(path.c_str());
         DeleteFileA(BackupName(path).c_str());
     }
-    return entries == MaxRecords + 1 ? 0 : 1;
+    return entries == kMaxRecords + 1 ? 0 : 1;
 }

@@ -29,8 +29,8 @@ namespace {
 void FillAccounts(AccountDocument& document) {
     std::strcpy(document.fileName, "C:\\Bench\\accounts.cfy");
     document.loaded = 1;
-    document.recordCount = MaxRecords;
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    document.recordCount = kMaxRecords;
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = document.records[i];
         snprintf(r.accountName, sizeof r.accountName, "Account %04u at an example shop", i);
         snprintf(r.loginName, sizeof r.loginName, "user.%04u@example.org", i);

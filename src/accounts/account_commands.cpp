@@ -168,7 +168,7 @@ EditorLimits LimitsOf(const AccountDocument& document) {
 } // namespace
 
 int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings) {
-    if (document.recordCount >= MaxRecords) {
+    if (document.recordCount >= kMaxRecords) {
         WarningBeep();
         return 0;
     }

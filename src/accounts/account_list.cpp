@@ -79,8 +79,8 @@ void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD
         document.hideTime = 0;
         return;
     }
-    const uint32_t kMsPerSecond = 1000;
-    uint32_t deadline = now + settings.timeOut * kMsPerSecond;
+    const uint32_t msPerSecond = 1000;
+    uint32_t deadline = now + settings.timeOut * msPerSecond;
     // 0 means nothing to hide; a deadline that lands on it is kept 1 ms later.
     document.hideTime = deadline ? deadline : 1;
 }

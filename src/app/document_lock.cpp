@@ -81,7 +81,7 @@ LRESULT CALLBACK WatchInput(int code, WPARAM removal, LPARAM lParam) {
         lock.lastUse = GetTickCount();
         if (lock.locked && ToMainWindow(message->hwnd) && OpensDocument(*message)) {
             message->message = WM_NULL;
-            PostMessageA(lock.window, WM_UNLOCK_DOCUMENT, 0, 0);
+            PostMessageA(lock.window, kUnlockDocumentMessage, 0, 0);
         }
     }
     return CallNextHookEx(lock.inputHook, code, removal, lParam);

@@ -114,10 +114,10 @@ bool AllZero(const unsigned char* bytes, size_t size) {
 // at start-up the 1 MB document has never been touched, and writing zeros
 // over it would only make all of it resident.
 void WipeUnlessZero(void* record, size_t size) {
-    const size_t kPage = 4096;
+    const size_t page = 4096;
     auto* bytes = static_cast<unsigned char*>(record);
-    for (size_t at = 0; at < size; at += kPage) {
-        const size_t length = size - at < kPage ? size - at : kPage;
+    for (size_t at = 0; at < size; at += page) {
+        const size_t length = size - at < page ? size - at : page;
         if (!AllZero(bytes + at, length))
             WipeMemory(bytes + at, length);
     }
@@ -188,7 +188,7 @@ void HideOnLeaving(HWND window) {
 // message that brought the window back is done.
 void UnlockWhenBack(HWND window) {
     if (DocumentLocked())
-        PostMessageA(window, WM_UNLOCK_DOCUMENT, 0, 0);
+        PostMessageA(window, kUnlockDocumentMessage, 0, 0);
 }
 
 LRESULT OnSize(HWND window, WPARAM kind) {
@@ -254,8 +254,8 @@ LRESULT OnClose(HWND window) {
 
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
     // The four low bits of a system command are the system's own.
-    const WPARAM kSysCommandMask = 0xFFF0;
-    if ((command & kSysCommandMask) == SC_CLOSE && OptionsOf(window).taskTray) {
+    const WPARAM sysCommandMask = 0xFFF0;
+    if ((command & sysCommandMask) == SC_CLOSE && OptionsOf(window).taskTray) {
         HideOnLeaving(window);
         ShowWindow(window, SW_HIDE);
         return 0;
@@ -348,8 +348,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(window, message, reinterpret_cast<HDC>(wParam),
                           reinterpret_cast<HWND>(lParam));
-    case WM_TRAYNOTIFY: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
-    case WM_UNLOCK_DOCUMENT: return OnUnlockRequest(window);
+    case kTrayNotifyMessage: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
+    case kUnlockDocumentMessage: return OnUnlockRequest(window);
     case WM_WTSSESSION_CHANGE: return OnSessionChangeMessage(window, wParam);
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     default:

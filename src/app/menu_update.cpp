@@ -16,7 +16,7 @@ MenuSnapshot CurrentSnapshot(HWND window, const AccountDocument& document,
     s.sortOrder = document.sortOrder;
     s.topMost = settings.topMost != 0;
     int list = static_cast<int>(SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_GETCURSEL, 0, 0));
-    unsigned usable = document.recordCount < MaxRecords ? document.recordCount : MaxRecords;
+    unsigned usable = document.recordCount < kMaxRecords ? document.recordCount : kMaxRecords;
     int record = SelectedRecordIndex(list, usable);
     if (record >= 0) {
         const AccountRecord& account = document.records[record];

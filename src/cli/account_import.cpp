@@ -183,7 +183,7 @@ namespace {
 
 // Past this many rows no export of a document's 1024 accounts, each perhaps
 // once more as a duplicate, can still be going.
-constexpr size_t kMostRows = 2 * MaxRecords + kMostRefusedRows;
+constexpr size_t kMostRows = 2 * kMaxRecords + kMostRefusedRows;
 
 const char* NeverCut(AccountField field) {
     return field == AccountField::Password ? " (a password is never cut)" : " (never cut)";
@@ -200,7 +200,7 @@ ImportPlanner::ImportPlanner(const CsvRow& header, const ColumnMapping& mapping,
                              uint32_t existingCount)
     : header_(header), mapping_(mapping), rules_(rules), existing_(existing),
       existingCount_(existingCount),
-      room_(existingCount < MaxRecords ? MaxRecords - existingCount : 0),
+      room_(existingCount < kMaxRecords ? kMaxRecords - existingCount : 0),
       fieldOf_(header.cells.size(), -1), nonEmpty_(header.cells.size(), false),
       labels_(header.cells.size()) {
     for (size_t f = 0; f < kAccountFieldCount; ++f)
@@ -354,7 +354,7 @@ void ImportPlanner::Place(const CsvRow& row, const AccountRecord& record, RowWor
     if (!replace && plan_.Appended() >= room_) {
         const std::string_view name = FieldText(record, AccountField::AccountName);
         work.problems.push_back(At(row.line) + ", \"" + TerminalSafe(name) +
-                                "\": the document is full (" + std::to_string(MaxRecords) +
+                                "\": the document is full (" + std::to_string(kMaxRecords) +
                                 " accounts)");
         return;
     }

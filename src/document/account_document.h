@@ -10,7 +10,7 @@
 constexpr uint32_t kDocumentSignature = 0x0ABCDEF0u; // F0 DE BC 0A on disk
 constexpr uint16_t kCurrentMajorVersion = 3;
 constexpr uint16_t kCurrentMinorVersion = 5;
-constexpr uint32_t MaxRecords = 1024;
+constexpr uint32_t kMaxRecords = 1024;
 constexpr size_t kFileNameSize = 256;
 
 // A record of a classic file (and of a protected file of version 4.0):
@@ -76,7 +76,7 @@ struct AccountDocument {
     uint32_t recordCount;
     uint32_t hideTime;
     int32_t sortOrder; // a SortOrderNumber
-    AccountRecord records[MaxRecords];
+    AccountRecord records[kMaxRecords];
     // The file as last read or written, and its path, to see another
     // writer's change before a save overwrites it.
     FileIdentity diskIdentity;

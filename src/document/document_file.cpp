@@ -153,7 +153,7 @@ FaultBox BoxOf(const StoreFault& fault) {
     case StoreFailure::NotADocument: return Texts(kMsgBadSignature, path, "Cofferly", 0);
     case StoreFailure::WrongPassword: return Texts(kMsgWrongPassword, path);
     case StoreFailure::TooManyRecords:
-        return Texts(IDS_TOO_MANY_RECORDS, path, fault.records, MaxRecords);
+        return Texts(IDS_TOO_MANY_RECORDS, path, fault.records, kMaxRecords);
     case StoreFailure::LegacyReadOnly:
         return Texts(IDS_UNLOCK_LEGACY, path, kCurrentMajorVersion, kCurrentMinorVersion);
     case StoreFailure::FileTooShort:

@@ -84,10 +84,10 @@ bool MergeCopy(HWND owner, AccountDocument& document, const DocumentKey& key, co
     const NameRoom room = protect ? NameRoom{WideFieldLimit(AccountField::AccountName), false}
                                   : NameRoom{ClassicFieldLimit(AccountField::AccountName), true};
     GlobalBlock result =
-        GlobalBlock::Allocate(MaxRecords * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
+        GlobalBlock::Allocate(kMaxRecords * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
     if (!result) {
         ErrorBox(owner, kTitle, kMsgNoMemory, "Merge",
-                 static_cast<unsigned>(MaxRecords * sizeof(AccountRecord)));
+                 static_cast<unsigned>(kMaxRecords * sizeof(AccountRecord)));
         return false;
     }
     auto* records = reinterpret_cast<AccountRecord*>(result.Bytes());
@@ -95,7 +95,7 @@ bool MergeCopy(HWND owner, AccountDocument& document, const DocumentKey& key, co
                                                 {copy.Records(), copy.count}, room, records);
     if (outcome.fault == MergeFault::TooManyAccounts) {
         ErrorBox(owner, kTitle, IDS_MERGE_TOO_MANY, document.fileName, path, outcome.count,
-                 MaxRecords);
+                 kMaxRecords);
         return false;
     }
     const uint32_t previous = document.recordCount;

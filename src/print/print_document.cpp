@@ -72,10 +72,10 @@ void DrawPageLine(HDC dc, PrinterFaces& faces, const AccountDocument& document, 
 // printer gets its outline twin, of the same widths, which a system (or a
 // Wine prefix) may point at a face it prints quickly.
 void AskForPrintableFace(LOGFONTA& font) {
-    static const char kBitmapFace[] = "MS Sans Serif";
-    static const char kOutlineTwin[] = "Microsoft Sans Serif";
-    if (std::strcmp(font.lfFaceName, kBitmapFace) == 0)
-        snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", kOutlineTwin);
+    static const char bitmapFace[] = "MS Sans Serif";
+    static const char outlineTwin[] = "Microsoft Sans Serif";
+    if (std::strcmp(font.lfFaceName, bitmapFace) == 0)
+        snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", outlineTwin);
 }
 
 } // namespace
@@ -149,7 +149,7 @@ int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
     SetBkColor(printer, RGB(255, 255, 255));
     SetTextColor(printer, RGB(0, 0, 0));
     Selection selected(printer, job.font.get());
-    uint32_t count = document.recordCount < MaxRecords ? document.recordCount : MaxRecords;
+    uint32_t count = document.recordCount < kMaxRecords ? document.recordCount : kMaxRecords;
     int page = 0;
     for (uint32_t i = 0; i < count; ++i) {
         LinePlace place = PlaceOfAccount(job.layout, i);
@@ -187,9 +187,9 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     dialog.hDC = nullptr;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION;
     // No page range is offered: the whole list is printed.
-    const WORD kNoPage = 0xFFFF;
-    dialog.nFromPage = kNoPage;
-    dialog.nToPage = kNoPage;
+    const WORD noPage = 0xFFFF;
+    dialog.nFromPage = noPage;
+    dialog.nToPage = noPage;
     dialog.nCopies = 1;
     if (!PrintDlgA(&dialog))
         return 0;

@@ -23,8 +23,8 @@ int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
         font.logFont.lfHeight = noted;
         return 0;
     }
-    const INT kTenthsPerPoint = 10;
-    font.logFont.lfHeight = dialog.iPointSize / kTenthsPerPoint;
+    const INT tenthsPerPoint = 10;
+    font.logFont.lfHeight = dialog.iPointSize / tenthsPerPoint;
     return 1;
 }
 

@@ -35,9 +35,9 @@ void MoveToRememberedPlace(HWND window, const WindowPosition& place, const RECT&
 
 bool ShellOpen(HWND window, const char* address) {
     // ShellExecute's results up to 32 are error numbers.
-    const INT_PTR kLastShellError = 32;
+    const INT_PTR lastShellError = 32;
     HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
-    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+    return reinterpret_cast<INT_PTR>(result) > lastShellError;
 }
 
 int CenterWindow(HWND window) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Some inputs meet a document that is nearly or over full.
     static AccountRecord table[1030];
     const uint32_t existing = static_cast<uint32_t>(size % 1030);
-    const size_t room = existing < MaxRecords ? MaxRecords - existing : 0;
+    const size_t room = existing < kMaxRecords ? kMaxRecords - existing : 0;
     // Each pass for one kind of document: what the plan holds, the store
     // must take as it is.
     for (bool cut : {false, true}) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-AccountRecord records[MaxRecords];
+AccountRecord records[kMaxRecords];
 
 } // namespace
 

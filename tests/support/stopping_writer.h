@@ -89,7 +89,7 @@ inline int WriteOneMore(FileOperations& files, WorkMemory& memory, const char* p
     const ReadOutcome read = ReadDocumentFile(files, memory, asked);
     if (read.fault)
         return 3;
-    static AccountRecord records[MaxRecords];
+    static AccountRecord records[kMaxRecords];
     DecodeStagedRecords(read, records);
     DocumentHeader header = read.header;
     const uint32_t count = header.recordCount;

@@ -29,9 +29,9 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
             return Fail(io, kExitExists,
                         options.path + ": has an account named \"" + Shown(record.accountName) +
                             "\" already; edit changes it");
-    if (document.Count() >= MaxRecords)
+    if (document.Count() >= kMaxRecords)
         return Fail(io, kExitUsage,
-                    options.path + ": full (" + std::to_string(MaxRecords) + " accounts)");
+                    options.path + ": full (" + std::to_string(kMaxRecords) + " accounts)");
     if (int code = TakePassword(io, options, document.Rules(), edit, record))
         return code;
     document.table.Append(record);

@@ -28,7 +28,7 @@ HeaderCheck CheckHeader(const DocumentHeader& header, uint32_t digest) {
         return HeaderCheck::BadSignature;
     if (header.passwordDigest != digest)
         return HeaderCheck::WrongPassword;
-    if (header.recordCount > MaxRecords)
+    if (header.recordCount > kMaxRecords)
         return HeaderCheck::TooManyRecords;
     return HeaderCheck::Ok;
 }

@@ -232,7 +232,7 @@ MergeOutcome MergeDocuments(const MergeSide* base, const MergeSide& ours, const 
     MergeOutcome outcome;
     const std::vector<Pick> picks = base ? ThreeWay(*base, ours, theirs, outcome.summary)
                                          : TwoWay(ours, theirs, outcome.summary);
-    if (picks.size() > MaxRecords) {
+    if (picks.size() > kMaxRecords) {
         outcome.fault = MergeFault::TooManyAccounts;
         outcome.count = static_cast<uint32_t>(picks.size());
         outcome.summary = {};

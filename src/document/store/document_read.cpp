@@ -87,7 +87,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         outcome.fault = StoreFault::Of(StoreFailure::StatusFailed, path, files.LastError());
         return;
     }
-    if (status.size > ProtectedDocumentSize(MaxRecords) || status.size < got) {
+    if (status.size > ProtectedDocumentSize(kMaxRecords) || status.size < got) {
         outcome.fault = DamagedFault(path, ProtectedFault::WrongFileLength);
         return;
     }

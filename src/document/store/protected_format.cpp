@@ -101,7 +101,7 @@ ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size, Pro
     const uint32_t records = header.payloadLength - kProtectedCountSize;
     const size_t recordSize = ProtectedRecordSize(header.minorVersion);
     if (header.payloadLength < kProtectedCountSize || records % recordSize != 0 ||
-        records / recordSize > MaxRecords)
+        records / recordSize > kMaxRecords)
         return ProtectedFault::BadPayloadLength;
     if (size != kProtectedHeaderSize + header.payloadLength + kProtectedTagSize)
         return ProtectedFault::WrongFileLength;
@@ -175,7 +175,7 @@ KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
 
 bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
                    ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize) {
-    if (!key.Valid() || !KdfParametersInBounds(key.parameters) || count > MaxRecords ||
+    if (!key.Valid() || !KdfParametersInBounds(key.parameters) || count > kMaxRecords ||
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
     unsigned char* payload = out + kProtectedHeaderSize;

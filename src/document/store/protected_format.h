@@ -99,7 +99,7 @@ enum class ProtectedFault {
     UnknownKdf,            // KdfId
     UnknownCipher,         // CipherId
     ParametersOutOfBounds, // memory, iterations or parallelism
-    BadPayloadLength,      // not 4 + record size x n with n at most MaxRecords
+    BadPayloadLength,      // not 4 + record size x n with n at most kMaxRecords
     WrongFileLength,       // not header + PayloadLength + tag
     // Only after deciphering:
     TagMismatch,         // a wrong password or any changed byte

@@ -96,10 +96,10 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
     if (!SealProtected(*request.key, decoded, count, request.random, request.randomContext,
                        sealed.Bytes(), sealedSize))
         return StoreFault::Of(StoreFailure::CipherFailed, request.path);
-    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    constexpr size_t head = kProtectedHeaderSize + kProtectedCountSize;
     return WriteBackupImage(
         files, memory, request.path,
-        Image{sealed.Bytes(), kHead, sealed.Bytes() + kHead, sealedSize - kHead, kWideRecordSize},
+        Image{sealed.Bytes(), head, sealed.Bytes() + head, sealedSize - head, kWideRecordSize},
         status, backup);
 }
 
@@ -393,10 +393,9 @@ WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const Wri
         outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, plan.path);
         return outcome;
     }
-    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    constexpr size_t head = kProtectedHeaderSize + kProtectedCountSize;
     WritePlan sealed = plan;
-    sealed.image =
-        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, kWideRecordSize};
+    sealed.image = Image{image.Bytes(), head, image.Bytes() + head, size - head, kWideRecordSize};
     return WriteImageFile(files, memory, sealed, found, existing);
 }
 

@@ -89,15 +89,15 @@ TEST(AccountOrder, SortPutsEveryRecordInOrderWithEmptiesLast) {
 }
 
 TEST(AccountOrder, ATableOfTheLargestSizeSortsCompletely) {
-    std::vector<AccountRecord> records(MaxRecords);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    std::vector<AccountRecord> records(kMaxRecords);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         std::snprintf(records[i].accountName, sizeof records[i].accountName, "%04u",
-                      (i * 7919u) % MaxRecords);
+                      (i * 7919u) % kMaxRecords);
         std::snprintf(records[i].comments, sizeof records[i].comments, "%s",
                       records[i].accountName);
     }
-    SortRecords(records.data(), MaxRecords, kSortByAccountName, Bytewise);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    SortRecords(records.data(), kMaxRecords, kSortByAccountName, Bytewise);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         char expected[8];
         std::snprintf(expected, sizeof expected, "%04u", i);
         ASSERT_STREQ(records[i].accountName, expected);

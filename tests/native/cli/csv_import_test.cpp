@@ -247,8 +247,8 @@ TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
         SCOPED_TRACE(cut);
         ImportRules rules = Classic();
         rules.cut = cut;
-        std::vector<AccountRecord> existing(MaxRecords - 2, MakeNamed("x"));
-        ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), MaxRecords - 2);
+        std::vector<AccountRecord> existing(kMaxRecords - 2, MakeNamed("x"));
+        ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), kMaxRecords - 2);
         ASSERT_GE(plan.refused.lines.size(), 2u);
         EXPECT_EQ(plan.refused.lines[0], "line 2, AccountName: 48 characters, the field holds 47 "
                                          "(never cut)");
@@ -336,11 +336,11 @@ TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     // Rows that are all taken (here skipped as duplicates) stop after as
     // many as an export of a full document, each twice, could have.
     csv = "name\n";
-    for (size_t i = 0; i < 2 * MaxRecords + kMostRefusedRows + 5; ++i)
+    for (size_t i = 0; i < 2 * kMaxRecords + kMostRefusedRows + 5; ++i)
         csv += "a\n";
     const AccountRecord existing = MakeNamed("a");
     plan = PlanImport(Rows(csv), Map("name\n"), Classic(), &existing, 1);
-    EXPECT_EQ(plan.rowsRead, 2 * MaxRecords + kMostRefusedRows);
+    EXPECT_EQ(plan.rowsRead, 2 * kMaxRecords + kMostRefusedRows);
     EXPECT_EQ(plan.refused.lines,
               std::vector<std::string>{"line 3074 on: not read, after 3072 rows"});
     EXPECT_EQ(plan.stoppedAt, 3074u);

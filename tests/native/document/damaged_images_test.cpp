@@ -41,7 +41,7 @@ bool ReadsCleanly(const std::string& image) {
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     if (read.fault)
         return true;
-    auto records = std::make_unique<AccountRecord[]>(MaxRecords);
+    auto records = std::make_unique<AccountRecord[]>(kMaxRecords);
     DecodeStagedRecords(read, records.get());
     for (uint32_t i = 0; i < read.header.recordCount; ++i) {
         const AccountRecord& r = records[i];

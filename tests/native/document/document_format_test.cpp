@@ -38,10 +38,10 @@ TEST(DocumentFormat, HeaderChecksComeInTheReadersOrder) {
     DocumentHeader header = Version(3, 5);
     header.signature = kDocumentSignature;
     header.passwordDigest = 1234;
-    header.recordCount = MaxRecords;
+    header.recordCount = kMaxRecords;
     EXPECT_EQ(CheckHeader(header, 1234), HeaderCheck::Ok);
     EXPECT_EQ(CheckHeader(header, 1235), HeaderCheck::WrongPassword);
-    header.recordCount = MaxRecords + 1;
+    header.recordCount = kMaxRecords + 1;
     EXPECT_EQ(CheckHeader(header, 1234), HeaderCheck::TooManyRecords);
     EXPECT_EQ(CheckHeader(header, 1), HeaderCheck::WrongPassword);
     header.signature = 0x0ABCDEF1;

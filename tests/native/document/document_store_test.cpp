@@ -144,7 +144,7 @@ TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
 TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
     // Bytes past the records count, up to the size of the largest document
     // of either kind.
-    const size_t whole = ProtectedDocumentSize(MaxRecords);
+    const size_t whole = ProtectedDocumentSize(kMaxRecords);
     uint64_t checksums[3];
     for (int change = 0; change < 3; ++change) {
         MemoryFileOperations files;
@@ -409,7 +409,7 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     MemoryFileOperations files;
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     ASSERT_TRUE(SealProtected(key, nullptr, 0, CountingBytes, nullptr, bytes.data(), bytes.size()));
-    bytes.resize(ProtectedDocumentSize(MaxRecords) + 1);
+    bytes.resize(ProtectedDocumentSize(kMaxRecords) + 1);
     files.files["doc"] = bytes;
     ProtectedKey found;
     ReadRequest request{"doc", 0, false};

@@ -29,7 +29,7 @@ class ProtectedDocument : public ::testing::Test {
     // Opens `bytes` into records that start as a sentinel, and checks that
     // a refusal leaves nothing of the document in them.
     ProtectedFault Open(const std::vector<unsigned char>& bytes, const ProtectedKey& key) {
-        std::vector<unsigned char> area(size_t{MaxRecords} * kWideRecordSize, kSentinel);
+        std::vector<unsigned char> area(size_t{kMaxRecords} * kWideRecordSize, kSentinel);
         uint32_t count = 99;
         ProtectedHeader header;
         const ProtectedFault fault =
@@ -300,8 +300,8 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
     EXPECT_FALSE(SealProtected(key, nullptr, 0, FailingRandom, nullptr, out.data(), out.size()));
     EXPECT_FALSE(
         SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size() - 1));
-    EXPECT_FALSE(SealProtected(key, nullptr, MaxRecords + 1, GoldenRandomBytes, &random, out.data(),
-                               out.size()));
+    EXPECT_FALSE(SealProtected(key, nullptr, kMaxRecords + 1, GoldenRandomBytes, &random,
+                               out.data(), out.size()));
 
     key.Clear();
     EXPECT_FALSE(key.Valid());

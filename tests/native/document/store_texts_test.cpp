@@ -260,8 +260,8 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
 }
 
 TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
-    static AccountRecord records[MaxRecords];
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    static AccountRecord records[kMaxRecords];
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = records[i];
         memset(&r, 0, sizeof r);
         // Characters of two, three and four bytes, each field filled to its
@@ -288,14 +288,14 @@ TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
     request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
-    request.count = MaxRecords;
+    request.count = kMaxRecords;
     request.key = &key;
     request.random = [](void*, unsigned char* out, size_t n) {
         return memset(out, 3, n) != nullptr;
     };
     FreshWorkMemory memory;
     ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
-    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(MaxRecords));
+    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(kMaxRecords));
 
     FreshWorkMemory readMemory;
     ReadRequest read;
@@ -304,10 +304,10 @@ TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
     read.passwordLength = 4;
     const ReadOutcome outcome = ReadDocumentFile(files, readMemory, read);
     ASSERT_FALSE(outcome.fault);
-    ASSERT_EQ(outcome.header.recordCount, MaxRecords);
-    static AccountRecord back[MaxRecords];
+    ASSERT_EQ(outcome.header.recordCount, kMaxRecords);
+    static AccountRecord back[kMaxRecords];
     DecodeStagedRecords(outcome, back);
-    for (uint32_t i = 0; i < MaxRecords; ++i)
+    for (uint32_t i = 0; i < kMaxRecords; ++i)
         for (const FieldLayout& layout : kFieldLayouts)
             ASSERT_EQ(FieldText(back[i], layout.field), FieldText(records[i], layout.field))
                 << i << " " << layout.name;

@@ -20,7 +20,7 @@ const char kEditCaption[] = " Edit Account Information";
 
 bool IsAlphabetText(const std::string& text) {
     for (char c : text)
-        if (!std::strchr(PasswordAlphabet, c) || c == '\0')
+        if (!std::strchr(kPasswordAlphabet, c) || c == '\0')
             return false;
     return true;
 }
@@ -152,17 +152,17 @@ std::string Repeated(const char* piece, size_t count) {
 // one's take the wider widths in bytes of UTF-8, and a character that would
 // outgrow the field is refused, in a one-line field and in the notes alike.
 TEST_F(AccountTest, TheEditorTakesEachKindsWidthsAsItsRecordsCountThem) {
-    const char kZhe[] = "\xD0\x96"; // two bytes
+    const char zhe[] = "\xD0\x96"; // two bytes
     struct Case {
         int protect;
         int control;
         size_t limit; // what EM_GETLIMITTEXT says
         std::string fits, refused;
     } cases[] = {
-        {0, IDC_EDITOR_ACCOUNT_NAME, 47, Repeated(kZhe, 47), ""},
-        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63), kZhe},
-        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63) + "x", "x"},
-        {1, IDC_EDITOR_PASSWORD, 255, Repeated("\xE5\xAF\x86", 85), kZhe},
+        {0, IDC_EDITOR_ACCOUNT_NAME, 47, Repeated(zhe, 47), ""},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(zhe, 63), zhe},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(zhe, 63) + "x", "x"},
+        {1, IDC_EDITOR_PASSWORD, 255, Repeated("\xE5\xAF\x86", 85), zhe},
         {1, IDC_EDITOR_COMMENTS, 1023, Repeated("\xF0\x9F\x94\x91", 255) + "ab", "\xE5\xAF\x86"},
     };
     for (const Case& c : cases) {
@@ -345,7 +345,7 @@ TEST(SystemRandom, PasswordsUseTheWholeAlphabetUniformly) {
     double expected = 1000000.0 / 62;
     double chiSquare = 0;
     for (int c = 0; c < 256; ++c) {
-        bool inAlphabet = c != 0 && std::strchr(PasswordAlphabet, c);
+        bool inAlphabet = c != 0 && std::strchr(kPasswordAlphabet, c);
         if (!inAlphabet) {
             EXPECT_EQ(counts[c], 0) << c;
             continue;

@@ -17,7 +17,7 @@ const char kExitCaption[] = " Exit Cofferly for Windows 95/NT";
 // The shell knows our icon when it lets us change it.
 
 void Tray(HWND window, UINT mouse) {
-    SendMessageA(window, WM_TRAYNOTIFY, kTrayIconId, mouse);
+    SendMessageA(window, kTrayNotifyMessage, kTrayIconId, mouse);
 }
 
 } // namespace

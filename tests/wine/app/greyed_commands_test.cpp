@@ -110,8 +110,8 @@ TEST_F(GreyedCommands, OnAChangedReadOnlyDocument) {
 TEST_F(GreyedCommands, OnAChangedFullDocumentWithNothingChosen) {
     Create();
     LoadAccounts({Account("First", "me", "pw", "first.example")}, 0);
-    Document.recordCount = MaxRecords;
-    for (uint32_t i = 1; i < MaxRecords; ++i)
+    Document.recordCount = kMaxRecords;
+    for (uint32_t i = 1; i < kMaxRecords; ++i)
         snprintf(Document.records[i].accountName, sizeof Document.records[i].accountName,
                  "Account %u", i);
     Document.modified = 1;

@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, TheStartDocumentIsClearedToItsLastByte) {
     Document.modified = 1;
     Document.recordCount = 2;
     snprintf(Document.records[0].password, sizeof Document.records[0].password, "%s", "secret");
-    AccountRecord& last = Document.records[MaxRecords - 1];
+    AccountRecord& last = Document.records[kMaxRecords - 1];
     last.comments[sizeof last.comments - 1] = 'x';
     Create();
     EXPECT_FALSE(Document.loaded);

@@ -54,7 +54,7 @@ class DamagedFiles : public DocumentFileTest {
         if (image.size() < sizeof header)
             return *why = "read a file shorter than a header", false;
         memcpy(&header, image.data(), sizeof header);
-        if (header.recordCount > MaxRecords || image.size() < ExpectedFileSize(header))
+        if (header.recordCount > kMaxRecords || image.size() < ExpectedFileSize(header))
             return *why = "read a file that cannot hold its records", false;
         std::vector<unsigned char> area(image.begin() + sizeof header,
                                         image.begin() + ExpectedFileSize(header));

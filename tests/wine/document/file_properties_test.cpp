@@ -205,37 +205,37 @@ TEST(FileProperties, TypeComesFromTheRegistryOrIsDocument) {
 }
 
 TEST(FileProperties, TemplateAndRememberedPlace) {
-    const LONG kValue = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-    const LONG kLabel = WS_CHILD | WS_VISIBLE | SS_RIGHT;
-    const LONG kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
+    const LONG value = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
+    const LONG label = WS_CHILD | WS_VISIBLE | SS_RIGHT;
+    const LONG line = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
     const std::vector<ExpectedControl> controls = {
         {100, "Static", nullptr, 11, 8, 18, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
-        {-1, "Static", "File:", 34, 10, 18, 8, kLabel},
-        {101, "Static", nullptr, 60, 10, 150, 8, kValue},
-        {-1, "Static", "Type:", 34, 20, 18, 8, kLabel},
-        {102, "Static", nullptr, 60, 20, 150, 8, kValue},
-        {-1, "Static", " ", 6, 35, 214, 1, kLine},
-        {-1, "Static", "Location:", 17, 40, 35, 8, kLabel},
-        {103, "Static", nullptr, 60, 40, 150, 16, kValue},
-        {-1, "Static", "Size:", 17, 60, 35, 8, kLabel},
-        {104, "Static", nullptr, 60, 60, 150, 8, kValue},
-        {-1, "Static", "Mode:", 17, 70, 35, 8, kLabel},
-        {105, "Static", nullptr, 60, 70, 150, 8, kValue},
-        {-1, "Static", " ", 5, 83, 214, 1, kLine},
-        {-1, "Static", "MS DOS:", 17, 90, 35, 8, kLabel},
-        {109, "Static", nullptr, 60, 90, 150, 8, kValue},
-        {-1, "Static", "Created:", 17, 105, 35, 8, kLabel},
-        {106, "Static", nullptr, 60, 105, 150, 8, kValue},
-        {-1, "Static", "Modified:", 17, 115, 35, 8, kLabel},
-        {107, "Static", nullptr, 60, 115, 150, 8, kValue},
-        {-1, "Static", "Accessed:", 17, 125, 35, 8, kLabel},
-        {108, "Static", nullptr, 60, 125, 150, 8, kValue},
-        {-1, "Static", " ", 5, 138, 214, 1, kLine},
-        {-1, "Static", "Kind:", 17, 145, 35, 8, kLabel},
-        {110, "Static", nullptr, 60, 145, 150, 8, kValue},
-        {-1, "Static", "Key:", 17, 155, 35, 8, kLabel},
-        {111, "Static", nullptr, 60, 155, 150, 16, kValue},
-        {-1, "Static", " ", 5, 176, 214, 1, kLine},
+        {-1, "Static", "File:", 34, 10, 18, 8, label},
+        {101, "Static", nullptr, 60, 10, 150, 8, value},
+        {-1, "Static", "Type:", 34, 20, 18, 8, label},
+        {102, "Static", nullptr, 60, 20, 150, 8, value},
+        {-1, "Static", " ", 6, 35, 214, 1, line},
+        {-1, "Static", "Location:", 17, 40, 35, 8, label},
+        {103, "Static", nullptr, 60, 40, 150, 16, value},
+        {-1, "Static", "Size:", 17, 60, 35, 8, label},
+        {104, "Static", nullptr, 60, 60, 150, 8, value},
+        {-1, "Static", "Mode:", 17, 70, 35, 8, label},
+        {105, "Static", nullptr, 60, 70, 150, 8, value},
+        {-1, "Static", " ", 5, 83, 214, 1, line},
+        {-1, "Static", "MS DOS:", 17, 90, 35, 8, label},
+        {109, "Static", nullptr, 60, 90, 150, 8, value},
+        {-1, "Static", "Created:", 17, 105, 35, 8, label},
+        {106, "Static", nullptr, 60, 105, 150, 8, value},
+        {-1, "Static", "Modified:", 17, 115, 35, 8, label},
+        {107, "Static", nullptr, 60, 115, 150, 8, value},
+        {-1, "Static", "Accessed:", 17, 125, 35, 8, label},
+        {108, "Static", nullptr, 60, 125, 150, 8, value},
+        {-1, "Static", " ", 5, 138, 214, 1, line},
+        {-1, "Static", "Kind:", 17, 145, 35, 8, label},
+        {110, "Static", nullptr, 60, 145, 150, 8, value},
+        {-1, "Static", "Key:", 17, 155, 35, 8, label},
+        {111, "Static", nullptr, 60, 155, 150, 16, value},
+        {-1, "Static", " ", 5, 176, 214, 1, line},
         {IDOK, "Button", "OK", 165, 183, 40, 14, WS_CHILD | WS_VISIBLE},
     };
     // A place beyond the screen is pulled back to 70 pixels inside it.

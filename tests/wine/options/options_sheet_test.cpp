@@ -138,8 +138,8 @@ TEST_F(OptionsTest, CancelChangesAndStoresNothing) {
 }
 
 TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
-    const char kTimeOutText[] = "\r\rPlease enter a timeout period of\rbetween 1 and 120 seconds";
-    const char kLengthText[] =
+    const char timeOutText[] = "\r\rPlease enter a timeout period of\rbetween 1 and 120 seconds";
+    const char lengthText[] =
         "\r\rPlease enter a random password length of\rbetween 4 and 46 characters";
     const struct {
         int field;
@@ -147,10 +147,10 @@ TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
         const char* message;
         const char* previous;
     } cases[] = {
-        {IDC_TIMEOUT, "0", kTimeOutText, "30"},    {IDC_TIMEOUT, "121", kTimeOutText, "30"},
-        {IDC_TIMEOUT, "abc", kTimeOutText, "30"},  {IDC_TIMEOUT, "", kTimeOutText, "30"},
-        {IDC_TIMEOUT, "-5", kTimeOutText, "30"},   {IDC_RANDOM_SIZE, "3", kLengthText, "8"},
-        {IDC_RANDOM_SIZE, "47", kLengthText, "8"}, {IDC_RANDOM_SIZE, "", kLengthText, "8"},
+        {IDC_TIMEOUT, "0", timeOutText, "30"},    {IDC_TIMEOUT, "121", timeOutText, "30"},
+        {IDC_TIMEOUT, "abc", timeOutText, "30"},  {IDC_TIMEOUT, "", timeOutText, "30"},
+        {IDC_TIMEOUT, "-5", timeOutText, "30"},   {IDC_RANDOM_SIZE, "3", lengthText, "8"},
+        {IDC_RANDOM_SIZE, "47", lengthText, "8"}, {IDC_RANDOM_SIZE, "", lengthText, "8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

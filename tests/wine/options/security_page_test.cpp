@@ -87,8 +87,8 @@ TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
 }
 
 TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOptions) {
-    const char kSecondsText[] = "\r\rPlease enter a clipboard time of\rbetween 5 and 600 seconds";
-    const char kMinutesText[] = "\r\rPlease enter a lock time of\rbetween 1 and 240 minutes";
+    const char secondsText[] = "\r\rPlease enter a clipboard time of\rbetween 5 and 600 seconds";
+    const char minutesText[] = "\r\rPlease enter a lock time of\rbetween 1 and 240 minutes";
     const struct {
         int box;
         int field;
@@ -96,11 +96,11 @@ TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOpti
         const char* message;
         const char* previous;
     } cases[] = {
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "4", kSecondsText, "30"},
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "601", kSecondsText, "30"},
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "", kSecondsText, "30"},
-        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "0", kMinutesText, "5"},
-        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "241", kMinutesText, "5"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "4", secondsText, "30"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "601", secondsText, "30"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "", secondsText, "30"},
+        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "0", minutesText, "5"},
+        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "241", minutesText, "5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

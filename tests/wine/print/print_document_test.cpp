@@ -176,8 +176,8 @@ TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
 // ends, and a document of 1024 such accounts prints every one of them.
 TEST_F(PrintTest, AThousandAccountsOfFullWideFieldsPrintEachCutWithAnEllipsis) {
     const int32_t lines = LinesPerPage();
-    std::vector<AccountRecord> records(MaxRecords);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    std::vector<AccountRecord> records(kMaxRecords);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = records[i];
         // "Ж" is two bytes: 63 of them and a number fill the 127 bytes.
         std::string name = std::to_string(i);
@@ -192,7 +192,7 @@ TEST_F(PrintTest, AThousandAccountsOfFullWideFieldsPrintEachCutWithAnEllipsis) {
     LoadAccounts(records, 0);
     PrintFromMenu();
     PrintedFile printed = queue_.Read();
-    EXPECT_EQ(printed.pages, (int(MaxRecords) + lines - 1) / lines);
+    EXPECT_EQ(printed.pages, (int(kMaxRecords) + lines - 1) / lines);
     const std::vector<std::string> pages = Pages(printed.text);
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(HasLineWith(pages[0], {"0\xD0\x96\xD0\x96", "...", "lll", "...", "ppp", "..."}))

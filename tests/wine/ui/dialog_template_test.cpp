@@ -88,11 +88,12 @@ class DialogTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
         using namespace TemplateStyle;
-        const DialogHeader header = {Popup | Visible | Caption | SetFont, 0, 0, 0, 200, 60, "Text"};
+        const DialogHeader header = {
+            kPopup | kVisible | kCaption | kSetFont, 0, 0, 0, 200, 60, "Text"};
         const DialogItem items[] = {
-            {Child | Visible, 5, 5, 100, 8, 104, kStaticClass, "label"},
-            {Child | Visible | Border | TabStop, 5, 20, 150, 12, 111, kEditClass, nullptr},
-            {Child | Visible | TabStop, 5, 40, 40, 14, 1, kButtonClass, "OK"},
+            {kChild | kVisible, 5, 5, 100, 8, 104, kStaticClass, "label"},
+            {kChild | kVisible | kBorder | kTabStop, 5, 20, 150, 12, 111, kEditClass, nullptr},
+            {kChild | kVisible | kTabStop, 5, 40, 40, 14, 1, kButtonClass, "OK"},
         };
         block_ = BuildDialogTemplate(header, items, 3);
         ASSERT_TRUE(block_);
