@@ -40,7 +40,7 @@ void FillAccounts(AccountDocument& document) {
 }
 
 void Defaults(AppSettings& settings, PrinterFont& font) {
-    PageSetup& setup = settings.PageSetup;
+    PageSetup& setup = settings.pageSetup;
     setup.topMargin = setup.bottomMargin = 750;
     setup.leftMargin = setup.rightMargin = 500;
     setup.showHeader = setup.centerHeader = setup.showFooter = setup.centerFooter = 1;

@@ -92,7 +92,7 @@ int ParseCommandLine(const char* commandLine, ProgramRecords& program) {
     switch (request.kind) {
     case CommandLineKind::Empty: return 1;
     case CommandLineKind::Setup:
-        settings.ShortcutRequests.addStartMenu = 1;
+        settings.shortcutRequests.addStartMenu = 1;
         // No owner: the main window does not exist yet.
         ShowOptions(nullptr, program.document, program.settings, kExplorerPage);
         return 1;

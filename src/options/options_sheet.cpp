@@ -27,12 +27,12 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     pages[0].pfnDlgProc = PageProc<kGeneralPageBehaviour>;
     pages[0].lParam = reinterpret_cast<LPARAM>(&working);
     TemplateBlock printing;
-    if (!FillPrintingPage(pages[1], printing, working.PageSetup))
+    if (!FillPrintingPage(pages[1], printing, working.pageSetup))
         return false;
     TemplateBlock setup = BuildSetupPage();
     if (!setup)
         return false;
-    pages[2] = IndirectPage(setup, PageProc<kSetupPageBehaviour>, &working.ShortcutRequests);
+    pages[2] = IndirectPage(setup, PageProc<kSetupPageBehaviour>, &working.shortcutRequests);
     TemplateBlock version = BuildVersionPage();
     if (!version)
         return false;
@@ -69,8 +69,8 @@ void FollowOwner(HWND owner, bool trayChanged, int taskTray) {
 int ShowOptions(HWND owner, AccountDocument& document, SettingsRecord& record, int startPage) {
     AppSettings& settings = record.options;
     AppSettings working = settings;
-    working.ShortcutRequests.sheetPosition = &working.optionsSheet;
-    working.PageSetup.sheetPosition = &working.optionsSheet;
+    working.shortcutRequests.sheetPosition = &working.optionsSheet;
+    working.pageSetup.sheetPosition = &working.optionsSheet;
     CloseSplash();
     if (!RunSheet(owner, startPage, working))
         return 0;
@@ -78,13 +78,13 @@ int ShowOptions(HWND owner, AccountDocument& document, SettingsRecord& record, i
     bool trayChanged = settings.taskTray != working.taskTray;
     settings = working;
     // The copy's place references would outlive the copy.
-    settings.ShortcutRequests.sheetPosition = &settings.optionsSheet;
-    settings.PageSetup.sheetPosition = &settings.optionsSheet;
+    settings.shortcutRequests.sheetPosition = &settings.optionsSheet;
+    settings.pageSetup.sheetPosition = &settings.optionsSheet;
     FollowOwner(owner, trayChanged, settings.taskTray);
     SetBeepSwitch(settings.sounds);
     document.autoSave = settings.autoSave;
     document.strongProtection = settings.strongProtection;
-    ApplyShortcutRequests(owner, settings.ShortcutRequests);
+    ApplyShortcutRequests(owner, settings.shortcutRequests);
     SaveSettings(record);
     return 1;
 }

@@ -203,7 +203,7 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     char jobName[kFormatBufferSize];
     FormatString(jobName, IDS_PRINT_JOB, document.fileName);
 
-    const PageSetup& setup = settings.PageSetup;
+    const PageSetup& setup = settings.pageSetup;
     PrintJob job;
     if (!CreatePrintLayout(mainWindow, printer.get(), document, setup, font, job))
         return 0;

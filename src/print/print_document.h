@@ -25,7 +25,7 @@ struct PrintJob {
 };
 
 // Asks for the printer and the copies, then prints the list with the margins,
-// header and footer of settings.PageSetup in font. Returns 1 when printed, 0
+// header and footer of settings.pageSetup in font. Returns 1 when printed, 0
 // when the user cancelled or a step failed (after its error box). An empty
 // document is not sent to the printer; the user is told so instead.
 int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSettings& settings,

@@ -37,7 +37,7 @@ struct PageSetup {
 
 struct AppSettings {
     char fileSpec[kSettingsTextSize]; // the last document
-    ::ShortcutRequests ShortcutRequests;
+    ::ShortcutRequests shortcutRequests;
     WindowPosition mainWindow;
     WindowPosition editorDialog;
     int topMost;
@@ -54,7 +54,7 @@ struct AppSettings {
     int confirm;
     WindowPosition optionsSheet;
     uint32_t randomSize; // generated password length
-    ::PageSetup PageSetup;
+    ::PageSetup pageSetup;
     uint32_t helpViewer;     // 0 automatic, 1 WinHelp, 2 the HTML guide
     uint32_t clipboardClear; // seconds until a copied password is cleared, 0 never
     uint32_t lockIdle;       // minutes without use until the document locks, 0 never

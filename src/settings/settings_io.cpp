@@ -239,7 +239,7 @@ int LoadSettings(SettingsRecord& record) {
 
     LoadRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
-    LoadPageSetup(kPageSetup, settings.PageSetup);
+    LoadPageSetup(kPageSetup, settings.pageSetup);
 
     for (const auto& p : kSettingsPlaces)
         LoadWindowPosition(p.key, settings.*p.place);
@@ -271,7 +271,7 @@ int SaveSettings(const SettingsRecord& record) {
 
     SaveRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
-    SavePageSetup(kPageSetup, settings.PageSetup);
+    SavePageSetup(kPageSetup, settings.pageSetup);
 
     for (const auto& p : kSettingsPlaces)
         SaveWindowPosition(p.key, settings.*p.place);

@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
     EXPECT_EQ(ParseCommandLine("-SETUP", Program), 1);
     driver.Finish();
     // Cancelled: the request waits for the next sheet closed with OK.
-    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.addStartMenu, 1);
+    EXPECT_EQ(ProgramSettings.options.shortcutRequests.addStartMenu, 1);
     EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 }
 

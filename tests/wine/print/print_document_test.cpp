@@ -71,7 +71,7 @@ class PrintTest : public MainWindowTest {
         MainWindowTest::SetUp();
         if (!queue_.Available())
             GTEST_SKIP() << "no print queue (run through ctest, which starts it)";
-        DefaultPageSetup(ProgramSettings.options.PageSetup);
+        DefaultPageSetup(ProgramSettings.options.pageSetup);
         DefaultPrinterFont(ProgramSettings.printerFont);
         ForgetPrinter();
         Create();
@@ -92,7 +92,7 @@ class PrintTest : public MainWindowTest {
         EXPECT_TRUE(PrintDlgA(&defaults)) << CommDlgExtendedError();
         PrintJob job;
         EXPECT_TRUE(CreatePrintLayout(window_, defaults.hDC, Document,
-                                      ProgramSettings.options.PageSetup,
+                                      ProgramSettings.options.pageSetup,
                                       ProgramSettings.printerFont, job));
         DeleteDC(defaults.hDC);
         GlobalFree(defaults.hDevMode);
@@ -123,7 +123,7 @@ class PrintTest : public MainWindowTest {
 };
 
 TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
-    std::strcpy(ProgramSettings.options.PageSetup.header, "R&D && $f - $F");
+    std::strcpy(ProgramSettings.options.pageSetup.header, "R&D && $f - $F");
     LoadAccounts({Account("Bank & Trust", "jsmith", "s3cret!", "www.bank.example"),
                   Account("Mail", "me@mail", "pw2", "mail.example.com"),
                   Account("An account name much too long for its own column", "x", "y",
@@ -265,8 +265,8 @@ TEST_F(PrintTest, RefusalsComeBeforeAnyPageWithAClearMessage) {
     }
     // Margins taller than the page leave no line.
     LoadNumbered(3);
-    ProgramSettings.options.PageSetup.topMargin = 6000;
-    ProgramSettings.options.PageSetup.bottomMargin = 6000;
+    ProgramSettings.options.pageSetup.topMargin = 6000;
+    ProgramSettings.options.pageSetup.bottomMargin = 6000;
     {
         DialogDriver driver;
         driver.Expect("Print", [](DialogView& dialog) { dialog.Press(IDOK); });

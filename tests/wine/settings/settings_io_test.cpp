@@ -76,8 +76,8 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
     ExpectPosition(s.optionsSheet, 196, 262, 200, 350, 1);
     ExpectPosition(s.editorDialog, 35, 35, 200, 350, 1);
     ExpectPosition(record_.dialogPositions.propertyDialog, 35, 35, 200, 350, 1);
-    EXPECT_STREQ(s.PageSetup.header, "File: $F - $D - $T");
-    EXPECT_STREQ(s.PageSetup.footer, "- Page $P -");
+    EXPECT_STREQ(s.pageSetup.header, "File: $F - $D - $T");
+    EXPECT_STREQ(s.pageSetup.footer, "- Page $P -");
     EXPECT_STREQ(record_.printerFont.logFont.lfFaceName, "MS Sans Serif");
     EXPECT_EQ(record_.printerFont.logFont.lfHeight, -10);
     EXPECT_EQ(record_.printerFont.logFont.lfPitchAndFamily, 34);
@@ -284,17 +284,17 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     s.mainWindow = {10, 20, 30, 40, 0};
     s.optionsSheet = {11, 21, 31, 41, 2};
     s.editorDialog = {12, 22, 32, 42, 3};
-    s.PageSetup.topMargin = -1;
-    s.PageSetup.bottomMargin = 2;
-    s.PageSetup.leftMargin = 3;
-    s.PageSetup.rightMargin = 4;
-    s.PageSetup.showHeader = s.PageSetup.centerHeader = 0;
-    s.PageSetup.showFooter = s.PageSetup.centerFooter = 0;
-    s.PageSetup.landscape = 1;
-    snprintf(s.PageSetup.header, sizeof s.PageSetup.header, "H $P");
-    snprintf(s.PageSetup.footer, sizeof s.PageSetup.footer, "%s", "");
+    s.pageSetup.topMargin = -1;
+    s.pageSetup.bottomMargin = 2;
+    s.pageSetup.leftMargin = 3;
+    s.pageSetup.rightMargin = 4;
+    s.pageSetup.showHeader = s.pageSetup.centerHeader = 0;
+    s.pageSetup.showFooter = s.pageSetup.centerFooter = 0;
+    s.pageSetup.landscape = 1;
+    snprintf(s.pageSetup.header, sizeof s.pageSetup.header, "H $P");
+    snprintf(s.pageSetup.footer, sizeof s.pageSetup.footer, "%s", "");
     s.commandLineFile = 1;
-    s.ShortcutRequests.addStartMenu = 1;
+    s.shortcutRequests.addStartMenu = 1;
     LOGFONTA& f = record_.printerFont.logFont;
     snprintf(f.lfFaceName, sizeof f.lfFaceName, "Courier New");
     f.lfHeight = 12;
@@ -315,7 +315,7 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
 
     EXPECT_STREQ(back.fileSpec, saved.fileSpec);
     EXPECT_EQ(back.commandLineFile, 0);
-    EXPECT_EQ(back.ShortcutRequests.addStartMenu, 0);
+    EXPECT_EQ(back.shortcutRequests.addStartMenu, 0);
     const int flags[][2] = {
         {back.topMost, saved.topMost},   {back.show, saved.show},
         {back.readOnly, saved.readOnly}, {back.tips, saved.tips},
@@ -331,7 +331,7 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     ExpectPosition(back.optionsSheet, 11, 21, 31, 41, 2);
     ExpectPosition(back.editorDialog, 12, 22, 32, 42, 3);
 
-    const PageSetup& p = back.PageSetup;
+    const PageSetup& p = back.pageSetup;
     EXPECT_EQ(p.topMargin, -1);
     EXPECT_EQ(p.bottomMargin, 2);
     EXPECT_EQ(p.leftMargin, 3);
