@@ -324,7 +324,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        AttachShellEvents(window, &ProgramEvents());
     }
+    if (message == WM_NCDESTROY)
+        AttachShellEvents(window, nullptr);
     if (!AttachedRecords(window))
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {

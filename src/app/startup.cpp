@@ -11,7 +11,6 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
-#include "ui/shell_events.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/app_values.h"
@@ -34,7 +33,6 @@ void ReleaseGlobal(HGLOBAL& block) {
 } // namespace
 
 int InitApplication(HINSTANCE instance) {
-    SetShellEvents(&ProgramEvents());
     InitCommonControls();
     App.instance = instance;
     const DWORD room = sizeof App.modulePath - 1;
