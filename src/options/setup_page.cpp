@@ -1,6 +1,6 @@
 // Page 2, "Explorer": requests to make or remove the three shortcuts, carried
 // out only when the sheet closes with OK. Its data is the working copy's
-// ShortcutRequests.
+// shortcutRequests.
 #include "options/sheet_pages.h"
 #include "ui/dialog_styles.h"
 #include "options/shortcuts.h"

@@ -1,5 +1,5 @@
 // Page 3, "Version": the program's own version block and the web-site
-// button. Its data is the working copy's OptionsSheet.
+// button. Its data is the working copy's optionsSheet.
 #include "options/sheet_pages.h"
 #include "ui/dialog_styles.h"
 #include "options/web_site.h"

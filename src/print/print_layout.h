@@ -63,7 +63,7 @@ int32_t MarginToPixels(int32_t margin, int pixelsPerInch);
 LayoutCheck ComputePrintLayout(const PageMetrics& page, const FontMetrics& font,
                                const PageSetup& setup, PrintLayout& layout);
 
-// Accounts are printed in table order, LinesPerPage to a page.
+// Accounts are printed in table order, linesPerPage to a page.
 struct LinePlace {
     uint32_t page; // from 1
     uint32_t line; // from 0, on that page

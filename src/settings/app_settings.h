@@ -16,7 +16,7 @@ struct ShortcutRequests {
     int removeDesktop;
     int addStartup;
     int removeStartup;
-    WindowPosition* sheetPosition; // the working copy's OptionsSheet
+    WindowPosition* sheetPosition; // the working copy's optionsSheet
 };
 
 // Print layout; margins in thousandths of an inch.
@@ -32,7 +32,7 @@ struct PageSetup {
     int showFooter;
     int centerFooter;
     int landscape;                 // kept and written back; printing ignores it
-    WindowPosition* sheetPosition; // the working copy's OptionsSheet
+    WindowPosition* sheetPosition; // the working copy's optionsSheet
 };
 
 struct AppSettings {
