@@ -6,6 +6,7 @@
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "ui/message_boxes.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
@@ -69,6 +70,28 @@ TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
     ShowSplash();
     SendMessageA(SplashWindow, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(SplashWindow, nullptr);
+}
+
+// A box opening over the splash box closes it first: before the main window
+// exists the splash itself carries the shell's events, after it both do.
+TEST_F(MainWindowTest, ABoxClosesTheSplashBoxBeforeAndAfterTheMainWindowExists) {
+    for (bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow ? "main window" : "no main window yet");
+        if (mainWindow)
+            Create();
+        ASSERT_TRUE(ShowSplash());
+        HWND splash = SplashWindow;
+        DialogDriver driver;
+        bool splashGone = false;
+        driver.Expect("Error", [&](DialogView& box) {
+            splashGone = !IsWindow(splash);
+            box.Press(IDOK);
+        });
+        NoticeBoxText("over the splash");
+        driver.Finish();
+        EXPECT_TRUE(splashGone);
+        EXPECT_EQ(SplashWindow, nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
