@@ -73,15 +73,15 @@ void PumpMessages() {
 }
 
 void FillAccounts(AccountDocument& document) {
-    document.RecordCount = MaxRecords;
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
-        AccountRecord& r = document.Records[i];
-        snprintf(r.AccountName, sizeof r.AccountName, "Account %04u at an example shop", i);
-        snprintf(r.LoginName, sizeof r.LoginName, "user.%04u@example.org", i);
-        snprintf(r.Password, sizeof r.Password, "pw-%08x-%04u", i * 2654435761u, i);
-        snprintf(r.WebSite, sizeof r.WebSite, "https://www.example.org/accounts/%04u/login", i);
+    document.recordCount = kMaxRecords;
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
+        AccountRecord& r = document.records[i];
+        snprintf(r.accountName, sizeof r.accountName, "Account %04u at an example shop", i);
+        snprintf(r.loginName, sizeof r.loginName, "user.%04u@example.org", i);
+        snprintf(r.password, sizeof r.password, "pw-%08x-%04u", i * 2654435761u, i);
+        snprintf(r.webSite, sizeof r.webSite, "https://www.example.org/accounts/%04u/login", i);
         // The longest notes a classic document keeps.
-        std::memset(r.Comments, 'c', ClassicFieldLimit(AccountField::Comments));
+        std::memset(r.comments, 'c', ClassicFieldLimit(AccountField::Comments));
     }
 }
 
@@ -142,7 +142,7 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
         return false;
     DocumentHeader header;
     DWORD got = 0;
-    const DWORD area = MaxRecords * sizeof(ClassicAccountRecord);
+    const DWORD area = kMaxRecords * sizeof(ClassicAccountRecord);
     bool ok = ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header &&
               ReadFile(file, data.readBack.data(), area, &got, nullptr) && got == area;
     CloseHandle(file);
@@ -151,10 +151,10 @@ bool FloorRead(HWND window, HWND list, const char* path, FloorData& data) {
     memcpy(data.records.data(), data.readBack.data(), area);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+    SendMessageA(list, CB_INITSTORAGE, kMaxRecords + 1, (kMaxRecords + 1) * 48);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
     for (const ClassicAccountRecord& r : data.records)
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.accountName));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     EnableWindow(list, TRUE);
     SendMessageA(list, CB_SETCURSEL, 0, 0);
@@ -201,12 +201,12 @@ bool ReadOnceForTheCheck(const std::string& path, FloorData& data) {
 }
 
 bool SealRecords(FloorData& data) {
-    static const unsigned char kKey[32] = {1};
-    static const unsigned char kNonce[12] = {2};
+    static const unsigned char key[32] = {1};
+    static const unsigned char nonce[12] = {2};
     const size_t header = sizeof(DocumentHeader);
     unsigned char tag[16];
     AesGcm seal;
-    return data.image.size() > header && seal.Start(kKey, kNonce, nullptr, 0) &&
+    return data.image.size() > header && seal.Start(key, nonce, nullptr, 0) &&
            seal.Encrypt(data.image.data() + header, data.image.data() + header,
                         data.image.size() - header, true) &&
            seal.Tag(tag);
@@ -240,10 +240,10 @@ bool WriteFileSafely(const std::string& folder, const std::string& target,
 HANDLE TakeWriteLock(const std::string& path) {
     HANDLE lock = CreateFileA((path + ".cfylock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    static const char kWriter[] = "process 1 on bench (document_bench.exe)\n";
+    static const char writer[] = "process 1 on bench (document_bench.exe)\n";
     DWORD put = 0;
     if (lock != INVALID_HANDLE_VALUE)
-        WriteFile(lock, kWriter, sizeof kWriter - 1, &put, nullptr);
+        WriteFile(lock, writer, sizeof writer - 1, &put, nullptr);
     return lock;
 }
 
@@ -284,7 +284,7 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     const DWORD size = static_cast<DWORD>(data.image.size());
     const DWORD header = sizeof(DocumentHeader);
     if (extras > kCipherCopy) {
-        RecordCipherCopy(Document.Records, data.enciphered.data() + header, size - header, 1,
+        RecordCipherCopy(Document.records, data.enciphered.data() + header, size - header, 1,
                          CipherDirection::Encipher);
     }
     char temporary[MAX_PATH];
@@ -316,7 +316,7 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     ok = ok &&
          MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (extras > kTitle)
-        UpdateTitle(App.mainWindow, Document, ProgramSettings.options.TaskTray);
+        UpdateTitle(App.mainWindow, Document, ProgramSettings.options.taskTray);
     return ok;
 }
 
@@ -498,10 +498,10 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 // turns with the safe floor.
 bool TimeProtected(HWND window, int runs, const std::string& path, const std::string& folder,
                    const std::string& floorPath, uint32_t digest) {
-    const char kPassword[] = "bench password";
-    const auto* password = reinterpret_cast<const unsigned char*>(kPassword);
-    const size_t length = sizeof kPassword - 1;
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    const char passwordText[] = "bench password";
+    const auto* password = reinterpret_cast<const unsigned char*>(passwordText);
+    const size_t length = sizeof passwordText - 1;
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
     ProtectedKey fresh;
     if (DeriveNewProtectedKey(password, length, kMinKdfParameters, SystemRandomBytes, nullptr,
                               fresh) != KeyResult::Ok ||
@@ -510,16 +510,16 @@ bool TimeProtected(HWND window, int runs, const std::string& path, const std::st
     std::vector<double> reads, derivations, saves, floorSaves;
     TypedPassword typed;
     for (int i = 0; i < runs; ++i) {
-        typed.Set(kPassword, length);
+        typed.Set(passwordText, length);
         double start = Now();
         const int read = ReadDocumentWithDigest(window, Document, ProgramKey,
                                                 ProgramSettings.options, digest, &typed);
         reads.push_back(Now() - start);
-        if (!read || Document.RecordCount != MaxRecords || !ProgramKey.Valid())
+        if (!read || Document.recordCount != kMaxRecords || !ProgramKey.Valid())
             return false;
         ProtectedKey again;
         start = Now();
-        DeriveProtectedKey(password, length, ProgramKey.Key()->Parameters, ProgramKey.Key()->Salt,
+        DeriveProtectedKey(password, length, ProgramKey.Key()->parameters, ProgramKey.Key()->salt,
                            again);
         derivations.push_back(Now() - start);
         PumpMessages();
@@ -570,7 +570,7 @@ template <typename Step> void TimeStep(const char* name, int runs, Step step) {
 // alone, so that a ratio above its target can be put down to its parts.
 void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, const std::string& path,
                FloorData& floor) {
-    const size_t area = MaxRecords * sizeof(ClassicAccountRecord);
+    const size_t area = kMaxRecords * sizeof(ClassicAccountRecord);
     std::vector<unsigned char> bytes(area, 0x5A);
     TimeStep("memory_block", runs, [&] {
         GlobalBlock block = GlobalBlock::Allocate(area, GlobalBlock::Contents::Secret);
@@ -598,19 +598,19 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
     TimeStep("wait_cursor", runs, [&] { FloorCursor wait; });
     TimeStep("title", runs, [&] {
         SetWindowTextA(window, "Cofferly - another title");
-        UpdateTitle(window, Document, ProgramSettings.options.TaskTray);
+        UpdateTitle(window, Document, ProgramSettings.options.taskTray);
     });
     TimeStep("same_title", runs,
-             [&] { UpdateTitle(window, Document, ProgramSettings.options.TaskTray); });
+             [&] { UpdateTitle(window, Document, ProgramSettings.options.taskTray); });
     TimeStep("top_most_again", runs, [&] { SetTopMost(window, 0); });
     TimeStep("refill", runs, [&] { RefillAccountList(Program.form, Document); });
     TimeStep("floor_fill", runs, [&] {
         SendMessageA(list, WM_SETREDRAW, FALSE, 0);
         SendMessageA(list, CB_RESETCONTENT, 0, 0);
-        SendMessageA(list, CB_INITSTORAGE, MaxRecords + 1, (MaxRecords + 1) * 48);
+        SendMessageA(list, CB_INITSTORAGE, kMaxRecords + 1, (kMaxRecords + 1) * 48);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
         for (const ClassicAccountRecord& r : floor.records)
-            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.AccountName));
+            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(r.accountName));
         SendMessageA(list, WM_SETREDRAW, TRUE, 0);
         SendMessageA(list, CB_SETCURSEL, 0, 0);
         InvalidateRect(list, nullptr, TRUE);
@@ -659,9 +659,9 @@ int main(int argc, char** argv) {
         return 1;
     SetBeepSwitch(0);
     std::memset(&ProgramSettings.options, 0, sizeof ProgramSettings.options);
-    ProgramSettings.options.MainWindow = {60, 40, 0, 0, 1};
-    ProgramSettings.options.TimeOut = 30;
-    ProgramSettings.options.RandomSize = 8;
+    ProgramSettings.options.mainWindow = {60, 40, 0, 0, 1};
+    ProgramSettings.options.timeOut = 30;
+    ProgramSettings.options.randomSize = 8;
     HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     if (!window)
         return 1;
@@ -672,8 +672,8 @@ int main(int argc, char** argv) {
     const std::string programPath = folder + "cofferly bench program.cfy";
     const std::string floorPath = folder + "cofferly bench floor.cfy";
     const uint32_t digest = PasswordDigest("bench password");
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", programPath.c_str());
-    Document.Header.PasswordDigest = digest;
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", programPath.c_str());
+    Document.header.passwordDigest = digest;
     FillAccounts(Document);
     if (!WriteDocument(window, Document, ProgramKey, ProgramSettings.dialogPositions)) {
         fprintf(stderr, "document_bench: cannot write %s\n", programPath.c_str());
@@ -685,13 +685,13 @@ int main(int argc, char** argv) {
     floor.image = WholeFile(programPath);
     floor.readBack.resize(floor.image.size());
     floor.enciphered.resize(floor.image.size());
-    floor.records.resize(MaxRecords);
-    if (floor.image.size() != sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord)) {
+    floor.records.resize(kMaxRecords);
+    if (floor.image.size() != sizeof(DocumentHeader) + kMaxRecords * sizeof(ClassicAccountRecord)) {
         fprintf(stderr, "document_bench: %s has the wrong size\n", programPath.c_str());
         return 1;
     }
     EncodeClassicRecords(
-        Document.Records, MaxRecords, TextCodec{},
+        Document.records, kMaxRecords, TextCodec{},
         reinterpret_cast<ClassicAccountRecord*>(floor.image.data() + sizeof(DocumentHeader)));
     if (!WriteWholeFile(floorPath, floor.image)) {
         fprintf(stderr, "document_bench: cannot prepare %s\n", floorPath.c_str());
@@ -708,7 +708,7 @@ int main(int argc, char** argv) {
                 int read = ReadDocumentWithDigest(window, Document, ProgramKey,
                                                   ProgramSettings.options, digest);
                 reads.push_back(Now() - start);
-                if (!read || Document.RecordCount != MaxRecords) {
+                if (!read || Document.recordCount != kMaxRecords) {
                     fprintf(stderr, "document_bench: read %d failed\n", i);
                     return 1;
                 }
@@ -752,13 +752,13 @@ int main(int argc, char** argv) {
         }
     }
     // Each sort starts from the table in reverse order, restored untimed.
-    std::vector<AccountRecord> reversed(Document.Records, Document.Records + MaxRecords);
+    std::vector<AccountRecord> reversed(Document.records, Document.records + kMaxRecords);
     std::reverse(reversed.begin(), reversed.end());
     const char* const sortNames[] = {"sort_account", "sort_login", "sort_password"};
     for (int order = 1; order <= 3; ++order) {
         std::vector<double> sorts;
         for (int i = 0; i < std::max(1, runs / 4); ++i) {
-            std::copy(reversed.begin(), reversed.end(), Document.Records);
+            std::copy(reversed.begin(), reversed.end(), Document.records);
             const double start = Now();
             SortAccounts(Program.form, Document, order);
             sorts.push_back(Now() - start);
@@ -766,7 +766,7 @@ int main(int argc, char** argv) {
         }
         Report(sortNames[order - 1], sorts);
     }
-    Document.Modified = 0;
+    Document.modified = 0;
     TimeSteps(window, list, runs, folder, floorPath, floor);
     TimeSaveExtras(window, std::max(1, runs / 2), floorPath, folder, floor);
     TimeSafetySteps(window, std::max(1, runs / 2), floorPath, folder, floor);
@@ -790,5 +790,5 @@ int main(int argc, char** argv) {
         DeleteFileA(path.c_str());
         DeleteFileA(BackupName(path).c_str());
     }
-    return entries == MaxRecords + 1 ? 0 : 1;
+    return entries == kMaxRecords + 1 ? 0 : 1;
 }

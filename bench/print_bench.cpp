@@ -27,29 +27,29 @@
 namespace {
 
 void FillAccounts(AccountDocument& document) {
-    std::strcpy(document.FileName, "C:\\Bench\\accounts.cfy");
-    document.Loaded = 1;
-    document.RecordCount = MaxRecords;
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
-        AccountRecord& r = document.Records[i];
-        snprintf(r.AccountName, sizeof r.AccountName, "Account %04u at an example shop", i);
-        snprintf(r.LoginName, sizeof r.LoginName, "user.%04u@example.org", i);
-        snprintf(r.Password, sizeof r.Password, "pw-%08x-%04u", i * 2654435761u, i);
-        snprintf(r.WebSite, sizeof r.WebSite, "https://www.example.org/accounts/%04u/login", i);
+    std::strcpy(document.fileName, "C:\\Bench\\accounts.cfy");
+    document.loaded = 1;
+    document.recordCount = kMaxRecords;
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
+        AccountRecord& r = document.records[i];
+        snprintf(r.accountName, sizeof r.accountName, "Account %04u at an example shop", i);
+        snprintf(r.loginName, sizeof r.loginName, "user.%04u@example.org", i);
+        snprintf(r.password, sizeof r.password, "pw-%08x-%04u", i * 2654435761u, i);
+        snprintf(r.webSite, sizeof r.webSite, "https://www.example.org/accounts/%04u/login", i);
     }
 }
 
 void Defaults(AppSettings& settings, PrinterFont& font) {
-    PageSetup& setup = settings.PageSetup;
-    setup.TopMargin = setup.BottomMargin = 750;
-    setup.LeftMargin = setup.RightMargin = 500;
-    setup.ShowHeader = setup.CenterHeader = setup.ShowFooter = setup.CenterFooter = 1;
-    std::strcpy(setup.Header, "File: $F - $D - $T");
-    std::strcpy(setup.Footer, "- Page $P -");
-    std::strcpy(font.LogFont.lfFaceName, "MS Sans Serif");
-    font.LogFont.lfHeight = -10;
-    font.LogFont.lfWeight = 400;
-    font.LogFont.lfPitchAndFamily = 34;
+    PageSetup& setup = settings.pageSetup;
+    setup.topMargin = setup.bottomMargin = 750;
+    setup.leftMargin = setup.rightMargin = 500;
+    setup.showHeader = setup.centerHeader = setup.showFooter = setup.centerFooter = 1;
+    std::strcpy(setup.header, "File: $F - $D - $T");
+    std::strcpy(setup.footer, "- Page $P -");
+    std::strcpy(font.logFont.lfFaceName, "MS Sans Serif");
+    font.logFont.lfHeight = -10;
+    font.logFont.lfWeight = 400;
+    font.logFont.lfPitchAndFamily = 34;
 }
 
 BOOL CALLBACK ConfirmPrint(HWND window, LPARAM) {
@@ -90,14 +90,14 @@ bool MinimalPrint(HWND owner, const AccountDocument& document, PRINTDLGA& dialog
     info.cbSize = sizeof info;
     info.lpszDocName = "minimal";
     bool ok = StartDocA(dc, &info) > 0;
-    for (uint32_t i = 0; ok && i < document.RecordCount; ++i) {
+    for (uint32_t i = 0; ok && i < document.recordCount; ++i) {
         if (i % lines == 0) {
             if (i > 0)
                 EndPage(dc);
             StartPage(dc);
         }
-        const AccountRecord& r = document.Records[i];
-        const char* texts[] = {r.AccountName, r.LoginName, r.Password, r.WebSite};
+        const AccountRecord& r = document.records[i];
+        const char* texts[] = {r.accountName, r.loginName, r.password, r.webSite};
         int y = top + static_cast<int>(i % lines) * line;
         for (int column = 0; column < calls; ++column)
             TextOutA(dc, left + column * 500, y, texts[column],
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
                                  nullptr, nullptr, nullptr, nullptr);
     SetTimer(nullptr, 0, 5, OnTimer);
     if (sample) {
-        document.RecordCount = 30;
+        document.recordCount = 30;
         return PrintDocument(owner, document, settings, font) ? 0 : 1;
     }
     PRINTDLGA minimalDialog = {};

@@ -34,10 +34,10 @@ struct FullDocument {
         GoldenRandom random;
         DeriveNewProtectedKey(PasswordBytes(), kPassword.size(), kMinKdfParameters,
                               GoldenRandomBytes, &random, key);
-        for (uint32_t i = 0; i < MaxRecords; ++i)
+        for (uint32_t i = 0; i < kMaxRecords; ++i)
             records.push_back(GoldenMemoryRecord(i));
-        bytes.resize(ProtectedDocumentSize(MaxRecords));
-        SealProtected(key, records.data(), MaxRecords, GoldenRandomBytes, &random, bytes.data(),
+        bytes.resize(ProtectedDocumentSize(kMaxRecords));
+        SealProtected(key, records.data(), kMaxRecords, GoldenRandomBytes, &random, bytes.data(),
                       bytes.size());
     }
     ProtectedKey key;
@@ -47,8 +47,8 @@ struct FullDocument {
 
 void BM_OpenProtected1024(benchmark::State& state) {
     FullDocument document;
-    std::vector<unsigned char> area(size_t{MaxRecords} * kWideRecordSize);
-    std::vector<AccountRecord> out(MaxRecords);
+    std::vector<unsigned char> area(size_t{kMaxRecords} * kWideRecordSize);
+    std::vector<AccountRecord> out(kMaxRecords);
     for (auto _ : state) {
         uint32_t count = 0;
         ProtectedHeader header;
@@ -67,7 +67,7 @@ void BM_SealProtected1024(benchmark::State& state) {
     FullDocument document;
     GoldenRandom random;
     for (auto _ : state) {
-        if (!SealProtected(document.key, document.records.data(), MaxRecords, GoldenRandomBytes,
+        if (!SealProtected(document.key, document.records.data(), kMaxRecords, GoldenRandomBytes,
                            &random, document.bytes.data(), document.bytes.size()))
             state.SkipWithError("seal failed");
         benchmark::DoNotOptimize(document.bytes.data());

@@ -31,7 +31,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
     clock.Step("paths_brushes");
     SetSettingsRoot(kDefaultSettingsRoot);
     LoadSettings(Program.settings);
-    App.helpViewer = Program.settings.options.HelpViewer;
+    App.helpViewer = Program.settings.options.helpViewer;
     clock.Step("settings");
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     clock.Step("accelerators");
@@ -47,9 +47,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
         MainWindowOuterSize(layout.clientWidth, layout.clientHeight,
                             GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
-    HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
+    HWND window = CreateWindowExA(settings.topMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
                                   "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  settings.MainWindow.Left, settings.MainWindow.Top, size.width,
+                                  settings.mainWindow.left, settings.mainWindow.top, size.width,
                                   size.height, nullptr, nullptr, App.instance, &Program);
     if (!window)
         return 1;

@@ -54,17 +54,17 @@ std::string SampleImage() {
     std::memset(records.data(), 0, count * sizeof(ClassicAccountRecord));
     for (uint32_t i = 0; i < count; ++i) {
         ClassicAccountRecord& r = records[i];
-        std::snprintf(r.AccountName, sizeof r.AccountName, "%s", kAccounts[i].name);
-        std::snprintf(r.LoginName, sizeof r.LoginName, "%s", kAccounts[i].login);
-        std::snprintf(r.Password, sizeof r.Password, "%s", kAccounts[i].password);
-        std::snprintf(r.WebSite, sizeof r.WebSite, "%s", kAccounts[i].site);
-        std::snprintf(r.Comments, sizeof r.Comments, "%s", kAccounts[i].comments);
+        std::snprintf(r.accountName, sizeof r.accountName, "%s", kAccounts[i].name);
+        std::snprintf(r.loginName, sizeof r.loginName, "%s", kAccounts[i].login);
+        std::snprintf(r.password, sizeof r.password, "%s", kAccounts[i].password);
+        std::snprintf(r.webSite, sizeof r.webSite, "%s", kAccounts[i].site);
+        std::snprintf(r.comments, sizeof r.comments, "%s", kAccounts[i].comments);
     }
     DocumentHeader header = {};
     BuildHeader(header, count);
-    header.PasswordDigest = PasswordDigest(kSamplePassword);
+    header.passwordDigest = PasswordDigest(kSamplePassword);
     const size_t areaSize = count * sizeof(ClassicAccountRecord);
-    RecordCipher(records.data(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
+    RecordCipher(records.data(), areaSize, header.passwordDigest, CipherDirection::Encipher);
     return std::string(reinterpret_cast<const char*>(&header), sizeof header) +
            std::string(reinterpret_cast<const char*>(records.data()), areaSize);
 }

@@ -37,9 +37,9 @@ const AccountRecord* SelectedRecord(const AccountForm& form, const AccountDocume
     int selected = SelectedEntry(form);
     if (entry)
         *entry = selected;
-    if (selected < 1 || static_cast<uint32_t>(selected) > document.RecordCount)
+    if (selected < 1 || static_cast<uint32_t>(selected) > document.recordCount)
         return nullptr;
-    return &document.Records[selected - 1];
+    return &document.records[selected - 1];
 }
 
 int ClipboardError(HWND window, unsigned message) {
@@ -130,11 +130,11 @@ int OpenWebSite(HWND window, const char* address) {
 
 int CopyPassword(const AccountForm& form, const AccountDocument& document, uint32_t clearSeconds) {
     const AccountRecord* record = SelectedRecord(form, document);
-    if (!record || !record->Password[0]) {
+    if (!record || !record->password[0]) {
         WarningBeep();
         return 0;
     }
-    if (!PutTextOnClipboard(form.window, record->Password, ClipboardUse::Secret))
+    if (!PutTextOnClipboard(form.window, record->password, ClipboardUse::Secret))
         return 0;
     ClearClipboardLater(form.window, clearSeconds);
     return 1;
@@ -143,16 +143,16 @@ int CopyPassword(const AccountForm& form, const AccountDocument& document, uint3
 int VisitAccountUrl(const AccountForm& form, const AccountDocument& document,
                     uint32_t clearSeconds) {
     const AccountRecord* record = SelectedRecord(form, document);
-    if (!record || !record->WebSite[0]) {
+    if (!record || !record->webSite[0]) {
         WarningBeep();
         return 0;
     }
-    if (record->Password[0])
+    if (record->password[0])
         CopyPassword(form, document, clearSeconds);
-    if (!IsWebAddress(record->WebSite) &&
-        !QuestionBox(form.window, 1, IDS_PRODUCT, IDS_BAD_URL, record->WebSite))
+    if (!IsWebAddress(record->webSite) &&
+        !QuestionBox(form.window, 1, IDS_PRODUCT, IDS_BAD_URL, record->webSite))
         return 0;
-    return OpenWebSite(form.window, record->WebSite);
+    return OpenWebSite(form.window, record->webSite);
 }
 
 namespace {
@@ -160,7 +160,7 @@ namespace {
 // A protected document, or one its next save makes protected, takes the
 // wider texts at once.
 EditorLimits LimitsOf(const AccountDocument& document) {
-    return document.Header.Signature == kProtectedSignature || document.StrongProtection
+    return document.header.signature == kProtectedSignature || document.strongProtection
                ? EditorLimits::Protected
                : EditorLimits::Classic;
 }
@@ -168,21 +168,21 @@ EditorLimits LimitsOf(const AccountDocument& document) {
 } // namespace
 
 int AddAccount(const AccountForm& form, AccountDocument& document, AppSettings& settings) {
-    if (document.RecordCount >= MaxRecords) {
+    if (document.recordCount >= kMaxRecords) {
         WarningBeep();
         return 0;
     }
-    AccountRecord& slot = document.Records[document.RecordCount];
+    AccountRecord& slot = document.records[document.recordCount];
     std::memset(&slot, 0, sizeof slot);
     if (!EditAccount(form.window, slot, 1, settings, LimitsOf(document)))
         return 0;
     ArmHideTime(document, settings);
-    document.RecordCount += 1;
-    LRESULT entry = SendTextMessageUtf8(form.list, CB_ADDSTRING, 0, slot.AccountName);
+    document.recordCount += 1;
+    LRESULT entry = SendTextMessageUtf8(form.list, CB_ADDSTRING, 0, slot.accountName);
     SendMessageA(form.list, CB_SETCURSEL, entry, 0);
     ShowAccount(form, &slot);
-    document.Modified = 1;
-    document.SortOrder = kSortNone;
+    document.modified = 1;
+    document.sortOrder = kSortNone;
     SetFocus(form.list);
     return 1;
 }
@@ -192,16 +192,16 @@ int EditSelectedAccount(const AccountForm& form, AccountDocument& document, AppS
     const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
-    AccountRecord& record = document.Records[entry - 1];
+    AccountRecord& record = document.records[entry - 1];
     if (!EditAccount(form.window, record, 0, settings, LimitsOf(document)))
         return 0;
     ArmHideTime(document, settings);
-    SendTextMessageUtf8(form.list, CB_INSERTSTRING, entry, record.AccountName);
+    SendTextMessageUtf8(form.list, CB_INSERTSTRING, entry, record.accountName);
     SendMessageA(form.list, CB_DELETESTRING, entry + 1, 0);
     SendMessageA(form.list, CB_SETCURSEL, entry, 0);
     ShowAccount(form, &record);
-    document.Modified = 1;
-    document.SortOrder = kSortNone;
+    document.modified = 1;
+    document.sortOrder = kSortNone;
     return 1;
 }
 
@@ -210,16 +210,16 @@ int DeleteAccount(const AccountForm& form, AccountDocument& document) {
     const AccountRecord* selected = SelectedRecord(form, document, &entry);
     if (!selected)
         return 0;
-    if (!QuestionBox(form.window, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->AccountName))
+    if (!QuestionBox(form.window, 1, IDS_PRODUCT, IDS_CONFIRM_DELETE, selected->accountName))
         return 0;
     SendMessageA(form.list, CB_DELETESTRING, entry, 0);
     SendMessageA(form.list, CB_SETCURSEL, 0, 0);
     ShowAccount(form, nullptr);
-    std::memmove(&document.Records[entry - 1], &document.Records[entry],
-                 (document.RecordCount - entry) * sizeof(AccountRecord));
+    std::memmove(&document.records[entry - 1], &document.records[entry],
+                 (document.recordCount - entry) * sizeof(AccountRecord));
     // The slot that fell out of use would keep a copy of a password.
-    std::memset(&document.Records[document.RecordCount - 1], 0, sizeof(AccountRecord));
-    document.Modified = 1;
-    document.RecordCount -= 1;
+    std::memset(&document.records[document.recordCount - 1], 0, sizeof(AccountRecord));
+    document.modified = 1;
+    document.recordCount -= 1;
     return 1;
 }

@@ -66,7 +66,7 @@ EditorData& DataOf(HWND dialog) {
 }
 
 void PlaceEditor(HWND dialog) {
-    MoveToRememberedPlace(dialog, DataOf(dialog).settings->EditorDialog, StartupDesktop(),
+    MoveToRememberedPlace(dialog, DataOf(dialog).settings->editorDialog, StartupDesktop(),
                           kPlaceMargin, HWND_TOPMOST, 0);
 }
 
@@ -85,7 +85,7 @@ BOOL OnInitDialog(HWND dialog, EditorData* data) {
 
 // Refuses an empty account name, leaving the copy as it was.
 bool StoreFields(HWND dialog, AccountRecord& copy) {
-    char name[sizeof copy.AccountName];
+    char name[sizeof copy.accountName];
     if (!GetDlgItemTextA(dialog, IDC_EDITOR_ACCOUNT_NAME, name, sizeof name)) {
         ErrorBox(dialog, IDS_PRODUCT, IDS_NO_ACCOUNT_NAME);
         return false;
@@ -135,7 +135,7 @@ BOOL OnEditNotification(HWND dialog, WORD control, WORD code) {
 }
 
 void Finish(HWND dialog, INT_PTR result) {
-    StorePlacement(dialog, DataOf(dialog).settings->EditorDialog);
+    StorePlacement(dialog, DataOf(dialog).settings->editorDialog);
     EndDialog(dialog, result);
 }
 
@@ -148,7 +148,7 @@ BOOL OnCommand(HWND dialog, WORD command) {
     case IDCANCEL: Finish(dialog, 0); return TRUE;
     case IDC_EDITOR_HELP: ShowHelpTopic(dialog, IDH_ACCOUNT_EDITOR); return TRUE;
     case IDC_EDITOR_RANDOM:
-        RandomPassword(dialog, DataOf(dialog).settings->RandomSize);
+        RandomPassword(dialog, DataOf(dialog).settings->randomSize);
         return TRUE;
     default: return FALSE;
     }

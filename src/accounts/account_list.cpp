@@ -12,7 +12,7 @@ namespace {
 const char kNoSelection[] = "No Selection";
 // What the list reserves for each name: a classic document's width, as
 // most names are short.
-constexpr size_t kReservedPerName = sizeof ClassicAccountRecord::AccountName;
+constexpr size_t kReservedPerName = sizeof ClassicAccountRecord::accountName;
 
 // lstrcmpA is WINAPI; the rules take a plain function.
 int Collate(const char* a, const char* b) {
@@ -23,11 +23,11 @@ void FillList(HWND list, const AccountDocument& document) {
     // One batch: storage reserved and no redraw until the list is full.
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    SendMessageA(list, CB_INITSTORAGE, document.RecordCount + 1,
-                 (document.RecordCount + 1) * kReservedPerName);
+    SendMessageA(list, CB_INITSTORAGE, document.recordCount + 1,
+                 (document.recordCount + 1) * kReservedPerName);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoSelection));
-    for (uint32_t i = 0; i < document.RecordCount; ++i)
-        SendTextMessageUtf8(list, CB_ADDSTRING, 0, document.Records[i].AccountName);
+    for (uint32_t i = 0; i < document.recordCount; ++i)
+        SendTextMessageUtf8(list, CB_ADDSTRING, 0, document.records[i].accountName);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -46,17 +46,17 @@ void SetField(HWND field, const char* text) {
 } // namespace
 
 void ShowAccount(const AccountForm& form, const AccountRecord* record) {
-    SetField(form.userName, record ? record->LoginName : "");
-    SetField(form.password, record ? record->Password : "");
-    SetField(form.webSite, record ? record->WebSite : "");
-    SetField(form.comments, record ? record->Comments : "");
+    SetField(form.userName, record ? record->loginName : "");
+    SetField(form.password, record ? record->password : "");
+    SetField(form.webSite, record ? record->webSite : "");
+    SetField(form.comments, record ? record->comments : "");
 }
 
 void RefillAccountList(const AccountForm& form, const AccountDocument& document) {
     if (form.list) {
         FillList(form.list, document);
         EnableWindow(form.list, TRUE);
-        SendMessageA(form.list, CB_SETCURSEL, document.SelectedIndex, 0);
+        SendMessageA(form.list, CB_SETCURSEL, document.selectedIndex, 0);
         InvalidateRect(form.list, nullptr, TRUE);
     }
     ShowAccount(form, nullptr);
@@ -75,14 +75,14 @@ int SelectedEntry(const AccountForm& form) {
 }
 
 void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD now) {
-    if (settings.Show) {
-        document.HideTime = 0;
+    if (settings.show) {
+        document.hideTime = 0;
         return;
     }
-    const uint32_t kMsPerSecond = 1000;
-    uint32_t deadline = now + settings.TimeOut * kMsPerSecond;
+    const uint32_t msPerSecond = 1000;
+    uint32_t deadline = now + settings.timeOut * msPerSecond;
     // 0 means nothing to hide; a deadline that lands on it is kept 1 ms later.
-    document.HideTime = deadline ? deadline : 1;
+    document.hideTime = deadline ? deadline : 1;
 }
 
 void ArmHideTime(AccountDocument& document, const AppSettings& settings) {
@@ -99,37 +99,37 @@ int AccountSelChange(const AccountForm& form, WPARAM commandWord, AccountDocumen
     int entry = SelectedEntry(form);
     if (HIWORD(commandWord) != CBN_SELCHANGE)
         return 1;
-    bool valid = entry >= 1 && static_cast<uint32_t>(entry) <= document.RecordCount;
-    ShowAccount(form, valid ? &document.Records[entry - 1] : nullptr);
+    bool valid = entry >= 1 && static_cast<uint32_t>(entry) <= document.recordCount;
+    ShowAccount(form, valid ? &document.records[entry - 1] : nullptr);
     ArmHideTime(document, settings);
     return 1;
 }
 
 void HideAccountWhenDue(const AccountForm& form, AccountDocument& document,
                         const AppSettings& settings, DWORD tickTime) {
-    if (settings.Show || !document.Loaded || !document.HideTime ||
-        !HideTimePassed(tickTime, document.HideTime))
+    if (settings.show || !document.loaded || !document.hideTime ||
+        !HideTimePassed(tickTime, document.hideTime))
         return;
     HideShownAccount(form, document);
 }
 
 void HideShownAccount(const AccountForm& form, AccountDocument& document) {
-    if (!document.Loaded)
+    if (!document.loaded)
         return;
     SendMessageA(form.list, CB_SETCURSEL, 0, 0);
     ShowAccount(form, nullptr);
-    document.HideTime = 0;
+    document.hideTime = 0;
     RefreshCommandState(form.window);
 }
 
 int SortAccounts(const AccountForm& form, AccountDocument& document, int order) {
-    SortRecords(document.Records, document.RecordCount, order, Collate);
+    SortRecords(document.records, document.recordCount, order, Collate);
     FillList(form.list, document);
     SendMessageA(form.list, CB_SETCURSEL, 0, 0);
     InvalidateRect(form.list, nullptr, TRUE);
     ShowAccount(form, nullptr);
-    document.Modified = 1;
-    document.SortOrder = order;
+    document.modified = 1;
+    document.sortOrder = order;
     SetFocus(form.list);
     return 1;
 }

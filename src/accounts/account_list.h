@@ -20,7 +20,7 @@ struct AccountForm {
 };
 
 // Empties the list, adds "No Selection" and every account name in table
-// order in one batch, enables it, selects the document's SelectedIndex and
+// order in one batch, enables it, selects the document's selectedIndex and
 // empties the fields.
 void RefillAccountList(const AccountForm& form, const AccountDocument& document);
 // No document: the list emptied and disabled, the fields emptied.
@@ -32,11 +32,11 @@ void ShowAccount(const AccountForm& form, const AccountRecord* record);
 // The list's selected entry; 0 for "No Selection" or none.
 int SelectedEntry(const AccountForm& form);
 
-// HideTime 0 when Show is on, else now + TimeOut seconds.
+// hideTime 0 when show is on, else now + timeOut seconds.
 void ArmHideTime(AccountDocument& document, const AppSettings& settings);
 // The same against a given tick count.
 void ArmHideTimeAt(AccountDocument& document, const AppSettings& settings, DWORD now);
-// Whether a pending HideTime has passed at tickTime, across the counter's wrap.
+// Whether a pending hideTime has passed at tickTime, across the counter's wrap.
 bool HideTimePassed(DWORD tickTime, DWORD hideTime);
 
 // The list's notification (control number in the low word of commandWord,

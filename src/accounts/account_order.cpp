@@ -14,15 +14,15 @@ int CompareFieldTexts(const char* a, const char* b, TextCollation collate) {
 }
 
 int CompareAccountName(const AccountRecord& a, const AccountRecord& b, TextCollation collate) {
-    return CompareFieldTexts(a.AccountName, b.AccountName, collate);
+    return CompareFieldTexts(a.accountName, b.accountName, collate);
 }
 
 int CompareLoginName(const AccountRecord& a, const AccountRecord& b, TextCollation collate) {
-    return CompareFieldTexts(a.LoginName, b.LoginName, collate);
+    return CompareFieldTexts(a.loginName, b.loginName, collate);
 }
 
 int ComparePassword(const AccountRecord& a, const AccountRecord& b, TextCollation collate) {
-    return CompareFieldTexts(a.Password, b.Password, collate);
+    return CompareFieldTexts(a.password, b.password, collate);
 }
 
 void SortRecords(AccountRecord* records, uint32_t count, int order, TextCollation collate) {

@@ -37,7 +37,7 @@ bool GenerateRandomPassword(size_t length, RandomBytes source, void* context, ch
         }
         for (size_t i = 0; i < want && filled < length; ++i)
             if (batch[i] < kUnbiasedLimit)
-                out[filled++] = PasswordAlphabet[batch[i] % kPasswordAlphabetSize];
+                out[filled++] = kPasswordAlphabet[batch[i] % kPasswordAlphabetSize];
     }
     out[length] = '\0';
     Clear(batch, sizeof batch);

@@ -1,11 +1,11 @@
-// Generated passwords: each character drawn uniformly from PasswordAlphabet
+// Generated passwords: each character drawn uniformly from kPasswordAlphabet
 // with bytes from a random source the caller supplies.
 #pragma once
 #include <cstddef>
 
-constexpr char PasswordAlphabet[] =
+constexpr char kPasswordAlphabet[] =
     "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz1234567890";
-constexpr size_t kPasswordAlphabetSize = sizeof PasswordAlphabet - 1;
+constexpr size_t kPasswordAlphabetSize = sizeof kPasswordAlphabet - 1;
 static_assert(kPasswordAlphabetSize == 62);
 
 // Fills `out` with `count` random bytes; false when the source failed.

@@ -102,7 +102,7 @@ constexpr bool PasswordChangeable(const MenuSnapshot& s) {
     return Writable(s) && !s.modified;
 }
 constexpr bool Addable(const MenuSnapshot& s) {
-    return Writable(s) && s.recordCount < MaxRecords;
+    return Writable(s) && s.recordCount < kMaxRecords;
 }
 constexpr bool SelectedWritable(const MenuSnapshot& s) {
     return Writable(s) && s.selected;

@@ -40,7 +40,7 @@ class WindowCommands final : public CommandHandlers {
         return CloseDocument(window_, document_, key_, settings_.dialogPositions);
     }
     int Properties() override {
-        return ShowFileProperties(window_, document_, settings_.dialogPositions.PropertyDialog);
+        return ShowFileProperties(window_, document_, settings_.dialogPositions.propertyDialog);
     }
     int Save() override {
         return SaveDocument(window_, document_, key_, settings_.dialogPositions);
@@ -62,7 +62,7 @@ class WindowCommands final : public CommandHandlers {
     int Options() override { return OptionsOn(kGeneralPage); }
     int Exit() override { return RequestExit(window_); }
     int CopyPassword() override {
-        return ::CopyPassword(form_, document_, settings_.options.ClipboardClear);
+        return ::CopyPassword(form_, document_, settings_.options.clipboardClear);
     }
     int AddAccount() override { return ::AddAccount(form_, document_, settings_.options); }
     int EditAccount() override { return EditSelectedAccount(form_, document_, settings_.options); }
@@ -71,7 +71,7 @@ class WindowCommands final : public CommandHandlers {
         return ToggleReadOnly(window_, document_, key_, settings_.dialogPositions);
     }
     int VisitUrl() override {
-        return VisitAccountUrl(form_, document_, settings_.options.ClipboardClear);
+        return VisitAccountUrl(form_, document_, settings_.options.clipboardClear);
     }
     int SortByName() override { return SortAccounts(form_, document_, kSortByAccountName); }
     int SortByLogin() override { return SortAccounts(form_, document_, kSortByLoginName); }
@@ -147,7 +147,7 @@ int MinimizeMainWindow(HWND window) {
 }
 
 int ToggleTopMost(HWND window, AppSettings& settings) {
-    settings.TopMost ^= 1;
-    SetTopMost(window, settings.TopMost);
+    settings.topMost ^= 1;
+    SetTopMost(window, settings.topMost);
     return 1;
 }

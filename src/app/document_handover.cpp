@@ -38,8 +38,8 @@ int OpenPath(HWND window, const std::string& path, AccountDocument& document, Do
     if (!SaveIfModified(window, document, key, settings.dialogPositions))
         return 0;
     UndoUnlessDone undo(document, kPartName | kPartDigest | kPartReadOnly);
-    BoundedCopy(document.FileName, sizeof document.FileName, path.c_str());
-    document.ReadOnly = 0; // a write-protected file asks, as Open's read does
+    BoundedCopy(document.fileName, sizeof document.fileName, path.c_str());
+    document.readOnly = 0; // a write-protected file asks, as Open's read does
     if (!ReadDocument(window, document, key, settings.options))
         return 0;
     return undo.Done();
@@ -61,7 +61,7 @@ bool HandOverToRunningInstance(const char* commandLine, bool handOver) {
 
 LRESULT OpenHandedDocument(HWND window, const COPYDATASTRUCT* data, AccountDocument& document,
                            DocumentKey& key, SettingsRecord& settings) {
-    if (!settings.options.OpenInRunningWindow || !data || data->dwData != kHandedDocumentData)
+    if (!settings.options.openInRunningWindow || !data || data->dwData != kHandedDocumentData)
         return FALSE;
     // Copied before the sender is let go: its buffer goes with it.
     const std::string path = HandedPath(data->lpData, data->cbData);

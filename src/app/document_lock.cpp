@@ -81,7 +81,7 @@ LRESULT CALLBACK WatchInput(int code, WPARAM removal, LPARAM lParam) {
         lock.lastUse = GetTickCount();
         if (lock.locked && ToMainWindow(message->hwnd) && OpensDocument(*message)) {
             message->message = WM_NULL;
-            PostMessageA(lock.window, WM_UNLOCK_DOCUMENT, 0, 0);
+            PostMessageA(lock.window, kUnlockDocumentMessage, 0, 0);
         }
     }
     return CallNextHookEx(lock.inputHook, code, removal, lParam);
@@ -183,17 +183,17 @@ void WatchInputs(bool on) {
 
 void FollowLockOptions(HWND window, const AppSettings& settings) {
     lock.window = window;
-    lock.idleMinutes = settings.LockIdle;
+    lock.idleMinutes = settings.lockIdle;
     lock.lastUse = GetTickCount();
     GetCursorPos(&lock.cursor);
-    const bool any = settings.LockIdle || settings.LockOnSessionLock;
-    WatchSession(window, settings.LockOnSessionLock != 0);
+    const bool any = settings.lockIdle || settings.lockOnSessionLock;
+    WatchSession(window, settings.lockOnSessionLock != 0);
     WatchInputs(any || lock.locked);
     if (any)
         StartTimer(window);
     else
         StopTimer(window);
-    if (!settings.LockOnSessionLock)
+    if (!settings.lockOnSessionLock)
         lock.sessionLockDue = false;
 }
 
@@ -207,7 +207,7 @@ void StopDocumentLock(HWND window) {
 
 void OnSessionChange(HWND window, WPARAM event, AccountDocument& document, DocumentKey& key,
                      SettingsRecord& settings) {
-    if (event != WTS_SESSION_LOCK || !settings.options.LockOnSessionLock)
+    if (event != WTS_SESSION_LOCK || !settings.options.lockOnSessionLock)
         return;
     if (WindowFree(window)) {
         LockDocument(window, document, key, settings);
@@ -219,9 +219,9 @@ void OnSessionChange(HWND window, WPARAM event, AccountDocument& document, Docum
 
 int LockDocument(HWND window, AccountDocument& document, DocumentKey& key,
                  SettingsRecord& settings) {
-    if (lock.locked || lock.locking || !document.Loaded)
+    if (lock.locked || lock.locking || !document.loaded)
         return 0;
-    const int readOnly = document.ReadOnly;
+    const int readOnly = document.readOnly;
     lock.locking = true;
     const int closed = CloseDocument(window, document, key, settings.dialogPositions);
     lock.locking = false;
@@ -233,7 +233,7 @@ int LockDocument(HWND window, AccountDocument& document, DocumentKey& key,
     lock.locked = true;
     lock.lockedReadOnly = readOnly;
     WatchInputs(true);
-    ShowLockedTitle(window, document, settings.options.TaskTray);
+    ShowLockedTitle(window, document, settings.options.taskTray);
     return 1;
 }
 
@@ -247,11 +247,11 @@ int UnlockDocument(HWND window, AccountDocument& document, DocumentKey& key,
         return 0;
     lock.locked = false;
     lock.lastUse = GetTickCount();
-    document.ReadOnly = lock.lockedReadOnly;
+    document.readOnly = lock.lockedReadOnly;
     if (ReadDocument(window, document, key, settings))
         return 1;
-    document.ReadOnly = 0;
-    UpdateTitle(window, document, settings.TaskTray);
+    document.readOnly = 0;
+    UpdateTitle(window, document, settings.taskTray);
     return 0;
 }
 

@@ -10,7 +10,7 @@ struct AppSettings;
 class DocumentKey;
 struct SettingsRecord;
 
-enum : UINT { WM_UNLOCK_DOCUMENT = WM_APP + 1 };
+enum : UINT { kUnlockDocumentMessage = WM_APP + 1 };
 
 // At the window's creation and whenever the options change: the idle timer,
 // the watch on the window's input and the session notification, each only

@@ -11,9 +11,10 @@
 namespace {
 
 // The template's texts are formats, filled in when the dialog starts.
-#define EXIT_CAPTION " Exit %s"
-#define EXIT_QUESTION "You are about to exit %s.\rAre you sure you want to quit %s at this time?"
-#define EXIT_CONFIRM "&Always Confirm %s Exits"
+constexpr char kExitCaption[] = " Exit %s";
+constexpr char kExitQuestion[] =
+    "You are about to exit %s.\rAre you sure you want to quit %s at this time?";
+constexpr char kExitConfirm[] = "&Always Confirm %s Exits";
 
 struct ExitDialogData {
     int* confirm;
@@ -21,22 +22,22 @@ struct ExitDialogData {
 
 TemplateBlock BuildExitTemplate() {
     using namespace TemplateStyle;
-    const uint32_t child = Child | Visible;
-    DialogHeader header = {Popup | Visible | Caption | ModalFrame | SetFont | Center,
+    const uint32_t child = kChild | kVisible;
+    DialogHeader header = {kPopup | kVisible | kCaption | kModalFrame | kSetFont | kCenter,
                            WS_EX_TOOLWINDOW | WS_EX_STATICEDGE,
                            0,
                            0,
                            230,
                            76,
-                           EXIT_CAPTION};
+                           kExitCaption};
     const DialogItem items[] = {
-        {child | StaticIcon, 9, 8, 18, 20, kUnaddressed, kStaticClass, "#1000"},
-        {child | SS_LEFT | StaticNoPrefix, 37, 10, 190, 16, IDC_EXIT_QUESTION, kStaticClass,
-         EXIT_QUESTION},
-        {child | TabStop | DefPushButton, 58, 54, 40, 14, IDOK, kButtonClass, "&Yes"},
-        {child | TabStop | PushButton, 130, 54, 40, 14, IDCANCEL, kButtonClass, "&No"},
-        {child | TabStop | BS_AUTOCHECKBOX, 50, 35, 135, 8, IDC_EXIT_CONFIRM, kButtonClass,
-         EXIT_CONFIRM},
+        {child | kStaticIcon, 9, 8, 18, 20, kUnaddressed, kStaticClass, "#1000"},
+        {child | SS_LEFT | kStaticNoPrefix, 37, 10, 190, 16, IDC_EXIT_QUESTION, kStaticClass,
+         kExitQuestion},
+        {child | kTabStop | kDefPushButton, 58, 54, 40, 14, IDOK, kButtonClass, "&Yes"},
+        {child | kTabStop | kPushButton, 130, 54, 40, 14, IDCANCEL, kButtonClass, "&No"},
+        {child | kTabStop | BS_AUTOCHECKBOX, 50, 35, 135, 8, IDC_EXIT_CONFIRM, kButtonClass,
+         kExitConfirm},
     };
     return BuildDialogTemplate(header, items, sizeof items / sizeof items[0]);
 }
@@ -48,10 +49,10 @@ INT_PTR OnInitDialog(HWND dialog, ExitDialogData* data) {
     GetString(product, IDS_PRODUCT);
     GetString(productLong, IDS_PRODUCT_LONG);
 
-    SetWindowFormat(dialog, EXIT_CAPTION, productLong);
-    SetDlgItemFormat(dialog, IDC_EXIT_QUESTION, EXIT_QUESTION, productLong, product);
+    SetWindowFormat(dialog, kExitCaption, productLong);
+    SetDlgItemFormat(dialog, IDC_EXIT_QUESTION, kExitQuestion, productLong, product);
     if (data->confirm) {
-        SetDlgItemFormat(dialog, IDC_EXIT_CONFIRM, EXIT_CONFIRM, product);
+        SetDlgItemFormat(dialog, IDC_EXIT_CONFIRM, kExitConfirm, product);
         CheckDlgButton(dialog, IDC_EXIT_CONFIRM, *data->confirm ? BST_CHECKED : BST_UNCHECKED);
     } else {
         ShowWindow(GetDlgItem(dialog, IDC_EXIT_CONFIRM), SW_HIDE);

@@ -59,12 +59,12 @@ void FollowDocument(HWND window, const ProgramRecords& program, const AccountDoc
         UpdateWindow(window);
         break;
     case DocumentChange::Closed: EmptyAccountList(form); break;
-    case DocumentChange::Saved: EnableWindow(form.list, document.Loaded); break;
+    case DocumentChange::Saved: EnableWindow(form.list, document.loaded); break;
     }
     // A password copied from the document goes with it.
     if (change != DocumentChange::Saved)
         ClearCopiedPasswordNow(window);
-    UpdateTitle(window, document, program.settings.options.TaskTray);
+    UpdateTitle(window, document, program.settings.options.taskTray);
 }
 
 // The sheet changed the tray option: the icon goes, and comes back with the
@@ -114,10 +114,10 @@ bool AllZero(const unsigned char* bytes, size_t size) {
 // at start-up the 1 MB document has never been touched, and writing zeros
 // over it would only make all of it resident.
 void WipeUnlessZero(void* record, size_t size) {
-    const size_t kPage = 4096;
+    const size_t page = 4096;
     auto* bytes = static_cast<unsigned char*>(record);
-    for (size_t at = 0; at < size; at += kPage) {
-        const size_t length = size - at < kPage ? size - at : kPage;
+    for (size_t at = 0; at < size; at += page) {
+        const size_t length = size - at < page ? size - at : page;
         if (!AllZero(bytes + at, length))
             WipeMemory(bytes + at, length);
     }
@@ -128,10 +128,10 @@ void OpenStartDocument(HWND window, AccountDocument& document, DocumentKey& key,
                        const AppSettings& settings) {
     WipeUnlessZero(&document, sizeof document);
     key.Clear();
-    BoundedCopy(document.FileName, sizeof document.FileName, settings.FileSpec);
-    document.StrongProtection = settings.StrongProtection;
+    BoundedCopy(document.fileName, sizeof document.fileName, settings.fileSpec);
+    document.strongProtection = settings.strongProtection;
     // A remembered file that has gone is passed over without a word.
-    if ((settings.CommandLineFile || settings.AutoLoad) && FileExists(document.FileName))
+    if ((settings.commandLineFile || settings.autoLoad) && FileExists(document.fileName))
         ReadDocument(window, document, key, settings);
 }
 
@@ -141,7 +141,7 @@ int CreateMainWindowParts(HWND window, ProgramRecords& program) {
     // No control of an earlier window is used while this one's are made.
     program.form = AccountForm{};
     SetTitle(window, IDS_PRODUCT);
-    if (settings.TaskTray)
+    if (settings.taskTray)
         TrayIconAdd(window, "Cofferly");
     const MenuStates first = CurrentMenuStates(window, document, settings);
     MakeWindowScale(program.scale, WindowDpi(window));
@@ -180,7 +180,7 @@ const AppSettings& OptionsOf(HWND window) {
 
 // The window going out of sight: the shown account with it, when asked.
 void HideOnLeaving(HWND window) {
-    if (OptionsOf(window).HideOnMinimize)
+    if (OptionsOf(window).hideOnMinimize)
         HideShownAccount(RecordsOf(window).form, RecordsOf(window).document);
 }
 
@@ -188,7 +188,7 @@ void HideOnLeaving(HWND window) {
 // message that brought the window back is done.
 void UnlockWhenBack(HWND window) {
     if (DocumentLocked())
-        PostMessageA(window, WM_UNLOCK_DOCUMENT, 0, 0);
+        PostMessageA(window, kUnlockDocumentMessage, 0, 0);
 }
 
 LRESULT OnSize(HWND window, WPARAM kind) {
@@ -197,7 +197,7 @@ LRESULT OnSize(HWND window, WPARAM kind) {
         UnlockWhenBack(window);
     } else if (kind == SIZE_MINIMIZED) {
         HideOnLeaving(window);
-        if (OptionsOf(window).TaskTray)
+        if (OptionsOf(window).taskTray)
             ShowWindow(window, SW_HIDE); // only the tray icon is left
     }
     return 0;
@@ -227,7 +227,7 @@ LRESULT OnCopyData(HWND window, const COPYDATASTRUCT* data) {
 }
 
 LRESULT OnTrayNotify(HWND window, UINT iconId, UINT mouseMessage) {
-    TrayNotify(window, iconId, mouseMessage, OptionsOf(window).TopMost);
+    TrayNotify(window, iconId, mouseMessage, OptionsOf(window).topMost);
     if (mouseMessage == WM_LBUTTONDOWN && IsWindow(window))
         UnlockWhenBack(window);
     return 0;
@@ -237,7 +237,7 @@ LRESULT OnSetFocus(HWND window) {
     // Only a state that differs is applied again: a move in the z-order is a
     // round trip to the display server at every focus gain.
     const bool topMost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    const int wanted = OptionsOf(window).TopMost;
+    const int wanted = OptionsOf(window).topMost;
     if (topMost != (wanted != 0))
         SetTopMost(window, wanted);
     SetFocus(RecordsOf(window).form.list);
@@ -246,7 +246,7 @@ LRESULT OnSetFocus(HWND window) {
 
 LRESULT OnClose(HWND window) {
     ProgramRecords& program = RecordsOf(window);
-    if (ConfirmExit(window, &program.settings.options.Confirm) &&
+    if (ConfirmExit(window, &program.settings.options.confirm) &&
         CloseDocument(window, program.document, program.key, program.settings.dialogPositions))
         DestroyWindow(window);
     return 0;
@@ -254,8 +254,8 @@ LRESULT OnClose(HWND window) {
 
 LRESULT OnSysCommand(HWND window, WPARAM command, LPARAM lParam) {
     // The four low bits of a system command are the system's own.
-    const WPARAM kSysCommandMask = 0xFFF0;
-    if ((command & kSysCommandMask) == SC_CLOSE && OptionsOf(window).TaskTray) {
+    const WPARAM sysCommandMask = 0xFFF0;
+    if ((command & sysCommandMask) == SC_CLOSE && OptionsOf(window).taskTray) {
         HideOnLeaving(window);
         ShowWindow(window, SW_HIDE);
         return 0;
@@ -273,7 +273,7 @@ LRESULT OnEndSession(HWND window, BOOL ending) {
 
 // A restarted shell has forgotten the tray icon.
 LRESULT OnTaskbarCreated(HWND window) {
-    FollowTray(window, OptionsOf(window).TaskTray);
+    FollowTray(window, OptionsOf(window).taskTray);
     return 0;
 }
 
@@ -310,7 +310,7 @@ LRESULT OnActivate(HWND window, WPARAM state, LPARAM lParam) {
 LRESULT OnCtlColor(HWND window, UINT message, HDC dc, HWND control) {
     if (GetDlgCtrlID(control) == -1)
         return 0; // captions keep the default colours
-    HBRUSH brush = OptionsOf(window).Gray ? CtlColorGray(window, message, dc)
+    HBRUSH brush = OptionsOf(window).gray ? CtlColorGray(window, message, dc)
                                           : CtlColorNormal(window, message, dc);
     return reinterpret_cast<LRESULT>(brush);
 }
@@ -324,7 +324,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        AttachShellEvents(window, &ProgramEvents());
     }
+    if (message == WM_NCDESTROY)
+        AttachShellEvents(window, nullptr);
     if (!AttachedRecords(window))
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
@@ -339,7 +342,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_QUERYENDSESSION: return OnQueryEndSession(window);
     case WM_ENDSESSION: return OnEndSession(window, static_cast<BOOL>(wParam));
     case WM_SYSCOLORCHANGE: RenewWindowBrush(); return 0;
-    case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), OptionsOf(window).Tips); return 0;
+    case WM_NOTIFY: ToolTipText(reinterpret_cast<NMHDR*>(lParam), OptionsOf(window).tips); return 0;
     case WM_COMMAND: return OnCommand(window, wParam, reinterpret_cast<HWND>(lParam));
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
     case WM_INITMENU: UpdateMenus(window, RecordsOf(window).document, OptionsOf(window)); return 0;
@@ -348,8 +351,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(window, message, reinterpret_cast<HDC>(wParam),
                           reinterpret_cast<HWND>(lParam));
-    case WM_TRAYNOTIFY: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
-    case WM_UNLOCK_DOCUMENT: return OnUnlockRequest(window);
+    case kTrayNotifyMessage: return OnTrayNotify(window, static_cast<UINT>(wParam), LOWORD(lParam));
+    case kUnlockDocumentMessage: return OnUnlockRequest(window);
     case WM_WTSSESSION_CHANGE: return OnSessionChangeMessage(window, wParam);
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     default:
@@ -384,10 +387,10 @@ int CloseMainWindow(HWND window, AccountDocument& document, DocumentKey& key,
     StopDisplayTimer(window);
     StopDocumentLock(window);
     ClearCopiedPasswordNow(window);
-    BoundedCopy(options.FileSpec, sizeof options.FileSpec, document.FileName);
-    StorePlacement(window, options.MainWindow);
+    BoundedCopy(options.fileSpec, sizeof options.fileSpec, document.fileName);
+    StorePlacement(window, options.mainWindow);
     CloseSplash();
-    if (options.TaskTray)
+    if (options.taskTray)
         TrayIconDelete(window);
     PostQuitMessage(0);
     return 1;

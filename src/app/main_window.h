@@ -16,8 +16,8 @@ extern const char kMainWindowClass[]; // "CofferlyAppClass"
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The records the main window was created over.
 ProgramRecords& RecordsOf(HWND mainWindow);
-// What the layers below tell the shell, followed for the main window; start-up
-// installs it.
+// What the layers below tell the shell, followed for the main window, which
+// carries it from WM_NCCREATE; the splash box carries it while it is open.
 ShellEvents& ProgramEvents();
 
 // Closes the document (offering to save it), stops the timer, remembers the

@@ -9,20 +9,20 @@
 MenuSnapshot CurrentSnapshot(HWND window, const AccountDocument& document,
                              const AppSettings& settings) {
     MenuSnapshot s;
-    s.loaded = document.Loaded != 0;
-    s.modified = document.Modified != 0;
-    s.readOnly = document.ReadOnly != 0;
-    s.recordCount = document.RecordCount;
-    s.sortOrder = document.SortOrder;
-    s.topMost = settings.TopMost != 0;
+    s.loaded = document.loaded != 0;
+    s.modified = document.modified != 0;
+    s.readOnly = document.readOnly != 0;
+    s.recordCount = document.recordCount;
+    s.sortOrder = document.sortOrder;
+    s.topMost = settings.topMost != 0;
     int list = static_cast<int>(SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_GETCURSEL, 0, 0));
-    unsigned usable = document.RecordCount < MaxRecords ? document.RecordCount : MaxRecords;
+    unsigned usable = document.recordCount < kMaxRecords ? document.recordCount : kMaxRecords;
     int record = SelectedRecordIndex(list, usable);
     if (record >= 0) {
-        const AccountRecord& account = document.Records[record];
+        const AccountRecord& account = document.records[record];
         s.selected = true;
-        s.selectedHasPassword = account.Password[0] != '\0';
-        s.selectedHasWebSite = account.WebSite[0] != '\0';
+        s.selectedHasPassword = account.password[0] != '\0';
+        s.selectedHasWebSite = account.webSite[0] != '\0';
     }
     return s;
 }

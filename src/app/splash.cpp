@@ -1,5 +1,6 @@
 #include "app/splash.h"
 
+#include "app/main_window.h"
 #include "resources/resource_ids.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
@@ -33,8 +34,10 @@ HBITMAP LoadPicture(unsigned id) {
 } // namespace
 
 void DestroySplash() {
-    if (SplashWindow)
+    if (SplashWindow) {
+        AttachShellEvents(SplashWindow, nullptr);
         DestroyWindow(SplashWindow);
+    }
     SplashWindow = nullptr;
     kept.bitmap.reset();
     kept.id = 0;
@@ -148,6 +151,8 @@ int ShowSplash() {
                         picture.cx, picture.cy, nullptr, nullptr, App.instance, nullptr);
     if (!SplashWindow)
         return NoticeBox(kMsgMainWindowFailed, "Splash", LastError());
+    // Before the main window exists the boxes find the shell on the splash.
+    AttachShellEvents(SplashWindow, &ProgramEvents());
     ShowWindow(SplashWindow, SW_SHOWNORMAL);
     UpdateWindow(SplashWindow);
     return 1;

@@ -8,7 +8,8 @@
 extern HWND SplashWindow;
 
 // Destroys the box's window, if any, and forgets it; every dialog and box
-// runs it first, through the shell's events (ui/shell_events.h).
+// runs it first, through the shell's events (ui/shell_events.h) that the
+// box's window carries.
 void DestroySplash();
 
 // Measures the picture, registers the box's class and shows the box for the

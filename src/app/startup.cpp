@@ -11,7 +11,6 @@
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
 #include "settings/settings_root.h"
-#include "ui/shell_events.h"
 #include "ui/message_boxes.h"
 #include "ui/message_table.h"
 #include "win/app_values.h"
@@ -34,7 +33,6 @@ void ReleaseGlobal(HGLOBAL& block) {
 } // namespace
 
 int InitApplication(HINSTANCE instance) {
-    SetShellEvents(&ProgramEvents());
     InitCommonControls();
     App.instance = instance;
     const DWORD room = sizeof App.modulePath - 1;
@@ -77,7 +75,7 @@ int RegisterMainWindowClass() {
 int InitInstance(SettingsRecord& settings) {
     SetSettingsRoot(kDefaultSettingsRoot);
     LoadSettings(settings);
-    App.helpViewer = settings.options.HelpViewer;
+    App.helpViewer = settings.options.helpViewer;
     App.accelerators = LoadAcceleratorsA(App.instance, MAKEINTRESOURCEA(IDA_MAIN));
     if (!App.accelerators)
         return NoticeBox(kMsgAcceleratorsFailed, static_cast<int>(GetLastError()));
@@ -92,17 +90,17 @@ int ParseCommandLine(const char* commandLine, ProgramRecords& program) {
     switch (request.kind) {
     case CommandLineKind::Empty: return 1;
     case CommandLineKind::Setup:
-        settings.ShortcutRequests.AddStartMenu = 1;
+        settings.shortcutRequests.addStartMenu = 1;
         // No owner: the main window does not exist yet.
         ShowOptions(nullptr, program.document, program.settings, kExplorerPage);
         return 1;
     case CommandLineKind::Document:
-        BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
-        settings.CommandLineFile = 1;
+        BoundedCopy(settings.fileSpec, sizeof settings.fileSpec, request.path.c_str());
+        settings.commandLineFile = 1;
         return 1;
     case CommandLineKind::Refused:
-        BoundedCopy(settings.FileSpec, sizeof settings.FileSpec, request.path.c_str());
-        return NoticeBox(kMsgCommandLineRefused, settings.FileSpec);
+        BoundedCopy(settings.fileSpec, sizeof settings.fileSpec, request.path.c_str());
+        return NoticeBox(kMsgCommandLineRefused, settings.fileSpec);
     }
     return 0;
 }
@@ -114,9 +112,9 @@ HWND CreateMainWindow(int showState, ProgramRecords& program) {
         MainWindowOuterSize(layout.clientWidth, layout.clientHeight,
                             GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
                             GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
-    HWND window = CreateWindowExA(settings.TopMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
+    HWND window = CreateWindowExA(settings.topMost ? WS_EX_TOPMOST : 0, kMainWindowClass,
                                   "Cofferly", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  settings.MainWindow.Left, settings.MainWindow.Top, size.width,
+                                  settings.mainWindow.left, settings.mainWindow.top, size.width,
                                   size.height, nullptr, nullptr, App.instance, &program);
     if (!window) {
         DWORD error = GetLastError();

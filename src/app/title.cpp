@@ -36,14 +36,14 @@ namespace {
 void ShowDocumentName(HWND window, const AccountDocument& document) {
     char extension[kStringBufferSize];
     bool haveExtension = GetString(extension, IDS_EXTENSION) > 0;
-    std::string name = DocumentTitleName(document.FileName, haveExtension ? extension : nullptr);
+    std::string name = DocumentTitleName(document.fileName, haveExtension ? extension : nullptr);
     SetTitle(window, IDS_TITLE_FORMAT, name.c_str());
 }
 
 } // namespace
 
 void UpdateTitle(HWND window, const AccountDocument& document, int taskTray) {
-    if (!document.Loaded)
+    if (!document.loaded)
         SetTitle(window, IDS_PRODUCT);
     else
         ShowDocumentName(window, document);

@@ -26,7 +26,7 @@ int SendIcon(DWORD action, HWND window, const char* tip) {
                                                  IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
     NOTIFYICONDATAA data = IconRecord(window);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = WM_TRAYNOTIFY;
+    data.uCallbackMessage = kTrayNotifyMessage;
     data.hIcon = icon.get();
     snprintf(data.szTip, kTrayTipLength + 1, "%s", tip ? tip : "");
     return Shell_NotifyIconA(action, &data) ? 1 : 0;

@@ -250,7 +250,7 @@ namespace {
 
 // Past this many rows no export of a document's 1024 accounts, each perhaps
 // once more as a duplicate, can still be going.
-constexpr size_t kMostRows = 2 * MaxRecords + kMostRefusedRows;
+constexpr size_t kMostRows = 2 * kMaxRecords + kMostRefusedRows;
 
 const char* NeverCut(AccountField field) {
     return field == AccountField::Password ? " (a password is never cut)" : " (never cut)";
@@ -267,7 +267,7 @@ ImportPlanner::ImportPlanner(const CsvRow& header, const ColumnMapping& mapping,
                              uint32_t existingCount)
     : header_(header), mapping_(mapping), rules_(rules), existing_(existing),
       existingCount_(existingCount),
-      room_(existingCount < MaxRecords ? MaxRecords - existingCount : 0),
+      room_(existingCount < kMaxRecords ? kMaxRecords - existingCount : 0),
       fieldOf_(header.cells.size(), -1), nonEmpty_(header.cells.size(), false),
       labels_(header.cells.size()) {
     for (size_t f = 0; f < kAccountFieldCount; ++f)
@@ -392,8 +392,8 @@ void ImportPlanner::ComposeNotes(const CsvRow& row, RowWork& work, AccountRecord
         work.notices.push_back(size + " cut to " + holds + "; lost: " + lost);
         notes.resize(cut);
     }
-    if (notes.size() < sizeof record.Comments)
-        memcpy(record.Comments, notes.data(), notes.size());
+    if (notes.size() < sizeof record.comments)
+        memcpy(record.comments, notes.data(), notes.size());
 }
 
 int ImportPlanner::FindDuplicate(const AccountRecord& record) const {
@@ -428,7 +428,7 @@ void ImportPlanner::Place(unsigned line, const AccountRecord& record,
     if (!replace && plan_.Appended() >= room_) {
         const std::string_view name = FieldText(record, AccountField::AccountName);
         problems.push_back(At(line) + ", \"" + TerminalSafe(name) + "\": the document is full (" +
-                           std::to_string(MaxRecords) + " accounts)");
+                           std::to_string(kMaxRecords) + " accounts)");
         return;
     }
     plan_.accounts.push_back(record);
@@ -499,14 +499,14 @@ bool ImportPlanner::Add(const CsvRow& row) {
     }
     // Chrome leaves a name empty where Firefox has no column for it.
     const bool nameFromSite = mapping_.nameFromSite ||
-                              (nameConverted && record.AccountName[0] == '\0' &&
+                              (nameConverted && record.accountName[0] == '\0' &&
                                mapping_.column[static_cast<size_t>(AccountField::WebSite)] >= 0 &&
-                               record.WebSite[0] != '\0');
+                               record.webSite[0] != '\0');
     if (nameFromSite) {
         const std::string_view host = SiteHost(FieldText(record, AccountField::WebSite));
         const FieldProblem fit = CheckField(rules_.fields, AccountField::AccountName, host);
-        if (!fit && host.size() < sizeof record.AccountName) {
-            memcpy(record.AccountName, host.data(), host.size());
+        if (!fit && host.size() < sizeof record.accountName) {
+            memcpy(record.accountName, host.data(), host.size());
             if (!mapping_.nameFromSite)
                 work.notices.push_back(At(row.line) + ", AccountName: empty, named \"" +
                                        TerminalSafe(host) + "\" by the web site's host");
@@ -517,7 +517,7 @@ bool ImportPlanner::Add(const CsvRow& row) {
                 NeverCut(AccountField::AccountName));
     }
     ComposeNotes(row, work, record);
-    if (nameConverted && record.AccountName[0] == '\0')
+    if (nameConverted && record.accountName[0] == '\0')
         work.problems.push_back(At(row.line) + ": no account name");
     if (work.problems.empty()) {
         taken_.push_back(record);
@@ -550,7 +550,7 @@ void ImportPlanner::NameByGroups() {
     for (size_t a = 0; a < count; ++a)
         for (size_t b = a + 1; b < count; ++b)
             if (takenFrom_[a].group != takenFrom_[b].group &&
-                strcmp(taken_[a].AccountName, taken_[b].AccountName) == 0)
+                strcmp(taken_[a].accountName, taken_[b].accountName) == 0)
                 shared[a] = shared[b] = true;
     SecretString name;
     for (size_t i = 0; i < count; ++i) {
@@ -560,18 +560,18 @@ void ImportPlanner::NameByGroups() {
         AccountRecord& record = taken_[i];
         name.assign(group.data(), group.size());
         name.append(": ");
-        name.append(record.AccountName);
+        name.append(record.accountName);
         const std::string where = At(takenFrom_[i].line) + ", AccountName: \"" +
-                                  TerminalSafe(record.AccountName) +
+                                  TerminalSafe(record.accountName) +
                                   "\" is also an account of another group";
         if (CheckField(rules_.fields, AccountField::AccountName, name) ||
-            name.size() >= sizeof record.AccountName) {
+            name.size() >= sizeof record.accountName) {
             plan_.changed.Add(where + "; \"" + TerminalSafe(name) +
                               "\" is too long for the field, so the name stays");
             continue;
         }
         plan_.changed.Add(where + ", named \"" + TerminalSafe(name) + "\"");
-        memcpy(record.AccountName, name.data(), name.size() + 1);
+        memcpy(record.accountName, name.data(), name.size() + 1);
     }
 }
 

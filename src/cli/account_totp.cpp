@@ -19,7 +19,7 @@ int AccountTotpCode(CommandIo io, const DocumentOptions& options, const std::str
     const std::string_view notes = FieldText(document.Records()[index], AccountField::Comments);
     if (!FindTotpKey(notes, key, error))
         return Fail(io, kExitFailure,
-                    "\"" + Shown(document.Records()[index].AccountName) + "\": " + error);
+                    "\"" + Shown(document.Records()[index].accountName) + "\": " + error);
     const std::string computed = TotpCode(key, static_cast<uint64_t>(std::time(nullptr)));
     if (computed.empty())
         return Fail(io, kExitFailure, "the TOTP code could not be computed");

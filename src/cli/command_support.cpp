@@ -139,7 +139,7 @@ namespace {
 void TakeRead(const ReadOutcome& read, const ReadRequest& request, LoadedDocument& loaded) {
     loaded.header = read.header;
     // The digest that matched, or a protected document's of the password.
-    loaded.digest = read.header.PasswordDigest;
+    loaded.digest = read.header.passwordDigest;
     loaded.kind = read.kind;
     loaded.codec =
         read.kind == DocumentKind::Classic ? request.legacy : CompanionCodec(kCodePage1252);
@@ -147,7 +147,7 @@ void TakeRead(const ReadOutcome& read, const ReadRequest& request, LoadedDocumen
     loaded.identity = read.identity;
     loaded.fileSize = read.identity.size;
     DecodeStagedRecords(read, loaded.table.Records());
-    loaded.table.SetCount(read.header.RecordCount);
+    loaded.table.SetCount(read.header.recordCount);
 }
 
 } // namespace

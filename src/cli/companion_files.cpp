@@ -194,7 +194,7 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
     case StoreFailure::TooManyRecords:
         return {FaultKind::Damaged,
                 path + ": damaged: the header counts " + std::to_string(fault.records) +
-                    " records, a document holds at most " + std::to_string(MaxRecords)};
+                    " records, a document holds at most " + std::to_string(kMaxRecords)};
     case StoreFailure::LegacyReadOnly:
         return {FaultKind::Other,
                 path + ": an earlier release's document, which is converted only when written"};

@@ -60,7 +60,7 @@ std::string CrackTime(double bits, double guessesPerSecond) {
         double seconds;
         const char* one;
         const char* many;
-    } kUnits[] = {
+    } units[] = {
         {31557600.0 * 1000, "thousand years", "thousand years"},
         {31557600.0, "year", "years"},
         {86400.0, "day", "days"},
@@ -72,7 +72,7 @@ std::string CrackTime(double bits, double guessesPerSecond) {
         return "under a second";
     if (seconds >= 31557600.0 * 1e6)
         return "more than a million years";
-    for (const auto& unit : kUnits)
+    for (const auto& unit : units)
         if (seconds >= unit.seconds) {
             const long count = std::lround(seconds / unit.seconds);
             return "about " + std::to_string(count) + " " + (count == 1 ? unit.one : unit.many);

@@ -9,12 +9,12 @@ RecordTable::~RecordTable() {
     if (!records_)
         return;
     WipeMemory(records_, sizeof(AccountRecord) * used_);
-    FreeSecret(records_, sizeof(AccountRecord) * MaxRecords);
+    FreeSecret(records_, sizeof(AccountRecord) * kMaxRecords);
 }
 
 AccountRecord* RecordTable::Records() {
     if (!records_) {
-        records_ = static_cast<AccountRecord*>(AllocateSecret(sizeof(AccountRecord) * MaxRecords));
+        records_ = static_cast<AccountRecord*>(AllocateSecret(sizeof(AccountRecord) * kMaxRecords));
         if (!records_)
             throw std::bad_alloc();
     }
@@ -22,13 +22,13 @@ AccountRecord* RecordTable::Records() {
 }
 
 void RecordTable::SetCount(uint32_t count) {
-    count_ = count < MaxRecords ? count : MaxRecords;
+    count_ = count < kMaxRecords ? count : kMaxRecords;
     if (count_ > used_)
         used_ = count_;
 }
 
 bool RecordTable::Append(const AccountRecord& record) {
-    if (count_ >= MaxRecords)
+    if (count_ >= kMaxRecords)
         return false;
     Records()[count_] = record;
     SetCount(count_ + 1);

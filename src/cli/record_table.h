@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// A record table of MaxRecords slots on the heap, taken when first needed;
+// A record table of kMaxRecords slots on the heap, taken when first needed;
 // the slots that were ever used are wiped when it goes.
 class RecordTable {
   public:

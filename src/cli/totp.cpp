@@ -151,7 +151,7 @@ bool ParseTotpKey(std::string_view text, TotpKey& key, std::string& error) {
 }
 
 bool FindTotpKey(std::string_view notes, TotpKey& key, std::string& error) {
-    constexpr std::string_view kLabels[] = {"TOTP:", "otp:", "login_totp:", "OTPAuth:"};
+    constexpr std::string_view labels[] = {"TOTP:", "otp:", "login_totp:", "OTPAuth:"};
     std::string_view uriLine;
     for (size_t start = 0; start < notes.size();) {
         size_t end = notes.find('\n', start);
@@ -162,7 +162,7 @@ bool FindTotpKey(std::string_view notes, TotpKey& key, std::string& error) {
             if (uriLine.empty())
                 uriLine = line;
         } else {
-            for (std::string_view label : kLabels)
+            for (std::string_view label : labels)
                 if (EqualsIgnoringCase(line.substr(0, label.size()), label))
                     return ParseTotpKey(line.substr(label.size()), key, error);
         }

@@ -10,17 +10,17 @@
 constexpr uint32_t kDocumentSignature = 0x0ABCDEF0u; // F0 DE BC 0A on disk
 constexpr uint16_t kCurrentMajorVersion = 3;
 constexpr uint16_t kCurrentMinorVersion = 5;
-constexpr uint32_t MaxRecords = 1024;
+constexpr uint32_t kMaxRecords = 1024;
 constexpr size_t kFileNameSize = 256;
 
 // A record of a classic file (and of a protected file of version 4.0):
 // texts in the document's code page.
 struct ClassicAccountRecord {
-    char AccountName[48];
-    char LoginName[48];
-    char Password[48];
-    char WebSite[128];
-    char Comments[752];
+    char accountName[48];
+    char loginName[48];
+    char password[48];
+    char webSite[128];
+    char comments[752];
 };
 
 // Room for a field in memory: its protected width, or its classic width in
@@ -32,29 +32,29 @@ constexpr size_t MemoryFieldWidth(size_t classicWidth, size_t protectedWidth) {
 
 // One account in memory: UTF-8 texts, each ended by a zero.
 struct AccountRecord {
-    char AccountName[MemoryFieldWidth(48, 128)];
-    char LoginName[MemoryFieldWidth(48, 128)];
-    char Password[MemoryFieldWidth(48, 256)];
-    char WebSite[MemoryFieldWidth(128, 512)];
-    char Comments[MemoryFieldWidth(752, 1024)];
+    char accountName[MemoryFieldWidth(48, 128)];
+    char loginName[MemoryFieldWidth(48, 128)];
+    char password[MemoryFieldWidth(48, 256)];
+    char webSite[MemoryFieldWidth(128, 512)];
+    char comments[MemoryFieldWidth(752, 1024)];
 };
 
 // Versions 1, 2 and 3.0 to 3.4 hold these, without a web site.
 struct LegacyAccountRecord {
-    char AccountName[36];
-    char Password[36];
-    char Comments[404];
-    char LoginName[36];
+    char accountName[36];
+    char password[36];
+    char comments[404];
+    char loginName[36];
 };
 
 struct DocumentHeader {
-    uint32_t Signature;
-    uint16_t MajorVersion;
-    uint16_t MinorVersion;
-    uint32_t PasswordDigest;
-    uint32_t RecordCount;
-    char ProductText[120];
-    char NoticeText[120];
+    uint32_t signature;
+    uint16_t majorVersion;
+    uint16_t minorVersion;
+    uint32_t passwordDigest;
+    uint32_t recordCount;
+    char productText[120];
+    char noticeText[120];
 };
 
 // The document's SortOrder: how the records were last sorted, if at all.
@@ -66,42 +66,42 @@ enum SortOrderNumber : int32_t {
 };
 
 struct AccountDocument {
-    char FileName[kFileNameSize];
-    int32_t Loaded;
-    int32_t Modified;
-    int32_t ReadOnly;
-    int32_t AutoSave;
-    DocumentHeader Header;
-    int32_t SelectedIndex;
-    uint32_t RecordCount;
-    uint32_t HideTime;
-    int32_t SortOrder; // a SortOrderNumber
-    AccountRecord Records[MaxRecords];
+    char fileName[kFileNameSize];
+    int32_t loaded;
+    int32_t modified;
+    int32_t readOnly;
+    int32_t autoSave;
+    DocumentHeader header;
+    int32_t selectedIndex;
+    uint32_t recordCount;
+    uint32_t hideTime;
+    int32_t sortOrder; // a SortOrderNumber
+    AccountRecord records[kMaxRecords];
     // The file as last read or written, and its path, to see another
     // writer's change before a save overwrites it.
-    FileIdentity DiskIdentity;
-    char DiskPath[kFileNameSize];
+    FileIdentity diskIdentity;
+    char diskPath[kFileNameSize];
     // The Security page's option, followed like AutoSave: new passwords make
     // protected documents, and a classic one is written protected when saved.
-    int32_t StrongProtection;
+    int32_t strongProtection;
     // The code page of a classic document's texts on disk: 1252, or the one
     // an older release wrote it in, which its next classic write keeps.
-    uint32_t TextCodePage;
+    uint32_t textCodePage;
 };
 
 static_assert(sizeof(ClassicAccountRecord) == 1024);
-static_assert(offsetof(ClassicAccountRecord, LoginName) == 48);
-static_assert(offsetof(ClassicAccountRecord, Password) == 96);
-static_assert(offsetof(ClassicAccountRecord, WebSite) == 144);
-static_assert(offsetof(ClassicAccountRecord, Comments) == 272);
+static_assert(offsetof(ClassicAccountRecord, loginName) == 48);
+static_assert(offsetof(ClassicAccountRecord, password) == 96);
+static_assert(offsetof(ClassicAccountRecord, webSite) == 144);
+static_assert(offsetof(ClassicAccountRecord, comments) == 272);
 static_assert(sizeof(LegacyAccountRecord) == 512);
-static_assert(offsetof(LegacyAccountRecord, Password) == 36);
-static_assert(offsetof(LegacyAccountRecord, Comments) == 72);
-static_assert(offsetof(LegacyAccountRecord, LoginName) == 476);
+static_assert(offsetof(LegacyAccountRecord, password) == 36);
+static_assert(offsetof(LegacyAccountRecord, comments) == 72);
+static_assert(offsetof(LegacyAccountRecord, loginName) == 476);
 static_assert(sizeof(DocumentHeader) == 256);
-static_assert(offsetof(DocumentHeader, MajorVersion) == 4);
-static_assert(offsetof(DocumentHeader, MinorVersion) == 6);
-static_assert(offsetof(DocumentHeader, PasswordDigest) == 8);
-static_assert(offsetof(DocumentHeader, RecordCount) == 12);
-static_assert(offsetof(DocumentHeader, ProductText) == 16);
-static_assert(offsetof(DocumentHeader, NoticeText) == 136);
+static_assert(offsetof(DocumentHeader, majorVersion) == 4);
+static_assert(offsetof(DocumentHeader, minorVersion) == 6);
+static_assert(offsetof(DocumentHeader, passwordDigest) == 8);
+static_assert(offsetof(DocumentHeader, recordCount) == 12);
+static_assert(offsetof(DocumentHeader, productText) == 16);
+static_assert(offsetof(DocumentHeader, noticeText) == 136);

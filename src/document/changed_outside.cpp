@@ -12,7 +12,7 @@ ChangedOutsideAnswer AskChangedOutside(HWND owner, const AccountDocument& docume
     char title[kStringBufferSize];
     char text[kFormatBufferSize];
     if (!GetString(title, IDS_PRODUCT) ||
-        !FormatString(text, IDS_CHANGED_OUTSIDE, document.FileName))
+        !FormatString(text, IDS_CHANGED_OUTSIDE, document.fileName))
         return ChangedOutsideAnswer::Cancel;
     // A box that cannot be shown answers Cancel: nothing is overwritten.
     switch (AskThreeAnswers(owner, {IDI_DOCUMENT, title, text, IDCANCEL, IDS_CHANGED_OUTSIDE},

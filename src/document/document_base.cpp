@@ -25,7 +25,7 @@ void Mask(unsigned char* bytes, size_t size, uint64_t seed) {
 } // namespace
 
 void DocumentBase::Keep(const AccountDocument& document, const DocumentKey& key) {
-    const size_t size = document.RecordCount * sizeof(AccountRecord);
+    const size_t size = document.recordCount * sizeof(AccountRecord);
     // The block is kept while it has room, so that a save pays no new pages.
     if (!block_ || block_.Size() < size) {
         block_.Release();
@@ -33,14 +33,14 @@ void DocumentBase::Keep(const AccountDocument& document, const DocumentKey& key)
                                        GlobalBlock::Contents::Secret);
     }
     known_ = static_cast<bool>(block_);
-    count_ = known_ ? document.RecordCount : 0;
+    count_ = known_ ? document.recordCount : 0;
     if (!known_)
         return;
     unsigned char seed[sizeof seed_] = {};
     if (!key.Random() || !key.Random()(key.RandomContext(), seed, sizeof seed))
         memcpy(seed, &block_, sizeof seed < sizeof block_ ? sizeof seed : sizeof block_);
     memcpy(&seed_, seed, sizeof seed_);
-    memcpy(block_.Bytes(), document.Records, size);
+    memcpy(block_.Bytes(), document.records, size);
     Mask(block_.Bytes(), size, seed_);
     WipeMemory(block_.Bytes() + size, block_.Size() - size);
 }

@@ -22,24 +22,24 @@ namespace {
 int newDocuments = 0;
 
 void ClearRecords(AccountDocument& document) {
-    WipeMemory(document.Records, sizeof document.Records);
+    WipeMemory(document.records, sizeof document.records);
     OpenDocumentBase().Wipe();
-    document.SelectedIndex = 0;
-    document.RecordCount = 0;
-    document.Loaded = 0;
-    document.Modified = 0;
-    document.ReadOnly = 0;
-    document.SortOrder = kSortNone;
-    document.DiskIdentity = FileIdentity{};
+    document.selectedIndex = 0;
+    document.recordCount = 0;
+    document.loaded = 0;
+    document.modified = 0;
+    document.readOnly = 0;
+    document.sortOrder = kSortNone;
+    document.diskIdentity = FileIdentity{};
 }
 
 } // namespace
 
 int SaveIfModified(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                    DialogPositions& places) {
-    if (!document.Loaded || document.ReadOnly || !document.Modified)
+    if (!document.loaded || document.readOnly || !document.modified)
         return 1;
-    if (document.AutoSave)
+    if (document.autoSave)
         return WriteDocument(mainWindow, document, key, places);
     switch (AskSaveChanges(mainWindow, document)) {
     case SaveAnswer::Yes: return WriteDocument(mainWindow, document, key, places);
@@ -55,15 +55,15 @@ int NewDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         return 0;
     UndoUnlessDone undo(document, kPartName);
     char proposed[kFormatBufferSize];
-    if (!FormatString(proposed, IDS_NEW_NAME, PathFolder(document.FileName).c_str(),
+    if (!FormatString(proposed, IDS_NEW_NAME, PathFolder(document.fileName).c_str(),
                       ++newDocuments))
         return 0;
-    BoundedCopy(document.FileName, sizeof document.FileName, proposed);
+    BoundedCopy(document.fileName, sizeof document.fileName, proposed);
     ClearRecords(document);
     key.Clear();
-    memset(&document.Header, 0, sizeof document.Header);
-    document.AutoSave = settings.AutoSave;
-    document.StrongProtection = settings.StrongProtection;
+    memset(&document.header, 0, sizeof document.header);
+    document.autoSave = settings.autoSave;
+    document.strongProtection = settings.strongProtection;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Reset);
     if (SaveDocumentAs(mainWindow, document, key, places))
         return undo.Done();
@@ -77,12 +77,12 @@ int OpenDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     UndoUnlessDone undo(document, kPartName | kPartDigest | kPartReadOnly);
 
     char chosen[kFileNameSize];
-    BoundedCopy(chosen, sizeof chosen, document.FileName);
-    int readOnly = document.ReadOnly;
+    BoundedCopy(chosen, sizeof chosen, document.fileName);
+    int readOnly = document.readOnly;
     if (AskOpenFileName(mainWindow, chosen, IDS_FILE_FILTER, IDS_OPEN_CAPTION, &readOnly,
-                        places.GetFileDialog)) {
-        BoundedCopy(document.FileName, sizeof document.FileName, chosen);
-        document.ReadOnly = readOnly;
+                        places.getFileDialog)) {
+        BoundedCopy(document.fileName, sizeof document.fileName, chosen);
+        document.readOnly = readOnly;
         if (ReadDocument(mainWindow, document, key, settings))
             return undo.Done();
     }

@@ -4,6 +4,6 @@
 
 void NotifyDocumentChanged(HWND mainWindow, const AccountDocument& document,
                            DocumentChange change) {
-    if (ShellEvents* events = InstalledShellEvents())
+    if (ShellEvents* events = ShellEventsOf(mainWindow))
         events->DocumentChanged(mainWindow, document, change);
 }

@@ -12,5 +12,5 @@ enum class DocumentChange {
     Saved,  // written or state changed: the list usable, the title renewed
 };
 
-// Tells the installed shell events, if any.
+// Tells the shell events the main window carries, if any.
 void NotifyDocumentChanged(HWND mainWindow, const AccountDocument& document, DocumentChange change);

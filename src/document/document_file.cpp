@@ -87,11 +87,11 @@ class KeptWorkMemory : public WorkMemory {
 // Access for a read: 0 to give up silently, else whether it is read only.
 bool ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings& settings,
                       int* readOnly) {
-    *readOnly = document.ReadOnly;
-    if (*readOnly || FileWritable(document.FileName))
+    *readOnly = document.readOnly;
+    if (*readOnly || FileWritable(document.fileName))
         return true;
-    if (settings.ReadOnly ||
-        QuestionBox(owner, 1, kTitle, kMsgOpenReadOnlyQuestion, document.FileName)) {
+    if (settings.readOnly ||
+        QuestionBox(owner, 1, kTitle, kMsgOpenReadOnlyQuestion, document.fileName)) {
         *readOnly = 1;
         return true;
     }
@@ -99,8 +99,8 @@ bool ChooseReadAccess(HWND owner, AccountDocument& document, const AppSettings& 
 }
 
 void RememberDisk(AccountDocument& document, const FileIdentity& identity) {
-    document.DiskIdentity = identity;
-    BoundedCopy(document.DiskPath, sizeof document.DiskPath, document.FileName);
+    document.diskIdentity = identity;
+    BoundedCopy(document.diskPath, sizeof document.diskPath, document.fileName);
 }
 
 StoreFault KeyFault(KeyResult result, const char* path) {
@@ -153,7 +153,7 @@ FaultBox BoxOf(const StoreFault& fault) {
     case StoreFailure::NotADocument: return Texts(kMsgBadSignature, path, "Cofferly", 0);
     case StoreFailure::WrongPassword: return Texts(kMsgWrongPassword, path);
     case StoreFailure::TooManyRecords:
-        return Texts(IDS_TOO_MANY_RECORDS, path, fault.records, MaxRecords);
+        return Texts(IDS_TOO_MANY_RECORDS, path, fault.records, kMaxRecords);
     case StoreFailure::LegacyReadOnly:
         return Texts(IDS_UNLOCK_LEGACY, path, kCurrentMajorVersion, kCurrentMinorVersion);
     case StoreFailure::FileTooShort:
@@ -204,8 +204,8 @@ bool KeyForClassicDocument(HWND mainWindow, const AccountDocument& document,
     const int64_t digest = AskAccessPassword(mainWindow, &typed, &codec);
     if (digest == kPasswordCancelled)
         return false;
-    if (static_cast<uint32_t>(digest) != document.Header.PasswordDigest) {
-        ErrorBox(mainWindow, kTitle, kMsgWrongPassword, document.FileName);
+    if (static_cast<uint32_t>(digest) != document.header.passwordDigest) {
+        ErrorBox(mainWindow, kTitle, kMsgWrongPassword, document.fileName);
         return false;
     }
     return DeriveNewDocumentKey(mainWindow, document, kept, typed, key);
@@ -219,16 +219,16 @@ bool DeriveNewDocumentKey(HWND owner, const AccountDocument& document, const Doc
     typed.Clear();
     if (result == KeyResult::Ok)
         return true;
-    ShowStoreFault(owner, KeyFault(result, document.FileName));
+    ShowStoreFault(owner, KeyFault(result, document.fileName));
     return false;
 }
 
 TextCodec DocumentTextCodec(const AccountDocument& document) {
-    return {document.TextCodePage ? document.TextCodePage : kCodePage1252, &codePages};
+    return {document.textCodePage ? document.textCodePage : kCodePage1252, &codePages};
 }
 
 TextCodec LegacyTextCodec(const AppSettings& settings) {
-    return {settings.LegacyCodePage ? settings.LegacyCodePage : kCodePage1252, &codePages};
+    return {settings.legacyCodePage ? settings.legacyCodePage : kCodePage1252, &codePages};
 }
 
 FileOperations& DocumentFiles() {
@@ -256,8 +256,8 @@ int ShowStoreFault(HWND owner, const StoreFault& fault) {
 
 int ReadDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                  const AppSettings& settings) {
-    if (!FileExists(document.FileName))
-        return ErrorBox(mainWindow, kTitle, kMsgFileNotFound, document.FileName);
+    if (!FileExists(document.fileName))
+        return ErrorBox(mainWindow, kTitle, kMsgFileNotFound, document.fileName);
     TypedPassword typed;
     int64_t digest = AskAccessPassword(mainWindow, &typed);
     if (digest == kPasswordCancelled)
@@ -268,7 +268,7 @@ int ReadDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
 
 int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                            const AppSettings& settings, uint32_t digest, TypedPassword* typed) {
-    const char* path = document.FileName;
+    const char* path = document.fileName;
     int readOnly;
     if (!ChooseReadAccess(mainWindow, document, settings, &readOnly))
         return 0;
@@ -284,7 +284,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     ProtectedKey opened;
     {
         WaitCursor wait;
-        DerivingKeyBox deriving(mainWindow, path, costly.MemoryKiB ? &costly : nullptr);
+        DerivingKeyBox deriving(mainWindow, path, costly.memoryKiB ? &costly : nullptr);
         ReadRequest request{path, digest, readOnly != 0};
         request.legacy = LegacyTextCodec(settings);
         if (typed) {
@@ -298,7 +298,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
         // Keyed now, while the password is at hand, so that the next save
         // is protected and asks nothing. Without the key (no memory for it)
         // the document still opens, and its next save asks for the password.
-        if (!read.fault && read.kind == DocumentKind::Classic && settings.StrongProtection &&
+        if (!read.fault && read.kind == DocumentKind::Classic && settings.strongProtection &&
             typed && typed->Given() && DeriveNewKey(key, *typed, opened) != KeyResult::Ok)
             opened.Clear();
         if (typed)
@@ -317,23 +317,23 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
 
     // Success: take the staged document over.
     const DocumentHeader& header = read.header;
-    const uint32_t previousCount = document.RecordCount;
-    DecodeStagedRecords(read, document.Records);
-    if (previousCount > header.RecordCount)
-        memset(document.Records + header.RecordCount, 0,
-               (previousCount - header.RecordCount) * sizeof(AccountRecord));
-    document.Header = header;
-    document.SelectedIndex = 0;
-    document.RecordCount = header.RecordCount;
-    document.SortOrder = kSortNone;
-    document.Loaded = 1;
-    document.Modified = read.legacy ? 1 : 0;
-    document.ReadOnly = readOnly;
-    document.AutoSave = settings.AutoSave;
-    document.StrongProtection = settings.StrongProtection;
+    const uint32_t previousCount = document.recordCount;
+    DecodeStagedRecords(read, document.records);
+    if (previousCount > header.recordCount)
+        memset(document.records + header.recordCount, 0,
+               (previousCount - header.recordCount) * sizeof(AccountRecord));
+    document.header = header;
+    document.selectedIndex = 0;
+    document.recordCount = header.recordCount;
+    document.sortOrder = kSortNone;
+    document.loaded = 1;
+    document.modified = read.legacy ? 1 : 0;
+    document.readOnly = readOnly;
+    document.autoSave = settings.autoSave;
+    document.strongProtection = settings.strongProtection;
     // A classic document is written back in the code page it was read in,
     // so that its password's digest still opens it.
-    document.TextCodePage =
+    document.textCodePage =
         read.kind == DocumentKind::Classic ? read.texts.codePage : kCodePage1252;
     if (opened.Valid())
         key.Keep(std::move(opened));
@@ -350,25 +350,25 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                   DialogPositions& places, ProtectedKey* newKey) {
     FileOperations& files = DocumentFiles();
     ProtectedKey converted;
-    if (!newKey && !key.Valid() && document.StrongProtection) {
+    if (!newKey && !key.Valid() && document.strongProtection) {
         if (!KeyForClassicDocument(mainWindow, document, key, converted))
             return 0;
         newKey = &converted;
     }
     WriteRequest request;
-    request.path = document.FileName;
-    request.digest = document.Header.PasswordDigest;
-    request.previous = document.Header;
-    request.records = document.Records;
-    request.count = document.RecordCount;
+    request.path = document.fileName;
+    request.digest = document.header.passwordDigest;
+    request.previous = document.header;
+    request.records = document.records;
+    request.count = document.recordCount;
     request.key = newKey ? newKey : key.Key();
     request.classic = DocumentTextCodec(document);
     request.random = key.Random();
     request.randomContext = key.RandomContext();
     // What was remembered of one file says nothing of another; the save
     // dialog has asked before another is replaced.
-    if (lstrcmpiA(document.DiskPath, document.FileName) == 0)
-        request.expected = document.DiskIdentity;
+    if (lstrcmpiA(document.diskPath, document.fileName) == 0)
+        request.expected = document.diskIdentity;
     // Someone else's change is seen before anything is written, backup
     // included; held without sharing from then on, the file cannot change
     // again unseen before it is replaced.
@@ -385,9 +385,9 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                 if (!MergeDiskCopy(mainWindow, document, key, merged))
                     return 0;
                 // The merged document, over the file as the merge read it.
-                request.digest = document.Header.PasswordDigest;
-                request.previous = document.Header;
-                request.count = document.RecordCount;
+                request.digest = document.header.passwordDigest;
+                request.previous = document.header;
+                request.count = document.recordCount;
                 request.classic = DocumentTextCodec(document);
                 request.expected = merged.identity;
                 if (merged.key.Valid()) {
@@ -419,7 +419,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         // A text a classic document cannot keep: saved protected instead,
         // or not at all, the document staying open and changed.
         if (written.fault.kind == StoreFailure::TextNotClassic && !request.key) {
-            if (!QuestionBox(mainWindow, 1, kTitle, IDS_TEXT_NOT_CLASSIC, document.FileName,
+            if (!QuestionBox(mainWindow, 1, kTitle, IDS_TEXT_NOT_CLASSIC, document.fileName,
                              FieldTitle(written.fault.problem.field),
                              written.fault.account.c_str()) ||
                 !KeyForClassicDocument(mainWindow, document, key, converted))
@@ -431,17 +431,17 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
         if (written.fault)
             return ShowStoreFault(mainWindow, written.fault);
         RememberDisk(document, written.identity);
-        document.Header = written.header;
+        document.header = written.header;
         if (request.key)
-            RememberProtected(document.FileName, written.identity);
+            RememberProtected(document.fileName, written.identity);
         OpenDocumentBase().Keep(document, key);
         break;
     }
     if (newKey)
         key.Keep(std::move(*newKey));
-    document.Modified = 0;
-    document.Loaded = 1;
-    document.ReadOnly = 0;
+    document.modified = 0;
+    document.loaded = 1;
+    document.readOnly = 0;
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Saved);
     return 1;
 }
@@ -470,7 +470,7 @@ OtherCopyRead ReadCopyWith(const AccountDocument& document, const char* path, ui
     fault = read.fault;
     if (fault)
         return OtherCopyRead::Refused;
-    const uint32_t count = read.header.RecordCount;
+    const uint32_t count = read.header.recordCount;
     copy.block = GlobalBlock::Allocate((count ? count : 1) * sizeof(AccountRecord),
                                        GlobalBlock::Contents::Secret);
     if (!copy.block) {
@@ -492,7 +492,7 @@ OtherCopyRead ReadCopyWith(const AccountDocument& document, const char* path, ui
 OtherCopyRead ReadOtherCopy(HWND owner, const AccountDocument& document, const DocumentKey& key,
                             const char* path, bool ask, bool report, OtherCopy& copy) {
     StoreFault fault;
-    OtherCopyRead result = ReadCopyWith(document, path, document.Header.PasswordDigest, key.Key(),
+    OtherCopyRead result = ReadCopyWith(document, path, document.header.passwordDigest, key.Key(),
                                         nullptr, copy, fault);
     // A classic copy is opened by the digest alone; a protected one needs
     // the kept key, or else its password.
@@ -505,7 +505,7 @@ OtherCopyRead ReadOtherCopy(HWND owner, const AccountDocument& document, const D
         result = ReadCopyWith(document, path, static_cast<uint32_t>(digest), nullptr, &typed, copy,
                               fault);
         copy.otherPassword = result == OtherCopyRead::Read &&
-                             copy.header.PasswordDigest != document.Header.PasswordDigest;
+                             copy.header.passwordDigest != document.header.passwordDigest;
         // A classic copy under a new password, merged into a protected
         // document: the merged document is keyed by that password.
         if (result == OtherCopyRead::Read && copy.otherPassword && !copy.key.Valid() &&

@@ -20,7 +20,7 @@ class ProtectedKey;
 struct StoreFault;
 class TypedPassword;
 
-// Asks for the access password, then reads the file named by FileName, a
+// Asks for the access password, then reads the file named by fileName, a
 // classic or a protected document. Reports every failure itself; a failed
 // read leaves the document that was open before, and its key, exactly as
 // they were.
@@ -36,7 +36,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
                            const AppSettings& settings, uint32_t digest,
                            TypedPassword* typed = nullptr);
 
-// Writes the whole document to FileName: protected with `newKey` (a password
+// Writes the whole document to fileName: protected with `newKey` (a password
 // just set, kept once written) or else the kept key, each time under a new
 // nonce; classic with the digest its header holds when there is no key. A
 // classic document while StrongProtection is on asks for its password once

@@ -84,38 +84,38 @@ bool MergeCopy(HWND owner, AccountDocument& document, const DocumentKey& key, co
     const NameRoom room = protect ? NameRoom{WideFieldLimit(AccountField::AccountName), false}
                                   : NameRoom{ClassicFieldLimit(AccountField::AccountName), true};
     GlobalBlock result =
-        GlobalBlock::Allocate(MaxRecords * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
+        GlobalBlock::Allocate(kMaxRecords * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
     if (!result) {
         ErrorBox(owner, kTitle, kMsgNoMemory, "Merge",
-                 static_cast<unsigned>(MaxRecords * sizeof(AccountRecord)));
+                 static_cast<unsigned>(kMaxRecords * sizeof(AccountRecord)));
         return false;
     }
     auto* records = reinterpret_cast<AccountRecord*>(result.Bytes());
-    const MergeOutcome outcome = MergeDocuments(base, {document.Records, document.RecordCount},
+    const MergeOutcome outcome = MergeDocuments(base, {document.records, document.recordCount},
                                                 {copy.Records(), copy.count}, room, records);
     if (outcome.fault == MergeFault::TooManyAccounts) {
-        ErrorBox(owner, kTitle, IDS_MERGE_TOO_MANY, document.FileName, path, outcome.count,
-                 MaxRecords);
+        ErrorBox(owner, kTitle, IDS_MERGE_TOO_MANY, document.fileName, path, outcome.count,
+                 kMaxRecords);
         return false;
     }
-    const uint32_t previous = document.RecordCount;
-    memcpy(document.Records, records, outcome.count * sizeof(AccountRecord));
+    const uint32_t previous = document.recordCount;
+    memcpy(document.records, records, outcome.count * sizeof(AccountRecord));
     if (previous > outcome.count)
-        WipeMemory(document.Records + outcome.count,
+        WipeMemory(document.records + outcome.count,
                    (previous - outcome.count) * sizeof(AccountRecord));
-    document.RecordCount = outcome.count;
-    document.SelectedIndex = 0;
-    document.SortOrder = kSortNone;
-    document.Modified = 1;
+    document.recordCount = outcome.count;
+    document.selectedIndex = 0;
+    document.sortOrder = kSortNone;
+    document.modified = 1;
     if (copy.otherPassword) {
-        document.Header.PasswordDigest = copy.header.PasswordDigest;
-        document.TextCodePage = copy.textCodePage;
+        document.header.passwordDigest = copy.header.passwordDigest;
+        document.textCodePage = copy.textCodePage;
     }
     merged.identity = copy.identity;
     if (copy.key.Valid())
         merged.key = std::move(copy.key);
     NotifyDocumentChanged(owner, document, DocumentChange::Opened);
-    ShowSummary(owner, document.FileName, path, outcome.summary, copy.otherPassword);
+    ShowSummary(owner, document.fileName, path, outcome.summary, copy.otherPassword);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool MergeDiskCopy(HWND owner, AccountDocument& document, const DocumentKey& key
                    MergedCopy& merged) {
     const DocumentBase& base = OpenDocumentBase();
     if (!base.Known())
-        return MergeCopy(owner, document, key, document.FileName, nullptr, merged);
+        return MergeCopy(owner, document, key, document.fileName, nullptr, merged);
     GlobalBlock clear = GlobalBlock::Allocate(
         (base.Count() ? base.Count() : 1) * sizeof(AccountRecord), GlobalBlock::Contents::Secret);
     if (!clear) {
@@ -156,13 +156,13 @@ bool MergeDiskCopy(HWND owner, AccountDocument& document, const DocumentKey& key
     auto* records = reinterpret_cast<AccountRecord*>(clear.Bytes());
     base.Unmask(records);
     const MergeSide side{records, base.Count()};
-    return MergeCopy(owner, document, key, document.FileName, &side, merged);
+    return MergeCopy(owner, document, key, document.fileName, &side, merged);
 }
 
 void OfferConflictCopies(HWND owner, AccountDocument& document, DocumentKey& key) {
-    if (!document.Loaded || document.ReadOnly)
+    if (!document.loaded || document.readOnly)
         return;
-    const std::string path = document.FileName;
+    const std::string path = document.fileName;
     const std::string folder = PathFolder(path, kAnySeparator);
     const std::vector<ConflictCopy> copies = FindConflictCopies(
         PathFileName(path, kAnySeparator), FolderFileNames(folder), ComputerName());

@@ -15,21 +15,21 @@ enum DocumentPart : unsigned {
 class UndoUnlessDone {
   public:
     UndoUnlessDone(AccountDocument& document, unsigned parts)
-        : document_(document), parts_(parts), digest_(document.Header.PasswordDigest),
-          readOnly_(document.ReadOnly), codePage_(document.TextCodePage) {
-        BoundedCopy(name_, sizeof name_, document.FileName);
+        : document_(document), parts_(parts), digest_(document.header.passwordDigest),
+          readOnly_(document.readOnly), codePage_(document.textCodePage) {
+        BoundedCopy(name_, sizeof name_, document.fileName);
     }
     ~UndoUnlessDone() {
         if (done_)
             return;
         if (parts_ & kPartName)
-            BoundedCopy(document_.FileName, sizeof document_.FileName, name_);
+            BoundedCopy(document_.fileName, sizeof document_.fileName, name_);
         if (parts_ & kPartDigest)
-            document_.Header.PasswordDigest = digest_;
+            document_.header.passwordDigest = digest_;
         if (parts_ & kPartReadOnly)
-            document_.ReadOnly = readOnly_;
+            document_.readOnly = readOnly_;
         if (parts_ & kPartCodePage)
-            document_.TextCodePage = codePage_;
+            document_.textCodePage = codePage_;
     }
     UndoUnlessDone(const UndoUnlessDone&) = delete;
     UndoUnlessDone& operator=(const UndoUnlessDone&) = delete;

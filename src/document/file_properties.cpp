@@ -112,19 +112,19 @@ HICON TypeIcon(const char* className, const char* description, char* typeName,
 }
 
 void FillFields(HWND dialog, const FileProperties& p) {
-    HICON icon = p.TypeIcon ? p.TypeIcon : LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT));
+    HICON icon = p.typeIcon ? p.typeIcon : LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_DOCUMENT));
     SendDlgItemMessageA(dialog, kIconField, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    SetDlgItemTextA(dialog, kNameField, p.Name);
-    SetDlgItemTextA(dialog, kTypeField, p.TypeName);
-    SetDlgItemTextA(dialog, kFolderField, p.Folder);
-    SetDlgItemTextA(dialog, kSizeField, p.SizeText);
-    SetDlgItemTextA(dialog, kModeField, AccessModeText(p.ReadOnlyAttribute));
-    SetDlgItemTextA(dialog, kDosField, p.DosName);
-    SetDlgItemTextA(dialog, kCreatedField, p.CreatedText);
-    SetDlgItemTextA(dialog, kWrittenField, p.WrittenText);
-    SetDlgItemTextA(dialog, kAccessedField, p.AccessedText);
-    SetDlgItemTextA(dialog, kKindField, p.KindText);
-    SetDlgItemTextA(dialog, kKeyField, p.KeyText);
+    SetDlgItemTextA(dialog, kNameField, p.name);
+    SetDlgItemTextA(dialog, kTypeField, p.typeName);
+    SetDlgItemTextA(dialog, kFolderField, p.folder);
+    SetDlgItemTextA(dialog, kSizeField, p.sizeText);
+    SetDlgItemTextA(dialog, kModeField, AccessModeText(p.readOnlyAttribute));
+    SetDlgItemTextA(dialog, kDosField, p.dosName);
+    SetDlgItemTextA(dialog, kCreatedField, p.createdText);
+    SetDlgItemTextA(dialog, kWrittenField, p.writtenText);
+    SetDlgItemTextA(dialog, kAccessedField, p.accessedText);
+    SetDlgItemTextA(dialog, kKindField, p.kindText);
+    SetDlgItemTextA(dialog, kKeyField, p.keyText);
 }
 
 // Its first bytes, read while another program may hold it open.
@@ -135,7 +135,7 @@ void GatherDocumentKind(const char* path, FileProperties& p) {
     DWORD got = 0;
     if (!file || !ReadFile(file.get(), bytes, sizeof bytes, &got, nullptr))
         return;
-    FormatDocumentKind(bytes, got, p.KindText, sizeof p.KindText, p.KeyText, sizeof p.KeyText);
+    FormatDocumentKind(bytes, got, p.kindText, sizeof p.kindText, p.keyText, sizeof p.keyText);
 }
 
 BOOL InitProperties(HWND dialog, PropertiesDialog* data) {
@@ -205,23 +205,23 @@ bool GatherFileProperties(const char* path, FileProperties& p) {
     if (search == INVALID_HANDLE_VALUE)
         return false;
     FindClose(search);
-    BoundedCopy(p.Name, sizeof p.Name, PathFileName(path).c_str());
-    BoundedCopy(p.Folder, sizeof p.Folder, PathFolder(path).c_str());
-    BoundedCopy(p.DosName, sizeof p.DosName,
-                found.cAlternateFileName[0] ? found.cAlternateFileName : p.Name);
-    CharUpperA(p.DosName);
+    BoundedCopy(p.name, sizeof p.name, PathFileName(path).c_str());
+    BoundedCopy(p.folder, sizeof p.folder, PathFolder(path).c_str());
+    BoundedCopy(p.dosName, sizeof p.dosName,
+                found.cAlternateFileName[0] ? found.cAlternateFileName : p.name);
+    CharUpperA(p.dosName);
     char extension[kPropertyTextSize];
     FileExtension(path, extension, sizeof extension);
-    p.TypeIcon = LookupFileType(extension, p.TypeName, sizeof p.TypeName, &p.TypeIconOwned);
-    p.Size = found.nFileSizeLow;
-    p.Created = found.ftCreationTime;
-    p.Written = found.ftLastWriteTime;
-    p.Accessed = found.ftLastAccessTime;
-    FormatFileTime(p.Created, p.CreatedText, sizeof p.CreatedText);
-    FormatFileTime(p.Accessed, p.AccessedText, sizeof p.AccessedText);
-    FormatFileTime(p.Written, p.WrittenText, sizeof p.WrittenText);
-    p.ReadOnlyAttribute = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
-    FormatSizeText(p.Size, p.SizeText, sizeof p.SizeText);
+    p.typeIcon = LookupFileType(extension, p.typeName, sizeof p.typeName, &p.typeIconOwned);
+    p.size = found.nFileSizeLow;
+    p.created = found.ftCreationTime;
+    p.written = found.ftLastWriteTime;
+    p.accessed = found.ftLastAccessTime;
+    FormatFileTime(p.created, p.createdText, sizeof p.createdText);
+    FormatFileTime(p.accessed, p.accessedText, sizeof p.accessedText);
+    FormatFileTime(p.written, p.writtenText, sizeof p.writtenText);
+    p.readOnlyAttribute = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
+    FormatSizeText(p.size, p.sizeText, sizeof p.sizeText);
     GatherDocumentKind(path, p);
     return true;
 }
@@ -232,11 +232,11 @@ int ShowFileProperties(HWND mainWindow, const AccountDocument& document, WindowP
     TemplateBlock block = BuildDialogTemplate(header, kItems, sizeof kItems / sizeof kItems[0]);
     if (!block)
         return 0;
-    PropertiesDialog data = {document.FileName, &place, {}};
+    PropertiesDialog data = {document.fileName, &place, {}};
     DialogBoxIndirectParamA(App.instance, block.Template(), mainWindow, PropertiesProc,
                             reinterpret_cast<LPARAM>(&data));
     block.Release();
-    OwnedIcon extracted(data.properties.TypeIconOwned ? data.properties.TypeIcon : nullptr);
+    OwnedIcon extracted(data.properties.typeIconOwned ? data.properties.typeIcon : nullptr);
     if (mainWindow)
         UpdateWindow(mainWindow);
     return 1;

@@ -10,21 +10,21 @@ struct WindowPosition;
 enum : unsigned { kPropertyTextSize = 256 };
 
 struct FileProperties {
-    char Name[kPropertyTextSize];
-    char Folder[kPropertyTextSize]; // with its trailing backslash
-    char TypeName[kPropertyTextSize];
-    char DosName[kPropertyTextSize]; // upper case
-    HICON TypeIcon;
-    int TypeIconOwned; // extracted from a file, so destroyed after use
-    uint32_t Size;     // low 32 bits
-    char SizeText[kPropertyTextSize];
-    int ReadOnlyAttribute;
-    FILETIME Created, Written, Accessed;
-    char CreatedText[kPropertyTextSize];
-    char WrittenText[kPropertyTextSize];
-    char AccessedText[kPropertyTextSize];
-    char KindText[kPropertyTextSize]; // classic or protected, and the version
-    char KeyText[kPropertyTextSize];  // how a protected document's key is made
+    char name[kPropertyTextSize];
+    char folder[kPropertyTextSize]; // with its trailing backslash
+    char typeName[kPropertyTextSize];
+    char dosName[kPropertyTextSize]; // upper case
+    HICON typeIcon;
+    int typeIconOwned; // extracted from a file, so destroyed after use
+    uint32_t size;     // low 32 bits
+    char sizeText[kPropertyTextSize];
+    int readOnlyAttribute;
+    FILETIME created, written, accessed;
+    char createdText[kPropertyTextSize];
+    char writtenText[kPropertyTextSize];
+    char accessedText[kPropertyTextSize];
+    char kindText[kPropertyTextSize]; // classic or protected, and the version
+    char keyText[kPropertyTextSize];  // how a protected document's key is made
 };
 
 // Opens at place, kept on the screen, and records its place there on close.

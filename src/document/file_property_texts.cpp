@@ -38,15 +38,15 @@ size_t FormatSizeText(uint32_t size, char* output, size_t outputSize) {
 }
 
 size_t FormatCalendarTime(const CalendarTime& time, char* output, size_t outputSize) {
-    if (time.Year == 0)
+    if (time.year == 0)
         return BoundedCopy(output, outputSize, "");
-    int hour = time.Hour % 12 == 0 ? 12 : time.Hour % 12;
-    const char* suffix = time.Hour >= 12 ? "PM" : "AM";
-    const char* weekday = time.Month >= 1 && time.Month <= 12
-                              ? WeekdayName(DayOfWeek(time.Year, time.Month, time.Day))
+    int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
+    const char* suffix = time.hour >= 12 ? "PM" : "AM";
+    const char* weekday = time.month >= 1 && time.month <= 12
+                              ? WeekdayName(DayOfWeek(time.year, time.month, time.day))
                               : "";
     return BoundedFormat(output, outputSize, "%s, %s %d, %d - %d:%02d %s", weekday,
-                         MonthName(time.Month), time.Day, time.Year, hour, time.Minute, suffix);
+                         MonthName(time.month), time.day, time.year, hour, time.minute, suffix);
 }
 
 const char* AccessModeText(int readOnly) {
@@ -151,7 +151,7 @@ void FormatDocumentKind(const unsigned char* bytes, size_t size, char* kind, siz
         return;
     }
     const ProtectedHeader header = DecodeProtectedHeader(bytes);
-    if (header.KdfId != kKdfArgon2id || header.CipherId != kCipherAes256Gcm) {
+    if (header.kdfId != kKdfArgon2id || header.cipherId != kCipherAes256Gcm) {
         BoundedCopy(key, keySize, "Unknown: made by a newer version");
         return;
     }

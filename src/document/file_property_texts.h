@@ -8,12 +8,12 @@
 // A file time already converted to local calendar fields. Year 0 stands for
 // a file time the file system did not record.
 struct CalendarTime {
-    int Year;
-    int Month; // 1 to 12
-    int Day;
-    int Hour; // 0 to 23
-    int Minute;
-    int Second;
+    int year;
+    int month; // 1 to 12
+    int day;
+    int hour; // 0 to 23
+    int minute;
+    int second;
 };
 
 // The size without its unit word: "700", "1.3 K", "1024 K", "1.5 M", "4 G".

@@ -1,14 +1,14 @@
 #include "document/key_cost.h"
 
 bool KdfCostly(const KdfParameters& parameters) {
-    const uint64_t memory = parameters.MemoryKiB;
-    const uint64_t work = memory * parameters.Iterations;
+    const uint64_t memory = parameters.memoryKiB;
+    const uint64_t work = memory * parameters.iterations;
     const uint64_t defaultWork = uint64_t{kDefaultKdfMemoryKiB} * kDefaultKdfIterations;
     return memory > 4 * uint64_t{kDefaultKdfMemoryKiB} || work > 4 * defaultWork;
 }
 
 bool KdfBeyondAddressSpace(const KdfParameters& parameters, size_t pointerBytes) {
-    return pointerBytes < 8 && parameters.MemoryKiB > kMaxKdfMemoryKiB32Bit;
+    return pointerBytes < 8 && parameters.memoryKiB > kMaxKdfMemoryKiB32Bit;
 }
 
 bool PeekKdfParameters(FileOperations& files, const std::string& path, KdfParameters& parameters) {
@@ -22,20 +22,20 @@ bool PeekKdfParameters(FileOperations& files, const std::string& path, KdfParame
     if (!read || got < sizeof bytes)
         return false;
     const ProtectedHeader header = DecodeProtectedHeader(bytes);
-    if (header.Signature != kProtectedSignature || header.KdfId != kKdfArgon2id)
+    if (header.signature != kProtectedSignature || header.kdfId != kKdfArgon2id)
         return false;
     parameters = HeaderKdfParameters(header);
     return KdfParametersInBounds(parameters);
 }
 
 uint32_t KdfMemoryMiB(const KdfParameters& parameters) {
-    return parameters.MemoryKiB / 1024;
+    return parameters.memoryKiB / 1024;
 }
 
 std::string KdfParametersText(const KdfParameters& parameters) {
     return "Argon2id with " + std::to_string(KdfMemoryMiB(parameters)) + " MiB, " +
-           std::to_string(parameters.Iterations) +
-           (parameters.Iterations == 1 ? " pass, " : " passes, ") +
-           std::to_string(parameters.Parallelism) +
-           (parameters.Parallelism == 1 ? " lane" : " lanes");
+           std::to_string(parameters.iterations) +
+           (parameters.iterations == 1 ? " pass, " : " passes, ") +
+           std::to_string(parameters.parallelism) +
+           (parameters.parallelism == 1 ? " lane" : " lanes");
 }

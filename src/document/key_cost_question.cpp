@@ -19,7 +19,7 @@ bool AgreeToKeyCost(HWND owner, FileOperations& files, const char* path, KdfPara
     }
     if (!KdfCostly(parameters))
         return true;
-    if (!QuestionBox(owner, 0, IDS_PRODUCT, IDS_COSTLY_KEY, path, mib, parameters.Iterations))
+    if (!QuestionBox(owner, 0, IDS_PRODUCT, IDS_COSTLY_KEY, path, mib, parameters.iterations))
         return false;
     *costly = parameters;
     return true;
@@ -30,7 +30,7 @@ DerivingKeyBox::DerivingKeyBox(HWND owner, const char* path, const KdfParameters
         return;
     char text[kFormatBufferSize];
     if (!FormatString(text, IDS_DERIVING_KEY, PathFileName(path).c_str(),
-                      static_cast<unsigned>(KdfMemoryMiB(*parameters)), parameters->Iterations))
+                      static_cast<unsigned>(KdfMemoryMiB(*parameters)), parameters->iterations))
         return;
     RECT area;
     if (!owner || !GetWindowRect(owner, &area))

@@ -12,7 +12,7 @@ SaveAnswer AskSaveChanges(HWND owner, const AccountDocument& document) {
     BoundedFormat(text, sizeof text,
                   "File: '%s'\r\rThis document has been modified or edited.\r"
                   "Do you want to save the changes before closing?",
-                  document.FileName);
+                  document.fileName);
     // A box that cannot be shown keeps the document: the caller stops.
     switch (AskThreeAnswers(owner, {IDI_DOCUMENT, "File Modified", text, IDYES, 0},
                             {nullptr, nullptr, false})) {

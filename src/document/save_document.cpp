@@ -32,7 +32,7 @@ bool Refused(bool offered) {
 // A document under a new password is protected when it is protected
 // already or StrongProtection is on.
 bool BecomesProtected(const AccountDocument& document, const DocumentKey& key) {
-    return key.Valid() || document.StrongProtection;
+    return key.Valid() || document.strongProtection;
 }
 
 // Writes the document under the password just given: protected with a new
@@ -53,7 +53,7 @@ int WriteWithNewPassword(HWND mainWindow, AccountDocument& document, DocumentKey
 
 int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                  DialogPositions& places) {
-    if (Refused(document.Loaded && !document.ReadOnly && document.Modified))
+    if (Refused(document.loaded && !document.readOnly && document.modified))
         return 0;
     return WriteDocument(mainWindow, document, key, places);
 }
@@ -61,17 +61,17 @@ int SaveDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
 int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                    DialogPositions& places) {
     UndoUnlessDone undo(document, kPartName | kPartDigest | kPartCodePage);
-    if (AskSaveFileName(mainWindow, document.FileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
-                        IDS_EXTENSION, places.PutFileDialog)) {
+    if (AskSaveFileName(mainWindow, document.fileName, IDS_FILE_FILTER, IDS_SAVE_AS_CAPTION,
+                        IDS_EXTENSION, places.putFileDialog)) {
         // A new file with a new password: a classic one is written in code
         // page 1252, whatever its old file was written in.
-        document.TextCodePage = kCodePage1252;
+        document.textCodePage = kCodePage1252;
         const TextCodec classic = DocumentTextCodec(document);
         TypedPassword typed;
         const int64_t digest = SetAccessPassword(
             mainWindow, &typed, BecomesProtected(document, key) ? nullptr : &classic);
         if (digest != kPasswordCancelled) {
-            document.Header.PasswordDigest = static_cast<uint32_t>(digest);
+            document.header.passwordDigest = static_cast<uint32_t>(digest);
             if (WriteWithNewPassword(mainWindow, document, key, places, typed))
                 return undo.Done();
         }
@@ -81,9 +81,9 @@ int SaveDocumentAs(HWND mainWindow, AccountDocument& document, DocumentKey& key,
 
 int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                        DialogPositions& places) {
-    if (Refused(document.Loaded && !document.ReadOnly && !document.Modified))
+    if (Refused(document.loaded && !document.readOnly && !document.modified))
         return 0;
-    const uint32_t previousDigest = document.Header.PasswordDigest;
+    const uint32_t previousDigest = document.header.passwordDigest;
     UndoUnlessDone undo(document, kPartDigest | kPartCodePage);
     const TextCodec current = DocumentTextCodec(document);
     const TextCodec fresh{kCodePage1252, current.converter};
@@ -94,8 +94,8 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
     if (digest == kPasswordCancelled)
         return 0;
     // The new password's digest is of code page 1252, and so the texts.
-    document.Header.PasswordDigest = static_cast<uint32_t>(digest);
-    document.TextCodePage = kCodePage1252;
+    document.header.passwordDigest = static_cast<uint32_t>(digest);
+    document.textCodePage = kCodePage1252;
     if (WriteWithNewPassword(mainWindow, document, key, places, typed))
         return undo.Done();
     return 0;
@@ -103,14 +103,14 @@ int ChangeFilePassword(HWND mainWindow, AccountDocument& document, DocumentKey& 
 
 int ToggleReadOnly(HWND mainWindow, AccountDocument& document, DocumentKey& key,
                    DialogPositions& places) {
-    if (Refused(document.Loaded) || !SaveIfModified(mainWindow, document, key, places))
+    if (Refused(document.loaded) || !SaveIfModified(mainWindow, document, key, places))
         return 0;
-    if (!document.ReadOnly) {
-        document.ReadOnly = 1;
-    } else if (FileWritable(document.FileName)) {
-        document.ReadOnly = 0;
+    if (!document.readOnly) {
+        document.readOnly = 1;
+    } else if (FileWritable(document.fileName)) {
+        document.readOnly = 0;
     } else {
-        return ErrorBox(mainWindow, kTitle, kMsgFileWriteProtected, document.FileName);
+        return ErrorBox(mainWindow, kTitle, kMsgFileWriteProtected, document.fileName);
     }
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Saved);
     return 1;

@@ -16,13 +16,13 @@ struct Shown {
 // The template has three buttons: a fourth is made like them, and the row
 // spread over the box's width again, the new one first.
 void AddLeadingAnswer(HWND dialog, const char* words) {
-    const int kButtonWidth = 40;
-    const int kGap = 6;
+    const int buttonWidth = 40;
+    const int gapUnits = 6;
     RECT box;
     GetClientRect(dialog, &box);
-    RECT row = {0, 65, kButtonWidth, 65 + 14};
+    RECT row = {0, 65, buttonWidth, 65 + 14};
     MapDialogRect(dialog, &row);
-    RECT gap = {0, 0, kGap, 0};
+    RECT gap = {0, 0, gapUnits, 0};
     MapDialogRect(dialog, &gap);
     const int width = row.right - row.left;
     const int total = 4 * width + 3 * gap.right;

@@ -6,8 +6,8 @@
 namespace {
 
 // The largest document file of either kind: a full protected one.
-constexpr size_t kWholeFile = ProtectedDocumentSize(MaxRecords);
-static_assert(kWholeFile >= sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord));
+constexpr size_t kWholeFile = ProtectedDocumentSize(kMaxRecords);
+static_assert(kWholeFile >= sizeof(DocumentHeader) + kMaxRecords * sizeof(ClassicAccountRecord));
 
 // Zero until first used, so untouched areas cost no memory.
 struct KeptArea {

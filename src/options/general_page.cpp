@@ -25,17 +25,17 @@ int Ticked(HWND page, int box) {
 
 bool FillGeneral(HWND page) {
     const AppSettings& s = PageData<AppSettings>(page);
-    SetDlgItemInt(page, IDC_TIMEOUT, s.TimeOut, FALSE);
-    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.Show);
-    Tick(page, IDC_TOOL_TIPS, s.Tips);
-    Tick(page, IDC_TASK_TRAY, s.TaskTray);
-    Tick(page, IDC_DARK_BACKGROUND, s.Gray);
-    Tick(page, IDC_ALWAYS_SHOW, s.Show);
-    Tick(page, IDC_SOUNDS, s.Sounds);
-    Tick(page, IDC_AUTO_LOAD, s.AutoLoad);
-    Tick(page, IDC_AUTO_SAVE, s.AutoSave);
-    Tick(page, IDC_CONFIRM_EXIT, s.Confirm);
-    SetDlgItemInt(page, IDC_RANDOM_SIZE, s.RandomSize, FALSE);
+    SetDlgItemInt(page, IDC_TIMEOUT, s.timeOut, FALSE);
+    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.show);
+    Tick(page, IDC_TOOL_TIPS, s.tips);
+    Tick(page, IDC_TASK_TRAY, s.taskTray);
+    Tick(page, IDC_DARK_BACKGROUND, s.gray);
+    Tick(page, IDC_ALWAYS_SHOW, s.show);
+    Tick(page, IDC_SOUNDS, s.sounds);
+    Tick(page, IDC_AUTO_LOAD, s.autoLoad);
+    Tick(page, IDC_AUTO_SAVE, s.autoSave);
+    Tick(page, IDC_CONFIRM_EXIT, s.confirm);
+    SetDlgItemInt(page, IDC_RANDOM_SIZE, s.randomSize, FALSE);
     return true;
 }
 
@@ -49,36 +49,36 @@ bool StoreGeneral(HWND page) {
     AppSettings& s = PageData<AppSettings>(page);
     BOOL isNumber = FALSE;
     int timeOut = static_cast<int>(GetDlgItemInt(page, IDC_TIMEOUT, &isNumber, TRUE));
-    s.Show = Ticked(page, IDC_ALWAYS_SHOW);
-    s.Tips = Ticked(page, IDC_TOOL_TIPS);
-    s.TaskTray = Ticked(page, IDC_TASK_TRAY);
-    s.Gray = Ticked(page, IDC_DARK_BACKGROUND);
-    if (!s.Show && (!isNumber || !InRange(timeOut, kTimeOutRule.range)))
-        return Refuse(page, IDC_TIMEOUT, s.TimeOut, IDS_BAD_TIMEOUT);
-    s.TimeOut = isNumber ? static_cast<uint32_t>(timeOut) : 0;
+    s.show = Ticked(page, IDC_ALWAYS_SHOW);
+    s.tips = Ticked(page, IDC_TOOL_TIPS);
+    s.taskTray = Ticked(page, IDC_TASK_TRAY);
+    s.gray = Ticked(page, IDC_DARK_BACKGROUND);
+    if (!s.show && (!isNumber || !InRange(timeOut, kTimeOutRule.range)))
+        return Refuse(page, IDC_TIMEOUT, s.timeOut, IDS_BAD_TIMEOUT);
+    s.timeOut = isNumber ? static_cast<uint32_t>(timeOut) : 0;
 
     int size = static_cast<int>(GetDlgItemInt(page, IDC_RANDOM_SIZE, &isNumber, TRUE));
     if (!isNumber || !InRange(size, kRandomLengthRange))
-        return Refuse(page, IDC_RANDOM_SIZE, s.RandomSize, IDS_BAD_RANDOM_SIZE);
-    s.RandomSize = static_cast<uint32_t>(size);
-    s.Sounds = Ticked(page, IDC_SOUNDS);
-    s.AutoLoad = Ticked(page, IDC_AUTO_LOAD);
-    s.AutoSave = Ticked(page, IDC_AUTO_SAVE);
-    s.Confirm = Ticked(page, IDC_CONFIRM_EXIT);
+        return Refuse(page, IDC_RANDOM_SIZE, s.randomSize, IDS_BAD_RANDOM_SIZE);
+    s.randomSize = static_cast<uint32_t>(size);
+    s.sounds = Ticked(page, IDC_SOUNDS);
+    s.autoLoad = Ticked(page, IDC_AUTO_LOAD);
+    s.autoSave = Ticked(page, IDC_AUTO_SAVE);
+    s.confirm = Ticked(page, IDC_CONFIRM_EXIT);
     return true;
 }
 
 WindowPosition* GeneralPlace(HWND page) {
-    return &PageData<AppSettings>(page).OptionsSheet;
+    return &PageData<AppSettings>(page).optionsSheet;
 }
 
 // The box is not automatic: the click flips the option itself, and the
 // time-out field is only open while the details are hidden again.
 INT_PTR FlipAlwaysShow(HWND page) {
     AppSettings& s = PageData<AppSettings>(page);
-    s.Show = !s.Show;
-    Tick(page, IDC_ALWAYS_SHOW, s.Show);
-    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.Show);
+    s.show = !s.show;
+    Tick(page, IDC_ALWAYS_SHOW, s.show);
+    EnableWindow(GetDlgItem(page, IDC_TIMEOUT), !s.show);
     return TRUE;
 }
 

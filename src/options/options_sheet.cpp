@@ -27,16 +27,16 @@ bool RunSheet(HWND owner, int startPage, AppSettings& working) {
     pages[0].pfnDlgProc = PageProc<kGeneralPageBehaviour>;
     pages[0].lParam = reinterpret_cast<LPARAM>(&working);
     TemplateBlock printing;
-    if (!FillPrintingPage(pages[1], printing, working.PageSetup))
+    if (!FillPrintingPage(pages[1], printing, working.pageSetup))
         return false;
     TemplateBlock setup = BuildSetupPage();
     if (!setup)
         return false;
-    pages[2] = IndirectPage(setup, PageProc<kSetupPageBehaviour>, &working.ShortcutRequests);
+    pages[2] = IndirectPage(setup, PageProc<kSetupPageBehaviour>, &working.shortcutRequests);
     TemplateBlock version = BuildVersionPage();
     if (!version)
         return false;
-    pages[3] = IndirectPage(version, PageProc<kVersionPageBehaviour>, &working.OptionsSheet);
+    pages[3] = IndirectPage(version, PageProc<kVersionPageBehaviour>, &working.optionsSheet);
     TemplateBlock security = BuildSecurityPage();
     if (!security)
         return false;
@@ -69,22 +69,22 @@ void FollowOwner(HWND owner, bool trayChanged, int taskTray) {
 int ShowOptions(HWND owner, AccountDocument& document, SettingsRecord& record, int startPage) {
     AppSettings& settings = record.options;
     AppSettings working = settings;
-    working.ShortcutRequests.SheetPosition = &working.OptionsSheet;
-    working.PageSetup.SheetPosition = &working.OptionsSheet;
+    working.shortcutRequests.sheetPosition = &working.optionsSheet;
+    working.pageSetup.sheetPosition = &working.optionsSheet;
     CloseSplash();
     if (!RunSheet(owner, startPage, working))
         return 0;
 
-    bool trayChanged = settings.TaskTray != working.TaskTray;
+    bool trayChanged = settings.taskTray != working.taskTray;
     settings = working;
     // The copy's place references would outlive the copy.
-    settings.ShortcutRequests.SheetPosition = &settings.OptionsSheet;
-    settings.PageSetup.SheetPosition = &settings.OptionsSheet;
-    FollowOwner(owner, trayChanged, settings.TaskTray);
-    SetBeepSwitch(settings.Sounds);
-    document.AutoSave = settings.AutoSave;
-    document.StrongProtection = settings.StrongProtection;
-    ApplyShortcutRequests(owner, settings.ShortcutRequests);
+    settings.shortcutRequests.sheetPosition = &settings.optionsSheet;
+    settings.pageSetup.sheetPosition = &settings.optionsSheet;
+    FollowOwner(owner, trayChanged, settings.taskTray);
+    SetBeepSwitch(settings.sounds);
+    document.autoSave = settings.autoSave;
+    document.strongProtection = settings.strongProtection;
+    ApplyShortcutRequests(owner, settings.shortcutRequests);
     SaveSettings(record);
     return 1;
 }

@@ -43,9 +43,9 @@ struct NumberOption {
     unsigned badMessage;
 };
 const NumberOption kNumberOptions[] = {
-    {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, &AppSettings::ClipboardClear, kClipboardClearRule,
+    {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, &AppSettings::clipboardClear, kClipboardClearRule,
      IDS_BAD_CLIPBOARD_CLEAR},
-    {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, &AppSettings::LockIdle, kLockIdleRule, IDS_BAD_LOCK_IDLE},
+    {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, &AppSettings::lockIdle, kLockIdleRule, IDS_BAD_LOCK_IDLE},
 };
 
 void Tick(HWND page, int box, int on) {
@@ -77,9 +77,9 @@ bool FillSecurity(HWND page) {
             SetDlgItemTextA(page, option.field, "");
         EnableWindow(GetDlgItem(page, option.field), value != 0);
     }
-    Tick(page, IDC_STRONG_PROTECTION, s.StrongProtection);
-    Tick(page, IDC_LOCK_ON_SESSION, s.LockOnSessionLock);
-    Tick(page, IDC_HIDE_ON_MINIMIZE, s.HideOnMinimize);
+    Tick(page, IDC_STRONG_PROTECTION, s.strongProtection);
+    Tick(page, IDC_LOCK_ON_SESSION, s.lockOnSessionLock);
+    Tick(page, IDC_HIDE_ON_MINIMIZE, s.hideOnMinimize);
     return true;
 }
 
@@ -100,14 +100,14 @@ bool StoreSecurity(HWND page) {
         }
         s.*option.value = value;
     }
-    s.StrongProtection = Ticked(page, IDC_STRONG_PROTECTION);
-    s.LockOnSessionLock = Ticked(page, IDC_LOCK_ON_SESSION);
-    s.HideOnMinimize = Ticked(page, IDC_HIDE_ON_MINIMIZE);
+    s.strongProtection = Ticked(page, IDC_STRONG_PROTECTION);
+    s.lockOnSessionLock = Ticked(page, IDC_LOCK_ON_SESSION);
+    s.hideOnMinimize = Ticked(page, IDC_HIDE_ON_MINIMIZE);
     return true;
 }
 
 WindowPosition* SecurityPlace(HWND page) {
-    return &PageData<AppSettings>(page).OptionsSheet;
+    return &PageData<AppSettings>(page).optionsSheet;
 }
 
 INT_PTR OnCommand(HWND page, WPARAM wParam) {

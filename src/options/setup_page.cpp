@@ -1,6 +1,6 @@
 // Page 2, "Explorer": requests to make or remove the three shortcuts, carried
 // out only when the sheet closes with OK. Its data is the working copy's
-// ShortcutRequests.
+// shortcutRequests.
 #include "options/sheet_pages.h"
 #include "ui/dialog_styles.h"
 #include "options/shortcuts.h"
@@ -52,12 +52,12 @@ struct PlaceBoxes {
 };
 
 const PlaceBoxes kPlaces[] = {
-    {kStartMenuPlace, IDC_ADD_START_MENU, IDC_REMOVE_START_MENU, &ShortcutRequests::AddStartMenu,
-     &ShortcutRequests::RemoveStartMenu},
-    {kDesktopPlace, IDC_ADD_DESKTOP, IDC_REMOVE_DESKTOP, &ShortcutRequests::AddDesktop,
-     &ShortcutRequests::RemoveDesktop},
-    {kStartupPlace, IDC_ADD_STARTUP, IDC_REMOVE_STARTUP, &ShortcutRequests::AddStartup,
-     &ShortcutRequests::RemoveStartup},
+    {kStartMenuPlace, IDC_ADD_START_MENU, IDC_REMOVE_START_MENU, &ShortcutRequests::addStartMenu,
+     &ShortcutRequests::removeStartMenu},
+    {kDesktopPlace, IDC_ADD_DESKTOP, IDC_REMOVE_DESKTOP, &ShortcutRequests::addDesktop,
+     &ShortcutRequests::removeDesktop},
+    {kStartupPlace, IDC_ADD_STARTUP, IDC_REMOVE_STARTUP, &ShortcutRequests::addStartup,
+     &ShortcutRequests::removeStartup},
 };
 
 // Puts the product name in place of the text's "%s". The text is never used
@@ -102,7 +102,7 @@ bool StoreSetup(HWND page) {
 }
 
 WindowPosition* SetupPlace(HWND page) {
-    return PageData<ShortcutRequests>(page).SheetPosition;
+    return PageData<ShortcutRequests>(page).sheetPosition;
 }
 
 } // namespace

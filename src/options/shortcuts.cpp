@@ -165,17 +165,17 @@ int DeleteShortcut(HWND owner, int place) {
 }
 
 int ApplyShortcutRequests(HWND owner, ShortcutRequests& requests) {
-    if (requests.AddStartMenu)
+    if (requests.addStartMenu)
         CreateShortcut(owner, kStartMenuPlace);
-    if (requests.AddDesktop)
+    if (requests.addDesktop)
         CreateShortcut(owner, kDesktopPlace);
-    if (requests.AddStartup)
+    if (requests.addStartup)
         CreateShortcut(owner, kStartupPlace);
-    if (requests.RemoveStartMenu)
+    if (requests.removeStartMenu)
         DeleteShortcut(owner, kStartMenuPlace);
-    if (requests.RemoveDesktop)
+    if (requests.removeDesktop)
         DeleteShortcut(owner, kDesktopPlace);
-    if (requests.RemoveStartup)
+    if (requests.removeStartup)
         DeleteShortcut(owner, kStartupPlace);
     requests = {};
     return 1;

@@ -1,5 +1,5 @@
 // Page 3, "Version": the program's own version block and the web-site
-// button. Its data is the working copy's OptionsSheet.
+// button. Its data is the working copy's optionsSheet.
 #include "options/sheet_pages.h"
 #include "ui/dialog_styles.h"
 #include "options/web_site.h"
@@ -15,7 +15,7 @@
 #include <string>
 
 // A reserved example address: the project has no web page of its own.
-const char WebSiteAddress[] = "http://www.example.com/";
+const char kWebSiteAddress[] = "http://www.example.com/";
 
 namespace {
 
@@ -37,7 +37,7 @@ const DialogItem kVersionItems[] = {
     {kPlain, 130, 115, 170, 17, kUnaddressed, kStaticClass,
      "Visit the Orvane Web Site on the Internet to download the latest releases of all of my "
      "software."},
-    {kButton, 155, 140, 115, 14, IDC_WEB_SITE_BUTTON, kButtonClass, WebSiteAddress},
+    {kButton, 155, 140, 115, 14, IDC_WEB_SITE_BUTTON, kButtonClass, kWebSiteAddress},
 };
 
 struct VersionValue {
@@ -113,7 +113,7 @@ TemplateBlock BuildVersionPage() {
 }
 
 int VisitWebSite(HWND window) {
-    if (ShellOpen(window, WebSiteAddress))
+    if (ShellOpen(window, kWebSiteAddress))
         return 1;
     WarningBeep();
     return 0;

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-extern const char WebSiteAddress[];
+extern const char kWebSiteAddress[];
 
 // Opens the address in the user's browser. Returns 1, or 0 after the
 // information beep when the shell cannot open it (no message).

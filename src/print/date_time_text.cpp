@@ -53,34 +53,34 @@ size_t TimeText(const std::tm& now, const RegionalSettings& settings, char* outp
     char text[kTimeTextSize];
     TextBuilder time(text, sizeof text);
     char number[16];
-    FormatElement(settings.TwentyFourHour ? 'H' : 'I', now, number, sizeof number);
+    FormatElement(settings.twentyFourHour ? 'H' : 'I', now, number, sizeof number);
     time.Append(number);
     // The separator and suffix are the user's texts: copied, never used as
     // part of a format.
-    time.Append(settings.TimeSeparator);
+    time.Append(settings.timeSeparator);
     FormatElement('M', now, number, sizeof number);
     time.Append(number);
-    const char* suffix = settings.TwentyFourHour || now.tm_hour >= 12 ? settings.EveningSuffix
-                                                                      : settings.MorningSuffix;
+    const char* suffix = settings.twentyFourHour || now.tm_hour >= 12 ? settings.eveningSuffix
+                                                                      : settings.morningSuffix;
     if (suffix[0] != '\0') {
         time.Append(" ");
         time.Append(suffix);
     }
-    const char* shown = text[0] == '0' && !settings.LeadingZero ? text + 1 : text;
+    const char* shown = text[0] == '0' && !settings.leadingZero ? text + 1 : text;
     return BoundedCopy(output, outputSize, shown);
 }
 
 size_t DateText(bool longForm, const std::tm& now, const RegionalSettings& settings, char* output,
                 size_t outputSize) {
     char picture[kIntlPictureSize];
-    BoundedCopy(picture, sizeof picture, longForm ? settings.LongDate : settings.ShortDate);
-    const char* separators = longForm ? "', " : settings.DateSeparator;
+    BoundedCopy(picture, sizeof picture, longForm ? settings.longDate : settings.shortDate);
+    const char* separators = longForm ? "', " : settings.dateSeparator;
     TextBuilder date(output, outputSize);
     char* position = nullptr;
     for (char* token = NextToken(picture, separators, &position); token;
          token = NextToken(nullptr, separators, &position)) {
         if (!longForm && date.Length() > 0)
-            date.Append(settings.DateSeparator);
+            date.Append(settings.dateSeparator);
         bool dropLeadingZero = false;
         char conversion = DateConversion(token, dropLeadingZero);
         if (conversion == 0) {

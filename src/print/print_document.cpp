@@ -31,7 +31,7 @@ int LastError() {
 }
 
 RECT ToRect(const PixelRect& rect) {
-    return RECT{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
 // Fixed-width fields are drawn up to their terminator or their end, so a
@@ -59,7 +59,7 @@ void DrawPageLine(HDC dc, PrinterFaces& faces, const AccountDocument& document, 
     if (const std::tm* local = std::localtime(&clock))
         now = *local;
     char line[kExpandedLineSize];
-    ExpandMacros(line, sizeof line, text, document.FileName, pageNumber, now, regional);
+    ExpandMacros(line, sizeof line, text, document.fileName, pageNumber, now, regional);
     // The header's text, the path and the dates all come from A calls, in
     // the code page in force.
     AnsiTextAsUtf8 utf8(line);
@@ -72,10 +72,10 @@ void DrawPageLine(HDC dc, PrinterFaces& faces, const AccountDocument& document, 
 // printer gets its outline twin, of the same widths, which a system (or a
 // Wine prefix) may point at a face it prints quickly.
 void AskForPrintableFace(LOGFONTA& font) {
-    static const char kBitmapFace[] = "MS Sans Serif";
-    static const char kOutlineTwin[] = "Microsoft Sans Serif";
-    if (std::strcmp(font.lfFaceName, kBitmapFace) == 0)
-        snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", kOutlineTwin);
+    static const char bitmapFace[] = "MS Sans Serif";
+    static const char outlineTwin[] = "Microsoft Sans Serif";
+    if (std::strcmp(font.lfFaceName, bitmapFace) == 0)
+        snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", outlineTwin);
 }
 
 } // namespace
@@ -89,56 +89,56 @@ int CreatePrintLayout(HWND mainWindow, HDC printer, const AccountDocument& docum
     PageMetrics page = {GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES),
                         GetDeviceCaps(printer, LOGPIXELSX), GetDeviceCaps(printer, LOGPIXELSY)};
     // The stored record keeps its size in points; the job asks for pixels.
-    LOGFONTA logFont = font.LogFont;
-    logFont.lfHeight = LogicalFontHeight(page.LogPixelsY, font.LogFont.lfHeight);
+    LOGFONTA logFont = font.logFont;
+    logFont.lfHeight = LogicalFontHeight(page.logPixelsY, font.logFont.lfHeight);
     logFont.lfWidth = 0;
     AskForPrintableFace(logFont);
-    job.Font.reset(CreateFontIndirectA(&logFont));
-    if (!job.Font)
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
-                        font.LogFont.lfFaceName, LastError());
+    job.font.reset(CreateFontIndirectA(&logFont));
+    if (!job.font)
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.fileName,
+                        font.logFont.lfFaceName, LastError());
     TEXTMETRICA metrics = {};
     {
-        Selection selected(printer, job.Font.get());
+        Selection selected(printer, job.font.get());
         GetTextMetricsA(printer, &metrics);
     }
     LOGFONTW like = {};
-    GetObjectW(job.Font.get(), sizeof like, &like);
-    job.Faces = std::make_unique<PrinterFaces>(printer, job.Font.get(), like);
+    GetObjectW(job.font.get(), sizeof like, &like);
+    job.faces = std::make_unique<PrinterFaces>(printer, job.font.get(), like);
     FontMetrics fontMetrics = {metrics.tmHeight, metrics.tmExternalLeading, metrics.tmAveCharWidth};
-    ReadRegionalSettings(job.Regional);
-    switch (ComputePrintLayout(page, fontMetrics, setup, job.Layout)) {
+    ReadRegionalSettings(job.regional);
+    switch (ComputePrintLayout(page, fontMetrics, setup, job.layout)) {
     case LayoutCheck::Ok: return 1;
     case LayoutCheck::NoLineHeight:
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.FileName,
-                        font.LogFont.lfFaceName, LastError());
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrinterFontFailed, document.fileName,
+                        font.logFont.lfFaceName, LastError());
     case LayoutCheck::NoRoomForLine: break;
     }
-    int body = job.Layout.Body.Bottom > job.Layout.Body.Top
-                   ? job.Layout.Body.Bottom - job.Layout.Body.Top
+    int body = job.layout.body.bottom > job.layout.body.top
+                   ? job.layout.body.bottom - job.layout.body.top
                    : 0;
-    return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_NO_ROOM, document.FileName, body,
-                    static_cast<int>(job.Layout.LineHeight));
+    return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_NO_ROOM, document.fileName, body,
+                    static_cast<int>(job.layout.lineHeight));
 }
 
 int StartPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
                    const PageSetup& setup, PrintJob& job) {
     if (StartPage(printer) <= 0)
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageStartFailed, document.FileName,
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageStartFailed, document.fileName,
                         pageNumber, LastError());
-    if (setup.ShowHeader)
-        DrawPageLine(printer, *job.Faces, document, pageNumber, setup.Header, job.Layout.HeaderBand,
-                     setup.CenterHeader, job.Regional);
+    if (setup.showHeader)
+        DrawPageLine(printer, *job.faces, document, pageNumber, setup.header, job.layout.headerBand,
+                     setup.centerHeader, job.regional);
     return 1;
 }
 
 int EndPrintPage(HDC printer, HWND mainWindow, const AccountDocument& document, int pageNumber,
                  const PageSetup& setup, PrintJob& job) {
-    if (setup.ShowFooter)
-        DrawPageLine(printer, *job.Faces, document, pageNumber, setup.Footer, job.Layout.FooterBand,
-                     setup.CenterFooter, job.Regional);
+    if (setup.showFooter)
+        DrawPageLine(printer, *job.faces, document, pageNumber, setup.footer, job.layout.footerBand,
+                     setup.centerFooter, job.regional);
     if (EndPage(printer) <= 0)
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageEndFailed, document.FileName,
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintPageEndFailed, document.fileName,
                         pageNumber, LastError());
     return 1;
 }
@@ -148,25 +148,25 @@ int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
     SetBkMode(printer, OPAQUE);
     SetBkColor(printer, RGB(255, 255, 255));
     SetTextColor(printer, RGB(0, 0, 0));
-    Selection selected(printer, job.Font.get());
-    uint32_t count = document.RecordCount < MaxRecords ? document.RecordCount : MaxRecords;
+    Selection selected(printer, job.font.get());
+    uint32_t count = document.recordCount < kMaxRecords ? document.recordCount : kMaxRecords;
     int page = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        LinePlace place = PlaceOfAccount(job.Layout, i);
-        if (place.Line == 0) {
+        LinePlace place = PlaceOfAccount(job.layout, i);
+        if (place.line == 0) {
             if (page > 0 && !EndPrintPage(printer, mainWindow, document, page, setup, job))
                 return 0;
-            page = static_cast<int>(place.Page);
+            page = static_cast<int>(place.page);
             if (!StartPrintPage(printer, mainWindow, document, page, setup, job))
                 return 0;
         }
         PixelRect columns[kPrintColumns];
-        ColumnsOnLine(job.Layout, place.Line, columns);
-        const AccountRecord& record = document.Records[i];
-        DrawField(printer, *job.Faces, record.AccountName, columns[0], DT_END_ELLIPSIS);
-        DrawField(printer, *job.Faces, record.LoginName, columns[1], DT_END_ELLIPSIS);
-        DrawField(printer, *job.Faces, record.Password, columns[2], DT_END_ELLIPSIS);
-        DrawField(printer, *job.Faces, record.WebSite, columns[3], DT_PATH_ELLIPSIS);
+        ColumnsOnLine(job.layout, place.line, columns);
+        const AccountRecord& record = document.records[i];
+        DrawField(printer, *job.faces, record.accountName, columns[0], DT_END_ELLIPSIS);
+        DrawField(printer, *job.faces, record.loginName, columns[1], DT_END_ELLIPSIS);
+        DrawField(printer, *job.faces, record.password, columns[2], DT_END_ELLIPSIS);
+        DrawField(printer, *job.faces, record.webSite, columns[3], DT_PATH_ELLIPSIS);
     }
     // No page was begun for an empty list, so none is ended.
     if (page > 0 && !EndPrintPage(printer, mainWindow, document, page, setup, job))
@@ -176,8 +176,8 @@ int PrintAccounts(HDC printer, HWND mainWindow, const AccountDocument& document,
 
 int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSettings& settings,
                   const PrinterFont& font) {
-    if (document.RecordCount == 0)
-        return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_EMPTY, document.FileName);
+    if (document.recordCount == 0)
+        return ErrorBox(mainWindow, IDS_PRODUCT, IDS_PRINT_EMPTY, document.fileName);
 
     CloseSplash();
     // The printer chosen earlier, here or in Printer Setup, stays in the record.
@@ -187,9 +187,9 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     dialog.hDC = nullptr;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION;
     // No page range is offered: the whole list is printed.
-    const WORD kNoPage = 0xFFFF;
-    dialog.nFromPage = kNoPage;
-    dialog.nToPage = kNoPage;
+    const WORD noPage = 0xFFFF;
+    dialog.nFromPage = noPage;
+    dialog.nToPage = noPage;
     dialog.nCopies = 1;
     if (!PrintDlgA(&dialog))
         return 0;
@@ -197,13 +197,13 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     dialog.hDC = nullptr;
     UpdateWindow(mainWindow);
     if (!printer)
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.FileName,
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.fileName,
                         LastError());
 
     char jobName[kFormatBufferSize];
-    FormatString(jobName, IDS_PRINT_JOB, document.FileName);
+    FormatString(jobName, IDS_PRINT_JOB, document.fileName);
 
-    const PageSetup& setup = settings.PageSetup;
+    const PageSetup& setup = settings.pageSetup;
     PrintJob job;
     if (!CreatePrintLayout(mainWindow, printer.get(), document, setup, font, job))
         return 0;
@@ -212,14 +212,14 @@ int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSet
     info.cbSize = sizeof info;
     info.lpszDocName = jobName;
     if (StartDocA(printer.get(), &info) <= 0)
-        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.FileName,
+        return ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobStartFailed, document.fileName,
                         LastError());
     int result = 1;
     unsigned copies = dialog.nCopies > 0 ? dialog.nCopies : 1;
     for (unsigned copy = 0; copy < copies && result; ++copy)
         result = PrintAccounts(printer.get(), mainWindow, document, setup, job);
     if (EndDoc(printer.get()) <= 0)
-        result = ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobEndFailed, document.FileName,
+        result = ErrorBox(mainWindow, IDS_PRODUCT, kMsgPrintJobEndFailed, document.fileName,
                           LastError());
     return result;
 }

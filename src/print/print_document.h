@@ -18,14 +18,14 @@ struct PrinterFont;
 // of its dates and times, and the printer font with the faces of texts it
 // lacks, deleted with the record.
 struct PrintJob {
-    PrintLayout Layout;
-    RegionalSettings Regional;
-    GdiObject<HFONT> Font;
-    std::unique_ptr<PrinterFaces> Faces;
+    PrintLayout layout;
+    RegionalSettings regional;
+    GdiObject<HFONT> font;
+    std::unique_ptr<PrinterFaces> faces;
 };
 
 // Asks for the printer and the copies, then prints the list with the margins,
-// header and footer of settings.PageSetup in font. Returns 1 when printed, 0
+// header and footer of settings.pageSetup in font. Returns 1 when printed, 0
 // when the user cancelled or a step failed (after its error box). An empty
 // document is not sent to the printer; the user is told so instead.
 int PrintDocument(HWND mainWindow, const AccountDocument& document, const AppSettings& settings,

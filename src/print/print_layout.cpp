@@ -32,12 +32,12 @@ constexpr int64_t kMarginUnitsPerInch = 1000; // margins are stored in thousandt
 // the passwords and web sites off the page; then the first three columns
 // share the width equally with the web site, which keeps the rest.
 void PlaceColumns(PrintLayout& layout) {
-    const PixelRect& body = layout.Body;
-    int64_t left = body.Left;
-    int64_t right = body.Right;
-    int64_t top = body.Top;
-    int64_t bottom = top + layout.LineHeight;
-    int64_t w = layout.CharWidth;
+    const PixelRect& body = layout.body;
+    int64_t left = body.left;
+    int64_t right = body.right;
+    int64_t top = body.top;
+    int64_t bottom = top + layout.lineHeight;
+    int64_t w = layout.charWidth;
     int64_t column[kPrintColumns] = {kColumnChars * w, kColumnChars * w, kColumnChars * w, 0};
     if (left + 3 * kColumnChars * w + kGapsWidth + kWebSiteRoomChars * w > right) {
         int64_t shared = (right - left - kGapsWidth) / kSharedColumns;
@@ -45,10 +45,10 @@ void PlaceColumns(PrintLayout& layout) {
     }
     int64_t x = left;
     for (int i = 0; i < kWebSiteColumn; ++i) {
-        layout.Columns[i] = Rect(x, top, x + column[i], bottom);
+        layout.columns[i] = Rect(x, top, x + column[i], bottom);
         x += column[i] + kColumnGap;
     }
-    layout.Columns[kWebSiteColumn] = Rect(x < right ? x : right, top, right, bottom);
+    layout.columns[kWebSiteColumn] = Rect(x < right ? x : right, top, right, bottom);
 }
 } // namespace
 
@@ -68,46 +68,46 @@ int32_t MarginToPixels(int32_t margin, int pixelsPerInch) {
 LayoutCheck ComputePrintLayout(const PageMetrics& page, const FontMetrics& font,
                                const PageSetup& setup, PrintLayout& layout) {
     layout = PrintLayout{};
-    int64_t lineHeight = static_cast<int64_t>(font.Height) + font.ExternalLeading;
-    layout.LineHeight = Clamp32(lineHeight);
-    layout.CharWidth = font.AveCharWidth > 0 ? font.AveCharWidth : 0;
-    if (layout.LineHeight <= 0)
+    int64_t lineHeight = static_cast<int64_t>(font.height) + font.externalLeading;
+    layout.lineHeight = Clamp32(lineHeight);
+    layout.charWidth = font.aveCharWidth > 0 ? font.aveCharWidth : 0;
+    if (layout.lineHeight <= 0)
         return LayoutCheck::NoLineHeight;
 
-    int64_t top = MarginToPixels(setup.TopMargin, page.LogPixelsY);
+    int64_t top = MarginToPixels(setup.topMargin, page.logPixelsY);
     int64_t bottom =
-        page.VertRes - static_cast<int64_t>(MarginToPixels(setup.BottomMargin, page.LogPixelsY));
-    int64_t left = MarginToPixels(setup.LeftMargin, page.LogPixelsX);
+        page.vertRes - static_cast<int64_t>(MarginToPixels(setup.bottomMargin, page.logPixelsY));
+    int64_t left = MarginToPixels(setup.leftMargin, page.logPixelsX);
     int64_t right =
-        page.HorzRes - static_cast<int64_t>(MarginToPixels(setup.RightMargin, page.LogPixelsX));
-    layout.Body = Rect(left, top, right, bottom);
-    layout.HeaderBand = Rect(left, 0, right, layout.LineHeight);
-    layout.FooterBand =
-        Rect(left, static_cast<int64_t>(page.VertRes) - layout.LineHeight, right, page.VertRes);
+        page.horzRes - static_cast<int64_t>(MarginToPixels(setup.rightMargin, page.logPixelsX));
+    layout.body = Rect(left, top, right, bottom);
+    layout.headerBand = Rect(left, 0, right, layout.lineHeight);
+    layout.footerBand =
+        Rect(left, static_cast<int64_t>(page.vertRes) - layout.lineHeight, right, page.vertRes);
 
-    int64_t height = layout.Body.Bottom > layout.Body.Top && layout.Body.Right > layout.Body.Left
-                         ? static_cast<int64_t>(layout.Body.Bottom) - layout.Body.Top
+    int64_t height = layout.body.bottom > layout.body.top && layout.body.right > layout.body.left
+                         ? static_cast<int64_t>(layout.body.bottom) - layout.body.top
                          : 0;
-    layout.LinesPerPage = Clamp32(height / layout.LineHeight);
+    layout.linesPerPage = Clamp32(height / layout.lineHeight);
     PlaceColumns(layout);
-    return layout.LinesPerPage > 0 ? LayoutCheck::Ok : LayoutCheck::NoRoomForLine;
+    return layout.linesPerPage > 0 ? LayoutCheck::Ok : LayoutCheck::NoRoomForLine;
 }
 
 LinePlace PlaceOfAccount(const PrintLayout& layout, uint32_t index) {
-    uint32_t lines = layout.LinesPerPage > 0 ? static_cast<uint32_t>(layout.LinesPerPage) : 1;
+    uint32_t lines = layout.linesPerPage > 0 ? static_cast<uint32_t>(layout.linesPerPage) : 1;
     return {index / lines + 1, index % lines};
 }
 
 uint32_t PageCount(const PrintLayout& layout, uint32_t recordCount) {
     if (recordCount == 0)
         return 0;
-    return PlaceOfAccount(layout, recordCount - 1).Page;
+    return PlaceOfAccount(layout, recordCount - 1).page;
 }
 
 void ColumnsOnLine(const PrintLayout& layout, uint32_t line, PixelRect columns[kPrintColumns]) {
-    int64_t down = static_cast<int64_t>(line) * layout.LineHeight;
+    int64_t down = static_cast<int64_t>(line) * layout.lineHeight;
     for (int i = 0; i < kPrintColumns; ++i) {
-        const PixelRect& first = layout.Columns[i];
-        columns[i] = Rect(first.Left, first.Top + down, first.Right, first.Bottom + down);
+        const PixelRect& first = layout.columns[i];
+        columns[i] = Rect(first.left, first.top + down, first.right, first.bottom + down);
     }
 }

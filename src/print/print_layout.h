@@ -8,37 +8,37 @@
 
 // HORZRES, VERTRES, LOGPIXELSX and LOGPIXELSY of the printer.
 struct PageMetrics {
-    int HorzRes;
-    int VertRes;
-    int LogPixelsX;
-    int LogPixelsY;
+    int horzRes;
+    int vertRes;
+    int logPixelsX;
+    int logPixelsY;
 };
 
 // The printer font's text metrics on the printer.
 struct FontMetrics {
-    int Height;          // tmHeight
-    int ExternalLeading; // tmExternalLeading
-    int AveCharWidth;    // tmAveCharWidth
+    int height;          // tmHeight
+    int externalLeading; // tmExternalLeading
+    int aveCharWidth;    // tmAveCharWidth
 };
 
 struct PixelRect {
-    int32_t Left;
-    int32_t Top;
-    int32_t Right;
-    int32_t Bottom;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 };
 
 enum : int { kPrintColumns = 4 }; // account name, login name, password, web site
 enum : int { kWebSiteColumn = kPrintColumns - 1 };
 
 struct PrintLayout {
-    int32_t LineHeight;
-    int32_t CharWidth;
-    PixelRect Body; // the printable area less the margins
-    int32_t LinesPerPage;
-    PixelRect Columns[kPrintColumns]; // on the first line of the body
-    PixelRect HeaderBand;             // one line at the top of the printable area
-    PixelRect FooterBand;             // one line at its bottom
+    int32_t lineHeight;
+    int32_t charWidth;
+    PixelRect body; // the printable area less the margins
+    int32_t linesPerPage;
+    PixelRect columns[kPrintColumns]; // on the first line of the body
+    PixelRect headerBand;             // one line at the top of the printable area
+    PixelRect footerBand;             // one line at its bottom
 };
 
 enum class LayoutCheck {
@@ -63,10 +63,10 @@ int32_t MarginToPixels(int32_t margin, int pixelsPerInch);
 LayoutCheck ComputePrintLayout(const PageMetrics& page, const FontMetrics& font,
                                const PageSetup& setup, PrintLayout& layout);
 
-// Accounts are printed in table order, LinesPerPage to a page.
+// Accounts are printed in table order, linesPerPage to a page.
 struct LinePlace {
-    uint32_t Page; // from 1
-    uint32_t Line; // from 0, on that page
+    uint32_t page; // from 1
+    uint32_t line; // from 0, on that page
 };
 LinePlace PlaceOfAccount(const PrintLayout& layout, uint32_t index);
 

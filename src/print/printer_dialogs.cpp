@@ -6,25 +6,25 @@
 #include "win/app_values.h"
 
 int ChoosePrinterFont(HWND mainWindow, PrinterFont& font) {
-    LONG noted = font.LogFont.lfHeight;
+    LONG noted = font.logFont.lfHeight;
     CloseSplash();
     {
         WindowDC screen(mainWindow);
         // The stored size in points, whatever its sign, as the dialog's height.
-        font.LogFont.lfHeight = LogicalFontHeight(GetDeviceCaps(screen.get(), LOGPIXELSY), noted);
+        font.logFont.lfHeight = LogicalFontHeight(GetDeviceCaps(screen.get(), LOGPIXELSY), noted);
     }
     CHOOSEFONTA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = mainWindow;
-    dialog.lpLogFont = &font.LogFont;
+    dialog.lpLogFont = &font.logFont;
     dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS;
     dialog.nFontType = SCREEN_FONTTYPE;
     if (!ChooseFontA(&dialog)) {
-        font.LogFont.lfHeight = noted;
+        font.logFont.lfHeight = noted;
         return 0;
     }
-    const INT kTenthsPerPoint = 10;
-    font.LogFont.lfHeight = dialog.iPointSize / kTenthsPerPoint;
+    const INT tenthsPerPoint = 10;
+    font.logFont.lfHeight = dialog.iPointSize / tenthsPerPoint;
     return 1;
 }
 

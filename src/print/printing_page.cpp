@@ -70,17 +70,17 @@ void ShowMargin(HWND page, int control, int32_t margin) {
 bool FillPage(HWND page) {
     const PageSetup& setup = SetupOf(page);
     SendDlgItemMessageA(page, IDC_HEADER_TEXT, EM_LIMITTEXT, kTextLimit, 0);
-    SetDlgItemTextA(page, IDC_HEADER_TEXT, setup.Header);
-    CheckDlgButton(page, IDC_SHOW_HEADER, setup.ShowHeader ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, IDC_CENTER_HEADER, setup.CenterHeader ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextA(page, IDC_HEADER_TEXT, setup.header);
+    CheckDlgButton(page, IDC_SHOW_HEADER, setup.showHeader ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, IDC_CENTER_HEADER, setup.centerHeader ? BST_CHECKED : BST_UNCHECKED);
     SendDlgItemMessageA(page, IDC_FOOTER_TEXT, EM_LIMITTEXT, kTextLimit, 0);
-    SetDlgItemTextA(page, IDC_FOOTER_TEXT, setup.Footer);
-    CheckDlgButton(page, IDC_SHOW_FOOTER, setup.ShowFooter ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(page, IDC_CENTER_FOOTER, setup.CenterFooter ? BST_CHECKED : BST_UNCHECKED);
-    ShowMargin(page, IDC_TOP_MARGIN, setup.TopMargin);
-    ShowMargin(page, IDC_LEFT_MARGIN, setup.LeftMargin);
-    ShowMargin(page, IDC_BOTTOM_MARGIN, setup.BottomMargin);
-    ShowMargin(page, IDC_RIGHT_MARGIN, setup.RightMargin);
+    SetDlgItemTextA(page, IDC_FOOTER_TEXT, setup.footer);
+    CheckDlgButton(page, IDC_SHOW_FOOTER, setup.showFooter ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, IDC_CENTER_FOOTER, setup.centerFooter ? BST_CHECKED : BST_UNCHECKED);
+    ShowMargin(page, IDC_TOP_MARGIN, setup.topMargin);
+    ShowMargin(page, IDC_LEFT_MARGIN, setup.leftMargin);
+    ShowMargin(page, IDC_BOTTOM_MARGIN, setup.bottomMargin);
+    ShowMargin(page, IDC_RIGHT_MARGIN, setup.rightMargin);
     return true;
 }
 
@@ -121,26 +121,26 @@ bool StoreMargin(HWND page, int control, int32_t& margin) {
 
 bool ValidateAndStore(HWND page) {
     PageSetup& setup = SetupOf(page);
-    if (!StoreLine(page, IDC_SHOW_HEADER, IDC_CENTER_HEADER, IDC_HEADER_TEXT, setup.ShowHeader,
-                   setup.CenterHeader, setup.Header,
+    if (!StoreLine(page, IDC_SHOW_HEADER, IDC_CENTER_HEADER, IDC_HEADER_TEXT, setup.showHeader,
+                   setup.centerHeader, setup.header,
                    "\r\rPlease specify the header text to be printed\ror uncheck the Print "
                    "Header checkbox"))
         return false;
-    if (!StoreLine(page, IDC_SHOW_FOOTER, IDC_CENTER_FOOTER, IDC_FOOTER_TEXT, setup.ShowFooter,
-                   setup.CenterFooter, setup.Footer,
+    if (!StoreLine(page, IDC_SHOW_FOOTER, IDC_CENTER_FOOTER, IDC_FOOTER_TEXT, setup.showFooter,
+                   setup.centerFooter, setup.footer,
                    "\r\rPlease specify the footer text to be printed\ror uncheck the Print "
                    "Footer checkbox"))
         return false;
-    if (!StoreMargin(page, IDC_TOP_MARGIN, setup.TopMargin) ||
-        !StoreMargin(page, IDC_LEFT_MARGIN, setup.LeftMargin) ||
-        !StoreMargin(page, IDC_RIGHT_MARGIN, setup.RightMargin) ||
-        !StoreMargin(page, IDC_BOTTOM_MARGIN, setup.BottomMargin))
+    if (!StoreMargin(page, IDC_TOP_MARGIN, setup.topMargin) ||
+        !StoreMargin(page, IDC_LEFT_MARGIN, setup.leftMargin) ||
+        !StoreMargin(page, IDC_RIGHT_MARGIN, setup.rightMargin) ||
+        !StoreMargin(page, IDC_BOTTOM_MARGIN, setup.bottomMargin))
         return false;
     return true;
 }
 
 WindowPosition* SheetPlace(HWND page) {
-    return SetupOf(page).SheetPosition;
+    return SetupOf(page).sheetPosition;
 }
 
 // The dialog manager leaves the focus to the sheet.

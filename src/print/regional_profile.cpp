@@ -15,12 +15,12 @@ void ReadText(const char* key, char* value, DWORD size) {
 
 void ReadRegionalSettings(RegionalSettings& settings) {
     SetDefaultRegionalSettings(settings);
-    settings.TwentyFourHour = static_cast<int>(GetProfileIntA(kIntlSection, "iTime", 0));
-    settings.LeadingZero = static_cast<int>(GetProfileIntA(kIntlSection, "iTLZero", 0));
-    ReadText("sTime", settings.TimeSeparator, sizeof settings.TimeSeparator);
-    ReadText("s1159", settings.MorningSuffix, sizeof settings.MorningSuffix);
-    ReadText("s2359", settings.EveningSuffix, sizeof settings.EveningSuffix);
-    ReadText("sLongDate", settings.LongDate, sizeof settings.LongDate);
-    ReadText("sShortDate", settings.ShortDate, sizeof settings.ShortDate);
-    ReadText("sDate", settings.DateSeparator, sizeof settings.DateSeparator);
+    settings.twentyFourHour = static_cast<int>(GetProfileIntA(kIntlSection, "iTime", 0));
+    settings.leadingZero = static_cast<int>(GetProfileIntA(kIntlSection, "iTLZero", 0));
+    ReadText("sTime", settings.timeSeparator, sizeof settings.timeSeparator);
+    ReadText("s1159", settings.morningSuffix, sizeof settings.morningSuffix);
+    ReadText("s2359", settings.eveningSuffix, sizeof settings.eveningSuffix);
+    ReadText("sLongDate", settings.longDate, sizeof settings.longDate);
+    ReadText("sShortDate", settings.shortDate, sizeof settings.shortDate);
+    ReadText("sDate", settings.dateSeparator, sizeof settings.dateSeparator);
 }

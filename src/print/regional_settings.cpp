@@ -3,12 +3,12 @@
 #include "win/text_ops.h"
 
 void SetDefaultRegionalSettings(RegionalSettings& settings) {
-    settings.TwentyFourHour = 0;
-    settings.LeadingZero = 0;
-    BoundedCopy(settings.TimeSeparator, sizeof settings.TimeSeparator, ":");
-    BoundedCopy(settings.MorningSuffix, sizeof settings.MorningSuffix, "");
-    BoundedCopy(settings.EveningSuffix, sizeof settings.EveningSuffix, "");
-    BoundedCopy(settings.LongDate, sizeof settings.LongDate, "ddd, mmm d, yyyy");
-    BoundedCopy(settings.ShortDate, sizeof settings.ShortDate, "mm/dd/yy");
-    BoundedCopy(settings.DateSeparator, sizeof settings.DateSeparator, "/");
+    settings.twentyFourHour = 0;
+    settings.leadingZero = 0;
+    BoundedCopy(settings.timeSeparator, sizeof settings.timeSeparator, ":");
+    BoundedCopy(settings.morningSuffix, sizeof settings.morningSuffix, "");
+    BoundedCopy(settings.eveningSuffix, sizeof settings.eveningSuffix, "");
+    BoundedCopy(settings.longDate, sizeof settings.longDate, "ddd, mmm d, yyyy");
+    BoundedCopy(settings.shortDate, sizeof settings.shortDate, "mm/dd/yy");
+    BoundedCopy(settings.dateSeparator, sizeof settings.dateSeparator, "/");
 }

@@ -8,14 +8,14 @@ constexpr const char* kIntlSection = "Intl";
 enum : unsigned { kIntlTextSize = 255, kIntlPictureSize = 80 };
 
 struct RegionalSettings {
-    int TwentyFourHour;                   // "iTime": not 0 for the 24-hour clock
-    int LeadingZero;                      // "iTLZero": not 0 keeps a leading "0" of the time
-    char TimeSeparator[kIntlTextSize];    // "sTime"
-    char MorningSuffix[kIntlTextSize];    // "s1159": before noon, 12-hour clock
-    char EveningSuffix[kIntlTextSize];    // "s2359": from noon on, and every 24-hour time
-    char LongDate[kIntlPictureSize];      // "sLongDate"
-    char ShortDate[kIntlPictureSize];     // "sShortDate"
-    char DateSeparator[kIntlPictureSize]; // "sDate"
+    int twentyFourHour;                   // "iTime": not 0 for the 24-hour clock
+    int leadingZero;                      // "iTLZero": not 0 keeps a leading "0" of the time
+    char timeSeparator[kIntlTextSize];    // "sTime"
+    char morningSuffix[kIntlTextSize];    // "s1159": before noon, 12-hour clock
+    char eveningSuffix[kIntlTextSize];    // "s2359": from noon on, and every 24-hour time
+    char longDate[kIntlPictureSize];      // "sLongDate"
+    char shortDate[kIntlPictureSize];     // "sShortDate"
+    char dateSeparator[kIntlPictureSize]; // "sDate"
 };
 
 // The values of a system without regional settings; the platform side

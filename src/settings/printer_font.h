@@ -3,6 +3,6 @@
 #include <windows.h>
 
 struct PrinterFont {
-    LOGFONTA LogFont; // lfHeight holds the size in points; printing takes its magnitude
-    COLORREF Colour;
+    LOGFONTA logFont; // lfHeight holds the size in points; printing takes its magnitude
+    COLORREF colour;
 };

@@ -23,15 +23,15 @@ template <class Record> struct PlaceKey {
     WindowPosition Record::*place;
 };
 const PlaceKey<AppSettings> kSettingsPlaces[] = {
-    {"DeskTop\\Window", &AppSettings::MainWindow},
-    {"DeskTop\\Options", &AppSettings::OptionsSheet},
-    {"DeskTop\\Editor", &AppSettings::EditorDialog},
+    {"DeskTop\\Window", &AppSettings::mainWindow},
+    {"DeskTop\\Options", &AppSettings::optionsSheet},
+    {"DeskTop\\Editor", &AppSettings::editorDialog},
 };
 const PlaceKey<DialogPositions> kDialogPlaces[] = {
-    {"DeskTop\\GetFile", &DialogPositions::GetFileDialog},
-    {"DeskTop\\PutFile", &DialogPositions::PutFileDialog},
-    {"DeskTop\\Setup", &DialogPositions::SetupDialog},
-    {"DeskTop\\Property", &DialogPositions::PropertyDialog},
+    {"DeskTop\\GetFile", &DialogPositions::getFileDialog},
+    {"DeskTop\\PutFile", &DialogPositions::putFileDialog},
+    {"DeskTop\\Setup", &DialogPositions::setupDialog},
+    {"DeskTop\\Property", &DialogPositions::propertyDialog},
 };
 
 // One stored value of a record: where it lives in the record, how it is
@@ -57,67 +57,67 @@ struct ValueRow {
     }
 
 const ValueRow kOptionRows[] = {
-    TEXT_ROW(AppSettings, FileSpec, "FileSpec", "", 0),
-    VALUE_ROW(AppSettings, Flag, TopMost, "TopMost", 0, 11),
-    VALUE_ROW(AppSettings, Flag, Sounds, "Sounds", 1, 9),
-    VALUE_ROW(AppSettings, Flag, ReadOnly, "ReadOnly", 0, 10),
-    VALUE_ROW(AppSettings, Number, TimeOut, "TimeOut", 30, 1),
-    VALUE_ROW(AppSettings, Number, RandomSize, "RandomSize", 8, 2),
-    VALUE_ROW(AppSettings, Flag, Show, "Show", 0, 3),
-    VALUE_ROW(AppSettings, Flag, Tips, "Tips", 1, 4),
-    VALUE_ROW(AppSettings, Flag, TaskTray, "TaskTray", 0, 5),
-    VALUE_ROW(AppSettings, Flag, Gray, "Gray", 0, 6),
-    VALUE_ROW(AppSettings, Flag, AutoLoad, "AutoLoad", 0, 7),
-    VALUE_ROW(AppSettings, Flag, AutoSave, "AutoSave", 0, 8),
-    VALUE_ROW(AppSettings, Flag, Confirm, "Confirm", 1, 12),
-    VALUE_ROW(AppSettings, Number, HelpViewer, "HelpViewer", 0, 13),
-    VALUE_ROW(AppSettings, Number, ClipboardClear, "ClipboardClear", 0, 14),
-    VALUE_ROW(AppSettings, Number, LockIdle, "LockIdle", 0, 15),
-    VALUE_ROW(AppSettings, Flag, LockOnSessionLock, "LockOnSessionLock", 0, 16),
-    VALUE_ROW(AppSettings, Flag, HideOnMinimize, "HideOnMinimize", 0, 17),
-    VALUE_ROW(AppSettings, Flag, StrongProtection, "StrongProtection", 0, 18),
-    VALUE_ROW(AppSettings, Number, LegacyCodePage, "LegacyCodePage", 0, 19),
-    VALUE_ROW(AppSettings, Flag, OpenInRunningWindow, "OpenInRunningWindow", 0, 20),
+    TEXT_ROW(AppSettings, fileSpec, "FileSpec", "", 0),
+    VALUE_ROW(AppSettings, Flag, topMost, "TopMost", 0, 11),
+    VALUE_ROW(AppSettings, Flag, sounds, "Sounds", 1, 9),
+    VALUE_ROW(AppSettings, Flag, readOnly, "ReadOnly", 0, 10),
+    VALUE_ROW(AppSettings, Number, timeOut, "TimeOut", 30, 1),
+    VALUE_ROW(AppSettings, Number, randomSize, "RandomSize", 8, 2),
+    VALUE_ROW(AppSettings, Flag, show, "Show", 0, 3),
+    VALUE_ROW(AppSettings, Flag, tips, "Tips", 1, 4),
+    VALUE_ROW(AppSettings, Flag, taskTray, "TaskTray", 0, 5),
+    VALUE_ROW(AppSettings, Flag, gray, "Gray", 0, 6),
+    VALUE_ROW(AppSettings, Flag, autoLoad, "AutoLoad", 0, 7),
+    VALUE_ROW(AppSettings, Flag, autoSave, "AutoSave", 0, 8),
+    VALUE_ROW(AppSettings, Flag, confirm, "Confirm", 1, 12),
+    VALUE_ROW(AppSettings, Number, helpViewer, "HelpViewer", 0, 13),
+    VALUE_ROW(AppSettings, Number, clipboardClear, "ClipboardClear", 0, 14),
+    VALUE_ROW(AppSettings, Number, lockIdle, "LockIdle", 0, 15),
+    VALUE_ROW(AppSettings, Flag, lockOnSessionLock, "LockOnSessionLock", 0, 16),
+    VALUE_ROW(AppSettings, Flag, hideOnMinimize, "HideOnMinimize", 0, 17),
+    VALUE_ROW(AppSettings, Flag, strongProtection, "StrongProtection", 0, 18),
+    VALUE_ROW(AppSettings, Number, legacyCodePage, "LegacyCodePage", 0, 19),
+    VALUE_ROW(AppSettings, Flag, openInRunningWindow, "OpenInRunningWindow", 0, 20),
 };
 
 const ValueRow kPageSetupRows[] = {
-    VALUE_ROW(PageSetup, Number, TopMargin, "TopMargin", 750, 0),
-    VALUE_ROW(PageSetup, Number, BottomMargin, "BottomMargin", 750, 0),
-    VALUE_ROW(PageSetup, Number, LeftMargin, "LeftMargin", 500, 0),
-    VALUE_ROW(PageSetup, Number, RightMargin, "RightMargin", 500, 0),
-    VALUE_ROW(PageSetup, Flag, ShowHeader, "ShowHeader", 1, 0),
-    VALUE_ROW(PageSetup, Flag, CenterHeader, "CenterHeader", 1, 0),
-    VALUE_ROW(PageSetup, Flag, ShowFooter, "ShowFooter", 1, 0),
-    VALUE_ROW(PageSetup, Flag, CenterFooter, "CenterFooter", 1, 0),
-    VALUE_ROW(PageSetup, Flag, Landscape, "Landscape", 0, 0),
-    TEXT_ROW(PageSetup, Header, "Header", "File: $F - $D - $T", 0),
-    TEXT_ROW(PageSetup, Footer, "Footer", "- Page $P -", 0),
+    VALUE_ROW(PageSetup, Number, topMargin, "TopMargin", 750, 0),
+    VALUE_ROW(PageSetup, Number, bottomMargin, "BottomMargin", 750, 0),
+    VALUE_ROW(PageSetup, Number, leftMargin, "LeftMargin", 500, 0),
+    VALUE_ROW(PageSetup, Number, rightMargin, "RightMargin", 500, 0),
+    VALUE_ROW(PageSetup, Flag, showHeader, "ShowHeader", 1, 0),
+    VALUE_ROW(PageSetup, Flag, centerHeader, "CenterHeader", 1, 0),
+    VALUE_ROW(PageSetup, Flag, showFooter, "ShowFooter", 1, 0),
+    VALUE_ROW(PageSetup, Flag, centerFooter, "CenterFooter", 1, 0),
+    VALUE_ROW(PageSetup, Flag, landscape, "Landscape", 0, 0),
+    TEXT_ROW(PageSetup, header, "Header", "File: $F - $D - $T", 0),
+    TEXT_ROW(PageSetup, footer, "Footer", "- Page $P -", 0),
 };
 
 const ValueRow kPrinterFontRows[] = {
-    TEXT_ROW(PrinterFont, LogFont.lfFaceName, "FaceName", "MS Sans Serif", 0),
-    VALUE_ROW(PrinterFont, Number, LogFont.lfHeight, "Height", -10, 0),
-    VALUE_ROW(PrinterFont, Number, LogFont.lfWidth, "Width", 0, 0),
-    VALUE_ROW(PrinterFont, Number, LogFont.lfEscapement, "Escapement", 0, 0),
-    VALUE_ROW(PrinterFont, Number, LogFont.lfOrientation, "Orientation", 0, 0),
-    VALUE_ROW(PrinterFont, Number, LogFont.lfWeight, "Weight", 400, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfItalic, "Italic", 0, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfUnderline, "Underline", 0, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfStrikeOut, "StrikeOut", 0, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfCharSet, "CharSet", 0, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfOutPrecision, "OutPrecision", 1, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfClipPrecision, "ClipPrecision", 2, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfQuality, "Quality", 1, 0),
-    VALUE_ROW(PrinterFont, Byte, LogFont.lfPitchAndFamily, "PitchFamily", 34, 0),
-    VALUE_ROW(PrinterFont, Number, Colour, "Colour", 0, 0),
+    TEXT_ROW(PrinterFont, logFont.lfFaceName, "FaceName", "MS Sans Serif", 0),
+    VALUE_ROW(PrinterFont, Number, logFont.lfHeight, "Height", -10, 0),
+    VALUE_ROW(PrinterFont, Number, logFont.lfWidth, "Width", 0, 0),
+    VALUE_ROW(PrinterFont, Number, logFont.lfEscapement, "Escapement", 0, 0),
+    VALUE_ROW(PrinterFont, Number, logFont.lfOrientation, "Orientation", 0, 0),
+    VALUE_ROW(PrinterFont, Number, logFont.lfWeight, "Weight", 400, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfItalic, "Italic", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfUnderline, "Underline", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfStrikeOut, "StrikeOut", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfCharSet, "CharSet", 0, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfOutPrecision, "OutPrecision", 1, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfClipPrecision, "ClipPrecision", 2, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfQuality, "Quality", 1, 0),
+    VALUE_ROW(PrinterFont, Byte, logFont.lfPitchAndFamily, "PitchFamily", 34, 0),
+    VALUE_ROW(PrinterFont, Number, colour, "Colour", 0, 0),
 };
 
 const ValueRow kPlaceRows[] = {
-    VALUE_ROW(WindowPosition, Number, Top, "Top", 35, 0),
-    VALUE_ROW(WindowPosition, Number, Left, "Left", 35, 0),
-    VALUE_ROW(WindowPosition, Number, Width, "Width", 350, 0),
-    VALUE_ROW(WindowPosition, Number, Height, "Height", 200, 0),
-    VALUE_ROW(WindowPosition, Number, Show, "Show", 1, 0),
+    VALUE_ROW(WindowPosition, Number, top, "Top", 35, 0),
+    VALUE_ROW(WindowPosition, Number, left, "Left", 35, 0),
+    VALUE_ROW(WindowPosition, Number, width, "Width", 350, 0),
+    VALUE_ROW(WindowPosition, Number, height, "Height", 200, 0),
+    VALUE_ROW(WindowPosition, Number, show, "Show", 1, 0),
 };
 
 #undef TEXT_ROW
@@ -227,10 +227,10 @@ void SavePrinterFont(const PrinterFont& font) {
 int LoadOpenInRunningWindow() {
     AppSettings settings = {};
     for (const ValueRow& row : kOptionRows) {
-        if (row.offset == offsetof(AppSettings, OpenInRunningWindow))
+        if (row.offset == offsetof(AppSettings, openInRunningWindow))
             LoadRow(kOptions, row, reinterpret_cast<unsigned char*>(&settings));
     }
-    return settings.OpenInRunningWindow;
+    return settings.openInRunningWindow;
 }
 
 int LoadSettings(SettingsRecord& record) {
@@ -239,7 +239,7 @@ int LoadSettings(SettingsRecord& record) {
 
     LoadRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
-    LoadPageSetup(kPageSetup, settings.PageSetup);
+    LoadPageSetup(kPageSetup, settings.pageSetup);
 
     for (const auto& p : kSettingsPlaces)
         LoadWindowPosition(p.key, settings.*p.place);
@@ -247,15 +247,15 @@ int LoadSettings(SettingsRecord& record) {
     for (const auto& p : kDialogPlaces)
         LoadWindowPosition(p.key, record.dialogPositions.*p.place);
 
-    SetBeepSwitch(settings.Sounds);
+    SetBeepSwitch(settings.sounds);
 
-    settings.RandomSize = ApplyRange(settings.RandomSize, kRandomSizeRule);
-    settings.TimeOut = ApplyRange(settings.TimeOut, kTimeOutRule);
-    settings.ClipboardClear = ApplyRangeOrOff(settings.ClipboardClear, kClipboardClearRule);
-    settings.LockIdle = ApplyRangeOrOff(settings.LockIdle, kLockIdleRule);
+    settings.randomSize = ApplyRange(settings.randomSize, kRandomSizeRule);
+    settings.timeOut = ApplyRange(settings.timeOut, kTimeOutRule);
+    settings.clipboardClear = ApplyRangeOrOff(settings.clipboardClear, kClipboardClearRule);
+    settings.lockIdle = ApplyRangeOrOff(settings.lockIdle, kLockIdleRule);
     // Known only here, not when the table was written.
-    if (settings.LegacyCodePage == 0)
-        settings.LegacyCodePage = SystemAnsiCodePage();
+    if (settings.legacyCodePage == 0)
+        settings.legacyCodePage = SystemAnsiCodePage();
 
     if (firstRun) {
         SetDefaultPositions(settings, DesktopArea());
@@ -271,7 +271,7 @@ int SaveSettings(const SettingsRecord& record) {
 
     SaveRows(kOptions, kOptionRows, RowCount(kOptionRows), settings);
 
-    SavePageSetup(kPageSetup, settings.PageSetup);
+    SavePageSetup(kPageSetup, settings.pageSetup);
 
     for (const auto& p : kSettingsPlaces)
         SaveWindowPosition(p.key, settings.*p.place);

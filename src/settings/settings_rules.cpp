@@ -12,21 +12,21 @@ int32_t CentredStart(int32_t first, int32_t last, int32_t size) {
 } // namespace
 
 void ClampToArea(WindowPosition& position, const ScreenArea& screen) {
-    if (position.Top < screen.top - 4)
-        position.Top = screen.top;
-    else if (position.Top > screen.bottom - 35)
-        position.Top = screen.bottom - 35;
-    if (position.Left < screen.left)
-        position.Left = screen.left;
-    else if (position.Left > screen.right - 35)
-        position.Left = screen.right - 35;
+    if (position.top < screen.top - 4)
+        position.top = screen.top;
+    else if (position.top > screen.bottom - 35)
+        position.top = screen.bottom - 35;
+    if (position.left < screen.left)
+        position.left = screen.left;
+    else if (position.left > screen.right - 35)
+        position.left = screen.right - 35;
 }
 
 void SetDefaultPositions(AppSettings& settings, const ScreenArea& screen) {
-    settings.MainWindow.Height = 311;
-    settings.MainWindow.Width = 369;
-    settings.MainWindow.Top = CentredStart(screen.top, screen.bottom, 311);
-    settings.MainWindow.Left = CentredStart(screen.left, screen.right, 369);
-    settings.OptionsSheet.Top = CentredStart(screen.top, screen.bottom, 375);
-    settings.OptionsSheet.Left = CentredStart(screen.left, screen.right, 500);
+    settings.mainWindow.height = 311;
+    settings.mainWindow.width = 369;
+    settings.mainWindow.top = CentredStart(screen.top, screen.bottom, 311);
+    settings.mainWindow.left = CentredStart(screen.left, screen.right, 369);
+    settings.optionsSheet.top = CentredStart(screen.top, screen.bottom, 375);
+    settings.optionsSheet.left = CentredStart(screen.left, screen.right, 500);
 }

@@ -86,7 +86,7 @@ size_t WriteDialogTemplate(unsigned char* block, size_t capacity, const DialogHe
     out.Word(0); // no menu
     out.Word(0); // the standard dialog class
     out.Text(header.caption);
-    if (header.style & TemplateStyle::SetFont) {
+    if (header.style & TemplateStyle::kSetFont) {
         out.Word(header.pointSize);
         out.Text(header.faceName);
     }
@@ -98,10 +98,11 @@ size_t WriteDialogTemplate(unsigned char* block, size_t capacity, const DialogHe
 size_t WriteBoxTemplate(unsigned char* block, size_t capacity, int buttons) {
     using namespace TemplateStyle;
     int n = buttons < 1 ? 1 : buttons > 3 ? 3 : buttons;
-    const uint32_t button = Child | Visible | TabStop;
+    const uint32_t button = kChild | kVisible | kTabStop;
     static const int16_t firstButtonX[] = {91, 69, 46};
 
-    DialogHeader header = {Popup | Visible | Caption | SysMenu | ModalFrame | SetFont | SysModal,
+    DialogHeader header = {kPopup | kVisible | kCaption | kSysMenu | kModalFrame | kSetFont |
+                               kSysModal,
                            0,
                            90,
                            70,
@@ -109,12 +110,12 @@ size_t WriteBoxTemplate(unsigned char* block, size_t capacity, int buttons) {
                            85,
                            "DialogTmp"};
     DialogItem items[5] = {
-        {Child | Visible | StaticIcon, 8, 9, 18, 20, 100, kStaticClass, " "},
-        {Child | Visible | StaticNoPrefix, 37, 8, 175, 56, 101, kStaticClass, " "},
-        {button | DefPushButton, firstButtonX[n - 1], 65, 36, 14, uint16_t(n == 1 ? 1 : 6),
+        {kChild | kVisible | kStaticIcon, 8, 9, 18, 20, 100, kStaticClass, " "},
+        {kChild | kVisible | kStaticNoPrefix, 37, 8, 175, 56, 101, kStaticClass, " "},
+        {button | kDefPushButton, firstButtonX[n - 1], 65, 36, 14, uint16_t(n == 1 ? 1 : 6),
          kButtonClass, n == 1 ? "OK" : "&Yes"},
-        {button | PushButton, int16_t(n == 2 ? 115 : 92), 65, 36, 14, 7, kButtonClass, "&No"},
-        {button | PushButton, 138, 65, 36, 14, 2, kButtonClass, "&Cancel"},
+        {button | kPushButton, int16_t(n == 2 ? 115 : 92), 65, 36, 14, 7, kButtonClass, "&No"},
+        {button | kPushButton, 138, 65, 36, 14, 2, kButtonClass, "&Cancel"},
     };
     return WriteDialogTemplate(block, capacity, header, items, 2 + n);
 }

@@ -9,23 +9,23 @@
 // The style bits and class ordinals the templates use, under names of their
 // own so that they never meet the platform's macros.
 namespace TemplateStyle {
-constexpr uint32_t Popup = 0x80000000;          // WS_POPUP
-constexpr uint32_t Child = 0x40000000;          // WS_CHILD
-constexpr uint32_t Visible = 0x10000000;        // WS_VISIBLE
-constexpr uint32_t Caption = 0x00C00000;        // WS_CAPTION
-constexpr uint32_t Border = 0x00800000;         // WS_BORDER
-constexpr uint32_t SysMenu = 0x00080000;        // WS_SYSMENU
-constexpr uint32_t Group = 0x00020000;          // WS_GROUP
-constexpr uint32_t TabStop = 0x00010000;        // WS_TABSTOP
-constexpr uint32_t ModalFrame = 0x00000080;     // DS_MODALFRAME
-constexpr uint32_t SetFont = 0x00000040;        // DS_SETFONT
-constexpr uint32_t SysModal = 0x00000002;       // DS_SYSMODAL
-constexpr uint32_t Center = 0x00000800;         // DS_CENTER
-constexpr uint32_t StaticIcon = 0x00000003;     // SS_ICON
-constexpr uint32_t StaticBitmap = 0x0000000E;   // SS_BITMAP
-constexpr uint32_t StaticNoPrefix = 0x00000080; // SS_NOPREFIX
-constexpr uint32_t PushButton = 0x00000000;     // BS_PUSHBUTTON
-constexpr uint32_t DefPushButton = 0x00000001;  // BS_DEFPUSHBUTTON
+constexpr uint32_t kPopup = 0x80000000;          // WS_POPUP
+constexpr uint32_t kChild = 0x40000000;          // WS_CHILD
+constexpr uint32_t kVisible = 0x10000000;        // WS_VISIBLE
+constexpr uint32_t kCaption = 0x00C00000;        // WS_CAPTION
+constexpr uint32_t kBorder = 0x00800000;         // WS_BORDER
+constexpr uint32_t kSysMenu = 0x00080000;        // WS_SYSMENU
+constexpr uint32_t kGroup = 0x00020000;          // WS_GROUP
+constexpr uint32_t kTabStop = 0x00010000;        // WS_TABSTOP
+constexpr uint32_t kModalFrame = 0x00000080;     // DS_MODALFRAME
+constexpr uint32_t kSetFont = 0x00000040;        // DS_SETFONT
+constexpr uint32_t kSysModal = 0x00000002;       // DS_SYSMODAL
+constexpr uint32_t kCenter = 0x00000800;         // DS_CENTER
+constexpr uint32_t kStaticIcon = 0x00000003;     // SS_ICON
+constexpr uint32_t kStaticBitmap = 0x0000000E;   // SS_BITMAP
+constexpr uint32_t kStaticNoPrefix = 0x00000080; // SS_NOPREFIX
+constexpr uint32_t kPushButton = 0x00000000;     // BS_PUSHBUTTON
+constexpr uint32_t kDefPushButton = 0x00000001;  // BS_DEFPUSHBUTTON
 } // namespace TemplateStyle
 
 enum : uint16_t {
@@ -39,7 +39,7 @@ enum : uint16_t {
 enum : size_t { kBoxTemplateBlock = 2048, kTemplateBlock = 4098 };
 
 struct DialogHeader {
-    uint32_t style; // includes TemplateStyle::SetFont for the face below
+    uint32_t style; // includes TemplateStyle::kSetFont for the face below
     uint32_t extendedStyle;
     int16_t x, y, width, height; // dialog units
     const char* caption;

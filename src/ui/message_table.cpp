@@ -1,6 +1,6 @@
 #include "ui/message_table.h"
 
-const char* const MessageTable[kMessageTableRows] = {
+const char* const kMessageTable[kMessageTableRows] = {
     "Ready ...",                                                                            // 60000
     "(CreateFontIndirect): Cannot create %s %d pt. font\r\rCode %d",                        // 60001
     "\rError detected loading application accelerator keys\r\rCode %d",                     // 60002
@@ -123,5 +123,5 @@ const char* const MessageTable[kMessageTableRows] = {
 const char* MessageTableText(unsigned number) {
     if (number < kFirstTableMessage || number - kFirstTableMessage >= kMessageTableRows)
         return nullptr;
-    return MessageTable[number - kFirstTableMessage];
+    return kMessageTable[number - kFirstTableMessage];
 }

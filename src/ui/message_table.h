@@ -121,7 +121,7 @@ enum Message : unsigned {
 };
 
 // Row i holds the text of message kFirstTableMessage + i.
-extern const char* const MessageTable[kMessageTableRows];
+extern const char* const kMessageTable[kMessageTableRows];
 
 // The row's text for a number in the table's range, nullptr for any other.
 const char* MessageTableText(unsigned number);

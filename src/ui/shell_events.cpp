@@ -1,30 +1,40 @@
 #include "ui/shell_events.h"
 
 namespace {
-ShellEvents* installed = nullptr;
-} // namespace
 
-ShellEvents* SetShellEvents(ShellEvents* events) {
-    ShellEvents* before = installed;
-    installed = events;
-    return before;
+constexpr char kEventsProperty[] = "CofferlyShellEvents";
+
+BOOL CALLBACK CloseSplashFrom(HWND window, LPARAM) {
+    ShellEvents* events = ShellEventsOf(window);
+    if (!events)
+        return TRUE;
+    events->CloseSplash();
+    return FALSE;
 }
 
-ShellEvents* InstalledShellEvents() {
-    return installed;
+} // namespace
+
+void AttachShellEvents(HWND window, ShellEvents* events) {
+    if (events)
+        SetPropA(window, kEventsProperty, events);
+    else
+        RemovePropA(window, kEventsProperty);
+}
+
+ShellEvents* ShellEventsOf(HWND window) {
+    return window ? static_cast<ShellEvents*>(GetPropA(window, kEventsProperty)) : nullptr;
 }
 
 void RefreshCommandState(HWND mainWindow) {
-    if (installed)
-        installed->CommandStateChanged(mainWindow);
+    if (ShellEvents* events = ShellEventsOf(mainWindow))
+        events->CommandStateChanged(mainWindow);
 }
 
 void FollowTrayOption(HWND mainWindow, int taskTray) {
-    if (installed)
-        installed->TrayOptionChanged(mainWindow, taskTray);
+    if (ShellEvents* events = ShellEventsOf(mainWindow))
+        events->TrayOptionChanged(mainWindow, taskTray);
 }
 
 void CloseSplash() {
-    if (installed)
-        installed->CloseSplash();
+    EnumThreadWindows(GetCurrentThreadId(), CloseSplashFrom, 0);
 }

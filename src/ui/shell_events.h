@@ -1,8 +1,9 @@
 // What the layers below the shell tell it: a document changed, the state of
 // the commands may have, the tray option changed, and a dialog or box is
 // about to open over the splash box. The shell implements the interface once
-// and installs it at start-up; before that, and in tests that install none
-// or their own, the calls do nothing else.
+// and hands it down on its own windows: the main window carries it from its
+// creation, the splash box while it is open. A window that carries none (a
+// test's, or none yet) hears nothing.
 #pragma once
 #include <windows.h>
 
@@ -21,11 +22,16 @@ class ShellEvents {
     ~ShellEvents() = default;
 };
 
-// Installs events (nullptr for none); returns the ones installed before.
-ShellEvents* SetShellEvents(ShellEvents* events);
-ShellEvents* InstalledShellEvents();
+// Lets window carry events (nullptr takes them off, as the window must
+// before it is destroyed).
+void AttachShellEvents(HWND window, ShellEvents* events);
+// The events window carries, or nullptr.
+ShellEvents* ShellEventsOf(HWND window);
 
-// Each tells the installed events, if any.
+// Each tells the events the window carries, if any.
 void RefreshCommandState(HWND mainWindow);
 void FollowTrayOption(HWND mainWindow, int taskTray);
+// Tells the first window of this thread that carries events: a box may open
+// before the main window exists, or with no owner at all, and still the
+// splash must go first.
 void CloseSplash();

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 uint32_t SystemAnsiCodePage() {
-    constexpr uint32_t kWestern = 1252;
+    constexpr uint32_t western = 1252;
     char number[8] = {};
     if (!GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, number, sizeof number))
-        return kWestern;
+        return western;
     const auto codePage = static_cast<uint32_t>(strtoul(number, nullptr, 10));
-    return codePage == 0 || codePage == CP_UTF8 ? kWestern : codePage;
+    return codePage == 0 || codePage == CP_UTF8 ? western : codePage;
 }

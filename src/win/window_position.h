@@ -4,9 +4,9 @@
 
 // Windows are placed by Top and Left only.
 struct WindowPosition {
-    int32_t Top;
-    int32_t Left;
-    uint32_t Height;
-    uint32_t Width;
-    uint32_t Show; // kept and written back; no window uses it
+    int32_t top;
+    int32_t left;
+    uint32_t height;
+    uint32_t width;
+    uint32_t show; // kept and written back; no window uses it
 };

@@ -28,16 +28,16 @@ RECT PrimaryScreen() {
 
 void MoveToRememberedPlace(HWND window, const WindowPosition& place, const RECT& screen, int margin,
                            HWND after, UINT flags) {
-    const int left = std::min<int>(place.Left, screen.right - margin);
-    const int top = std::min<int>(place.Top, screen.bottom - margin);
+    const int left = std::min<int>(place.left, screen.right - margin);
+    const int top = std::min<int>(place.top, screen.bottom - margin);
     SetWindowPos(window, after, left, top, 0, 0, flags | SWP_NOSIZE);
 }
 
 bool ShellOpen(HWND window, const char* address) {
     // ShellExecute's results up to 32 are error numbers.
-    const INT_PTR kLastShellError = 32;
+    const INT_PTR lastShellError = 32;
     HINSTANCE result = ShellExecuteA(window, nullptr, address, nullptr, nullptr, SW_SHOW);
-    return reinterpret_cast<INT_PTR>(result) > kLastShellError;
+    return reinterpret_cast<INT_PTR>(result) > lastShellError;
 }
 
 int CenterWindow(HWND window) {
@@ -66,10 +66,10 @@ int StorePlacement(HWND window, WindowPosition& position) {
         stored =
             CorrectForTaskbar(stored, side, bar.right - bar.left, bar.bottom - bar.top, autoHide);
     }
-    position.Top = stored.top;
-    position.Left = stored.left;
-    position.Height = stored.height;
-    position.Width = stored.width;
+    position.top = stored.top;
+    position.left = stored.left;
+    position.height = stored.height;
+    position.width = stored.width;
     return side != kTaskbarUnknown;
 }
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Some inputs meet a document that is nearly or over full.
     static AccountRecord table[1030];
     const uint32_t existing = static_cast<uint32_t>(size % 1030);
-    const size_t room = existing < MaxRecords ? MaxRecords - existing : 0;
+    const size_t room = existing < kMaxRecords ? kMaxRecords - existing : 0;
     // Each pass for one kind of document: what the plan holds, the store
     // must take as it is.
     for (bool cut : {false, true}) {
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (plan.Appended() > room)
             __builtin_trap();
         for (const AccountRecord& r : plan.accounts) {
-            if (strnlen(r.AccountName, sizeof r.AccountName) >= sizeof r.AccountName ||
-                strnlen(r.LoginName, sizeof r.LoginName) >= sizeof r.LoginName ||
-                strnlen(r.Password, sizeof r.Password) >= sizeof r.Password ||
-                strnlen(r.WebSite, sizeof r.WebSite) >= sizeof r.WebSite ||
-                strnlen(r.Comments, sizeof r.Comments) >= sizeof r.Comments || !r.AccountName[0])
+            if (strnlen(r.accountName, sizeof r.accountName) >= sizeof r.accountName ||
+                strnlen(r.loginName, sizeof r.loginName) >= sizeof r.loginName ||
+                strnlen(r.password, sizeof r.password) >= sizeof r.password ||
+                strnlen(r.webSite, sizeof r.webSite) >= sizeof r.webSite ||
+                strnlen(r.comments, sizeof r.comments) >= sizeof r.comments || !r.accountName[0])
                 __builtin_trap();
             for (size_t f = 0; f < kAccountFieldCount; ++f)
                 if (CheckField(rules.fields, static_cast<AccountField>(f),

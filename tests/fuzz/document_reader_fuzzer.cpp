@@ -11,7 +11,7 @@
 
 namespace {
 
-AccountRecord records[MaxRecords];
+AccountRecord records[kMaxRecords];
 
 } // namespace
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.fault)
         return 0;
     DecodeStagedRecords(read, records);
-    for (uint32_t i = 0; i < read.header.RecordCount; ++i)
+    for (uint32_t i = 0; i < read.header.recordCount; ++i)
         for (const FieldLayout& layout : kFieldLayouts) {
             const char* text = FieldBytes(records[i], layout.field);
             const size_t length = strnlen(text, layout.memory.width);

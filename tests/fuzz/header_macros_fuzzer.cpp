@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     RegionalSettings intl;
     SetDefaultRegionalSettings(intl);
-    intl.TwentyFourHour = in.ConsumeIntegral<int>();
-    intl.LeadingZero = in.ConsumeIntegral<int>();
+    intl.twentyFourHour = in.ConsumeIntegral<int>();
+    intl.leadingZero = in.ConsumeIntegral<int>();
     std::tm now{};
     now.tm_year = in.ConsumeIntegral<int>();
     now.tm_mon = in.ConsumeIntegral<int>();
@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int page = in.ConsumeIntegral<int>();
     size_t outputSize = in.ConsumeIntegralInRange<size_t>(0, kExpandedLineSize);
     if (in.ConsumeBool()) {
-        Fill(in, intl.TimeSeparator);
-        Fill(in, intl.MorningSuffix);
-        Fill(in, intl.EveningSuffix);
-        Fill(in, intl.LongDate);
-        Fill(in, intl.ShortDate);
-        Fill(in, intl.DateSeparator);
+        Fill(in, intl.timeSeparator);
+        Fill(in, intl.morningSuffix);
+        Fill(in, intl.eveningSuffix);
+        Fill(in, intl.longDate);
+        Fill(in, intl.shortDate);
+        Fill(in, intl.dateSeparator);
     }
     std::string fileName = in.ConsumeRandomLengthString(600);
     std::string text = in.ConsumeRemainingBytesAsString();

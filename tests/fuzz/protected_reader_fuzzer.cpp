@@ -10,8 +10,8 @@
 
 namespace {
 
-AccountRecord records[MaxRecords];
-unsigned char area[MaxRecords * kWideRecordSize];
+AccountRecord records[kMaxRecords];
+unsigned char area[kMaxRecords * kWideRecordSize];
 
 bool CountingRandom(void* context, unsigned char* out, size_t count) {
     unsigned char& next = *static_cast<unsigned char*>(context);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
 
     const uint32_t sealed = static_cast<uint32_t>(
-        size / sizeof(AccountRecord) < MaxRecords ? size / sizeof(AccountRecord) : MaxRecords);
+        size / sizeof(AccountRecord) < kMaxRecords ? size / sizeof(AccountRecord) : kMaxRecords);
     std::vector<AccountRecord> plain(sealed);
     if (sealed)
         memcpy(plain.data(), data, sealed * sizeof(AccountRecord));

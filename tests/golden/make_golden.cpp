@@ -24,14 +24,14 @@ std::vector<unsigned char> GoldenDocument(uint16_t major, uint16_t minor,
                                           const std::vector<Record>& records) {
     DocumentHeader header = {};
     BuildHeader(header, static_cast<uint32_t>(records.size()));
-    header.MajorVersion = major;
-    header.MinorVersion = minor;
-    header.PasswordDigest = PasswordDigest(kGoldenPassword);
+    header.majorVersion = major;
+    header.minorVersion = minor;
+    header.passwordDigest = PasswordDigest(kGoldenPassword);
     std::vector<unsigned char> bytes(sizeof header + records.size() * sizeof(Record));
     std::memcpy(bytes.data(), &header, sizeof header);
     std::memcpy(bytes.data() + sizeof header, records.data(), records.size() * sizeof(Record));
     RecordCipher(bytes.data() + sizeof header, records.size() * sizeof(Record),
-                 header.PasswordDigest, CipherDirection::Encipher);
+                 header.passwordDigest, CipherDirection::Encipher);
     return bytes;
 }
 

@@ -10,7 +10,7 @@ std::vector<unsigned char> EncipheredDocument(const DocumentHeader& header, cons
     memcpy(bytes.data(), &header, sizeof header);
     if (size) {
         memcpy(bytes.data() + sizeof header, area, size);
-        RecordCipher(bytes.data() + sizeof header, size, header.PasswordDigest,
+        RecordCipher(bytes.data() + sizeof header, size, header.passwordDigest,
                      CipherDirection::Encipher);
     }
     return bytes;

@@ -89,14 +89,14 @@ inline int WriteOneMore(FileOperations& files, WorkMemory& memory, const char* p
     const ReadOutcome read = ReadDocumentFile(files, memory, asked);
     if (read.fault)
         return 3;
-    static AccountRecord records[MaxRecords];
+    static AccountRecord records[kMaxRecords];
     DecodeStagedRecords(read, records);
     DocumentHeader header = read.header;
-    const uint32_t count = header.RecordCount;
-    snprintf(records[count].AccountName, sizeof records[count].AccountName, "added %u", count);
+    const uint32_t count = header.recordCount;
+    snprintf(records[count].accountName, sizeof records[count].accountName, "added %u", count);
     WriteRequest request;
     request.path = path;
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = count + 1;

@@ -156,17 +156,17 @@ void ShowAccountsInOtherScripts(HWND window) {
          "Κωδικός για την τράπεζα; 微信支付 на телефоне."},
         {"Ταχυδρομείο", "xristis", "κωδικός", "https://mail.example.gr", ""},
     };
-    Document.RecordCount = 0;
+    Document.recordCount = 0;
     for (const Texts& t : accounts) {
-        AccountRecord& r = Document.Records[Document.RecordCount++];
+        AccountRecord& r = Document.records[Document.recordCount++];
         r = {};
-        BoundedCopy(r.AccountName, sizeof r.AccountName, t.name);
-        BoundedCopy(r.LoginName, sizeof r.LoginName, t.login);
-        BoundedCopy(r.Password, sizeof r.Password, t.password);
-        BoundedCopy(r.WebSite, sizeof r.WebSite, t.site);
-        BoundedCopy(r.Comments, sizeof r.Comments, t.comments);
+        BoundedCopy(r.accountName, sizeof r.accountName, t.name);
+        BoundedCopy(r.loginName, sizeof r.loginName, t.login);
+        BoundedCopy(r.password, sizeof r.password, t.password);
+        BoundedCopy(r.webSite, sizeof r.webSite, t.site);
+        BoundedCopy(r.comments, sizeof r.comments, t.comments);
     }
-    Document.SelectedIndex = 0;
+    Document.selectedIndex = 0;
     RefillAccountList(Program.form, Document);
     SendDlgItemMessageA(window, IDC_ACCOUNT_LIST, CB_SETCURSEL, 2, 0);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_SELCHANGE),
@@ -192,8 +192,8 @@ void ShowAccount(HWND window, int index) {
 // Opens a document with the sample's password, as File, Open would after
 // the password dialog.
 bool OpenSample(HWND window, const char* path) {
-    Document.Modified = 0;
-    BoundedCopy(Document.FileName, sizeof Document.FileName, path);
+    Document.modified = 0;
+    BoundedCopy(Document.fileName, sizeof Document.fileName, path);
     TypedPassword typed;
     typed.Set("sample", 6);
     if (ReadDocumentWithDigest(window, Document, ProgramKey, ProgramSettings.options,
@@ -218,11 +218,11 @@ int main(int argc, char** argv) {
     if (!InitInstance(ProgramSettings))
         return 1;
     AppSettings& options = ProgramSettings.options;
-    options.TopMost = 0;
-    options.Show = 1; // the shown account stays while it is pictured
-    options.Confirm = 0;
-    options.AutoLoad = 0;
-    options.CommandLineFile = 0;
+    options.topMost = 0;
+    options.show = 1; // the shown account stays while it is pictured
+    options.confirm = 0;
+    options.autoLoad = 0;
+    options.commandLineFile = 0;
     HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     if (!window)
         return 1;
@@ -234,25 +234,25 @@ int main(int argc, char** argv) {
         DestroyWindow(window);
         return ok ? 0 : 1;
     }
-    options.Show = 0; // the sheet shows the options as a new user has them
+    options.show = 0; // the sheet shows the options as a new user has them
     ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information",
                        folder + "editor.bmp") &&
          ok;
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "sheet.bmp") && ok;
     // As the Linux launcher's first run sets them in the user's prefix.
-    options.StrongProtection = 1;
-    options.ClipboardClear = 30;
+    options.strongProtection = 1;
+    options.clipboardClear = 30;
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "security.bmp",
                        "Security") &&
          ok;
-    options.StrongProtection = 0;
-    options.ClipboardClear = 0;
-    options.Show = 1;
+    options.strongProtection = 0;
+    options.clipboardClear = 0;
+    options.show = 1;
     ShowAccountsInOtherScripts(window);
     ok = SaveMainWindow(window, folder + "scripts.bmp") && ok;
     ok = OpenSample(window, argv[2]) &&
          PictureDialog(window, IDM_PROPERTIES, " File Properties", folder + "properties.bmp") && ok;
-    Document.Modified = 0;
+    Document.modified = 0;
     DestroyWindow(window);
     return ok ? 0 : 1;
 }

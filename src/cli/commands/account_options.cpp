@@ -109,7 +109,7 @@ int TakeField(CommandIo io, const FieldRules& rules, AccountField field, const s
 
 int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules& rules,
                  const AccountEdit& edit, AccountRecord& record) {
-    memset(record.Password, 0, sizeof record.Password);
+    memset(record.password, 0, sizeof record.password);
     if (edit.generated) {
         CharacterRules characters = edit.characters;
         if (edit.generate)
@@ -119,12 +119,12 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
         if (!GenerateCharacters(characters, SystemRandomBytes, nullptr, password, error))
             return Fail(io, kExitFailure, error);
         const FieldProblem refused = CheckField(rules, AccountField::Password, password);
-        if (refused || password.size() >= sizeof record.Password)
+        if (refused || password.size() >= sizeof record.password)
             return Fail(io, kExitUsage,
                         "--generate: the password has " +
                             DescribeFieldProblem(rules, AccountField::Password, refused) +
                             "; nothing changed");
-        memcpy(record.Password, password.data(), password.size());
+        memcpy(record.password, password.data(), password.size());
         return kExitOk;
     }
     std::string error;
@@ -149,7 +149,7 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
                 problem = "the passwords do not match";
         }
         if (problem.empty()) {
-            memcpy(record.Password, password.data(), password.size());
+            memcpy(record.password, password.data(), password.size());
             return kExitOk;
         }
         if (options.passwordFd != kTerminal || attempt == 3)

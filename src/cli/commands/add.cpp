@@ -25,13 +25,13 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
                     TakeField(io, document.Rules(), layout.field, edit.text[layout.field], record))
                 return code;
     for (uint32_t i = 0; i < document.Count(); ++i)
-        if (!strcmp(document.Records()[i].AccountName, record.AccountName))
+        if (!strcmp(document.Records()[i].accountName, record.accountName))
             return Fail(io, kExitExists,
-                        options.path + ": has an account named \"" + Shown(record.AccountName) +
+                        options.path + ": has an account named \"" + Shown(record.accountName) +
                             "\" already; edit changes it");
-    if (document.Count() >= MaxRecords)
+    if (document.Count() >= kMaxRecords)
         return Fail(io, kExitUsage,
-                    options.path + ": full (" + std::to_string(MaxRecords) + " accounts)");
+                    options.path + ": full (" + std::to_string(kMaxRecords) + " accounts)");
     if (int code = TakePassword(io, options, document.Rules(), edit, record))
         return code;
     document.table.Append(record);
@@ -39,7 +39,7 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
     if (int code = WriteBack(io, options.path, document))
         return code;
     io.out << options.path << ": account \""
-           << Shown(document.Records()[document.Count() - 1].AccountName) << "\" added, "
+           << Shown(document.Records()[document.Count() - 1].accountName) << "\" added, "
            << document.Count() << " in all\n";
     return FinishOutput(io);
 }

@@ -44,7 +44,7 @@ std::vector<std::vector<uint32_t>> ReusedGroups(const LoadedDocument& document) 
 }
 
 std::string Named(const LoadedDocument& document, uint32_t index) {
-    return "\"" + Shown(document.Records()[index].AccountName) + "\"";
+    return "\"" + Shown(document.Records()[index].accountName) + "\"";
 }
 
 // The accounts whose password the list holds, and how often it was seen.

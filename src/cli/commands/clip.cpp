@@ -45,7 +45,7 @@ int ClipText(CommandIo io, const DocumentOptions& options, const ClipOptions& cl
     const std::string_view kept = FieldText(document.Records()[index], field);
     text.assign(kept.data(), kept.size());
     what = "the " + std::string(field == AccountField::Password ? "password" : clip.attribute) +
-           " of \"" + Shown(document.Records()[index].AccountName) + "\"";
+           " of \"" + Shown(document.Records()[index].accountName) + "\"";
     return kExitOk;
 }
 

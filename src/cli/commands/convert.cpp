@@ -10,7 +10,7 @@ namespace {
 // page: any write makes it 4.1.
 bool OlderProtected(const LoadedDocument& document) {
     return document.kind == DocumentKind::Protected &&
-           document.header.MinorVersion < kProtectedMinorVersion;
+           document.header.minorVersion < kProtectedMinorVersion;
 }
 
 int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::string& protection) {
@@ -44,8 +44,8 @@ int ConvertCommand(CommandIo io, const DocumentOptions& options, const std::stri
         return kExitOk;
     }
     if (!document.legacy) {
-        io.out << options.path << ": already version " << document.header.MajorVersion << '.'
-               << document.header.MinorVersion << "; nothing to convert\n";
+        io.out << options.path << ": already version " << document.header.majorVersion << '.'
+               << document.header.minorVersion << "; nothing to convert\n";
         return kExitOk;
     }
     if (int code = WriteBack(io, options.path, document))

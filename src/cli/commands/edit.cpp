@@ -32,7 +32,7 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
             if (int code =
                     TakeField(io, document.Rules(), layout.field, edit.text[layout.field], record))
                 return code;
-    if (record.AccountName[0] == '\0')
+    if (record.accountName[0] == '\0')
         return Fail(io, kExitUsage, "--name: an account needs a name");
     if (edit.askPassword || edit.generated)
         if (int code = TakePassword(io, options, document.Rules(), edit, record))
@@ -42,7 +42,7 @@ int EditCommand(CommandIo io, const DocumentOptions& options, const AccountEdit&
     if (int code = WriteBack(io, options.path, document))
         return code;
     io.out << options.path << ": account " << index + 1 << " \""
-           << Shown(document.Records()[index].AccountName) << "\" changed\n";
+           << Shown(document.Records()[index].accountName) << "\" changed\n";
     return FinishOutput(io);
 }
 

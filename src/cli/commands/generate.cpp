@@ -8,7 +8,7 @@
 namespace {
 
 int GenerateCommand(CommandIo io, unsigned length) {
-    char password[sizeof(AccountRecord::Password)];
+    char password[sizeof(AccountRecord::password)];
     if (!GenerateRandomPassword(length, SystemRandomBytes, nullptr, password, sizeof password))
         return Fail(io, kExitFailure, "the system's random source failed");
     io.out << password << '\n';

@@ -125,7 +125,7 @@ int MergeCommand(CommandIo io, const DocumentOptions& options, const MergeOption
             return Fail(io, kExitFailure,
                         path + ": merging " + otherPath + " gives " +
                             std::to_string(outcome.count) + " accounts, more than the " +
-                            std::to_string(MaxRecords) + " a document holds; nothing written");
+                            std::to_string(kMaxRecords) + " a document holds; nothing written");
         memcpy(document.table.Records(), merged.Records(), outcome.count * sizeof(AccountRecord));
         document.table.SetCount(outcome.count);
         io.out << path << ": merged " << otherPath << ": " << SummaryText(outcome.summary) << '\n';

@@ -25,7 +25,7 @@ int MoveCommand(CommandIo io, const DocumentOptions& options, const std::string&
     if (int code = TakeField(io, document.Rules(), AccountField::AccountName, newName, record))
         return code;
     for (uint32_t i = 0; i < document.Count(); ++i)
-        if (i != index && !strcmp(document.Records()[i].AccountName, record.AccountName)) {
+        if (i != index && !strcmp(document.Records()[i].accountName, record.accountName)) {
             WipeMemory(&record, sizeof record);
             return Fail(io, kExitExists,
                         options.path + ": has an account named \"" + Shown(newName) + "\" already");

@@ -19,7 +19,7 @@ int RemoveCommand(CommandIo io, const DocumentOptions& options, const RemoveOpti
     uint32_t index = 0;
     if (int code = FindAccount(io, options.path, document, edit.account, index))
         return code;
-    const std::string name = Shown(document.Records()[index].AccountName);
+    const std::string name = Shown(document.Records()[index].accountName);
     if (!edit.yes) {
         bool yes = false;
         std::string error;

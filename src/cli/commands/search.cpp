@@ -28,7 +28,7 @@ int SearchCommand(CommandIo io, const DocumentOptions& options, const std::strin
         if (allFields)
             match |= Contains(FieldText(record, AccountField::Comments), wanted);
         if (match) {
-            found += DisplayText(record.AccountName, false);
+            found += DisplayText(record.accountName, false);
             found.push_back('\n');
         }
     }

@@ -12,11 +12,11 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
         return code;
     MentionConflictCopies(io, options.path);
     if (document.kind == DocumentKind::Protected) {
-        const KdfParameters& key = document.key.Parameters;
-        io.out << options.path << ": sound, protected (version " << document.header.MajorVersion
-               << '.' << document.header.MinorVersion << ": Argon2id with " << key.MemoryKiB / 1024
-               << " MiB, " << key.Iterations << (key.Iterations == 1 ? " pass, " : " passes, ")
-               << key.Parallelism << (key.Parallelism == 1 ? " lane" : " lanes")
+        const KdfParameters& key = document.key.parameters;
+        io.out << options.path << ": sound, protected (version " << document.header.majorVersion
+               << '.' << document.header.minorVersion << ": Argon2id with " << key.memoryKiB / 1024
+               << " MiB, " << key.iterations << (key.iterations == 1 ? " pass, " : " passes, ")
+               << key.parallelism << (key.parallelism == 1 ? " lane" : " lanes")
                << "; AES-256-GCM), " << document.Count()
                << (document.Count() == 1 ? " account" : " accounts") << '\n';
         return FinishOutput(io);
@@ -26,8 +26,8 @@ int VerifyCommand(CommandIo io, const DocumentOptions& options) {
         return Fail(io, kExitDamaged,
                     options.path + ": damaged: " + std::to_string(document.fileSize - expected) +
                         " bytes follow the last record");
-    io.out << options.path << ": sound, classic, version " << document.header.MajorVersion << '.'
-           << document.header.MinorVersion << ", " << document.Count()
+    io.out << options.path << ": sound, classic, version " << document.header.majorVersion << '.'
+           << document.header.minorVersion << ", " << document.Count()
            << (document.Count() == 1 ? " account" : " accounts");
     if (document.legacy)
         io.out << " (an older version: cofferly-cli convert makes it " << kCurrentMajorVersion

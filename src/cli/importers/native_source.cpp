@@ -22,9 +22,9 @@ constexpr Named kFormats[] = {
 // KeePass 2's two signatures: a file cut short after them is still a
 // database, refused as damaged rather than read as CSV.
 bool KdbxSignatures(std::string_view bytes) {
-    static constexpr unsigned char kStart[8] = {0x03, 0xD9, 0xA2, 0x9A, 0x67, 0xFB, 0x4B, 0xB5};
+    static constexpr unsigned char start[8] = {0x03, 0xD9, 0xA2, 0x9A, 0x67, 0xFB, 0x4B, 0xB5};
     return bytes.size() >= 8 &&
-           bytes.substr(0, 8) == std::string_view(reinterpret_cast<const char*>(kStart), 8);
+           bytes.substr(0, 8) == std::string_view(reinterpret_cast<const char*>(start), 8);
 }
 
 } // namespace

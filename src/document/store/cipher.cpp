@@ -52,8 +52,8 @@ inline void BuildKeyStream(uint32_t digest, unsigned char* __restrict stream) {
     char digestText[kDigestKeyTextLength + 1];
     BuildDigestKeyText(digest, digestText);
     unsigned char a[kRepeatA], b[kRepeatB], c[kRepeatC];
-    FillPattern(CipherKeyA, kCycleA, kDigestKeyTextLength, a, kRepeatA);
-    FillPattern(CipherKeyB, kCycleB, kDigestKeyTextLength / 2, b, kRepeatB);
+    FillPattern(kCipherKeyA, kCycleA, kDigestKeyTextLength, a, kRepeatA);
+    FillPattern(kCipherKeyB, kCycleB, kDigestKeyTextLength / 2, b, kRepeatB);
     FillPattern(reinterpret_cast<const unsigned char*>(digestText), kCycleC,
                 2 * kDigestKeyTextLength, c, kRepeatC);
     size_t ia = 0, ib = 0, ic = 0;
@@ -148,11 +148,11 @@ void CipherAreaFor(const void* from, void* to, size_t length, uint32_t digest,
 } // namespace
 
 char* FormatHexBytes(const unsigned char* bytes, size_t count, char* output) {
-    static const char kDigits[] = "0123456789ABCDEF";
+    static const char digits[] = "0123456789ABCDEF";
     char* out = output;
     for (size_t i = 0; i < count; ++i) {
-        *out++ = kDigits[bytes[i] >> 4];
-        *out++ = kDigits[bytes[i] & 15];
+        *out++ = digits[bytes[i] >> 4];
+        *out++ = digits[bytes[i] & 15];
         *out++ = ' ';
     }
     *out = '\0';
@@ -160,15 +160,15 @@ char* FormatHexBytes(const unsigned char* bytes, size_t count, char* output) {
 }
 
 void BuildDigestKeyText(uint32_t digest, char output[kDigestKeyTextLength + 1]) {
-    uint32_t keyed = digest | DigestKeyMask;
+    uint32_t keyed = digest | kDigestKeyMask;
     const unsigned char bytes[4] = {
         static_cast<unsigned char>(keyed), static_cast<unsigned char>(keyed >> 8),
         static_cast<unsigned char>(keyed >> 16), static_cast<unsigned char>(keyed >> 24)};
     char pairs[4 * 3 + 1];
     FormatHexBytes(bytes, 4, pairs);
-    constexpr size_t kKept = 4 * 3 - 1; // the final blank is dropped
-    memcpy(output, pairs, kKept);
-    FormatHexBytes(reinterpret_cast<const unsigned char*>(pairs), kKept, output + kKept);
+    constexpr size_t kept = 4 * 3 - 1; // the final blank is dropped
+    memcpy(output, pairs, kept);
+    FormatHexBytes(reinterpret_cast<const unsigned char*>(pairs), kept, output + kept);
 }
 
 int RecordCipher(void* area, size_t length, uint32_t digest, CipherDirection direction) {

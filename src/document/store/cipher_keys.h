@@ -10,9 +10,9 @@ constexpr size_t kDigestWeightsASize = 2 * kMaxPasswordLength; // indexed by len
 constexpr size_t kDigestWeightsBSize = kMaxPasswordLength;     // indexed by position
 constexpr size_t kCipherKeyALength = 116;
 constexpr size_t kCipherKeyBLength = 120;
-constexpr uint32_t DigestKeyMask = 0x40100801u;
+constexpr uint32_t kDigestKeyMask = 0x40100801u;
 
-extern const char DigestWeightsA[kDigestWeightsASize + 1];
-extern const char DigestWeightsB[kDigestWeightsBSize + 1];
-extern const unsigned char CipherKeyA[kCipherKeyALength + 1];
-extern const unsigned char CipherKeyB[kCipherKeyBLength + 1];
+extern const char kDigestWeightsA[kDigestWeightsASize + 1];
+extern const char kDigestWeightsB[kDigestWeightsBSize + 1];
+extern const unsigned char kCipherKeyA[kCipherKeyALength + 1];
+extern const unsigned char kCipherKeyB[kCipherKeyBLength + 1];

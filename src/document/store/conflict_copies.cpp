@@ -36,9 +36,9 @@ bool FitsPattern(const std::string& text, const char* pattern) {
 // " (Alice's conflicted copy 2027-01-04)", with " (1)" and on before the
 // last parenthesis for a second copy of one day.
 bool IsDropboxMiddle(const std::string& middle) {
-    static const std::string kOpen = " (";
-    static const std::string kMark = " conflicted copy ";
-    if (!SameText(middle, 0, kOpen) || middle.empty() || middle.back() != ')')
+    static const std::string opening = " (";
+    static const std::string copyMark = " conflicted copy ";
+    if (!SameText(middle, 0, opening) || middle.empty() || middle.back() != ')')
         return false;
     std::string rest = middle.substr(0, middle.size() - 1);
     if (rest.size() >= 4 && rest.back() == ')') {
@@ -51,11 +51,11 @@ bool IsDropboxMiddle(const std::string& middle) {
         rest.resize(open);
     }
     const size_t date = sizeof "####-##-##" - 1;
-    if (rest.size() < kOpen.size() + 1 + kMark.size() + date)
+    if (rest.size() < opening.size() + 1 + copyMark.size() + date)
         return false;
-    const size_t mark = rest.size() - date - kMark.size();
-    return SameText(rest, mark, kMark) &&
-           FitsPattern(rest.substr(mark + kMark.size()), "####-##-##") &&
+    const size_t mark = rest.size() - date - copyMark.size();
+    return SameText(rest, mark, copyMark) &&
+           FitsPattern(rest.substr(mark + copyMark.size()), "####-##-##") &&
            rest.find(')') == std::string::npos;
 }
 

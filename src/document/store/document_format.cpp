@@ -16,47 +16,47 @@ void CopyHeaderText(char (&field)[120], const char* text) {
 } // namespace
 
 RecordSize RecordSizeForVersion(const DocumentHeader& header) {
-    const uint16_t major = header.MajorVersion;
-    const uint16_t minor = header.MinorVersion;
+    const uint16_t major = header.majorVersion;
+    const uint16_t minor = header.minorVersion;
     if (major == 1 || major == 2 || (major == 3 && minor < 5))
         return {sizeof(LegacyAccountRecord), true};
     return {sizeof(ClassicAccountRecord), false};
 }
 
 HeaderCheck CheckHeader(const DocumentHeader& header, uint32_t digest) {
-    if (header.Signature != kDocumentSignature)
+    if (header.signature != kDocumentSignature)
         return HeaderCheck::BadSignature;
-    if (header.PasswordDigest != digest)
+    if (header.passwordDigest != digest)
         return HeaderCheck::WrongPassword;
-    if (header.RecordCount > MaxRecords)
+    if (header.recordCount > kMaxRecords)
         return HeaderCheck::TooManyRecords;
     return HeaderCheck::Ok;
 }
 
 uint64_t ExpectedFileSize(const DocumentHeader& header) {
     return sizeof(DocumentHeader) +
-           static_cast<uint64_t>(header.RecordCount) * RecordSizeForVersion(header).bytes;
+           static_cast<uint64_t>(header.recordCount) * RecordSizeForVersion(header).bytes;
 }
 
 RecordProblem DecodeRecordArea(const DocumentHeader& header, unsigned char* area,
                                const TextCodec& codec, AccountRecord* out) {
-    if (header.RecordCount == 0)
+    if (header.recordCount == 0)
         return {};
     const RecordSize size = RecordSizeForVersion(header);
-    RecordCipher(area, static_cast<size_t>(header.RecordCount) * size.bytes, header.PasswordDigest,
+    RecordCipher(area, static_cast<size_t>(header.recordCount) * size.bytes, header.passwordDigest,
                  CipherDirection::Decipher);
     if (size.legacy)
         return DecodeLegacyRecords(reinterpret_cast<const LegacyAccountRecord*>(area),
-                                   header.RecordCount, codec, out);
+                                   header.recordCount, codec, out);
     return DecodeClassicRecords(reinterpret_cast<const ClassicAccountRecord*>(area),
-                                header.RecordCount, codec, out);
+                                header.recordCount, codec, out);
 }
 
 void BuildHeader(DocumentHeader& header, uint32_t recordCount) {
-    header.Signature = kDocumentSignature;
-    header.RecordCount = recordCount;
-    header.MajorVersion = kCurrentMajorVersion;
-    header.MinorVersion = kCurrentMinorVersion;
-    CopyHeaderText(header.ProductText, kProductText);
-    CopyHeaderText(header.NoticeText, kNoticeText);
+    header.signature = kDocumentSignature;
+    header.recordCount = recordCount;
+    header.majorVersion = kCurrentMajorVersion;
+    header.minorVersion = kCurrentMinorVersion;
+    CopyHeaderText(header.productText, kProductText);
+    CopyHeaderText(header.noticeText, kNoticeText);
 }

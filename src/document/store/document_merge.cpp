@@ -132,8 +132,8 @@ std::string SecondCopyName(std::string_view name, const NameRoom& room,
 }
 
 void PlaceName(AccountRecord& record, const std::string& name) {
-    char* field = record.AccountName;
-    const size_t width = sizeof record.AccountName;
+    char* field = record.accountName;
+    const size_t width = sizeof record.accountName;
     memset(field, 0, width);
     memcpy(field, name.data(), name.size() < width ? name.size() : width - 1);
 }
@@ -232,7 +232,7 @@ MergeOutcome MergeDocuments(const MergeSide* base, const MergeSide& ours, const 
     MergeOutcome outcome;
     const std::vector<Pick> picks = base ? ThreeWay(*base, ours, theirs, outcome.summary)
                                          : TwoWay(ours, theirs, outcome.summary);
-    if (picks.size() > MaxRecords) {
+    if (picks.size() > kMaxRecords) {
         outcome.fault = MergeFault::TooManyAccounts;
         outcome.count = static_cast<uint32_t>(picks.size());
         outcome.summary = {};

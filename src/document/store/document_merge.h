@@ -39,8 +39,8 @@ struct MergeOutcome {
 
 // Merges `theirs` into `ours` (the side being saved, whose table order the
 // result keeps, followed by the other side's new accounts in their order).
-// `base` may be null. `out` has room for MaxRecords and may not overlap a
-// side; a result of more than MaxRecords accounts is refused and `out` is
+// `base` may be null. `out` has room for kMaxRecords and may not overlap a
+// side; a result of more than kMaxRecords accounts is refused and `out` is
 // left as it was.
 MergeOutcome MergeDocuments(const MergeSide* base, const MergeSide& ours, const MergeSide& theirs,
                             const NameRoom& room, AccountRecord* out);

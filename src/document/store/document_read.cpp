@@ -45,10 +45,10 @@ bool PasswordInCodePage(const ReadRequest& request, char* out, size_t room, size
 // The key was derived with this header's salt and parameters.
 bool KeyDerivedFor(const ProtectedKey& key, const ProtectedHeader& header) {
     const KdfParameters parameters = HeaderKdfParameters(header);
-    return key.Valid() && key.Parameters.MemoryKiB == parameters.MemoryKiB &&
-           key.Parameters.Iterations == parameters.Iterations &&
-           key.Parameters.Parallelism == parameters.Parallelism &&
-           memcmp(key.Salt, header.Salt, sizeof key.Salt) == 0;
+    return key.Valid() && key.parameters.memoryKiB == parameters.memoryKiB &&
+           key.parameters.iterations == parameters.iterations &&
+           key.parameters.parallelism == parameters.parallelism &&
+           memcmp(key.salt, header.salt, sizeof key.salt) == 0;
 }
 
 // A key derivation's failure, or none.
@@ -56,7 +56,7 @@ StoreFault KeyFault(KeyResult result, const std::string& path, const ProtectedHe
     switch (result) {
     case KeyResult::Ok: return {};
     case KeyResult::OutOfMemory:
-        return NoMemoryFault(StoreFailure::KeyNoMemory, uint64_t{header.KdfMemoryKiB} * 1024);
+        return NoMemoryFault(StoreFailure::KeyNoMemory, uint64_t{header.kdfMemoryKiB} * 1024);
     case KeyResult::RandomFailed:
     case KeyResult::Failed: break;
     }
@@ -87,7 +87,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         outcome.fault = StoreFault::Of(StoreFailure::StatusFailed, path, files.LastError());
         return;
     }
-    if (status.size > ProtectedDocumentSize(MaxRecords) || status.size < got) {
+    if (status.size > ProtectedDocumentSize(kMaxRecords) || status.size < got) {
         outcome.fault = DamagedFault(path, ProtectedFault::WrongFileLength);
         return;
     }
@@ -112,7 +112,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     }
     // Version 4.0 was keyed by the password in the legacy code page; the
     // key kept for the next write, always 4.1, by its UTF-8 form.
-    const bool classicTexts = header.MinorVersion == kProtectedClassicMinorVersion;
+    const bool classicTexts = header.minorVersion == kProtectedClassicMinorVersion;
     if (classicTexts && !CodePageKnown(request.legacy)) {
         outcome.fault = CodePageFault(path, request.legacy.codePage);
         return;
@@ -145,7 +145,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         sameBytes = convertedLength == request.passwordLength &&
                     (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
         const KeyResult derived =
-            DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.Salt,
+            DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.salt,
                                sameBytes ? kept : opening);
         WipeSecret(converted, sizeof converted);
         outcome.fault = KeyFault(derived, path, header);
@@ -153,7 +153,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
             return;
     }
     ProtectedKey& key = sameBytes ? kept : opening;
-    const size_t room = header.PayloadLength - kProtectedCountSize;
+    const size_t room = header.payloadLength - kProtectedCountSize;
     Area staging(memory, WorkUse::ReadStaging, room);
     if (room && !staging) {
         outcome.fault = NoMemoryFault(StoreFailure::NoMemory, room);
@@ -182,7 +182,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     if (!sameBytes) {
         opening.Clear();
         outcome.fault = KeyFault(DeriveProtectedKey(request.password, request.passwordLength,
-                                                    HeaderKdfParameters(header), header.Salt, kept),
+                                                    HeaderKdfParameters(header), header.salt, kept),
                                  path, header);
         if (outcome.fault)
             return;
@@ -195,7 +195,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         return;
     }
     outcome.header = ProtectedHeaderInMemory(
-        opened.MinorVersion,
+        opened.minorVersion,
         request.password ? Utf8PasswordDigest(request.password, request.passwordLength)
                          : request.digest,
         count);
@@ -231,13 +231,13 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = StoreFault::Of(StoreFailure::HeaderReadFailed, path, files.LastError());
         return outcome;
     }
-    if (got >= sizeof header.Signature && header.Signature == kProtectedSignature) {
+    if (got >= sizeof header.signature && header.signature == kProtectedSignature) {
         ReadProtected(files, memory, request, file, got, outcome);
         return outcome;
     }
     // Whatever its size, a file that does not start with the signature is
     // not a document; only a short one that does is a damaged header.
-    if (got < sizeof header.Signature || header.Signature != kDocumentSignature) {
+    if (got < sizeof header.signature || header.signature != kDocumentSignature) {
         outcome.fault = StoreFault::Of(StoreFailure::NotADocument, path);
         return outcome;
     }
@@ -263,7 +263,7 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         return outcome;
     case HeaderCheck::TooManyRecords:
         outcome.fault = StoreFault::Of(StoreFailure::TooManyRecords, path);
-        outcome.fault.records = header.RecordCount;
+        outcome.fault.records = header.recordCount;
         return outcome;
     case HeaderCheck::Ok: break;
     }
@@ -282,10 +282,10 @@ ReadOutcome ReadDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = StoreFault::Of(StoreFailure::FileTooShort, path);
         outcome.fault.size = status.size;
         outcome.fault.expected = expected;
-        outcome.fault.records = header.RecordCount;
+        outcome.fault.records = header.recordCount;
         return outcome;
     }
-    const size_t areaSize = static_cast<size_t>(header.RecordCount) * recordSize.bytes;
+    const size_t areaSize = static_cast<size_t>(header.recordCount) * recordSize.bytes;
     Area staging(memory, WorkUse::ReadStaging, areaSize);
     if (areaSize && !staging) {
         outcome.fault = NoMemoryFault(StoreFailure::NoMemory, areaSize);
@@ -327,7 +327,7 @@ void DecodeStagedRecords(const ReadOutcome& read, AccountRecord* records) {
     // decoding cannot fail.
     if (read.kind == DocumentKind::Classic)
         DecodeRecordArea(read.header, read.staging, read.texts, records);
-    else if (read.header.RecordCount)
-        DecodeProtectedRecords(read.protectedHeader, read.staging, read.header.RecordCount,
+    else if (read.header.recordCount)
+        DecodeProtectedRecords(read.protectedHeader, read.staging, read.header.recordCount,
                                read.texts, records);
 }

@@ -14,9 +14,9 @@
 
 // The largest document file of either kind.
 constexpr size_t kClassicWholeDocument =
-    sizeof(DocumentHeader) + MaxRecords * sizeof(ClassicAccountRecord);
-constexpr size_t kWholeDocument = ProtectedDocumentSize(MaxRecords) > kClassicWholeDocument
-                                      ? ProtectedDocumentSize(MaxRecords)
+    sizeof(DocumentHeader) + kMaxRecords * sizeof(ClassicAccountRecord);
+constexpr size_t kWholeDocument = ProtectedDocumentSize(kMaxRecords) > kClassicWholeDocument
+                                      ? ProtectedDocumentSize(kMaxRecords)
                                       : kClassicWholeDocument;
 
 // An area of the work memory for one step, released when the step ends.

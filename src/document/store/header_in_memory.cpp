@@ -4,14 +4,14 @@
 
 DocumentHeader ProtectedHeaderInMemory(uint16_t minorVersion, uint32_t digest, uint32_t count) {
     DocumentHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = kProtectedMajorVersion;
-    header.MinorVersion = minorVersion;
-    header.PasswordDigest = digest;
-    header.RecordCount = count;
+    header.signature = kProtectedSignature;
+    header.majorVersion = kProtectedMajorVersion;
+    header.minorVersion = minorVersion;
+    header.passwordDigest = digest;
+    header.recordCount = count;
     return header;
 }
 
 DocumentHeader ClassicHeaderBase(const DocumentHeader& held) {
-    return held.Signature == kProtectedSignature ? DocumentHeader{} : held;
+    return held.signature == kProtectedSignature ? DocumentHeader{} : held;
 }

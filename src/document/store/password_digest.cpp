@@ -14,9 +14,9 @@ uint32_t PasswordDigest(const char* text) {
         auto character =
             static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i])));
         auto weightA = static_cast<uint32_t>(
-            static_cast<int32_t>(static_cast<signed char>(DigestWeightsA[length + i])));
+            static_cast<int32_t>(static_cast<signed char>(kDigestWeightsA[length + i])));
         auto weightB = static_cast<uint32_t>(
-            static_cast<int32_t>(static_cast<signed char>(DigestWeightsB[i])));
+            static_cast<int32_t>(static_cast<signed char>(kDigestWeightsB[i])));
         sum += weightA * character * weightB * static_cast<uint32_t>(i + 1);
     }
     return sum;

@@ -37,45 +37,45 @@ bool Within(uint32_t value, uint32_t low, uint32_t high) {
 } // namespace
 
 void EncodeProtectedHeader(const ProtectedHeader& h, unsigned char* out) {
-    Put32(out + offsetof(ProtectedHeader, Signature), h.Signature);
-    Put16(out + offsetof(ProtectedHeader, MajorVersion), h.MajorVersion);
-    Put16(out + offsetof(ProtectedHeader, MinorVersion), h.MinorVersion);
-    Put32(out + offsetof(ProtectedHeader, KdfId), h.KdfId);
-    Put32(out + offsetof(ProtectedHeader, KdfMemoryKiB), h.KdfMemoryKiB);
-    Put32(out + offsetof(ProtectedHeader, KdfIterations), h.KdfIterations);
-    Put32(out + offsetof(ProtectedHeader, KdfParallelism), h.KdfParallelism);
-    memcpy(out + offsetof(ProtectedHeader, Salt), h.Salt, sizeof h.Salt);
-    Put32(out + offsetof(ProtectedHeader, CipherId), h.CipherId);
-    memcpy(out + offsetof(ProtectedHeader, Nonce), h.Nonce, sizeof h.Nonce);
-    Put32(out + offsetof(ProtectedHeader, PayloadLength), h.PayloadLength);
-    memcpy(out + offsetof(ProtectedHeader, Reserved), h.Reserved, sizeof h.Reserved);
+    Put32(out + offsetof(ProtectedHeader, signature), h.signature);
+    Put16(out + offsetof(ProtectedHeader, majorVersion), h.majorVersion);
+    Put16(out + offsetof(ProtectedHeader, minorVersion), h.minorVersion);
+    Put32(out + offsetof(ProtectedHeader, kdfId), h.kdfId);
+    Put32(out + offsetof(ProtectedHeader, kdfMemoryKiB), h.kdfMemoryKiB);
+    Put32(out + offsetof(ProtectedHeader, kdfIterations), h.kdfIterations);
+    Put32(out + offsetof(ProtectedHeader, kdfParallelism), h.kdfParallelism);
+    memcpy(out + offsetof(ProtectedHeader, salt), h.salt, sizeof h.salt);
+    Put32(out + offsetof(ProtectedHeader, cipherId), h.cipherId);
+    memcpy(out + offsetof(ProtectedHeader, nonce), h.nonce, sizeof h.nonce);
+    Put32(out + offsetof(ProtectedHeader, payloadLength), h.payloadLength);
+    memcpy(out + offsetof(ProtectedHeader, reserved), h.reserved, sizeof h.reserved);
 }
 
 ProtectedHeader DecodeProtectedHeader(const unsigned char* in) {
     ProtectedHeader h;
-    h.Signature = Get32(in + offsetof(ProtectedHeader, Signature));
-    h.MajorVersion = Get16(in + offsetof(ProtectedHeader, MajorVersion));
-    h.MinorVersion = Get16(in + offsetof(ProtectedHeader, MinorVersion));
-    h.KdfId = Get32(in + offsetof(ProtectedHeader, KdfId));
-    h.KdfMemoryKiB = Get32(in + offsetof(ProtectedHeader, KdfMemoryKiB));
-    h.KdfIterations = Get32(in + offsetof(ProtectedHeader, KdfIterations));
-    h.KdfParallelism = Get32(in + offsetof(ProtectedHeader, KdfParallelism));
-    memcpy(h.Salt, in + offsetof(ProtectedHeader, Salt), sizeof h.Salt);
-    h.CipherId = Get32(in + offsetof(ProtectedHeader, CipherId));
-    memcpy(h.Nonce, in + offsetof(ProtectedHeader, Nonce), sizeof h.Nonce);
-    h.PayloadLength = Get32(in + offsetof(ProtectedHeader, PayloadLength));
-    memcpy(h.Reserved, in + offsetof(ProtectedHeader, Reserved), sizeof h.Reserved);
+    h.signature = Get32(in + offsetof(ProtectedHeader, signature));
+    h.majorVersion = Get16(in + offsetof(ProtectedHeader, majorVersion));
+    h.minorVersion = Get16(in + offsetof(ProtectedHeader, minorVersion));
+    h.kdfId = Get32(in + offsetof(ProtectedHeader, kdfId));
+    h.kdfMemoryKiB = Get32(in + offsetof(ProtectedHeader, kdfMemoryKiB));
+    h.kdfIterations = Get32(in + offsetof(ProtectedHeader, kdfIterations));
+    h.kdfParallelism = Get32(in + offsetof(ProtectedHeader, kdfParallelism));
+    memcpy(h.salt, in + offsetof(ProtectedHeader, salt), sizeof h.salt);
+    h.cipherId = Get32(in + offsetof(ProtectedHeader, cipherId));
+    memcpy(h.nonce, in + offsetof(ProtectedHeader, nonce), sizeof h.nonce);
+    h.payloadLength = Get32(in + offsetof(ProtectedHeader, payloadLength));
+    memcpy(h.reserved, in + offsetof(ProtectedHeader, reserved), sizeof h.reserved);
     return h;
 }
 
 KdfParameters HeaderKdfParameters(const ProtectedHeader& header) {
-    return {header.KdfMemoryKiB, header.KdfIterations, header.KdfParallelism};
+    return {header.kdfMemoryKiB, header.kdfIterations, header.kdfParallelism};
 }
 
 bool KdfParametersInBounds(const KdfParameters& p) {
-    return Within(p.MemoryKiB, kMinKdfParameters.MemoryKiB, kMaxKdfParameters.MemoryKiB) &&
-           Within(p.Iterations, kMinKdfParameters.Iterations, kMaxKdfParameters.Iterations) &&
-           Within(p.Parallelism, kMinKdfParameters.Parallelism, kMaxKdfParameters.Parallelism);
+    return Within(p.memoryKiB, kMinKdfParameters.memoryKiB, kMaxKdfParameters.memoryKiB) &&
+           Within(p.iterations, kMinKdfParameters.iterations, kMaxKdfParameters.iterations) &&
+           Within(p.parallelism, kMinKdfParameters.parallelism, kMaxKdfParameters.parallelism);
 }
 
 ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size, ProtectedHeader* out) {
@@ -88,22 +88,22 @@ ProtectedFault CheckProtectedHeader(const unsigned char* bytes, size_t size, Pro
     const ProtectedHeader header = DecodeProtectedHeader(bytes);
     if (out)
         *out = header;
-    if (header.MajorVersion != kProtectedMajorVersion ||
-        (header.MinorVersion != kProtectedMinorVersion &&
-         header.MinorVersion != kProtectedClassicMinorVersion))
+    if (header.majorVersion != kProtectedMajorVersion ||
+        (header.minorVersion != kProtectedMinorVersion &&
+         header.minorVersion != kProtectedClassicMinorVersion))
         return ProtectedFault::UnknownVersion;
-    if (header.KdfId != kKdfArgon2id)
+    if (header.kdfId != kKdfArgon2id)
         return ProtectedFault::UnknownKdf;
-    if (header.CipherId != kCipherAes256Gcm)
+    if (header.cipherId != kCipherAes256Gcm)
         return ProtectedFault::UnknownCipher;
     if (!KdfParametersInBounds(HeaderKdfParameters(header)))
         return ProtectedFault::ParametersOutOfBounds;
-    const uint32_t records = header.PayloadLength - kProtectedCountSize;
-    const size_t recordSize = ProtectedRecordSize(header.MinorVersion);
-    if (header.PayloadLength < kProtectedCountSize || records % recordSize != 0 ||
-        records / recordSize > MaxRecords)
+    const uint32_t records = header.payloadLength - kProtectedCountSize;
+    const size_t recordSize = ProtectedRecordSize(header.minorVersion);
+    if (header.payloadLength < kProtectedCountSize || records % recordSize != 0 ||
+        records / recordSize > kMaxRecords)
         return ProtectedFault::BadPayloadLength;
-    if (size != kProtectedHeaderSize + header.PayloadLength + kProtectedTagSize)
+    if (size != kProtectedHeaderSize + header.payloadLength + kProtectedTagSize)
         return ProtectedFault::WrongFileLength;
     return ProtectedFault::None;
 }
@@ -113,8 +113,8 @@ ProtectedKey::ProtectedKey() : block_(kProtectedKeySize) {}
 void ProtectedKey::Clear() {
     WipeSecret(block_.data(), block_.size());
     derived_ = false;
-    Parameters = {};
-    memset(Salt, 0, sizeof Salt);
+    parameters = {};
+    memset(salt, 0, sizeof salt);
 }
 
 namespace {
@@ -130,8 +130,8 @@ bool CopyProtectedKey(const ProtectedKey& from, ProtectedKey& to) {
     if (!from.Valid() || !to.block_ || to.block_.size() < kProtectedKeySize)
         return false;
     memcpy(to.block_.data(), from.block_.data(), kProtectedKeySize);
-    to.Parameters = from.Parameters;
-    memcpy(to.Salt, from.Salt, sizeof to.Salt);
+    to.parameters = from.parameters;
+    memcpy(to.salt, from.salt, sizeof to.salt);
     to.derived_ = true;
     return true;
 }
@@ -147,17 +147,17 @@ KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
     input.passwordLength = length;
     input.salt = salt;
     input.saltLength = kProtectedSaltSize;
-    input.memoryKiB = parameters.MemoryKiB;
-    input.iterations = parameters.Iterations;
-    input.parallelism = parameters.Parallelism;
+    input.memoryKiB = parameters.memoryKiB;
+    input.iterations = parameters.iterations;
+    input.parallelism = parameters.parallelism;
     ++derivations;
     switch (Argon2id(input, key.block_.data(), kProtectedKeySize)) {
     case KdfStatus::Ok: break;
     case KdfStatus::OutOfMemory: key.Clear(); return KeyResult::OutOfMemory;
     case KdfStatus::Failed: key.Clear(); return KeyResult::Failed;
     }
-    key.Parameters = parameters;
-    memcpy(key.Salt, salt, kProtectedSaltSize);
+    key.parameters = parameters;
+    memcpy(key.salt, salt, kProtectedSaltSize);
     key.derived_ = true;
     return KeyResult::Ok;
 }
@@ -175,35 +175,35 @@ KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
 
 bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
                    ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize) {
-    if (!key.Valid() || !KdfParametersInBounds(key.Parameters) || count > MaxRecords ||
+    if (!key.Valid() || !KdfParametersInBounds(key.parameters) || count > kMaxRecords ||
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
     unsigned char* payload = out + kProtectedHeaderSize;
     if (count)
         EncodeWideRecords(records, count, payload + kProtectedCountSize);
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = kProtectedMajorVersion;
-    header.MinorVersion = kProtectedMinorVersion;
-    header.KdfId = kKdfArgon2id;
-    header.KdfMemoryKiB = key.Parameters.MemoryKiB;
-    header.KdfIterations = key.Parameters.Iterations;
-    header.KdfParallelism = key.Parameters.Parallelism;
-    memcpy(header.Salt, key.Salt, sizeof header.Salt);
-    header.CipherId = kCipherAes256Gcm;
+    header.signature = kProtectedSignature;
+    header.majorVersion = kProtectedMajorVersion;
+    header.minorVersion = kProtectedMinorVersion;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = key.parameters.memoryKiB;
+    header.kdfIterations = key.parameters.iterations;
+    header.kdfParallelism = key.parameters.parallelism;
+    memcpy(header.salt, key.salt, sizeof header.salt);
+    header.cipherId = kCipherAes256Gcm;
     // A nonce used twice under one key would give the records away, and
     // the key is kept from save to save: every write draws a new one.
-    if (!random(context, header.Nonce, sizeof header.Nonce))
+    if (!random(context, header.nonce, sizeof header.nonce))
         return false;
-    header.PayloadLength =
+    header.payloadLength =
         static_cast<uint32_t>(kProtectedCountSize + size_t{count} * kWideRecordSize);
     EncodeProtectedHeader(header, out);
 
-    unsigned char* tag = payload + header.PayloadLength;
+    unsigned char* tag = payload + header.payloadLength;
     Put32(payload, count);
     AesGcm gcm;
     const bool sealed =
-        gcm.Start(key.Bytes(), header.Nonce, out, kProtectedHeaderSize) &&
+        gcm.Start(key.Bytes(), header.nonce, out, kProtectedHeaderSize) &&
         gcm.Encrypt(payload, payload, kProtectedCountSize, count == 0) &&
         (count == 0 || gcm.Encrypt(payload + kProtectedCountSize, payload + kProtectedCountSize,
                                    size_t{count} * kWideRecordSize, true)) &&
@@ -220,8 +220,8 @@ ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const Prot
     const ProtectedFault fault = CheckProtectedHeader(bytes, size, &header);
     if (fault != ProtectedFault::None)
         return fault;
-    const size_t area = header.PayloadLength - kProtectedCountSize;
-    const uint32_t n = static_cast<uint32_t>(area / ProtectedRecordSize(header.MinorVersion));
+    const size_t area = header.payloadLength - kProtectedCountSize;
+    const uint32_t n = static_cast<uint32_t>(area / ProtectedRecordSize(header.minorVersion));
     if (area > room)
         return ProtectedFault::BadPayloadLength;
     if (!key.Valid() || (n && !records))
@@ -230,10 +230,10 @@ ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const Prot
     const unsigned char* payload = bytes + kProtectedHeaderSize;
     unsigned char stored[kProtectedCountSize];
     AesGcm gcm;
-    bool done = gcm.Start(key.Bytes(), header.Nonce, bytes, kProtectedHeaderSize) &&
+    bool done = gcm.Start(key.Bytes(), header.nonce, bytes, kProtectedHeaderSize) &&
                 gcm.Decrypt(payload, stored, sizeof stored, n == 0) &&
                 (n == 0 || gcm.Decrypt(payload + kProtectedCountSize, records, area, true));
-    const bool authentic = done && gcm.CheckTag(payload + header.PayloadLength);
+    const bool authentic = done && gcm.CheckTag(payload + header.payloadLength);
     const bool agrees = Get32(stored) == n;
     if (!authentic || !agrees) {
         if (n)
@@ -249,7 +249,7 @@ ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const Prot
 
 RecordProblem DecodeProtectedRecords(const ProtectedHeader& header, const unsigned char* area,
                                      uint32_t count, const TextCodec& codec, AccountRecord* out) {
-    if (header.MinorVersion == kProtectedClassicMinorVersion)
+    if (header.minorVersion == kProtectedClassicMinorVersion)
         return DecodeClassicRecords(reinterpret_cast<const ClassicAccountRecord*>(area), count,
                                     codec, out);
     DecodeWideRecords(area, count, out);

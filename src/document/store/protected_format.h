@@ -27,9 +27,9 @@ constexpr size_t kProtectedKeySize = 32;
 constexpr size_t kProtectedCountSize = 4; // the payload's RecordCount
 
 struct KdfParameters {
-    uint32_t MemoryKiB;
-    uint32_t Iterations;
-    uint32_t Parallelism;
+    uint32_t memoryKiB;
+    uint32_t iterations;
+    uint32_t parallelism;
 };
 
 // What a reader accepts before it spends anything on the key.
@@ -47,32 +47,32 @@ constexpr KdfParameters kDefaultKdfParameters = {kDefaultKdfMemoryKiB, kDefaultK
 // The header's fields in the order and at the offsets of the file; encoded
 // and decoded field by field, so host order never reaches the disk.
 struct ProtectedHeader {
-    uint32_t Signature;
-    uint16_t MajorVersion;
-    uint16_t MinorVersion;
-    uint32_t KdfId;
-    uint32_t KdfMemoryKiB;
-    uint32_t KdfIterations;
-    uint32_t KdfParallelism;
-    unsigned char Salt[kProtectedSaltSize];
-    uint32_t CipherId;
-    unsigned char Nonce[kProtectedNonceSize];
-    uint32_t PayloadLength;     // 4 + record size x RecordCount
-    unsigned char Reserved[20]; // written as zeros; authenticated, not read
+    uint32_t signature;
+    uint16_t majorVersion;
+    uint16_t minorVersion;
+    uint32_t kdfId;
+    uint32_t kdfMemoryKiB;
+    uint32_t kdfIterations;
+    uint32_t kdfParallelism;
+    unsigned char salt[kProtectedSaltSize];
+    uint32_t cipherId;
+    unsigned char nonce[kProtectedNonceSize];
+    uint32_t payloadLength;     // 4 + record size x RecordCount
+    unsigned char reserved[20]; // written as zeros; authenticated, not read
 };
 
 static_assert(sizeof(ProtectedHeader) == kProtectedHeaderSize);
-static_assert(offsetof(ProtectedHeader, MajorVersion) == 4);
-static_assert(offsetof(ProtectedHeader, MinorVersion) == 6);
-static_assert(offsetof(ProtectedHeader, KdfId) == 8);
-static_assert(offsetof(ProtectedHeader, KdfMemoryKiB) == 12);
-static_assert(offsetof(ProtectedHeader, KdfIterations) == 16);
-static_assert(offsetof(ProtectedHeader, KdfParallelism) == 20);
-static_assert(offsetof(ProtectedHeader, Salt) == 24);
-static_assert(offsetof(ProtectedHeader, CipherId) == 56);
-static_assert(offsetof(ProtectedHeader, Nonce) == 60);
-static_assert(offsetof(ProtectedHeader, PayloadLength) == 72);
-static_assert(offsetof(ProtectedHeader, Reserved) == 76);
+static_assert(offsetof(ProtectedHeader, majorVersion) == 4);
+static_assert(offsetof(ProtectedHeader, minorVersion) == 6);
+static_assert(offsetof(ProtectedHeader, kdfId) == 8);
+static_assert(offsetof(ProtectedHeader, kdfMemoryKiB) == 12);
+static_assert(offsetof(ProtectedHeader, kdfIterations) == 16);
+static_assert(offsetof(ProtectedHeader, kdfParallelism) == 20);
+static_assert(offsetof(ProtectedHeader, salt) == 24);
+static_assert(offsetof(ProtectedHeader, cipherId) == 56);
+static_assert(offsetof(ProtectedHeader, nonce) == 60);
+static_assert(offsetof(ProtectedHeader, payloadLength) == 72);
+static_assert(offsetof(ProtectedHeader, reserved) == 76);
 
 void EncodeProtectedHeader(const ProtectedHeader& header, unsigned char* out);
 ProtectedHeader DecodeProtectedHeader(const unsigned char* bytes);
@@ -99,7 +99,7 @@ enum class ProtectedFault {
     UnknownKdf,            // KdfId
     UnknownCipher,         // CipherId
     ParametersOutOfBounds, // memory, iterations or parallelism
-    BadPayloadLength,      // not 4 + record size x n with n at most MaxRecords
+    BadPayloadLength,      // not 4 + record size x n with n at most kMaxRecords
     WrongFileLength,       // not header + PayloadLength + tag
     // Only after deciphering:
     TagMismatch,         // a wrong password or any changed byte
@@ -133,8 +133,8 @@ class ProtectedKey {
     const SecretBlock& Block() const { return block_; }
     void Clear();
 
-    KdfParameters Parameters = {};
-    unsigned char Salt[kProtectedSaltSize] = {};
+    KdfParameters parameters = {};
+    unsigned char salt[kProtectedSaltSize] = {};
 
   private:
     friend KeyResult DeriveProtectedKey(const unsigned char*, size_t, const KdfParameters&,

@@ -48,10 +48,10 @@ RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountReco
         const char* text;
         size_t width;
     } fields[] = {
-        {AccountField::AccountName, in.AccountName, sizeof in.AccountName},
-        {AccountField::LoginName, in.LoginName, sizeof in.LoginName},
-        {AccountField::Password, in.Password, sizeof in.Password},
-        {AccountField::Comments, in.Comments, sizeof in.Comments},
+        {AccountField::AccountName, in.accountName, sizeof in.accountName},
+        {AccountField::LoginName, in.loginName, sizeof in.loginName},
+        {AccountField::Password, in.password, sizeof in.password},
+        {AccountField::Comments, in.comments, sizeof in.comments},
     };
     for (const auto& f : fields) {
         const FieldPlace& place = LayoutOf(f.field).memory;
@@ -65,7 +65,7 @@ RecordProblem DecodeFields(const Record& in, const TextCodec& codec, AccountReco
 
 RecordProblem DecodeWebSite(const ClassicAccountRecord& in, const TextCodec& codec,
                             AccountRecord& out, uint32_t record) {
-    return DecodeField(in.WebSite, sizeof in.WebSite, false, codec, out.WebSite, sizeof out.WebSite,
+    return DecodeField(in.webSite, sizeof in.webSite, false, codec, out.webSite, sizeof out.webSite,
                        record, AccountField::WebSite);
 }
 
@@ -109,7 +109,7 @@ RecordProblem DecodeClassicRecords(const ClassicAccountRecord* in, uint32_t coun
 RecordProblem DecodeLegacyRecords(const LegacyAccountRecord* in, uint32_t count,
                                   const TextCodec& codec, AccountRecord* out) {
     for (uint32_t i = 0; i < count; ++i) {
-        memset(out[i].WebSite, 0, sizeof out[i].WebSite);
+        memset(out[i].webSite, 0, sizeof out[i].webSite);
         if (RecordProblem problem = DecodeFields(in[i], codec, out[i], i))
             return problem;
     }

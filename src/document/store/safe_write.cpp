@@ -76,7 +76,7 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
         return StoreFault::Of(StoreFailure::BackupFailed, request.path,
                               read.fault ? read.fault.code : files.Code(StandardError::WriteFault));
     }
-    const uint32_t count = read.header.RecordCount;
+    const uint32_t count = read.header.recordCount;
     const size_t recordsSize = static_cast<size_t>(count) * sizeof(AccountRecord);
     const size_t sealedSize = ProtectedDocumentSize(count);
     Area records(memory, WorkUse::WriteImage, recordsSize);
@@ -96,10 +96,10 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
     if (!SealProtected(*request.key, decoded, count, request.random, request.randomContext,
                        sealed.Bytes(), sealedSize))
         return StoreFault::Of(StoreFailure::CipherFailed, request.path);
-    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    constexpr size_t head = kProtectedHeaderSize + kProtectedCountSize;
     return WriteBackupImage(
         files, memory, request.path,
-        Image{sealed.Bytes(), kHead, sealed.Bytes() + kHead, sealedSize - kHead, kWideRecordSize},
+        Image{sealed.Bytes(), head, sealed.Bytes() + head, sealedSize - head, kWideRecordSize},
         status, backup);
 }
 
@@ -124,10 +124,10 @@ StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
         if (got < sizeof header)
             header = DocumentHeader{};
     }
-    const bool classic = header.Signature != kProtectedSignature &&
-                         (header.Signature & 0xFFFFFFF0u) == kDocumentSignature;
+    const bool classic = header.signature != kProtectedSignature &&
+                         (header.signature & 0xFFFFFFF0u) == kDocumentSignature;
     if (classic) {
-        fault = ProtectToBackup(files, memory, request, header.PasswordDigest, status, backup);
+        fault = ProtectToBackup(files, memory, request, header.passwordDigest, status, backup);
         // A classic backup is not left beside a protected document.
         if (fault)
             files.Remove(backup);
@@ -393,10 +393,9 @@ WriteOutcome WriteProtected(FileOperations& files, WorkMemory& memory, const Wri
         outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, plan.path);
         return outcome;
     }
-    constexpr size_t kHead = kProtectedHeaderSize + kProtectedCountSize;
+    constexpr size_t head = kProtectedHeaderSize + kProtectedCountSize;
     WritePlan sealed = plan;
-    sealed.image =
-        Image{image.Bytes(), kHead, image.Bytes() + kHead, size - kHead, kWideRecordSize};
+    sealed.image = Image{image.Bytes(), head, image.Bytes() + head, size - head, kWideRecordSize};
     return WriteImageFile(files, memory, sealed, found, existing);
 }
 
@@ -484,12 +483,12 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         return outcome;
     }
     DocumentHeader header = ClassicHeaderBase(request.previous);
-    header.PasswordDigest = request.digest;
+    header.passwordDigest = request.digest;
     BuildHeader(header, request.count);
     // The records in memory stay plain text; the enciphered copy is wiped
     // when the write ends.
     if (areaSize)
-        RecordCipher(area.Bytes(), areaSize, header.PasswordDigest, CipherDirection::Encipher);
+        RecordCipher(area.Bytes(), areaSize, header.passwordDigest, CipherDirection::Encipher);
     WritePlan classic = plan;
     classic.image = Image{reinterpret_cast<const unsigned char*>(&header), sizeof header,
                           area.Bytes(), areaSize, sizeof(ClassicAccountRecord)};

@@ -21,9 +21,9 @@ int Sign(int value) {
 
 AccountRecord Record(const char* name, const char* login, const char* password) {
     AccountRecord r = {};
-    std::snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
-    std::snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
-    std::snprintf(r.Password, sizeof r.Password, "%s", password);
+    std::snprintf(r.accountName, sizeof r.accountName, "%s", name);
+    std::snprintf(r.loginName, sizeof r.loginName, "%s", login);
+    std::snprintf(r.password, sizeof r.password, "%s", password);
     return r;
 }
 
@@ -64,18 +64,18 @@ TEST(AccountOrder, SortPutsEveryRecordInOrderWithEmptiesLast) {
     auto names = [&] {
         std::string all;
         for (const AccountRecord& r : records)
-            all += std::string(r.AccountName) + ",";
+            all += std::string(r.accountName) + ",";
         return all;
     };
     SortRecords(records.data(), 5, kSortByAccountName, Bytewise);
     EXPECT_EQ(names(), "alpha,bravo,charlie,delta,,");
 
     SortRecords(records.data(), 5, kSortByLoginName, Bytewise);
-    EXPECT_STREQ(records[0].LoginName, "a");
-    EXPECT_STREQ(records[1].LoginName, "b");
-    EXPECT_STREQ(records[2].LoginName, "x");
-    EXPECT_STREQ(records[3].LoginName, "");
-    EXPECT_STREQ(records[4].LoginName, "");
+    EXPECT_STREQ(records[0].loginName, "a");
+    EXPECT_STREQ(records[1].loginName, "b");
+    EXPECT_STREQ(records[2].loginName, "x");
+    EXPECT_STREQ(records[3].loginName, "");
+    EXPECT_STREQ(records[4].loginName, "");
 
     // Any order other than 1 and 2 sorts by password.
     for (int order : {int{kSortByPassword}, 7}) {
@@ -84,24 +84,24 @@ TEST(AccountOrder, SortPutsEveryRecordInOrderWithEmptiesLast) {
     }
 
     // Whole records move: every field stays with its account.
-    EXPECT_STREQ(records[1].LoginName, "b");
-    EXPECT_STREQ(records[2].LoginName, "a");
+    EXPECT_STREQ(records[1].loginName, "b");
+    EXPECT_STREQ(records[2].loginName, "a");
 }
 
 TEST(AccountOrder, ATableOfTheLargestSizeSortsCompletely) {
-    std::vector<AccountRecord> records(MaxRecords);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
-        std::snprintf(records[i].AccountName, sizeof records[i].AccountName, "%04u",
-                      (i * 7919u) % MaxRecords);
-        std::snprintf(records[i].Comments, sizeof records[i].Comments, "%s",
-                      records[i].AccountName);
+    std::vector<AccountRecord> records(kMaxRecords);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
+        std::snprintf(records[i].accountName, sizeof records[i].accountName, "%04u",
+                      (i * 7919u) % kMaxRecords);
+        std::snprintf(records[i].comments, sizeof records[i].comments, "%s",
+                      records[i].accountName);
     }
-    SortRecords(records.data(), MaxRecords, kSortByAccountName, Bytewise);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    SortRecords(records.data(), kMaxRecords, kSortByAccountName, Bytewise);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         char expected[8];
         std::snprintf(expected, sizeof expected, "%04u", i);
-        ASSERT_STREQ(records[i].AccountName, expected);
-        ASSERT_STREQ(records[i].Comments, expected);
+        ASSERT_STREQ(records[i].accountName, expected);
+        ASSERT_STREQ(records[i].comments, expected);
     }
 }
 
@@ -112,18 +112,18 @@ TEST(AccountOrder, EqualTextsKeepEveryRecord) {
         SCOPED_TRACE(count);
         std::vector<AccountRecord> records(count);
         for (uint32_t i = 0; i < count; ++i) {
-            std::snprintf(records[i].AccountName, sizeof records[i].AccountName, "%s",
+            std::snprintf(records[i].accountName, sizeof records[i].accountName, "%s",
                           i % 3 ? "same" : "");
-            std::snprintf(records[i].LoginName, sizeof records[i].LoginName, "%u", i);
+            std::snprintf(records[i].loginName, sizeof records[i].loginName, "%u", i);
         }
         SortRecords(records.data(), count, kSortByAccountName, Bytewise);
         std::vector<bool> seen(count, false);
         for (uint32_t i = 0; i < count; ++i) {
-            const unsigned long n = std::strtoul(records[i].LoginName, nullptr, 10);
+            const unsigned long n = std::strtoul(records[i].loginName, nullptr, 10);
             ASSERT_LT(n, count);
             EXPECT_FALSE(seen[n]) << n;
             seen[n] = true;
-            EXPECT_STREQ(records[i].AccountName, i < count - (count + 2) / 3 ? "same" : "") << i;
+            EXPECT_STREQ(records[i].accountName, i < count - (count + 2) / 3 ? "same" : "") << i;
         }
     }
 }

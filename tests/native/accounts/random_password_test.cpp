@@ -96,9 +96,9 @@ TEST(RandomPassword, LengthZeroAndTooSmallBuffers) {
 TEST(RandomPassword, CharactersAreUniformOverTheAlphabet) {
     std::mt19937 engine(20240611);
     std::vector<long> counts(256, 0);
-    constexpr int kPasswords = 1000000 / 40;
+    constexpr int passwords = 1000000 / 40;
     char out[41];
-    for (int n = 0; n < kPasswords; ++n) {
+    for (int n = 0; n < passwords; ++n) {
         ASSERT_TRUE(GenerateRandomPassword(40, FromMersenne, &engine, out, sizeof out));
         ASSERT_EQ(strlen(out), 40u);
         for (const char* c = out; *c; ++c)
@@ -108,8 +108,8 @@ TEST(RandomPassword, CharactersAreUniformOverTheAlphabet) {
     double chiSquare = 0;
     long total = 0;
     for (size_t i = 0; i < kPasswordAlphabetSize; ++i) {
-        const long seen = counts[static_cast<unsigned char>(PasswordAlphabet[i])];
-        ASSERT_GT(seen, 0) << PasswordAlphabet[i];
+        const long seen = counts[static_cast<unsigned char>(kPasswordAlphabet[i])];
+        ASSERT_GT(seen, 0) << kPasswordAlphabet[i];
         chiSquare += (seen - expected) * (seen - expected) / expected;
         total += seen;
     }

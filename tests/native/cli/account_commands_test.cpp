@@ -179,7 +179,7 @@ TEST_F(AccountCommands, ANameIsShownOnOneLineAndTheNotesWithTheirLineBreaks) {
 }
 
 TEST_F(AccountCommands, AFullDocumentTakesNoMoreAndEditChangesOnlyThePassword) {
-    std::vector<Account> full(MaxRecords, Account{"", "", "", "", ""});
+    std::vector<Account> full(kMaxRecords, Account{"", "", "", "", ""});
     for (size_t i = 0; i < full.size(); ++i)
         full[i].name = "A" + std::to_string(i);
     WriteBytes(path, CurrentDocument("pass", full));

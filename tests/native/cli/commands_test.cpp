@@ -51,22 +51,22 @@ std::vector<unsigned char> ProtectedDocument(const std::string& password,
 
 class ReadCommands : public testing::Test {
   protected:
-    void SetUp() override { WriteBytes(path, CurrentDocument("open sesame", kAccounts)); }
-    TempFolder folder;
-    std::string path = folder.Path("accounts.cfy");
+    void SetUp() override { WriteBytes(path_, CurrentDocument("open sesame", kAccounts)); }
+    TempFolder folder_;
+    std::string path_ = folder_.Path("accounts.cfy");
 };
 
 } // namespace
 
 TEST_F(ReadCommands, ListGivesTheNamesInTableOrder) {
-    CliResult result = RunCofferlyCli({"list", path}, {"open sesame"});
+    CliResult result = RunCofferlyCli({"list", path_}, {"open sesame"});
     EXPECT_EQ(result.code, kExitOk) << result.err;
     EXPECT_EQ(result.out, "Bank\nCaf\u00E9\nMail\n");
     EXPECT_EQ(result.out.find("s3cret"), std::string::npos);
 }
 
 TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
-    CliResult hidden = RunCofferlyCli({"show", path, "Bank"}, {"open sesame"});
+    CliResult hidden = RunCofferlyCli({"show", path_, "Bank"}, {"open sesame"});
     EXPECT_EQ(hidden.code, kExitOk) << hidden.err;
     EXPECT_EQ(hidden.out, "AccountName:  Bank\n"
                           "LoginName:    jdoe\n"
@@ -74,18 +74,18 @@ TEST_F(ReadCommands, ShowHidesThePasswordUnlessAsked) {
                           "WebSite:      https://bank.example\n"
                           "Comments:     PIN in the drawer\n"
                           "              second line\n");
-    CliResult shown = RunCofferlyCli({"show", path, "Caf\u00E9", "--password"}, {"open sesame"});
+    CliResult shown = RunCofferlyCli({"show", path_, "Caf\u00E9", "--password"}, {"open sesame"});
     EXPECT_EQ(shown.code, kExitOk) << shown.err;
     EXPECT_NE(shown.out.find("Password:     \u20ACuro\n"), std::string::npos);
 
-    CliResult missing = RunCofferlyCli({"show", path, "Nobody"}, {"open sesame"});
+    CliResult missing = RunCofferlyCli({"show", path_, "Nobody"}, {"open sesame"});
     EXPECT_EQ(missing.code, kExitNoSuchAccount);
     EXPECT_EQ(missing.err,
-              ClassicNote(path) + "cofferly-cli: " + path + ": no account named \"Nobody\"\n");
+              ClassicNote(path_) + "cofferly-cli: " + path_ + ": no account named \"Nobody\"\n");
 }
 
 TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
-    CliResult csv = RunCofferlyCli({"export", path, "--format", "csv"}, {"open sesame"});
+    CliResult csv = RunCofferlyCli({"export", path_, "--format", "csv"}, {"open sesame"});
     EXPECT_EQ(csv.code, kExitOk) << csv.err;
     EXPECT_EQ(csv.out, "AccountName,LoginName,Password,WebSite,Comments,Apostrophe added before = "
                        "+ - @ tab CR\r\n"
@@ -94,9 +94,9 @@ TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
                        "Caf\u00E9,me@example.com,\u20ACuro,,,\r\n"
                        "Mail,,\"pw,\"\"q\"\"\",imap.example,,\r\n");
 
-    const std::string out = folder.Path("out.json");
+    const std::string out = folder_.Path("out.json");
     CliResult json =
-        RunCofferlyCli({"export", path, "--format", "json", "-o", out}, {"open sesame"});
+        RunCofferlyCli({"export", path_, "--format", "json", "-o", out}, {"open sesame"});
     EXPECT_EQ(json.code, kExitOk) << json.err;
     EXPECT_EQ(json.out, "");
     const std::vector<unsigned char> bytes = ReadBytes(out);
@@ -106,13 +106,13 @@ TEST_F(ReadCommands, ExportGivesEveryFieldExactly) {
     EXPECT_NE(text.find("\"Password\": \"pw,\\\"q\\\"\""), std::string::npos);
 
     CliResult overDocument =
-        RunCofferlyCli({"export", path, "--format", "csv", "-o", path}, {"open sesame"});
+        RunCofferlyCli({"export", path_, "--format", "csv", "-o", path_}, {"open sesame"});
     EXPECT_EQ(overDocument.code, kExitUsage);
-    EXPECT_EQ(ReadBytes(path), CurrentDocument("open sesame", kAccounts));
+    EXPECT_EQ(ReadBytes(path_), CurrentDocument("open sesame", kAccounts));
 }
 
 TEST_F(ReadCommands, ListShowAndExportSayAClassicDocumentIsClassic) {
-    const std::string strong = folder.Path("strong.cfy");
+    const std::string strong = folder_.Path("strong.cfy");
     WriteBytes(strong, ProtectedDocument("open sesame", kDefaultKdfParameters, kAccounts));
     const std::vector<std::vector<std::string>> commands = {{"list"},
                                                             {"show", "Bank"},
@@ -121,12 +121,12 @@ TEST_F(ReadCommands, ListShowAndExportSayAClassicDocumentIsClassic) {
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command[0] + " " + std::to_string(command.size()));
         std::vector<std::string> classicArgs = command, strongArgs = command;
-        classicArgs.insert(classicArgs.begin() + 1, path);
+        classicArgs.insert(classicArgs.begin() + 1, path_);
         strongArgs.insert(strongArgs.begin() + 1, strong);
         CliResult classic = RunCofferlyCli(classicArgs, {"open sesame"});
         CliResult isStrong = RunCofferlyCli(strongArgs, {"open sesame"});
         EXPECT_EQ(classic.code, kExitOk);
-        EXPECT_EQ(classic.err, ClassicNote(path));
+        EXPECT_EQ(classic.err, ClassicNote(path_));
         EXPECT_EQ(isStrong.code, kExitOk);
         EXPECT_EQ(isStrong.err, "");
         EXPECT_EQ(classic.out, isStrong.out);
@@ -135,7 +135,7 @@ TEST_F(ReadCommands, ListShowAndExportSayAClassicDocumentIsClassic) {
 
 TEST_F(ReadCommands, ACostlyKeyIsSaidBeforeItIsDerived) {
     // More memory than four times the default, in one cheap pass.
-    const std::string costly = folder.Path("costly.cfy");
+    const std::string costly = folder_.Path("costly.cfy");
     WriteBytes(costly, ProtectedDocument("open sesame", {260 * 1024, 1, 1}, kAccounts));
     CliResult listed = RunCofferlyCli({"list", costly}, {"open sesame"});
     EXPECT_EQ(listed.code, kExitOk);
@@ -150,38 +150,38 @@ TEST_F(ReadCommands, ACostlyKeyIsSaidBeforeItIsDerived) {
 }
 
 TEST_F(ReadCommands, VerifyAcceptsOnlyASoundDocument) {
-    CliResult sound = RunCofferlyCli({"verify", path}, {"open sesame"});
+    CliResult sound = RunCofferlyCli({"verify", path_}, {"open sesame"});
     EXPECT_EQ(sound.code, kExitOk) << sound.err;
-    EXPECT_EQ(sound.out, path + ": sound, classic, version 3.5, 3 accounts\n");
+    EXPECT_EQ(sound.out, path_ + ": sound, classic, version 3.5, 3 accounts\n");
 
     std::vector<unsigned char> longer = CurrentDocument("open sesame", kAccounts);
     longer.push_back(0);
-    WriteBytes(path, longer);
-    CliResult trailing = RunCofferlyCli({"verify", path}, {"open sesame"});
+    WriteBytes(path_, longer);
+    CliResult trailing = RunCofferlyCli({"verify", path_}, {"open sesame"});
     EXPECT_EQ(trailing.code, kExitDamaged);
     EXPECT_EQ(trailing.err,
-              "cofferly-cli: " + path + ": damaged: 1 bytes follow the last record\n");
+              "cofferly-cli: " + path_ + ": damaged: 1 bytes follow the last record\n");
     // The program reads such a file, and so do the other commands.
-    EXPECT_EQ(RunCofferlyCli({"list", path}, {"open sesame"}).code, kExitOk);
+    EXPECT_EQ(RunCofferlyCli({"list", path_}, {"open sesame"}).code, kExitOk);
 }
 
 TEST_F(ReadCommands, EveryFailureHasItsLineAndCode) {
     std::vector<unsigned char> cut = CurrentDocument("open sesame", kAccounts);
     cut.resize(cut.size() - 1);
-    const std::string shortFile = folder.Path("short.cfy");
+    const std::string shortFile = folder_.Path("short.cfy");
     WriteBytes(shortFile, cut);
-    const std::string folderPath = folder.Path("");
-    const std::string loop = folder.Path("loop.cfy");
+    const std::string folderPath = folder_.Path("");
+    const std::string loop = folder_.Path("loop.cfy");
     ASSERT_EQ(symlink("loop.cfy", loop.c_str()), 0);
     struct Case {
         std::string file, password;
         int code;
         std::string err;
     } cases[] = {
-        {path, "open sesamE", kExitWrongPassword, path + ": wrong password"},
-        {path, "", kExitWrongPassword, path + ": wrong password"},
-        {folder.Path("none.cfy"), "x", kExitNotFound,
-         folder.Path("none.cfy") + ": cannot open: No such file or directory"},
+        {path_, "open sesamE", kExitWrongPassword, path_ + ": wrong password"},
+        {path_, "", kExitWrongPassword, path_ + ": wrong password"},
+        {folder_.Path("none.cfy"), "x", kExitNotFound,
+         folder_.Path("none.cfy") + ": cannot open: No such file or directory"},
         {shortFile, "open sesame", kExitDamaged,
          shortFile + ": damaged: the file holds 3327 bytes, its 3 records need 3328"},
         {folderPath, "x", kExitFailure, folderPath + ": is a folder, not a document"},
@@ -308,9 +308,9 @@ TEST_F(ReadCommands, AClosedPipeIsSaidAndEndsWithExit1) {
     std::vector<Account> many;
     for (int i = 0; i < 300; ++i)
         many.push_back({"account " + std::to_string(i), "", "", "", std::string(700, 'n')});
-    const std::string large = folder.Path("large.cfy");
+    const std::string large = folder_.Path("large.cfy");
     WriteBytes(large, CurrentDocument("open sesame", many));
-    for (const auto& [document, format] : {std::pair(path, "csv"), std::pair(path, "json"),
+    for (const auto& [document, format] : {std::pair(path_, "csv"), std::pair(path_, "json"),
                                            std::pair(large, "csv"), std::pair(large, "json")}) {
         SCOPED_TRACE(document + " " + format);
         const Ended ended = ExportIntoClosedPipe(document, format);

@@ -10,7 +10,7 @@ namespace {
 AccountRecord MakeNamed(const char* name) {
     AccountRecord record;
     memset(&record, 0, sizeof record);
-    strcpy(record.AccountName, name);
+    strcpy(record.accountName, name);
     return record;
 }
 
@@ -190,18 +190,18 @@ TEST(ImportPlan, ChecksTheTextsAndFillsTheFields) {
     ImportPlan plan = PlanImport(rows, Map(kKeePassXc), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
     EXPECT_EQ(plan.refused.Count(), 0u);
-    EXPECT_STREQ(plan.accounts[0].AccountName, "Caf\u00E9");
-    EXPECT_STREQ(plan.accounts[0].LoginName, "me");
-    EXPECT_STREQ(plan.accounts[0].Password, "\u20ACuro");
-    EXPECT_STREQ(plan.accounts[0].WebSite, "https://x");
+    EXPECT_STREQ(plan.accounts[0].accountName, "Caf\u00E9");
+    EXPECT_STREQ(plan.accounts[0].loginName, "me");
+    EXPECT_STREQ(plan.accounts[0].password, "\u20ACuro");
+    EXPECT_STREQ(plan.accounts[0].webSite, "https://x");
     // The columns without a field follow the notes, labelled; empty ones
     // are left out of them.
-    EXPECT_STREQ(plan.accounts[0].Comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
+    EXPECT_STREQ(plan.accounts[0].comments, "a\nb\r\nGroup: Root\r\nIcon: 0");
     // A field's column left out with --columns stays out of the notes, and
     // only that one.
     plan = PlanImport(rows, Map(kKeePassXc, "Comments="), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].Comments, "Group: Root\r\nIcon: 0");
+    EXPECT_STREQ(plan.accounts[0].comments, "Group: Root\r\nIcon: 0");
 }
 
 TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
@@ -231,7 +231,7 @@ TEST(ImportPlan, ListsEveryProblemOfEveryRowWithLineAndField) {
     replacing.replaceUnmappable = true;
     plan = PlanImport(rows, Map(kBitwarden), replacing, nullptr, 0);
     EXPECT_EQ(plan.accounts.size(), 2u);
-    EXPECT_STREQ(plan.accounts[1].Comments, "?"); // Bitwarden's type is left out
+    EXPECT_STREQ(plan.accounts[1].comments, "?"); // Bitwarden's type is left out
     EXPECT_EQ(plan.changed.lines,
               std::vector<std::string>{"line 3, Comments: 1 character outside code page 1252 "
                                        "(U+4E2D) stored as ?"});
@@ -247,8 +247,8 @@ TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
         SCOPED_TRACE(cut);
         ImportRules rules = Classic();
         rules.cut = cut;
-        std::vector<AccountRecord> existing(MaxRecords - 2, MakeNamed("x"));
-        ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), MaxRecords - 2);
+        std::vector<AccountRecord> existing(kMaxRecords - 2, MakeNamed("x"));
+        ImportPlan plan = PlanImport(rows, Map(header), rules, existing.data(), kMaxRecords - 2);
         ASSERT_GE(plan.refused.lines.size(), 2u);
         EXPECT_EQ(plan.refused.lines[0], "line 2, AccountName: 48 characters, the field holds 47 "
                                          "(never cut)");
@@ -263,7 +263,7 @@ TEST(ImportPlan, OnlyTheNotesAreCutAndTheSurplusIsRefused) {
                   std::vector<std::string>{"line 3, Comments: 764 characters cut to 751; lost: "
                                            "the end of \"totp\""});
         ASSERT_EQ(plan.accounts.size(), 2u);
-        EXPECT_EQ(std::string(plan.accounts[0].Comments), std::string(740, 'c') + "\r\ntotp: otp");
+        EXPECT_EQ(std::string(plan.accounts[0].comments), std::string(740, 'c') + "\r\ntotp: otp");
         EXPECT_EQ(plan.refused.lines[1].substr(0, 39), "line 5, \"third\": the document is full (");
     }
 }
@@ -306,7 +306,7 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
             continue;
         }
         ASSERT_EQ(plan.accounts.size(), 1u);
-        EXPECT_EQ(std::string(plan.accounts[0].Comments), c.comments);
+        EXPECT_EQ(std::string(plan.accounts[0].comments), c.comments);
         EXPECT_EQ(plan.changed.lines,
                   c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
     }
@@ -314,7 +314,7 @@ TEST(ImportPlan, TheNotesTakeTheOtherColumnsAndSayWhatACutLoses) {
     const std::string login = "username,name,\nme,N,e\n";
     ImportPlan plan = PlanImport(Rows(login), Map(login, "LoginName="), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].Comments, "column 3: e");
+    EXPECT_STREQ(plan.accounts[0].comments, "column 3: e");
     ASSERT_EQ(plan.columns.size(), 3u);
     EXPECT_EQ(plan.columns[0].use, ColumnUse::LeftOut);
     EXPECT_EQ(plan.columns[1].use, ColumnUse::Field);
@@ -336,11 +336,11 @@ TEST(ImportPlan, AHostileFileStopsBeingReadAndListed) {
     // Rows that are all taken (here skipped as duplicates) stop after as
     // many as an export of a full document, each twice, could have.
     csv = "name\n";
-    for (size_t i = 0; i < 2 * MaxRecords + kMostRefusedRows + 5; ++i)
+    for (size_t i = 0; i < 2 * kMaxRecords + kMostRefusedRows + 5; ++i)
         csv += "a\n";
     const AccountRecord existing = MakeNamed("a");
     plan = PlanImport(Rows(csv), Map("name\n"), Classic(), &existing, 1);
-    EXPECT_EQ(plan.rowsRead, 2 * MaxRecords + kMostRefusedRows);
+    EXPECT_EQ(plan.rowsRead, 2 * kMaxRecords + kMostRefusedRows);
     EXPECT_EQ(plan.refused.lines,
               std::vector<std::string>{"line 3074 on: not read, after 3072 rows"});
     EXPECT_EQ(plan.stoppedAt, 3074u);
@@ -350,8 +350,8 @@ TEST(ImportPlan, DuplicatesAreSkippedKeptOrReplaced) {
     const std::string header = "name,username,url,password\n";
     std::vector<CsvRow> rows = Rows(header + "Bank,jdoe,https://b,new\nBank,other,https://b,pw\n");
     AccountRecord existing = MakeNamed("Bank");
-    strcpy(existing.LoginName, "jdoe");
-    strcpy(existing.WebSite, "https://b");
+    strcpy(existing.loginName, "jdoe");
+    strcpy(existing.webSite, "https://b");
     for (Duplicates rule : {Duplicates::Skip, Duplicates::Keep, Duplicates::Replace}) {
         ImportRules rules = Classic();
         rules.duplicates = rule;
@@ -374,8 +374,8 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
                  "\"2\",\"3\"\n");
     ImportPlan plan = PlanImport(rows, Map(header), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].AccountName, "www.example.com");
-    EXPECT_STREQ(plan.accounts[0].Comments, "httpRealm: r"); // its guid and times are noise
+    EXPECT_STREQ(plan.accounts[0].accountName, "www.example.com");
+    EXPECT_STREQ(plan.accounts[0].comments, "httpRealm: r"); // its guid and times are noise
     ASSERT_EQ(plan.columns.size(), 9u);
     EXPECT_EQ(plan.columns[3].use, ColumnUse::Notes);
     EXPECT_EQ(plan.columns[4].use, ColumnUse::Empty);
@@ -390,7 +390,7 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
                           Map(header), Classic(), nullptr, 0);
         EXPECT_EQ(plan.accounts.size(), length == 47 ? 1u : 0u);
         if (length == 47) {
-            EXPECT_EQ(std::string(plan.accounts[0].AccountName), host);
+            EXPECT_EQ(std::string(plan.accounts[0].accountName), host);
         }
     }
     EXPECT_EQ(SiteHost("example.org"), "example.org");
@@ -482,8 +482,8 @@ TEST(ImportPlan, EachKeepersLayoutBecomesAccounts) {
         EXPECT_EQ(plan.refused.lines, std::vector<std::string>{});
         ASSERT_EQ(plan.accounts.size(), c.names.size());
         for (size_t i = 0; i < c.names.size(); ++i) {
-            EXPECT_EQ(std::string(plan.accounts[i].AccountName), c.names[i]);
-            EXPECT_EQ(std::string(plan.accounts[i].Comments), c.comments[i]);
+            EXPECT_EQ(std::string(plan.accounts[i].accountName), c.names[i]);
+            EXPECT_EQ(std::string(plan.accounts[i].comments), c.comments[i]);
         }
         EXPECT_EQ(plan.changed.lines, c.changed);
         for (size_t i = 0; i < c.uses.size(); ++i)
@@ -493,16 +493,16 @@ TEST(ImportPlan, EachKeepersLayoutBecomesAccounts) {
     const std::vector<CsvRow> rows = Rows(chrome + "Long," + longPath + ",me,pw,\n");
     ImportPlan plan = PlanImport(rows, Map(chrome), Classic(), nullptr, 0);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].WebSite, "https://www.example.com");
+    EXPECT_STREQ(plan.accounts[0].webSite, "https://www.example.com");
     // A duplicate is found by the name a group gave it.
     const std::string two =
         std::string(kKeePassXc) + "Work,Email,a,p,,,,,,\nHome,Email,b,p,,,,,,\n";
     AccountRecord existing = MakeNamed("Work: Email");
-    strcpy(existing.LoginName, "a");
+    strcpy(existing.loginName, "a");
     plan = PlanImport(Rows(two), Map(two), Classic(), &existing, 1);
     EXPECT_EQ(plan.duplicates, 1u);
     ASSERT_EQ(plan.accounts.size(), 1u);
-    EXPECT_STREQ(plan.accounts[0].AccountName, "Home: Email");
+    EXPECT_STREQ(plan.accounts[0].accountName, "Home: Email");
 }
 
 namespace {

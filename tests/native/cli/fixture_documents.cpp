@@ -37,11 +37,11 @@ std::string InCodePage1252(const std::string& utf8) {
 
 AccountRecord MakeRecord(const Account& account) {
     AccountRecord record;
-    Put(record.AccountName, account.name);
-    Put(record.LoginName, account.login);
-    Put(record.Password, account.password);
-    Put(record.WebSite, account.site);
-    Put(record.Comments, account.comments);
+    Put(record.accountName, account.name);
+    Put(record.loginName, account.login);
+    Put(record.password, account.password);
+    Put(record.webSite, account.site);
+    Put(record.comments, account.comments);
     return record;
 }
 
@@ -49,14 +49,14 @@ std::vector<unsigned char> CurrentDocument(const std::string& password,
                                            const std::vector<Account>& accounts) {
     DocumentHeader header = {};
     BuildHeader(header, static_cast<uint32_t>(accounts.size()));
-    header.PasswordDigest = PasswordDigest(InCodePage1252(password).c_str());
+    header.passwordDigest = PasswordDigest(InCodePage1252(password).c_str());
     std::vector<ClassicAccountRecord> records(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i) {
-        Put(records[i].AccountName, InCodePage1252(accounts[i].name));
-        Put(records[i].LoginName, InCodePage1252(accounts[i].login));
-        Put(records[i].Password, InCodePage1252(accounts[i].password));
-        Put(records[i].WebSite, InCodePage1252(accounts[i].site));
-        Put(records[i].Comments, InCodePage1252(accounts[i].comments));
+        Put(records[i].accountName, InCodePage1252(accounts[i].name));
+        Put(records[i].loginName, InCodePage1252(accounts[i].login));
+        Put(records[i].password, InCodePage1252(accounts[i].password));
+        Put(records[i].webSite, InCodePage1252(accounts[i].site));
+        Put(records[i].comments, InCodePage1252(accounts[i].comments));
     }
     return EncipheredDocument(header, records.data(),
                               records.size() * sizeof(ClassicAccountRecord));
@@ -67,16 +67,16 @@ std::vector<unsigned char> LegacyDocument(const std::string& password,
                                           uint16_t minor) {
     DocumentHeader header = {};
     BuildHeader(header, static_cast<uint32_t>(accounts.size()));
-    header.MajorVersion = major;
-    header.MinorVersion = minor;
-    memcpy(header.ProductText, "Old keeper v3.4", 16);
-    header.PasswordDigest = PasswordDigest(InCodePage1252(password).c_str());
+    header.majorVersion = major;
+    header.minorVersion = minor;
+    memcpy(header.productText, "Old keeper v3.4", 16);
+    header.passwordDigest = PasswordDigest(InCodePage1252(password).c_str());
     std::vector<LegacyAccountRecord> records(accounts.size());
     for (size_t i = 0; i < accounts.size(); ++i) {
-        Put(records[i].AccountName, InCodePage1252(accounts[i].name));
-        Put(records[i].Password, InCodePage1252(accounts[i].password));
-        Put(records[i].Comments, InCodePage1252(accounts[i].comments));
-        Put(records[i].LoginName, InCodePage1252(accounts[i].login));
+        Put(records[i].accountName, InCodePage1252(accounts[i].name));
+        Put(records[i].password, InCodePage1252(accounts[i].password));
+        Put(records[i].comments, InCodePage1252(accounts[i].comments));
+        Put(records[i].loginName, InCodePage1252(accounts[i].login));
     }
     return EncipheredDocument(header, records.data(), records.size() * sizeof(LegacyAccountRecord));
 }

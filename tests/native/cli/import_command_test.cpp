@@ -105,7 +105,7 @@ TEST_F(Fixture, ImportNewCreatesADocumentTheProgramReads) {
     std::vector<unsigned char> area(bytes.begin() + sizeof header, bytes.end());
     AccountRecord records[2];
     DecodeRecordArea(header, area.data(), TextCodec{}, records);
-    EXPECT_STREQ(records[1].Comments, "gift card: 12\u20AC");
+    EXPECT_STREQ(records[1].comments, "gift card: 12\u20AC");
 
     EXPECT_EQ(RunCofferlyCli({"import", path, "--new", csv}, {"fresh pass"}).code, kExitExists);
 }

@@ -6,14 +6,14 @@
 TEST(RecordTable, HoldsAtMostTheDocumentsRecords) {
     RecordTable table;
     const AccountRecord record = MakeRecord({"name", "", "", "", ""});
-    for (uint32_t i = 0; i < MaxRecords; ++i)
+    for (uint32_t i = 0; i < kMaxRecords; ++i)
         ASSERT_TRUE(table.Append(record)) << i;
     EXPECT_FALSE(table.Append(record));
-    EXPECT_EQ(table.Count(), MaxRecords);
-    EXPECT_STREQ(table.Records()[MaxRecords - 1].AccountName, "name");
+    EXPECT_EQ(table.Count(), kMaxRecords);
+    EXPECT_STREQ(table.Records()[kMaxRecords - 1].accountName, "name");
 
     table.SetCount(3);
     EXPECT_EQ(table.Count(), 3u);
-    table.SetCount(MaxRecords + 1);
-    EXPECT_EQ(table.Count(), MaxRecords);
+    table.SetCount(kMaxRecords + 1);
+    EXPECT_EQ(table.Count(), kMaxRecords);
 }

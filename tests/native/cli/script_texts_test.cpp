@@ -269,10 +269,10 @@ void WriteCyrillicDocument(const std::string& path, const std::string& password,
         records.push_back(MakeRecord(account));
     DocumentHeader header = {};
     ASSERT_TRUE(DigestInCodePage(reinterpret_cast<const unsigned char*>(password.data()),
-                                 password.size(), cyrillic, header.PasswordDigest));
+                                 password.size(), cyrillic, header.passwordDigest));
     WriteRequest request;
     request.path = path;
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records.data();
     request.count = static_cast<uint32_t>(records.size());

@@ -120,11 +120,11 @@ TEST(TextExport, JsonIsWhatTheLibraryWritesForTheWholeTree) {
     for (const AccountRecord& record : records) {
         nlohmann::ordered_json account;
         for (const char* field : {"AccountName", "LoginName", "Password", "WebSite", "Comments"}) {
-            const char* text = field[0] == 'A'   ? record.AccountName
-                               : field[0] == 'L' ? record.LoginName
-                               : field[0] == 'P' ? record.Password
-                               : field[0] == 'W' ? record.WebSite
-                                                 : record.Comments;
+            const char* text = field[0] == 'A'   ? record.accountName
+                               : field[0] == 'L' ? record.loginName
+                               : field[0] == 'P' ? record.password
+                               : field[0] == 'W' ? record.webSite
+                                                 : record.comments;
             account[field] = std::string(text);
         }
         tree.push_back(account);
@@ -132,7 +132,7 @@ TEST(TextExport, JsonIsWhatTheLibraryWritesForTheWholeTree) {
     EXPECT_EQ(std::string(ExportJson(records.data(), static_cast<uint32_t>(records.size()))),
               tree.dump(2) + "\n");
     auto parsed = nlohmann::json::parse(std::string(ExportJson(records.data(), 1)));
-    EXPECT_EQ(parsed[0]["Comments"].get<std::string>(), std::string(records[0].Comments));
+    EXPECT_EQ(parsed[0]["Comments"].get<std::string>(), std::string(records[0].comments));
 }
 
 TEST(TextExport, EachTextIsWrittenAsAnotherReaderTakesItBack) {

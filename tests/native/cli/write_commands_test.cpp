@@ -31,7 +31,7 @@ std::vector<AccountRecord> ProgramRead(const std::vector<unsigned char>& file, u
     EXPECT_EQ(CheckHeader(header, digest), HeaderCheck::Ok);
     EXPECT_EQ(file.size(), ExpectedFileSize(header));
     std::vector<unsigned char> area(file.begin() + sizeof header, file.end());
-    std::vector<AccountRecord> records(header.RecordCount);
+    std::vector<AccountRecord> records(header.recordCount);
     DecodeRecordArea(header, area.data(), TextCodec{}, records.data());
     return records;
 }
@@ -76,7 +76,7 @@ TEST(ConvertCommand, WritesALegacyDocumentAsTheProgramConvertsIt) {
     memcpy(expected.data(), &header, sizeof header);
     memcpy(expected.data() + sizeof header, classic.data(), classic.size() * sizeof classic[0]);
     RecordCipher(expected.data() + sizeof header, expected.size() - sizeof header,
-                 header.PasswordDigest, CipherDirection::Encipher);
+                 header.passwordDigest, CipherDirection::Encipher);
     EXPECT_EQ(ReadBytes(path), expected);
 
     CliResult again = RunCofferlyCli({"convert", path}, {"letmein"});
@@ -116,7 +116,7 @@ TEST(PasswdCommand, ChangesTheDigestAndKeepsTheRecords) {
     // A classic header keeps what its texts' fields hold after their zeros,
     // as the program's writer does.
     std::vector<unsigned char> tailed = CurrentDocument("old pass", kAccounts);
-    const size_t tail = offsetof(DocumentHeader, ProductText) + 110;
+    const size_t tail = offsetof(DocumentHeader, productText) + 110;
     memset(tailed.data() + tail, 'X', 9);
     WriteBytes(path, tailed);
     ASSERT_EQ(RunCofferlyCli({"passwd", path}, {"old pass", "new pass"}).code, kExitOk);
@@ -132,7 +132,7 @@ TEST(NewCommand, CreatesTheHeaderAloneAndNeverReplaces) {
     std::vector<unsigned char> bytes = ReadBytes(path);
     DocumentHeader expected = {};
     BuildHeader(expected, 0);
-    expected.PasswordDigest = PasswordDigest("four");
+    expected.passwordDigest = PasswordDigest("four");
     ASSERT_EQ(bytes.size(), sizeof expected);
     EXPECT_EQ(memcmp(bytes.data(), &expected, sizeof expected), 0);
     struct stat info;

@@ -10,15 +10,16 @@ inline void ReferenceRecordCipher(unsigned char* area, size_t length, uint32_t d
                                   CipherDirection direction) {
     char keyC[kDigestKeyTextLength + 1];
     BuildDigestKeyText(digest, keyC);
-    const size_t la = strlen(reinterpret_cast<const char*>(CipherKeyA));
-    const size_t lb = strlen(reinterpret_cast<const char*>(CipherKeyB));
+    const size_t la = strlen(reinterpret_cast<const char*>(kCipherKeyA));
+    const size_t lb = strlen(reinterpret_cast<const char*>(kCipherKeyB));
     const size_t lc = strlen(keyC);
     size_t ia = lc, ib = lc / 2, ic = 2 * lc;
     for (size_t i = 0; i < length; ++i) {
         ia = ia < la ? ia + 1 : 0;
         ib = ib < lb ? ib + 1 : 0;
         ic = ic < lc ? ic + 1 : 0;
-        unsigned char key = CipherKeyB[ib] | CipherKeyA[ia] | static_cast<unsigned char>(keyC[ic]);
+        unsigned char key =
+            kCipherKeyB[ib] | kCipherKeyA[ia] | static_cast<unsigned char>(keyC[ic]);
         area[i] = direction == CipherDirection::Encipher
                       ? static_cast<unsigned char>(area[i] - key)
                       : static_cast<unsigned char>(area[i] + key);

@@ -50,23 +50,23 @@ TEST(PasswordDigest, CharactersAbove127CountAsNegative) {
     // One character at position 0 of a 1-character text: weightA[1] * c * weightB[0].
     auto expected = [](int c) {
         return static_cast<uint32_t>(
-            static_cast<int32_t>(static_cast<signed char>(DigestWeightsA[1])) * c *
-            static_cast<signed char>(DigestWeightsB[0]));
+            static_cast<int32_t>(static_cast<signed char>(kDigestWeightsA[1])) * c *
+            static_cast<signed char>(kDigestWeightsB[0]));
     };
     EXPECT_EQ(PasswordDigest("\xE9"), expected(0xE9 - 256));
     EXPECT_NE(PasswordDigest("\xE9"), expected(0xE9));
 }
 
 TEST(PasswordDigest, WeightTablesHaveTheirFormat) {
-    ASSERT_EQ(strlen(DigestWeightsA), kDigestWeightsASize);
-    ASSERT_EQ(strlen(DigestWeightsB), kDigestWeightsBSize);
-    for (const char* table : {DigestWeightsA, DigestWeightsB})
+    ASSERT_EQ(strlen(kDigestWeightsA), kDigestWeightsASize);
+    ASSERT_EQ(strlen(kDigestWeightsB), kDigestWeightsBSize);
+    for (const char* table : {kDigestWeightsA, kDigestWeightsB})
         for (const char* c = table; *c; ++c)
             EXPECT_TRUE(*c > ' ' && *c < 127) << "weight " << int(*c);
-    ASSERT_EQ(strlen(reinterpret_cast<const char*>(CipherKeyA)), kCipherKeyALength);
-    ASSERT_EQ(strlen(reinterpret_cast<const char*>(CipherKeyB)), kCipherKeyBLength);
-    EXPECT_EQ(memchr(CipherKeyA, ' ', kCipherKeyALength), nullptr);
-    EXPECT_EQ(std::count(CipherKeyB, CipherKeyB + kCipherKeyBLength, ' '), 1);
+    ASSERT_EQ(strlen(reinterpret_cast<const char*>(kCipherKeyA)), kCipherKeyALength);
+    ASSERT_EQ(strlen(reinterpret_cast<const char*>(kCipherKeyB)), kCipherKeyBLength);
+    EXPECT_EQ(memchr(kCipherKeyA, ' ', kCipherKeyALength), nullptr);
+    EXPECT_EQ(std::count(kCipherKeyB, kCipherKeyB + kCipherKeyBLength, ' '), 1);
 }
 
 TEST(FormatHexBytes, TwoUpperCaseDigitsAndABlankPerByte) {
@@ -169,9 +169,9 @@ TEST(RecordCipher, RestartsTheKeyStreamOnEveryCall) {
 TEST(RecordCipher, BitsOfTheMaskDoNotChangeTheKeyStream) {
     auto a = RandomBytes(5000, 3);
     auto b = a;
-    uint32_t digest = 0x00ADF573u & ~DigestKeyMask;
+    uint32_t digest = 0x00ADF573u & ~kDigestKeyMask;
     RecordCipher(a.data(), a.size(), digest, CipherDirection::Encipher);
-    RecordCipher(b.data(), b.size(), digest | DigestKeyMask, CipherDirection::Encipher);
+    RecordCipher(b.data(), b.size(), digest | kDigestKeyMask, CipherDirection::Encipher);
     EXPECT_EQ(a, b);
     auto c = RandomBytes(5000, 3);
     RecordCipher(c.data(), c.size(), digest ^ 0x2, CipherDirection::Encipher);

@@ -21,9 +21,9 @@ namespace {
 std::string Image(uint32_t count, uint16_t major, uint16_t minor) {
     DocumentHeader header = {};
     BuildHeader(header, count);
-    header.MajorVersion = major;
-    header.MinorVersion = minor;
-    header.PasswordDigest = PasswordDigest("pw");
+    header.majorVersion = major;
+    header.minorVersion = minor;
+    header.passwordDigest = PasswordDigest("pw");
     const size_t size = RecordSizeForVersion(header).bytes;
     std::string area(count * size, '\0');
     for (size_t i = 0; i < area.size(); ++i)
@@ -41,15 +41,15 @@ bool ReadsCleanly(const std::string& image) {
     const ReadOutcome read = ReadDocumentFile(files, memory, {"doc", PasswordDigest("pw"), false});
     if (read.fault)
         return true;
-    auto records = std::make_unique<AccountRecord[]>(MaxRecords);
+    auto records = std::make_unique<AccountRecord[]>(kMaxRecords);
     DecodeStagedRecords(read, records.get());
-    for (uint32_t i = 0; i < read.header.RecordCount; ++i) {
+    for (uint32_t i = 0; i < read.header.recordCount; ++i) {
         const AccountRecord& r = records[i];
-        if (strnlen(r.AccountName, sizeof r.AccountName) == sizeof r.AccountName ||
-            strnlen(r.LoginName, sizeof r.LoginName) == sizeof r.LoginName ||
-            strnlen(r.Password, sizeof r.Password) == sizeof r.Password ||
-            strnlen(r.WebSite, sizeof r.WebSite) == sizeof r.WebSite ||
-            strnlen(r.Comments, sizeof r.Comments) == sizeof r.Comments)
+        if (strnlen(r.accountName, sizeof r.accountName) == sizeof r.accountName ||
+            strnlen(r.loginName, sizeof r.loginName) == sizeof r.loginName ||
+            strnlen(r.password, sizeof r.password) == sizeof r.password ||
+            strnlen(r.webSite, sizeof r.webSite) == sizeof r.webSite ||
+            strnlen(r.comments, sizeof r.comments) == sizeof r.comments)
             return false;
     }
     return true;

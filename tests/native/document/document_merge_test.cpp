@@ -19,9 +19,9 @@ AccountRecord Account(const std::string& text) {
     const std::string name = text.substr(0, first);
     const std::string login = text.substr(first + 1, second - first - 1);
     const std::string password = text.substr(second + 1);
-    std::memcpy(record.AccountName, name.data(), name.size());
-    std::memcpy(record.LoginName, login.data(), login.size());
-    std::memcpy(record.Password, password.data(), password.size());
+    std::memcpy(record.accountName, name.data(), name.size());
+    std::memcpy(record.loginName, login.data(), login.size());
+    std::memcpy(record.password, password.data(), password.size());
     return record;
 }
 
@@ -54,7 +54,7 @@ Merged Merge(const std::vector<std::string>* base, const std::vector<std::string
     const std::vector<AccountRecord> b = base ? Accounts(*base) : std::vector<AccountRecord>();
     const std::vector<AccountRecord> o = Accounts(ours), t = Accounts(theirs);
     const MergeSide baseSide = SideOf(b);
-    auto out = std::make_unique<AccountRecord[]>(MaxRecords);
+    auto out = std::make_unique<AccountRecord[]>(kMaxRecords);
     Merged merged;
     merged.outcome =
         MergeDocuments(base ? &baseSide : nullptr, SideOf(o), SideOf(t), room, out.get());
@@ -214,18 +214,18 @@ TEST(DocumentMerge, ASecondCopyIsNamedWithinTheNameRoomAndApartFromEveryOtherNam
 
 TEST(DocumentMerge, AResultOverTheLimitIsRefusedAndLeavesTheTargetAlone) {
     std::vector<std::string> ours, theirs;
-    for (uint32_t i = 0; i < MaxRecords; ++i)
+    for (uint32_t i = 0; i < kMaxRecords; ++i)
         ours.push_back("o" + std::to_string(i) + "/l/p");
     theirs.push_back("new/l/p");
     const std::vector<AccountRecord> o = Accounts(ours), t = Accounts(theirs);
-    auto out = std::make_unique<AccountRecord[]>(MaxRecords);
-    std::memset(out.get(), 'x', sizeof(AccountRecord) * MaxRecords);
+    auto out = std::make_unique<AccountRecord[]>(kMaxRecords);
+    std::memset(out.get(), 'x', sizeof(AccountRecord) * kMaxRecords);
     const MergeOutcome outcome =
         MergeDocuments(nullptr, SideOf(o), SideOf(t), kProtectedRoom, out.get());
     EXPECT_EQ(outcome.fault, MergeFault::TooManyAccounts);
-    EXPECT_EQ(outcome.count, MaxRecords + 1);
-    EXPECT_EQ(out[0].AccountName[0], 'x');
-    EXPECT_EQ(out[MaxRecords - 1].Comments[0], 'x');
+    EXPECT_EQ(outcome.count, kMaxRecords + 1);
+    EXPECT_EQ(out[0].accountName[0], 'x');
+    EXPECT_EQ(out[kMaxRecords - 1].comments[0], 'x');
 }
 
 TEST(ConflictCopies, EachToolsNameIsFoundAndNothingElse) {

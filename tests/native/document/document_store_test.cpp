@@ -21,12 +21,12 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
                    bool compareContent = true) {
     static AccountRecord records[4];
     for (uint32_t i = 0; i < count; ++i)
-        snprintf(records[i].AccountName, sizeof records[i].AccountName, "account %u", i);
+        snprintf(records[i].accountName, sizeof records[i].accountName, "account %u", i);
     DocumentHeader header = {};
-    header.PasswordDigest = PasswordDigest("pw");
+    header.passwordDigest = PasswordDigest("pw");
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = count;
@@ -144,7 +144,7 @@ TEST(DocumentStore, ARecordAreaCutShortNamesTheRecordItStoppedIn) {
 TEST(DocumentStore, TheChecksumCoversTheFileAsFarAsAWholeDocumentGoes) {
     // Bytes past the records count, up to the size of the largest document
     // of either kind.
-    const size_t whole = ProtectedDocumentSize(MaxRecords);
+    const size_t whole = ProtectedDocumentSize(kMaxRecords);
     uint64_t checksums[3];
     for (int change = 0; change < 3; ++change) {
         MemoryFileOperations files;
@@ -213,7 +213,7 @@ TEST(DocumentStore, AReadKeepsOnlyItsRecordsAndAWriteGivesEveryAreaBack) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = 3;
@@ -386,7 +386,7 @@ TEST(DocumentStore, AFullDiskDuringAProtectedWriteNamesTheHeaderOrTheRecord) {
         DocumentHeader header = {};
         WriteRequest request;
         request.path = "doc";
-        request.digest = header.PasswordDigest;
+        request.digest = header.passwordDigest;
         request.previous = header;
         request.records = records;
         request.count = 2;
@@ -409,7 +409,7 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     MemoryFileOperations files;
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     ASSERT_TRUE(SealProtected(key, nullptr, 0, CountingBytes, nullptr, bytes.data(), bytes.size()));
-    bytes.resize(ProtectedDocumentSize(MaxRecords) + 1);
+    bytes.resize(ProtectedDocumentSize(kMaxRecords) + 1);
     files.files["doc"] = bytes;
     ProtectedKey found;
     ReadRequest request{"doc", 0, false};
@@ -444,7 +444,7 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
     ProtectedKey otherSalt;
     ASSERT_EQ(DeriveProtectedKey(password, 4, kMinKdfParameters, salt, otherSalt), KeyResult::Ok);
     AccountRecord record = {};
-    snprintf(record.AccountName, sizeof record.AccountName, "Bank");
+    snprintf(record.accountName, sizeof record.accountName, "Bank");
     MemoryFileOperations files;
     std::vector<unsigned char> bytes(ProtectedDocumentSize(1));
     ASSERT_TRUE(SealProtected(key, &record, 1, CountingBytes, nullptr, bytes.data(), bytes.size()));
@@ -466,10 +466,10 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
         EXPECT_EQ(read.fault.kind, c.expected);
         if (c.expected != StoreFailure::None)
             continue;
-        ASSERT_EQ(read.header.RecordCount, 1u);
-        EXPECT_EQ(read.header.PasswordDigest, 1234u);
+        ASSERT_EQ(read.header.recordCount, 1u);
+        EXPECT_EQ(read.header.passwordDigest, 1234u);
         AccountRecord decoded = {};
         DecodeStagedRecords(read, &decoded);
-        EXPECT_STREQ(decoded.AccountName, "Bank");
+        EXPECT_STREQ(decoded.accountName, "Bank");
     }
 }

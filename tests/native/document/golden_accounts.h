@@ -50,28 +50,28 @@ inline void CopyGolden(char* field, size_t width, const std::string& text) {
 // A classic record as the golden classic documents hold it (code page 1252).
 inline ClassicAccountRecord GoldenRecord(uint32_t i) {
     ClassicAccountRecord r = {};
-    CopyGolden(r.AccountName, sizeof r.AccountName,
-               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.AccountName)));
-    CopyGolden(r.LoginName, sizeof r.LoginName,
-               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.LoginName)));
-    CopyGolden(r.Password, sizeof r.Password,
-               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.Password)));
-    CopyGolden(r.WebSite, sizeof r.WebSite, GoldenText(i, 3, GoldenLength(i, 3, sizeof r.WebSite)));
-    CopyGolden(r.Comments, sizeof r.Comments,
-               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.Comments)));
+    CopyGolden(r.accountName, sizeof r.accountName,
+               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.accountName)));
+    CopyGolden(r.loginName, sizeof r.loginName,
+               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.loginName)));
+    CopyGolden(r.password, sizeof r.password,
+               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.password)));
+    CopyGolden(r.webSite, sizeof r.webSite, GoldenText(i, 3, GoldenLength(i, 3, sizeof r.webSite)));
+    CopyGolden(r.comments, sizeof r.comments,
+               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.comments)));
     return r;
 }
 
 inline LegacyAccountRecord GoldenLegacyRecord(uint32_t i) {
     LegacyAccountRecord r = {};
-    CopyGolden(r.AccountName, sizeof r.AccountName,
-               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.AccountName)));
-    CopyGolden(r.Password, sizeof r.Password,
-               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.Password)));
-    CopyGolden(r.Comments, sizeof r.Comments,
-               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.Comments)));
-    CopyGolden(r.LoginName, sizeof r.LoginName,
-               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.LoginName)));
+    CopyGolden(r.accountName, sizeof r.accountName,
+               GoldenText(i, 0, GoldenLength(i, 0, sizeof r.accountName)));
+    CopyGolden(r.password, sizeof r.password,
+               GoldenText(i, 2, GoldenLength(i, 2, sizeof r.password)));
+    CopyGolden(r.comments, sizeof r.comments,
+               GoldenText(i, 4, GoldenLength(i, 4, sizeof r.comments)));
+    CopyGolden(r.loginName, sizeof r.loginName,
+               GoldenText(i, 1, GoldenLength(i, 1, sizeof r.loginName)));
     return r;
 }
 
@@ -96,15 +96,15 @@ inline AccountRecord GoldenMemoryRecord(uint32_t i) {
 // them; the password is NFC.
 inline AccountRecord GoldenScriptsRecord() {
     AccountRecord r = {};
-    std::strcpy(r.AccountName, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBD\xD0\xBA "
+    std::strcpy(r.accountName, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBD\xD0\xBA "
                                "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC "
                                "\xE5\xBE\xAE\xE4\xBF\xA1 \xF0\x9F\x94\x91");
-    std::strcpy(r.LoginName,
+    std::strcpy(r.loginName,
                 "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
-    std::strcpy(r.Password,
+    std::strcpy(r.password,
                 "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C-\xE5\xAF\x86\xE7\xA0\x81");
-    std::memset(r.WebSite, 'w', 300);
-    std::memset(r.Comments, 'c', 1023);
+    std::memset(r.webSite, 'w', 300);
+    std::memset(r.comments, 'c', 1023);
     return r;
 }
 

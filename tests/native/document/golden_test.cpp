@@ -25,7 +25,7 @@ std::vector<AccountRecord> Decode(std::vector<unsigned char> file) {
     std::memcpy(&header, file.data(), sizeof header);
     EXPECT_EQ(CheckHeader(header, PasswordDigest(kGoldenPassword)), HeaderCheck::Ok);
     EXPECT_EQ(file.size(), ExpectedFileSize(header));
-    std::vector<AccountRecord> records(header.RecordCount);
+    std::vector<AccountRecord> records(header.recordCount);
     EXPECT_FALSE(
         DecodeRecordArea(header, file.data() + sizeof header, TextCodec{}, records.data()));
     return records;
@@ -46,9 +46,9 @@ std::vector<AccountRecord> OpenGoldenProtected(const std::vector<unsigned char>&
     const std::string password = kGoldenPassword;
     ProtectedKey key;
     EXPECT_EQ(DeriveProtectedKey(reinterpret_cast<const unsigned char*>(password.data()),
-                                 password.size(), HeaderKdfParameters(header), header.Salt, key),
+                                 password.size(), HeaderKdfParameters(header), header.salt, key),
               KeyResult::Ok);
-    std::vector<unsigned char> area(header.PayloadLength);
+    std::vector<unsigned char> area(header.payloadLength);
     uint32_t count = 0;
     EXPECT_EQ(OpenProtected(file.data(), file.size(), key, area.data(), area.size(), count, header),
               ProtectedFault::None);
@@ -92,7 +92,7 @@ TEST(GoldenFiles, EveryLegacyVersionConvertsToItsAccounts) {
             AccountRecord expected = {};
             ASSERT_FALSE(DecodeLegacyRecords(&legacy, 1, TextCodec{}, &expected));
             EXPECT_TRUE(SameRecord(records[i], expected));
-            EXPECT_STREQ(records[i].WebSite, "");
+            EXPECT_STREQ(records[i].webSite, "");
         }
     }
 }
@@ -136,7 +136,7 @@ TEST(GoldenFiles, TheProtectedDocumentsDecodeToTheirAccountsAndTheWriterGivesThe
                                                  0x00, 0x20, 0,    0,    1, 0, 0, 0, 1, 0, 0, 0}));
     ProtectedHeader header;
     ASSERT_EQ(CheckProtectedHeader(file.data(), file.size(), &header), ProtectedFault::None);
-    EXPECT_EQ(header.PayloadLength, 4u + 2048u * kGoldenProtectedCount);
+    EXPECT_EQ(header.payloadLength, 4u + 2048u * kGoldenProtectedCount);
     const std::vector<AccountRecord> records = OpenGoldenProtected(file, kGoldenProtectedCount);
     const std::vector<AccountRecord> expected = GoldenProtectedRecords();
     for (uint32_t i = 0; i < records.size(); ++i)

@@ -14,14 +14,14 @@ namespace {
 std::vector<unsigned char> HeaderBytes(const KdfParameters& parameters,
                                        uint32_t kdf = kKdfArgon2id) {
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = kProtectedMajorVersion;
-    header.MinorVersion = kProtectedMinorVersion;
-    header.KdfId = kdf;
-    header.KdfMemoryKiB = parameters.MemoryKiB;
-    header.KdfIterations = parameters.Iterations;
-    header.KdfParallelism = parameters.Parallelism;
-    header.CipherId = kCipherAes256Gcm;
+    header.signature = kProtectedSignature;
+    header.majorVersion = kProtectedMajorVersion;
+    header.minorVersion = kProtectedMinorVersion;
+    header.kdfId = kdf;
+    header.kdfMemoryKiB = parameters.memoryKiB;
+    header.kdfIterations = parameters.iterations;
+    header.kdfParallelism = parameters.parallelism;
+    header.cipherId = kCipherAes256Gcm;
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     EncodeProtectedHeader(header, bytes.data());
     return bytes;
@@ -62,14 +62,14 @@ TEST(KeyCost, TheParametersAreReadFromAProtectedHeaderOnly) {
     files.files["big.cfy"] = HeaderBytes(kMaxKdfParameters);
     files.files["cut.cfy"] = HeaderBytes(kMaxKdfParameters);
     files.files["cut.cfy"].resize(kProtectedHeaderSize - 1);
-    files.files["beyond.cfy"] = HeaderBytes({kMaxKdfParameters.MemoryKiB + 1, 1, 1});
+    files.files["beyond.cfy"] = HeaderBytes({kMaxKdfParameters.memoryKiB + 1, 1, 1});
     files.files["other.cfy"] = HeaderBytes(kDefaultKdfParameters, 2);
     files.files["classic.cfy"] = std::vector<unsigned char>(256, 0);
     KdfParameters read = {};
     ASSERT_TRUE(PeekKdfParameters(files, "big.cfy", read));
-    EXPECT_EQ(read.MemoryKiB, kMaxKdfParameters.MemoryKiB);
-    EXPECT_EQ(read.Iterations, kMaxKdfParameters.Iterations);
-    EXPECT_EQ(read.Parallelism, kMaxKdfParameters.Parallelism);
+    EXPECT_EQ(read.memoryKiB, kMaxKdfParameters.memoryKiB);
+    EXPECT_EQ(read.iterations, kMaxKdfParameters.iterations);
+    EXPECT_EQ(read.parallelism, kMaxKdfParameters.parallelism);
     for (const char* path : {"cut.cfy", "beyond.cfy", "other.cfy", "classic.cfy", "none.cfy"})
         EXPECT_FALSE(PeekKdfParameters(files, path, read)) << path;
     EXPECT_EQ(KdfParametersText(kMaxKdfParameters), "Argon2id with 1024 MiB, 64 passes, 16 lanes");

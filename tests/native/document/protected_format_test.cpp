@@ -29,7 +29,7 @@ class ProtectedDocument : public ::testing::Test {
     // Opens `bytes` into records that start as a sentinel, and checks that
     // a refusal leaves nothing of the document in them.
     ProtectedFault Open(const std::vector<unsigned char>& bytes, const ProtectedKey& key) {
-        std::vector<unsigned char> area(size_t{MaxRecords} * kWideRecordSize, kSentinel);
+        std::vector<unsigned char> area(size_t{kMaxRecords} * kWideRecordSize, kSentinel);
         uint32_t count = 99;
         ProtectedHeader header;
         const ProtectedFault fault =
@@ -98,7 +98,7 @@ TEST_F(ProtectedDocument, EveryTruncationAndAnExtraByteAreRefused) {
 TEST_F(ProtectedDocument, AWrongPasswordFailsTheTag) {
     const std::string wrong = "Golden Key 2";
     ProtectedKey key;
-    ASSERT_EQ(DeriveProtectedKey(Bytes(wrong), wrong.size(), key_->Parameters, key_->Salt, key),
+    ASSERT_EQ(DeriveProtectedKey(Bytes(wrong), wrong.size(), key_->parameters, key_->salt, key),
               KeyResult::Ok);
     EXPECT_EQ(Open(*document_, key), ProtectedFault::TagMismatch);
 }
@@ -107,8 +107,8 @@ TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
     std::vector<AccountRecord> records = {GoldenMemoryRecord(7), GoldenMemoryRecord(8)};
     // A text longer than its 4.1 field is cut between two characters: the
     // last "я" (two bytes) would straddle the end.
-    std::memset(records[1].Password, 'p', 254);
-    std::memcpy(records[1].Password + 254, "\xD1\x8F", 2);
+    std::memset(records[1].password, 'p', 254);
+    std::memcpy(records[1].password + 254, "\xD1\x8F", 2);
     GoldenRandom random;
     random.next = 200;
     std::vector<unsigned char> first(ProtectedDocumentSize(2)), second(first.size());
@@ -118,12 +118,12 @@ TEST_F(ProtectedDocument, SavesWithTheKeptKeyDrawANewNonceAndOpenAgain) {
                               second.size()));
     ProtectedHeader a = DecodeProtectedHeader(first.data()),
                     b = DecodeProtectedHeader(second.data());
-    EXPECT_NE(std::memcmp(a.Nonce, b.Nonce, sizeof a.Nonce), 0);
-    EXPECT_EQ(std::memcmp(a.Salt, key_->Salt, sizeof a.Salt), 0) << "the salt stays with the key";
+    EXPECT_NE(std::memcmp(a.nonce, b.nonce, sizeof a.nonce), 0);
+    EXPECT_EQ(std::memcmp(a.salt, key_->salt, sizeof a.salt), 0) << "the salt stays with the key";
 
     ASSERT_EQ(Open(second, *key_), ProtectedFault::None);
-    EXPECT_STREQ(records_[0].AccountName, records[0].AccountName);
-    EXPECT_EQ(std::string(records_[1].Password), std::string(254, 'p'));
+    EXPECT_STREQ(records_[0].accountName, records[0].accountName);
+    EXPECT_EQ(std::string(records_[1].password), std::string(254, 'p'));
 
     // One record, and none at all (the count alone is sealed).
     std::vector<unsigned char> one(ProtectedDocumentSize(1));
@@ -143,17 +143,17 @@ TEST_F(ProtectedDocument, AnAuthenticCountThatDisagreesIsRefused) {
     // Sealed by hand: one record behind a count of two.
     std::vector<unsigned char> bytes = *document_;
     ProtectedHeader header = DecodeProtectedHeader(bytes.data());
-    header.PayloadLength = 4 + kWideRecordSize;
+    header.payloadLength = 4 + kWideRecordSize;
     bytes.resize(ProtectedDocumentSize(1));
     EncodeProtectedHeader(header, bytes.data());
     unsigned char* payload = bytes.data() + kProtectedHeaderSize;
     unsigned char record[kWideRecordSize] = {'A'};
     const unsigned char count[4] = {2, 0, 0, 0};
     AesGcm gcm;
-    ASSERT_TRUE(gcm.Start(key_->Bytes(), header.Nonce, bytes.data(), kProtectedHeaderSize));
+    ASSERT_TRUE(gcm.Start(key_->Bytes(), header.nonce, bytes.data(), kProtectedHeaderSize));
     ASSERT_TRUE(gcm.Encrypt(count, payload, 4, false));
     ASSERT_TRUE(gcm.Encrypt(record, payload + 4, sizeof record, true));
-    ASSERT_TRUE(gcm.Tag(payload + header.PayloadLength));
+    ASSERT_TRUE(gcm.Tag(payload + header.payloadLength));
     EXPECT_EQ(Open(bytes, *key_), ProtectedFault::RecordCountMismatch);
 }
 
@@ -165,56 +165,56 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
         ProtectedFault fault;
     };
     const Case cases[] = {
-        {"signature", [](ProtectedHeader& h) { h.Signature = kDocumentSignature; },
+        {"signature", [](ProtectedHeader& h) { h.signature = kDocumentSignature; },
          ProtectedFault::NotProtected},
-        {"major", [](ProtectedHeader& h) { h.MajorVersion = 5; }, ProtectedFault::UnknownVersion},
-        {"minor", [](ProtectedHeader& h) { h.MinorVersion = 2; }, ProtectedFault::UnknownVersion},
+        {"major", [](ProtectedHeader& h) { h.majorVersion = 5; }, ProtectedFault::UnknownVersion},
+        {"minor", [](ProtectedHeader& h) { h.minorVersion = 2; }, ProtectedFault::UnknownVersion},
         // 4.1 counts its records in 2048 bytes.
         {"4.1 payload odd",
-         [](ProtectedHeader& h) { h.MinorVersion = 1, h.PayloadLength = 4 + 3 * 1024; },
+         [](ProtectedHeader& h) { h.minorVersion = 1, h.payloadLength = 4 + 3 * 1024; },
          ProtectedFault::BadPayloadLength},
         {"4.1 payload too many",
-         [](ProtectedHeader& h) { h.MinorVersion = 1, h.PayloadLength = 4 + 2048 * 1025; },
+         [](ProtectedHeader& h) { h.minorVersion = 1, h.payloadLength = 4 + 2048 * 1025; },
          ProtectedFault::BadPayloadLength},
-        {"kdf", [](ProtectedHeader& h) { h.KdfId = 2; }, ProtectedFault::UnknownKdf},
-        {"cipher", [](ProtectedHeader& h) { h.CipherId = 0; }, ProtectedFault::UnknownCipher},
-        {"memory low", [](ProtectedHeader& h) { h.KdfMemoryKiB = 8191; },
+        {"kdf", [](ProtectedHeader& h) { h.kdfId = 2; }, ProtectedFault::UnknownKdf},
+        {"cipher", [](ProtectedHeader& h) { h.cipherId = 0; }, ProtectedFault::UnknownCipher},
+        {"memory low", [](ProtectedHeader& h) { h.kdfMemoryKiB = 8191; },
          ProtectedFault::ParametersOutOfBounds},
-        {"memory high", [](ProtectedHeader& h) { h.KdfMemoryKiB = 1024 * 1024 + 1; },
+        {"memory high", [](ProtectedHeader& h) { h.kdfMemoryKiB = 1024 * 1024 + 1; },
          ProtectedFault::ParametersOutOfBounds},
-        {"iterations low", [](ProtectedHeader& h) { h.KdfIterations = 0; },
+        {"iterations low", [](ProtectedHeader& h) { h.kdfIterations = 0; },
          ProtectedFault::ParametersOutOfBounds},
-        {"iterations high", [](ProtectedHeader& h) { h.KdfIterations = 65; },
+        {"iterations high", [](ProtectedHeader& h) { h.kdfIterations = 65; },
          ProtectedFault::ParametersOutOfBounds},
-        {"parallelism low", [](ProtectedHeader& h) { h.KdfParallelism = 0; },
+        {"parallelism low", [](ProtectedHeader& h) { h.kdfParallelism = 0; },
          ProtectedFault::ParametersOutOfBounds},
-        {"parallelism high", [](ProtectedHeader& h) { h.KdfParallelism = 17; },
+        {"parallelism high", [](ProtectedHeader& h) { h.kdfParallelism = 17; },
          ProtectedFault::ParametersOutOfBounds},
-        {"payload short", [](ProtectedHeader& h) { h.PayloadLength = 3; },
+        {"payload short", [](ProtectedHeader& h) { h.payloadLength = 3; },
          ProtectedFault::BadPayloadLength},
-        {"payload odd", [](ProtectedHeader& h) { h.PayloadLength = 4 + 1023; },
+        {"payload odd", [](ProtectedHeader& h) { h.payloadLength = 4 + 1023; },
          ProtectedFault::BadPayloadLength},
-        {"payload too many", [](ProtectedHeader& h) { h.PayloadLength = 4 + 1024 * 1025; },
+        {"payload too many", [](ProtectedHeader& h) { h.payloadLength = 4 + 1024 * 1025; },
          ProtectedFault::BadPayloadLength},
-        {"payload wraps", [](ProtectedHeader& h) { h.PayloadLength = 0xFFFFFFFFu; },
+        {"payload wraps", [](ProtectedHeader& h) { h.payloadLength = 0xFFFFFFFFu; },
          ProtectedFault::BadPayloadLength},
         {"upper bounds",
          [](ProtectedHeader& h) {
-             h.KdfMemoryKiB = 1024 * 1024, h.KdfIterations = 64, h.KdfParallelism = 16;
+             h.kdfMemoryKiB = 1024 * 1024, h.kdfIterations = 64, h.kdfParallelism = 16;
          },
          ProtectedFault::None},
         {"lower bounds", [](ProtectedHeader&) {}, ProtectedFault::None},
     };
     for (const Case& c : cases) {
         ProtectedHeader header = {};
-        header.Signature = kProtectedSignature;
-        header.MajorVersion = 4;
-        header.KdfId = 1;
-        header.KdfMemoryKiB = 8192;
-        header.KdfIterations = 1;
-        header.KdfParallelism = 1;
-        header.CipherId = 1;
-        header.PayloadLength = 4 + 2 * 1024;
+        header.signature = kProtectedSignature;
+        header.majorVersion = 4;
+        header.kdfId = 1;
+        header.kdfMemoryKiB = 8192;
+        header.kdfIterations = 1;
+        header.kdfParallelism = 1;
+        header.cipherId = 1;
+        header.payloadLength = 4 + 2 * 1024;
         c.change(header);
         // Sized for the unchanged header: only the changed field is wrong.
         std::vector<unsigned char> bytes(ProtectedDocumentSize(2, kProtectedClassicMinorVersion));
@@ -226,8 +226,8 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
     const std::vector<unsigned char> other(4, 0);
     EXPECT_EQ(CheckProtectedHeader(other.data(), other.size()), ProtectedFault::NotProtected);
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = 5;
+    header.signature = kProtectedSignature;
+    header.majorVersion = 5;
     std::vector<unsigned char> bare(kProtectedHeaderSize);
     EncodeProtectedHeader(header, bare.data());
     EXPECT_EQ(CheckProtectedHeader(bare.data(), bare.size()), ProtectedFault::UnknownVersion);
@@ -235,18 +235,18 @@ TEST(ProtectedHeaderCheck, RefusesWhatItDoesNotKnowBeforeAnyKeyWork) {
 
 TEST(ProtectedHeaderCheck, EncodesEveryFieldLittleEndianAtItsOffset) {
     ProtectedHeader header = {};
-    header.Signature = 0x0ABCDEF4u;
-    header.MajorVersion = 0x0102;
-    header.MinorVersion = 0x0304;
-    header.KdfId = 0x05060708u;
-    header.KdfMemoryKiB = 0x090A0B0Cu;
-    header.KdfIterations = 0x0D0E0F10u;
-    header.KdfParallelism = 0x11121314u;
-    std::memset(header.Salt, 0x15, sizeof header.Salt);
-    header.CipherId = 0x16171819u;
-    std::memset(header.Nonce, 0x1A, sizeof header.Nonce);
-    header.PayloadLength = 0x1B1C1D1Eu;
-    std::memset(header.Reserved, 0x1F, sizeof header.Reserved);
+    header.signature = 0x0ABCDEF4u;
+    header.majorVersion = 0x0102;
+    header.minorVersion = 0x0304;
+    header.kdfId = 0x05060708u;
+    header.kdfMemoryKiB = 0x090A0B0Cu;
+    header.kdfIterations = 0x0D0E0F10u;
+    header.kdfParallelism = 0x11121314u;
+    std::memset(header.salt, 0x15, sizeof header.salt);
+    header.cipherId = 0x16171819u;
+    std::memset(header.nonce, 0x1A, sizeof header.nonce);
+    header.payloadLength = 0x1B1C1D1Eu;
+    std::memset(header.reserved, 0x1F, sizeof header.reserved);
     unsigned char bytes[kProtectedHeaderSize];
     EncodeProtectedHeader(header, bytes);
     std::vector<unsigned char> expected = {0xF4, 0xDE, 0xBC, 0x0A, 0x02, 0x01, 0x04, 0x03,
@@ -270,7 +270,7 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
               KeyResult::RandomFailed);
     EXPECT_FALSE(key.Valid());
     KdfParameters tooLarge = kMaxKdfParameters;
-    tooLarge.MemoryKiB += 1;
+    tooLarge.memoryKiB += 1;
     unsigned char salt[kProtectedSaltSize] = {};
     EXPECT_EQ(DeriveProtectedKey(Bytes(password), password.size(), tooLarge, salt, key),
               KeyResult::Failed);
@@ -295,13 +295,13 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
     ASSERT_EQ(DeriveNewProtectedKey(Bytes(password), password.size(), kMinKdfParameters,
                                     GoldenRandomBytes, &saltSource, key),
               KeyResult::Ok);
-    EXPECT_EQ(key.Salt[0], 50);
-    EXPECT_EQ(key.Salt[31], 81);
+    EXPECT_EQ(key.salt[0], 50);
+    EXPECT_EQ(key.salt[31], 81);
     EXPECT_FALSE(SealProtected(key, nullptr, 0, FailingRandom, nullptr, out.data(), out.size()));
     EXPECT_FALSE(
         SealProtected(key, nullptr, 0, GoldenRandomBytes, &random, out.data(), out.size() - 1));
-    EXPECT_FALSE(SealProtected(key, nullptr, MaxRecords + 1, GoldenRandomBytes, &random, out.data(),
-                               out.size()));
+    EXPECT_FALSE(SealProtected(key, nullptr, kMaxRecords + 1, GoldenRandomBytes, &random,
+                               out.data(), out.size()));
 
     key.Clear();
     EXPECT_FALSE(key.Valid());

@@ -115,8 +115,8 @@ TEST(KnownAnswers, TheSmallestDocumentKeyIsTheReferenceImplementations) {
     ASSERT_TRUE(key.Valid());
     EXPECT_EQ(std::vector<unsigned char>(key.Bytes(), key.Bytes() + kProtectedKeySize),
               Hex("cb5e925f84f964b94f4746d1a09b6e2d1a5be352d94afa97ae114b4960d11ead"));
-    EXPECT_EQ(key.Parameters.MemoryKiB, kMinKdfParameters.MemoryKiB);
-    EXPECT_EQ(std::string(key.Salt, key.Salt + kProtectedSaltSize), salt);
+    EXPECT_EQ(key.parameters.memoryKiB, kMinKdfParameters.memoryKiB);
+    EXPECT_EQ(std::string(key.salt, key.salt + kProtectedSaltSize), salt);
 }
 
 } // namespace

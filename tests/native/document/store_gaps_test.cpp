@@ -104,13 +104,13 @@ class RefusingFiles : public MemoryFileOperations {
 
 WriteOutcome Write(FileOperations& files, const FileIdentity& expected = {}) {
     static AccountRecord records[2];
-    snprintf(records[0].AccountName, sizeof records[0].AccountName, "one");
-    snprintf(records[1].AccountName, sizeof records[1].AccountName, "two");
+    snprintf(records[0].accountName, sizeof records[0].accountName, "one");
+    snprintf(records[1].accountName, sizeof records[1].accountName, "two");
     DocumentHeader header = {};
-    header.PasswordDigest = PasswordDigest("pw");
+    header.passwordDigest = PasswordDigest("pw");
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = 2;
@@ -224,7 +224,7 @@ void OpenAskingOneGiB() {
     if (bytes.size() < kProtectedHeaderSize)
         exit(2);
     ProtectedHeader header = DecodeProtectedHeader(bytes.data());
-    header.KdfMemoryKiB = kMaxKdfParameters.MemoryKiB;
+    header.kdfMemoryKiB = kMaxKdfParameters.memoryKiB;
     EncodeProtectedHeader(header, bytes.data());
     MemoryFileOperations files;
     files.files["doc"] = bytes;

@@ -83,7 +83,7 @@ Opened Read(MemoryFileOperations& files, const char* password, const TextCodec& 
     request.key = key;
     Opened opened;
     static_cast<ReadOutcome&>(opened) = ReadDocumentFile(files, memory, request);
-    if (!opened.fault && opened.header.RecordCount == 1)
+    if (!opened.fault && opened.header.recordCount == 1)
         DecodeStagedRecords(opened, &opened.record);
     opened.staging = nullptr;
     return opened;
@@ -99,24 +99,24 @@ std::vector<unsigned char> Protected40(const ClassicAccountRecord& record,
                                        const ProtectedKey& key) {
     std::vector<unsigned char> bytes(ProtectedDocumentSize(1, kProtectedClassicMinorVersion));
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = kProtectedMajorVersion;
-    header.MinorVersion = kProtectedClassicMinorVersion;
-    header.KdfId = kKdfArgon2id;
-    header.KdfMemoryKiB = key.Parameters.MemoryKiB;
-    header.KdfIterations = key.Parameters.Iterations;
-    header.KdfParallelism = key.Parameters.Parallelism;
-    memcpy(header.Salt, key.Salt, sizeof header.Salt);
-    header.CipherId = kCipherAes256Gcm;
-    header.PayloadLength = kProtectedCountSize + sizeof record;
+    header.signature = kProtectedSignature;
+    header.majorVersion = kProtectedMajorVersion;
+    header.minorVersion = kProtectedClassicMinorVersion;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = key.parameters.memoryKiB;
+    header.kdfIterations = key.parameters.iterations;
+    header.kdfParallelism = key.parameters.parallelism;
+    memcpy(header.salt, key.salt, sizeof header.salt);
+    header.cipherId = kCipherAes256Gcm;
+    header.payloadLength = kProtectedCountSize + sizeof record;
     EncodeProtectedHeader(header, bytes.data());
     unsigned char* payload = bytes.data() + kProtectedHeaderSize;
     const unsigned char count[4] = {1, 0, 0, 0};
     AesGcm gcm;
-    EXPECT_TRUE(gcm.Start(key.Bytes(), header.Nonce, bytes.data(), kProtectedHeaderSize));
+    EXPECT_TRUE(gcm.Start(key.Bytes(), header.nonce, bytes.data(), kProtectedHeaderSize));
     EXPECT_TRUE(gcm.Encrypt(count, payload, 4, false));
     EXPECT_TRUE(gcm.Encrypt(&record, payload + 4, sizeof record, true));
-    EXPECT_TRUE(gcm.Tag(payload + header.PayloadLength));
+    EXPECT_TRUE(gcm.Tag(payload + header.payloadLength));
     return bytes;
 }
 
@@ -126,13 +126,13 @@ TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     MemoryFileOperations files;
     files.files["doc"] = {1, 2, 3};
     AccountRecord records[2] = {};
-    strcpy(records[0].AccountName, "Mail");
-    strcpy(records[1].AccountName, "Bank");
-    strcpy(records[1].LoginName, kBank);
+    strcpy(records[0].accountName, "Mail");
+    strcpy(records[1].accountName, "Bank");
+    strcpy(records[1].loginName, kBank);
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
     request.count = 2;
@@ -156,7 +156,7 @@ TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     };
     FreshWorkMemory again;
     ASSERT_FALSE(WriteDocumentFile(files, again, request).fault);
-    memset(records[0].Comments, 'c', 1024);
+    memset(records[0].comments, 'c', 1024);
     FreshWorkMemory third;
     const WriteOutcome tooLong = WriteDocumentFile(files, third, request);
     EXPECT_EQ(tooLong.fault.kind, StoreFailure::TextTooLong);
@@ -168,14 +168,14 @@ TEST(StoreTexts, AClassicDocumentOfAnotherCodePageOpensInItAndIsWrittenBackInIt)
     CyrillicPage cyrillic;
     const TextCodec legacy{CyrillicPage::kNumber, &cyrillic};
     AccountRecord record = {};
-    strcpy(record.AccountName, kBank);
+    strcpy(record.accountName, kBank);
     DocumentHeader header = {};
     ASSERT_TRUE(
-        DigestInCodePage(Bytes(kPassword), strlen(kPassword), legacy, header.PasswordDigest));
+        DigestInCodePage(Bytes(kPassword), strlen(kPassword), legacy, header.passwordDigest));
     MemoryFileOperations files;
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = &record;
     request.count = 1;
@@ -215,7 +215,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     ClassicAccountRecord classic = {};
     const AccountRecord wanted = [&] {
         AccountRecord r = {};
-        strcpy(r.AccountName, kBank);
+        strcpy(r.accountName, kBank);
         return r;
     }();
     ASSERT_FALSE(EncodeClassicRecords(&wanted, 1, legacy, &classic));
@@ -226,7 +226,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     const Opened read = Read(files, kPassword, legacy, &kept);
     ASSERT_FALSE(read.fault);
     EXPECT_EQ(read.kind, DocumentKind::Protected);
-    EXPECT_EQ(read.header.MinorVersion, kProtectedClassicMinorVersion);
+    EXPECT_EQ(read.header.minorVersion, kProtectedClassicMinorVersion);
     EXPECT_EQ(NameOf(read), kBank);
     ASSERT_TRUE(kept.Valid());
     EXPECT_NE(memcmp(kept.Bytes(), old.Bytes(), kProtectedKeySize), 0)
@@ -236,7 +236,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = &read.record;
     request.count = 1;
@@ -249,7 +249,7 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(1));
     const Opened again = Read(files, kPassword, TextCodec{});
     ASSERT_FALSE(again.fault);
-    EXPECT_EQ(again.header.MinorVersion, kProtectedMinorVersion);
+    EXPECT_EQ(again.header.minorVersion, kProtectedMinorVersion);
     EXPECT_EQ(NameOf(again), kBank);
 
     // Without its code page, 4.0 cannot take the password at all.
@@ -260,8 +260,8 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
 }
 
 TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
-    static AccountRecord records[MaxRecords];
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    static AccountRecord records[kMaxRecords];
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = records[i];
         memset(&r, 0, sizeof r);
         // Characters of two, three and four bytes, each field filled to its
@@ -285,17 +285,17 @@ TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
     DocumentHeader header = {};
     WriteRequest request;
     request.path = "doc";
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = records;
-    request.count = MaxRecords;
+    request.count = kMaxRecords;
     request.key = &key;
     request.random = [](void*, unsigned char* out, size_t n) {
         return memset(out, 3, n) != nullptr;
     };
     FreshWorkMemory memory;
     ASSERT_FALSE(WriteDocumentFile(files, memory, request).fault);
-    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(MaxRecords));
+    EXPECT_EQ(files.files["doc"].size(), ProtectedDocumentSize(kMaxRecords));
 
     FreshWorkMemory readMemory;
     ReadRequest read;
@@ -304,10 +304,10 @@ TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {
     read.passwordLength = 4;
     const ReadOutcome outcome = ReadDocumentFile(files, readMemory, read);
     ASSERT_FALSE(outcome.fault);
-    ASSERT_EQ(outcome.header.RecordCount, MaxRecords);
-    static AccountRecord back[MaxRecords];
+    ASSERT_EQ(outcome.header.recordCount, kMaxRecords);
+    static AccountRecord back[kMaxRecords];
     DecodeStagedRecords(outcome, back);
-    for (uint32_t i = 0; i < MaxRecords; ++i)
+    for (uint32_t i = 0; i < kMaxRecords; ++i)
         for (const FieldLayout& layout : kFieldLayouts)
             ASSERT_EQ(FieldText(back[i], layout.field), FieldText(records[i], layout.field))
                 << i << " " << layout.name;

@@ -126,25 +126,25 @@ TEST(TextEncoding, ABoundedLengthStopsAtTheFirstZeroOrTheBound) {
 
 TEST(RecordCodec, AClassicRecordRefusesByRecordAndFieldWhatItCannotKeep) {
     AccountRecord records[3] = {};
-    strcpy(records[0].AccountName, "Caf\xC3\xA9");
-    strcpy(records[1].AccountName, "Bank");
-    strcpy(records[1].Comments, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80"); // Cyrillic
-    memset(records[2].WebSite, 'w', 128);                            // one past 127
+    strcpy(records[0].accountName, "Caf\xC3\xA9");
+    strcpy(records[1].accountName, "Bank");
+    strcpy(records[1].comments, "\xD0\xA1\xD0\xB1\xD0\xB5\xD1\x80"); // Cyrillic
+    memset(records[2].webSite, 'w', 128);                            // one past 127
     ClassicAccountRecord classic[3];
     RecordProblem problem = EncodeClassicRecords(records, 3, TextCodec{}, classic);
     EXPECT_EQ(problem.record, 1u);
     EXPECT_EQ(problem.field, AccountField::Comments);
     EXPECT_EQ(problem.text.fault, TextFault::NotInCodePage);
     EXPECT_EQ(problem.text.codePoint, 0x0421u);
-    records[1].Comments[0] = '\0';
+    records[1].comments[0] = '\0';
     problem = EncodeClassicRecords(records, 3, TextCodec{}, classic);
     EXPECT_EQ(problem.record, 2u);
     EXPECT_EQ(problem.field, AccountField::WebSite);
     EXPECT_EQ(problem.text.fault, TextFault::TooLong);
-    records[2].WebSite[127] = '\0';
+    records[2].webSite[127] = '\0';
     ASSERT_FALSE(EncodeClassicRecords(records, 3, TextCodec{}, classic));
-    EXPECT_STREQ(classic[0].AccountName, "Caf\xE9");
-    EXPECT_EQ(strlen(classic[2].WebSite), 127u);
+    EXPECT_STREQ(classic[0].accountName, "Caf\xE9");
+    EXPECT_EQ(strlen(classic[2].webSite), 127u);
 }
 
 TEST(RecordCodec, WideRecordsKeepTheirWidthsInBytesAndRefuseOneMore) {
@@ -183,6 +183,6 @@ TEST(RecordCodec, AWideRecordReadsMalformedBytesAsReplacementsAndAFullFieldEndsA
     memset(wide + 128, 'L', 128); // no zero in the login name
     AccountRecord record;
     DecodeWideRecords(wide, 1, &record);
-    EXPECT_STREQ(record.AccountName, "ok\xEF\xBF\xBD");
-    EXPECT_EQ(strlen(record.LoginName), 127u);
+    EXPECT_STREQ(record.accountName, "ok\xEF\xBF\xBD");
+    EXPECT_EQ(strlen(record.loginName), 127u);
 }

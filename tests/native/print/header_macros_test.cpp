@@ -27,27 +27,27 @@ std::tm At(int hour, int minute) {
 
 class Macros : public ::testing::Test {
   protected:
-    void SetUp() override { SetDefaultRegionalSettings(intl); }
+    void SetUp() override { SetDefaultRegionalSettings(intl_); }
 
     std::string Expand(const char* text, const char* fileName = "C:\\Data\\mine.cfy",
                        int page = 3) {
         char line[kExpandedLineSize];
-        size_t length = ExpandMacros(line, sizeof line, text, fileName, page, At(14, 5), intl);
+        size_t length = ExpandMacros(line, sizeof line, text, fileName, page, At(14, 5), intl_);
         EXPECT_EQ(length, std::strlen(line));
         return line;
     }
     std::string Time(int hour, int minute) {
         char text[kTimeTextSize];
-        TimeText(At(hour, minute), intl, text, sizeof text);
+        TimeText(At(hour, minute), intl_, text, sizeof text);
         return text;
     }
     std::string Date(bool longForm) {
         char text[256];
-        DateText(longForm, At(14, 5), intl, text, sizeof text);
+        DateText(longForm, At(14, 5), intl_, text, sizeof text);
         return text;
     }
 
-    RegionalSettings intl;
+    RegionalSettings intl_;
 };
 } // namespace
 
@@ -103,24 +103,24 @@ TEST_F(Macros, TimeFollowsTheClockAndZeroSettings) {
         {1, 0, "AM", "h", 9, 5, "9:05 h"},
     };
     for (const Case& c : cases) {
-        intl.TwentyFourHour = c.twentyFourHour;
-        intl.LeadingZero = c.leadingZero;
-        Set(intl.MorningSuffix, c.morning);
-        Set(intl.EveningSuffix, c.evening);
+        intl_.twentyFourHour = c.twentyFourHour;
+        intl_.leadingZero = c.leadingZero;
+        Set(intl_.morningSuffix, c.morning);
+        Set(intl_.eveningSuffix, c.evening);
         EXPECT_EQ(Time(c.hour, c.minute), c.time) << c.hour << ":" << c.minute;
     }
 }
 
 TEST_F(Macros, TimeSeparatorIsLiteralText) {
-    Set(intl.TimeSeparator, "%n%s.");
+    Set(intl_.timeSeparator, "%n%s.");
     EXPECT_EQ(Time(14, 5), "2%n%s.05");
-    Set(intl.TimeSeparator, "");
+    Set(intl_.timeSeparator, "");
     EXPECT_EQ(Time(14, 5), "205");
 }
 
 TEST_F(Macros, TimeIsCutToItsBuffer) {
-    std::memset(intl.TimeSeparator, ':', sizeof intl.TimeSeparator - 1);
-    std::memset(intl.EveningSuffix, 'P', sizeof intl.EveningSuffix - 1);
+    std::memset(intl_.timeSeparator, ':', sizeof intl_.timeSeparator - 1);
+    std::memset(intl_.eveningSuffix, 'P', sizeof intl_.eveningSuffix - 1);
     std::string time = Time(14, 5);
     EXPECT_EQ(time.size(), kTimeTextSize - 2); // 254 characters, less the dropped "0"
     EXPECT_EQ(time.substr(0, 3), "2::");
@@ -147,8 +147,8 @@ TEST_F(Macros, DatePictures) {
         {false, "a/d", "/", "a/5 "}, // a literal of one letter first
     };
     for (const Case& c : cases) {
-        Set(c.longForm ? intl.LongDate : intl.ShortDate, c.picture);
-        Set(intl.DateSeparator, c.separator);
+        Set(c.longForm ? intl_.longDate : intl_.shortDate, c.picture);
+        Set(intl_.dateSeparator, c.separator);
         EXPECT_EQ(Date(c.longForm), c.date) << c.picture;
     }
 }
@@ -188,7 +188,7 @@ TEST_F(Macros, NeverWritesPastTheGivenSize) {
     for (size_t size : {size_t{0}, size_t{1}, size_t{2}, size_t{310}, size_t{kExpandedLineSize}}) {
         std::vector<char> buffer(size + 8, '#');
         size_t length =
-            ExpandMacros(buffer.data(), size, "x$F$F$F$F$D$T", path.c_str(), 1, At(14, 5), intl);
+            ExpandMacros(buffer.data(), size, "x$F$F$F$F$D$T", path.c_str(), 1, At(14, 5), intl_);
         EXPECT_LT(length, size == 0 ? 1 : size);
         if (size > 0) {
             EXPECT_EQ(buffer[length], '\0');
@@ -198,10 +198,10 @@ TEST_F(Macros, NeverWritesPastTheGivenSize) {
 }
 
 TEST_F(Macros, AYearOfOneLetterKeepsItsLeadingZeroWhereADayOrMonthDropsIt) {
-    Set(intl.LongDate, "y Y d m");
+    Set(intl_.longDate, "y Y d m");
     std::tm t = At(14, 5);
     t.tm_year = 105; // 2005
     char text[256];
-    DateText(true, t, intl, text, sizeof text);
+    DateText(true, t, intl_, text, sizeof text);
     EXPECT_STREQ(text, "05 05 5 1 ");
 }

@@ -7,10 +7,10 @@
 namespace {
 PageSetup Margins(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     PageSetup setup{};
-    setup.LeftMargin = left;
-    setup.TopMargin = top;
-    setup.RightMargin = right;
-    setup.BottomMargin = bottom;
+    setup.leftMargin = left;
+    setup.topMargin = top;
+    setup.rightMargin = right;
+    setup.bottomMargin = bottom;
     return setup;
 }
 
@@ -20,10 +20,10 @@ const PageSetup kDefaultMargins = Margins(500, 750, 500, 750);
 const PageMetrics kLetter600 = {4800, 6600, 600, 600};
 
 void ExpectRect(const PixelRect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    EXPECT_EQ(r.Left, left);
-    EXPECT_EQ(r.Top, top);
-    EXPECT_EQ(r.Right, right);
-    EXPECT_EQ(r.Bottom, bottom);
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, right);
+    EXPECT_EQ(r.bottom, bottom);
 }
 } // namespace
 
@@ -41,23 +41,23 @@ TEST(PrintLayout, DefaultMarginsAt600Dpi) {
     PrintLayout layout;
     ASSERT_EQ(ComputePrintLayout(kLetter600, {90, 10, 20}, kDefaultMargins, layout),
               LayoutCheck::Ok);
-    EXPECT_EQ(layout.LineHeight, 100);
-    ExpectRect(layout.Body, 300, 450, 4500, 6150);
-    EXPECT_EQ(layout.LinesPerPage, 57);
+    EXPECT_EQ(layout.lineHeight, 100);
+    ExpectRect(layout.body, 300, 450, 4500, 6150);
+    EXPECT_EQ(layout.linesPerPage, 57);
     // 48 average characters each, 20-pixel gaps, the web site to the edge.
-    ExpectRect(layout.Columns[0], 300, 450, 1260, 550);
-    ExpectRect(layout.Columns[1], 1280, 450, 2240, 550);
-    ExpectRect(layout.Columns[2], 2260, 450, 3220, 550);
-    ExpectRect(layout.Columns[3], 3240, 450, 4500, 550);
-    ExpectRect(layout.HeaderBand, 300, 0, 4500, 100);
-    ExpectRect(layout.FooterBand, 300, 6500, 4500, 6600);
+    ExpectRect(layout.columns[0], 300, 450, 1260, 550);
+    ExpectRect(layout.columns[1], 1280, 450, 2240, 550);
+    ExpectRect(layout.columns[2], 2260, 450, 3220, 550);
+    ExpectRect(layout.columns[3], 3240, 450, 4500, 550);
+    ExpectRect(layout.headerBand, 300, 0, 4500, 100);
+    ExpectRect(layout.footerBand, 300, 6500, 4500, 6600);
 }
 
 TEST(PrintLayout, UnequalResolutionsConvertEachMarginWithItsOwn) {
     PrintLayout layout;
     ASSERT_EQ(ComputePrintLayout({2400, 6600, 300, 600}, {90, 10, 5}, kDefaultMargins, layout),
               LayoutCheck::Ok);
-    ExpectRect(layout.Body, 150, 450, 2250, 6150);
+    ExpectRect(layout.body, 150, 450, 2250, 6150);
 }
 
 TEST(PrintLayout, NarrowColumnsShareTheBodyWhenTheWebSiteWouldNotFit) {
@@ -66,12 +66,12 @@ TEST(PrintLayout, NarrowColumnsShareTheBodyWhenTheWebSiteWouldNotFit) {
     PrintLayout layout;
     ASSERT_EQ(ComputePrintLayout({2400, 3150, 300, 300}, {47, 2, 18}, kDefaultMargins, layout),
               LayoutCheck::Ok);
-    ExpectRect(layout.Body, 150, 225, 2250, 2925);
-    EXPECT_EQ(layout.LinesPerPage, 55);
-    ExpectRect(layout.Columns[0], 150, 225, 660, 274);
-    ExpectRect(layout.Columns[1], 680, 225, 1190, 274);
-    ExpectRect(layout.Columns[2], 1210, 225, 1720, 274);
-    ExpectRect(layout.Columns[3], 1740, 225, 2250, 274);
+    ExpectRect(layout.body, 150, 225, 2250, 2925);
+    EXPECT_EQ(layout.linesPerPage, 55);
+    ExpectRect(layout.columns[0], 150, 225, 660, 274);
+    ExpectRect(layout.columns[1], 680, 225, 1190, 274);
+    ExpectRect(layout.columns[2], 1210, 225, 1720, 274);
+    ExpectRect(layout.columns[3], 1740, 225, 2250, 274);
 }
 
 TEST(PrintLayout, WideColumnsStayUntilTheWebSiteHasLessThan24Characters) {
@@ -79,19 +79,19 @@ TEST(PrintLayout, WideColumnsStayUntilTheWebSiteHasLessThan24Characters) {
     // exactly; one pixel less and the first three columns share the width.
     PrintLayout layout;
     ComputePrintLayout({4860, 6600, 600, 600}, {90, 10, 25}, kDefaultMargins, layout);
-    EXPECT_EQ(layout.Columns[3].Left, 300 + 144 * 25 + 60);
+    EXPECT_EQ(layout.columns[3].left, 300 + 144 * 25 + 60);
     ComputePrintLayout({4859, 6600, 600, 600}, {90, 10, 25}, kDefaultMargins, layout);
-    EXPECT_EQ(layout.Columns[0].Right, 300 + (4259 - 60) / 4);
-    EXPECT_EQ(layout.Columns[3].Right, 4559);
+    EXPECT_EQ(layout.columns[0].right, 300 + (4259 - 60) / 4);
+    EXPECT_EQ(layout.columns[3].right, 4559);
 }
 
 TEST(PrintLayout, ABodyTooNarrowForTheGapsKeepsEveryColumnUpright) {
     PrintLayout layout;
     ASSERT_EQ(ComputePrintLayout({650, 6600, 600, 600}, {90, 10, 20}, kDefaultMargins, layout),
               LayoutCheck::Ok); // body 300 to 350
-    for (const PixelRect& column : layout.Columns) {
-        EXPECT_LE(column.Left, column.Right);
-        EXPECT_LE(column.Right, 350);
+    for (const PixelRect& column : layout.columns) {
+        EXPECT_LE(column.left, column.right);
+        EXPECT_LE(column.right, 350);
     }
     // The shared width is the body less the gaps, in four: 0 here, and 1
     // for a body of 64 pixels.
@@ -102,7 +102,7 @@ TEST(PrintLayout, ABodyTooNarrowForTheGapsKeepsEveryColumnUpright) {
                   LayoutCheck::Ok);
         const int32_t shared = width == 64 ? 1 : 0;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(layout.Columns[i].Right - layout.Columns[i].Left, shared) << i;
+            EXPECT_EQ(layout.columns[i].right - layout.columns[i].left, shared) << i;
     }
 }
 
@@ -139,8 +139,8 @@ TEST(PrintLayout, RefusesAFontWithoutHeightOrABodyWithoutALine) {
     for (const Case& c : cases) {
         PrintLayout layout;
         EXPECT_EQ(ComputePrintLayout(c.page, c.font, c.margins, layout), c.check)
-            << c.margins.TopMargin << " " << c.margins.BottomMargin;
-        EXPECT_EQ(layout.LinesPerPage, c.lines) << c.margins.TopMargin;
+            << c.margins.topMargin << " " << c.margins.bottomMargin;
+        EXPECT_EQ(layout.linesPerPage, c.lines) << c.margins.topMargin;
     }
 }
 
@@ -157,16 +157,16 @@ TEST(PrintLayout, PageBreaksAfterEveryFullPage) {
 
     LinePlace last = PlaceOfAccount(layout, L - 1);
     LinePlace next = PlaceOfAccount(layout, L);
-    EXPECT_EQ(last.Page, 1u);
-    EXPECT_EQ(last.Line, L - 1);
-    EXPECT_EQ(next.Page, 2u);
-    EXPECT_EQ(next.Line, 0u);
+    EXPECT_EQ(last.page, 1u);
+    EXPECT_EQ(last.line, L - 1);
+    EXPECT_EQ(next.page, 2u);
+    EXPECT_EQ(next.line, 0u);
 
     // The page's last line ends on the body's bottom edge.
     PixelRect columns[kPrintColumns];
-    ColumnsOnLine(layout, last.Line, columns);
+    ColumnsOnLine(layout, last.line, columns);
     ExpectRect(columns[3], 3240, 6050, 4500, 6150);
-    ColumnsOnLine(layout, next.Line, columns);
+    ColumnsOnLine(layout, next.line, columns);
     ExpectRect(columns[0], 300, 450, 1260, 550);
 }
 
@@ -176,12 +176,12 @@ TEST(PrintLayout, DegenerateFontsAndPagesGiveNoLinesRatherThanOne) {
     EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{1, 0, 10}, Margins(4000, 3300, 4000, 3300),
                                  layout),
               LayoutCheck::NoRoomForLine);
-    EXPECT_EQ(layout.LinesPerPage, 0);
+    EXPECT_EQ(layout.linesPerPage, 0);
     // A font without an average width gives none, not a guessed one.
     EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{100, 0, 0}, kDefaultMargins, layout),
               LayoutCheck::Ok);
-    EXPECT_EQ(layout.CharWidth, 0);
+    EXPECT_EQ(layout.charWidth, 0);
     EXPECT_EQ(ComputePrintLayout(kLetter600, FontMetrics{100, 0, 1}, kDefaultMargins, layout),
               LayoutCheck::Ok);
-    EXPECT_EQ(layout.CharWidth, 1);
+    EXPECT_EQ(layout.charWidth, 1);
 }

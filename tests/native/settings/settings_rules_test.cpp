@@ -53,11 +53,11 @@ TEST(SettingsRules, PlacesArePulledBackOntoTheScreen) {
         SCOPED_TRACE(testing::Message() << c.top << "," << c.left);
         WindowPosition position = {c.top, c.left, 7, 8, 9};
         ClampToArea(position, screen);
-        EXPECT_EQ(position.Top, c.wantTop);
-        EXPECT_EQ(position.Left, c.wantLeft);
-        EXPECT_EQ(position.Height, 7u);
-        EXPECT_EQ(position.Width, 8u);
-        EXPECT_EQ(position.Show, 9u);
+        EXPECT_EQ(position.top, c.wantTop);
+        EXPECT_EQ(position.left, c.wantLeft);
+        EXPECT_EQ(position.height, 7u);
+        EXPECT_EQ(position.width, 8u);
+        EXPECT_EQ(position.show, 9u);
     }
 }
 
@@ -65,44 +65,44 @@ TEST(SettingsRules, ClampingFollowsAScreenThatDoesNotStartAtZero) {
     const ScreenArea screen = {100, 50, 900, 650};
     WindowPosition position = {47, 99, 0, 0, 0};
     ClampToArea(position, screen);
-    EXPECT_EQ(position.Top, 47);
-    EXPECT_EQ(position.Left, 100);
-    position.Top = 45;
-    position.Left = 866;
+    EXPECT_EQ(position.top, 47);
+    EXPECT_EQ(position.left, 100);
+    position.top = 45;
+    position.left = 866;
     ClampToArea(position, screen);
-    EXPECT_EQ(position.Top, 50);
-    EXPECT_EQ(position.Left, 865);
+    EXPECT_EQ(position.top, 50);
+    EXPECT_EQ(position.left, 865);
 }
 
 TEST(SettingsRules, AFirstRunCentresTheMainWindowAndTheOptionsSheet) {
     AppSettings settings = {};
-    settings.OptionsSheet.Height = 200;
-    settings.OptionsSheet.Width = 350;
+    settings.optionsSheet.height = 200;
+    settings.optionsSheet.width = 350;
     SetDefaultPositions(settings, {0, 0, 1024, 768});
-    EXPECT_EQ(settings.MainWindow.Top, (768 - 311) / 2);
-    EXPECT_EQ(settings.MainWindow.Left, (1024 - 369) / 2);
-    EXPECT_EQ(settings.MainWindow.Height, 311u);
-    EXPECT_EQ(settings.MainWindow.Width, 369u);
-    EXPECT_EQ(settings.OptionsSheet.Top, 196);
-    EXPECT_EQ(settings.OptionsSheet.Left, 262);
+    EXPECT_EQ(settings.mainWindow.top, (768 - 311) / 2);
+    EXPECT_EQ(settings.mainWindow.left, (1024 - 369) / 2);
+    EXPECT_EQ(settings.mainWindow.height, 311u);
+    EXPECT_EQ(settings.mainWindow.width, 369u);
+    EXPECT_EQ(settings.optionsSheet.top, 196);
+    EXPECT_EQ(settings.optionsSheet.left, 262);
     // The sheet's recorded size is its own business.
-    EXPECT_EQ(settings.OptionsSheet.Height, 200u);
-    EXPECT_EQ(settings.OptionsSheet.Width, 350u);
+    EXPECT_EQ(settings.optionsSheet.height, 200u);
+    EXPECT_EQ(settings.optionsSheet.width, 350u);
 }
 
 TEST(SettingsRules, TheFirstPlacesAreHalvesOfTheRoomLeftWhereverTheScreenStarts) {
     AppSettings settings = {};
     SetDefaultPositions(settings, {100, 50, 100 + 367, 50 + 321});
-    EXPECT_EQ(settings.MainWindow.Left, -1);   // -2 / 2
-    EXPECT_EQ(settings.MainWindow.Top, 5);     // 10 / 2
-    EXPECT_EQ(settings.OptionsSheet.Top, -27); // -54 / 2
+    EXPECT_EQ(settings.mainWindow.left, -1);   // -2 / 2
+    EXPECT_EQ(settings.mainWindow.top, 5);     // 10 / 2
+    EXPECT_EQ(settings.optionsSheet.top, -27); // -54 / 2
 }
 
 TEST(SettingsRules, HalvesRoundDownAlsoOnAScreenSmallerThanTheWindow) {
     AppSettings settings = {};
     SetDefaultPositions(settings, {0, 0, 640, 300});
-    EXPECT_EQ(settings.MainWindow.Top, -6); // (300 - 311) / 2 = -5.5
-    EXPECT_EQ(settings.MainWindow.Left, 135);
-    EXPECT_EQ(settings.OptionsSheet.Top, -38); // -37.5
-    EXPECT_EQ(settings.OptionsSheet.Left, 70);
+    EXPECT_EQ(settings.mainWindow.top, -6); // (300 - 311) / 2 = -5.5
+    EXPECT_EQ(settings.mainWindow.left, 135);
+    EXPECT_EQ(settings.optionsSheet.top, -38); // -37.5
+    EXPECT_EQ(settings.optionsSheet.left, 70);
 }

@@ -78,7 +78,7 @@ TemplateRead ReadTemplate(const std::vector<unsigned char>& block) {
     EXPECT_EQ(in.Word(), 0) << "menu";
     EXPECT_EQ(in.Word(), 0) << "class";
     t.caption = in.Text();
-    if (t.style & TemplateStyle::SetFont) {
+    if (t.style & TemplateStyle::kSetFont) {
         t.pointSize = in.Word();
         t.face = in.Text();
     }
@@ -186,12 +186,17 @@ TEST(BoxTemplate, CountsBelowOneAndAboveThreeAreTakenAsOneAndThree) {
 
 TEST(DialogTemplate, WritesAnyHeaderAndItemsAndRefusesWhatDoesNotFit) {
     using namespace TemplateStyle;
-    DialogHeader header = {
-        Popup | Visible | Caption | ModalFrame | SetFont, 0x00000088, 0, 0, 320, 172, "Printing"};
+    DialogHeader header = {kPopup | kVisible | kCaption | kModalFrame | kSetFont,
+                           0x00000088,
+                           0,
+                           0,
+                           320,
+                           172,
+                           "Printing"};
     DialogItem items[] = {
-        {Child | Visible | StaticBitmap, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
-        {Child | Visible | TabStop | Border, 150, 20, 160, 12, 111, kEditClass, nullptr},
-        {Child | Visible, -1, -2, 25, 8, kUnaddressed, kStaticClass, "&Header"},
+        {kChild | kVisible | kStaticBitmap, 7, 7, 104, 159, kUnaddressed, kStaticClass, "#1999"},
+        {kChild | kVisible | kTabStop | kBorder, 150, 20, 160, 12, 111, kEditClass, nullptr},
+        {kChild | kVisible, -1, -2, 25, 8, kUnaddressed, kStaticClass, "&Header"},
     };
     std::vector<unsigned char> block(kTemplateBlock, 0);
     size_t size = WriteDialogTemplate(block.data(), block.size(), header, items, 3);
@@ -212,7 +217,7 @@ TEST(DialogTemplate, WritesAnyHeaderAndItemsAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(t.items[2].y, -2);
 
     // Without DS_SETFONT the header carries no font fields.
-    DialogHeader plain = {Popup | Visible, 0, 1, 2, 3, 4, "x"};
+    DialogHeader plain = {kPopup | kVisible, 0, 1, 2, 3, 4, "x"};
     std::vector<unsigned char> small(64, 0);
     EXPECT_EQ(WriteDialogTemplate(small.data(), small.size(), plain, nullptr, 0), 26u);
 

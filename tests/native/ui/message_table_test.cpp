@@ -139,20 +139,20 @@ const struct {
 
 } // namespace
 
-TEST(MessageTable, HoldsEveryRowInNumberOrder) {
+TEST(kMessageTable, HoldsEveryRowInNumberOrder) {
     ASSERT_EQ(sizeof kExpectedRows / sizeof kExpectedRows[0], size_t(kMessageTableRows));
     size_t longest = 0;
     for (unsigned i = 0; i < kMessageTableRows; ++i) {
         SCOPED_TRACE(kExpectedRows[i].number);
         ASSERT_EQ(kExpectedRows[i].number, kFirstTableMessage + i);
-        EXPECT_STREQ(MessageTable[i], kExpectedRows[i].text);
-        EXPECT_EQ(MessageTableText(kExpectedRows[i].number), MessageTable[i]);
-        longest = std::max(longest, std::strlen(MessageTable[i]));
+        EXPECT_STREQ(kMessageTable[i], kExpectedRows[i].text);
+        EXPECT_EQ(MessageTableText(kExpectedRows[i].number), kMessageTable[i]);
+        longest = std::max(longest, std::strlen(kMessageTable[i]));
     }
     EXPECT_EQ(longest, 100u);
 }
 
-TEST(MessageTable, NumbersOutsideTheRangeAreNotRows) {
+TEST(kMessageTable, NumbersOutsideTheRangeAreNotRows) {
     for (unsigned number : {0u, 5u, 1000u, 59999u, 60112u, 65535u, 0xFFFFFFFFu})
         EXPECT_EQ(MessageTableText(number), nullptr) << number;
 }

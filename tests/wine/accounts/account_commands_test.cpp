@@ -33,18 +33,18 @@ TEST_F(AccountTest, AddingStopsAtTheLargestTable) {
     });
     Command(IDM_ADD_ACCOUNT);
     driver.Finish();
-    ASSERT_EQ(Document.RecordCount, 1024u);
+    ASSERT_EQ(Document.recordCount, 1024u);
     EXPECT_EQ(ListSelection(), 1024);
-    EXPECT_STREQ(Document.Records[1023].AccountName, "Last");
+    EXPECT_STREQ(Document.records[1023].accountName, "Last");
 
     // The 1025th: no editor, nothing changes.
-    Document.Modified = 0;
+    Document.modified = 0;
     DialogDriver none;
     EXPECT_EQ(AddAccount(Program.form, Document, ProgramSettings.options), 0);
     none.Finish();
     EXPECT_EQ(none.Rescued(), 0);
-    EXPECT_EQ(Document.RecordCount, 1024u);
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.recordCount, 1024u);
+    EXPECT_EQ(Document.modified, 0);
     ExpectSavedAndReadBack();
 }
 
@@ -57,10 +57,10 @@ TEST_F(AccountTest, CancellingANewAccountLeavesTheTableAsItWas) {
     });
     Command(IDM_ADD_ACCOUNT);
     driver.Finish();
-    EXPECT_EQ(Document.RecordCount, 1u);
+    EXPECT_EQ(Document.recordCount, 1u);
     EXPECT_EQ(ListNames(), std::vector<std::string>{"Bank"});
     EXPECT_EQ(ListSelection(), 1);
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
 }
 
 TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
@@ -68,7 +68,7 @@ TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
                   Account("A3", "c", "3", ""), Account("A4", "d", "4", ""),
                   Account("A5", "e", "5", "")},
                  2);
-    Document.SortOrder = 1;
+    Document.sortOrder = 1;
     for (int answer : {IDNO, IDYES}) {
         DialogDriver driver;
         driver.Expect("Cofferly", [&](DialogView& box) {
@@ -82,15 +82,15 @@ TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
         driver.Finish();
     }
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"A1", "A3", "A4", "A5"}));
-    ASSERT_EQ(Document.RecordCount, 4u);
-    EXPECT_STREQ(Document.Records[1].LoginName, "c");
-    EXPECT_STREQ(Document.Records[3].Password, "5");
+    ASSERT_EQ(Document.recordCount, 4u);
+    EXPECT_STREQ(Document.records[1].loginName, "c");
+    EXPECT_STREQ(Document.records[3].password, "5");
     EXPECT_EQ(ListSelection(), 0);
     EXPECT_EQ(FieldText(IDC_USER_NAME), "");
-    EXPECT_EQ(Document.Modified, 1);
-    EXPECT_EQ(Document.SortOrder, 1);
+    EXPECT_EQ(Document.modified, 1);
+    EXPECT_EQ(Document.sortOrder, 1);
     // The slot that fell out of use keeps no copy of a password.
-    EXPECT_STREQ(Document.Records[4].Password, "");
+    EXPECT_STREQ(Document.records[4].password, "");
     ExpectSavedAndReadBack();
 
     // The only account: the list keeps "No Selection" alone.
@@ -99,7 +99,7 @@ TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
     driver.Expect("Cofferly", [](DialogView& box) { box.Press(IDYES); });
     Command(IDM_DELETE_ACCOUNT);
     driver.Finish();
-    EXPECT_EQ(Document.RecordCount, 0u);
+    EXPECT_EQ(Document.recordCount, 0u);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCOUNT, 0, 0), 1);
 
     // Nothing selected: nothing asked.
@@ -112,11 +112,11 @@ TEST_F(AccountTest, DeletingAsksAndKeepsTheOtherAccountsInOrder) {
 TEST_F(AccountTest, CopyPutsThePasswordOnTheClipboardAndNothingElse) {
     LoadAccounts({Account("Bank", "me", "s3cret pass", ""), Account("Bare", "b", "", "")}, 1);
     PutOnClipboard("before");
-    Document.HideTime = 0;
+    Document.hideTime = 0;
     Command(IDM_COPY_PASSWORD);
     EXPECT_EQ(ClipboardText(), "s3cret pass");
-    EXPECT_EQ(Document.Modified, 0);
-    EXPECT_EQ(Document.HideTime, 0u);
+    EXPECT_EQ(Document.modified, 0);
+    EXPECT_EQ(Document.hideTime, 0u);
 
     // No password, or no selection: the clipboard keeps what it had.
     PutOnClipboard("before");

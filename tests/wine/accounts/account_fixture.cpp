@@ -46,22 +46,22 @@ void AccountTest::Command(unsigned command) {
 }
 
 void AccountTest::ExpectSavedAndReadBack() {
-    std::vector<AccountRecord> before(Document.Records, Document.Records + Document.RecordCount);
-    std::snprintf(Document.FileName, sizeof Document.FileName, "%s",
+    std::vector<AccountRecord> before(Document.records, Document.records + Document.recordCount);
+    std::snprintf(Document.fileName, sizeof Document.fileName, "%s",
                   folder_.File("accounts.cfy").c_str());
-    Document.Header.PasswordDigest = PasswordDigest("pass");
+    Document.header.passwordDigest = PasswordDigest("pass");
     ASSERT_EQ(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions), 1);
-    std::memset(Document.Records, 0x5A, sizeof Document.Records);
-    Document.RecordCount = 0;
+    std::memset(Document.records, 0x5A, sizeof Document.records);
+    Document.recordCount = 0;
     DialogDriver driver;
     ASSERT_EQ(ReadDocumentWithDigest(window_, Document, ProgramKey, ProgramSettings.options,
                                      PasswordDigest("pass")),
               1);
     driver.Finish();
-    ASSERT_EQ(Document.RecordCount, before.size());
+    ASSERT_EQ(Document.recordCount, before.size());
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(std::memcmp(&Document.Records[i], &before[i], sizeof before[i]), 0)
-            << "record " << i << " (" << before[i].AccountName << ")";
+        EXPECT_EQ(std::memcmp(&Document.records[i], &before[i], sizeof before[i]), 0)
+            << "record " << i << " (" << before[i].accountName << ")";
 }
 
 std::string Repeat(char c, size_t count) {

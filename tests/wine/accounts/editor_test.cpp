@@ -20,7 +20,7 @@ const char kEditCaption[] = " Edit Account Information";
 
 bool IsAlphabetText(const std::string& text) {
     for (char c : text)
-        if (!std::strchr(PasswordAlphabet, c) || c == '\0')
+        if (!std::strchr(kPasswordAlphabet, c) || c == '\0')
             return false;
     return true;
 }
@@ -86,7 +86,7 @@ TEST_F(AccountTest, TheEditorIsLaidOutAsItsTemplateSays) {
 
 TEST_F(AccountTest, AddingRefusesAnEmptyNameAndStoresA47CharacterOne) {
     LoadAccounts({Account("Bank", "me", "secret", "")}, 1);
-    Document.SortOrder = 1;
+    Document.sortOrder = 1;
     std::string name = Repeat('N', 47);
     std::string comments = "line one\r\nline two";
     DialogDriver driver;
@@ -113,20 +113,20 @@ TEST_F(AccountTest, AddingRefusesAnEmptyNameAndStoresA47CharacterOne) {
     Command(IDM_ADD_ACCOUNT);
     driver.Finish();
 
-    ASSERT_EQ(Document.RecordCount, 2u);
-    const AccountRecord& added = Document.Records[1];
-    EXPECT_EQ(std::string(added.AccountName), name);
-    EXPECT_STREQ(added.LoginName, "typed");
-    EXPECT_STREQ(added.Password, "pw");
-    EXPECT_STREQ(added.WebSite, "http://site");
-    EXPECT_EQ(std::string(added.Comments), comments);
+    ASSERT_EQ(Document.recordCount, 2u);
+    const AccountRecord& added = Document.records[1];
+    EXPECT_EQ(std::string(added.accountName), name);
+    EXPECT_STREQ(added.loginName, "typed");
+    EXPECT_STREQ(added.password, "pw");
+    EXPECT_STREQ(added.webSite, "http://site");
+    EXPECT_EQ(std::string(added.comments), comments);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Bank", name}));
     EXPECT_EQ(ListSelection(), 2);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "pw");
-    EXPECT_EQ(Document.Modified, 1);
-    EXPECT_EQ(Document.SortOrder, 0);
+    EXPECT_EQ(Document.modified, 1);
+    EXPECT_EQ(Document.sortOrder, 0);
     EXPECT_EQ(MenuState(IDM_SORT_ACCOUNT) & MF_CHECKED, 0u);
-    EXPECT_GE(Document.HideTime, before + ProgramSettings.options.TimeOut * 1000);
+    EXPECT_GE(Document.hideTime, before + ProgramSettings.options.timeOut * 1000);
     EXPECT_EQ(GetFocus(), Item(IDC_ACCOUNT_LIST));
     ExpectSavedAndReadBack();
 }
@@ -152,23 +152,23 @@ std::string Repeated(const char* piece, size_t count) {
 // one's take the wider widths in bytes of UTF-8, and a character that would
 // outgrow the field is refused, in a one-line field and in the notes alike.
 TEST_F(AccountTest, TheEditorTakesEachKindsWidthsAsItsRecordsCountThem) {
-    const char kZhe[] = "\xD0\x96"; // two bytes
+    const char zhe[] = "\xD0\x96"; // two bytes
     struct Case {
         int protect;
         int control;
         size_t limit; // what EM_GETLIMITTEXT says
         std::string fits, refused;
     } cases[] = {
-        {0, IDC_EDITOR_ACCOUNT_NAME, 47, Repeated(kZhe, 47), ""},
-        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63), kZhe},
-        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(kZhe, 63) + "x", "x"},
-        {1, IDC_EDITOR_PASSWORD, 255, Repeated("\xE5\xAF\x86", 85), kZhe},
+        {0, IDC_EDITOR_ACCOUNT_NAME, 47, Repeated(zhe, 47), ""},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(zhe, 63), zhe},
+        {1, IDC_EDITOR_ACCOUNT_NAME, 127, Repeated(zhe, 63) + "x", "x"},
+        {1, IDC_EDITOR_PASSWORD, 255, Repeated("\xE5\xAF\x86", 85), zhe},
         {1, IDC_EDITOR_COMMENTS, 1023, Repeated("\xF0\x9F\x94\x91", 255) + "ab", "\xE5\xAF\x86"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.control) + (c.protect ? " protected" : " classic"));
         LoadAccounts({Account("Bank", "me", "secret", "")}, 1);
-        Document.StrongProtection = c.protect;
+        Document.strongProtection = c.protect;
         DialogDriver driver;
         driver.Expect(kEditCaption, [&](DialogView& d) {
             EXPECT_EQ(static_cast<size_t>(SendMessageA(d.Item(c.control), EM_GETLIMITTEXT, 0, 0)),
@@ -185,11 +185,11 @@ TEST_F(AccountTest, TheEditorTakesEachKindsWidthsAsItsRecordsCountThem) {
         Command(IDM_EDIT_ACCOUNT);
         driver.Finish();
         const std::string kept = c.control == IDC_EDITOR_ACCOUNT_NAME
-                                     ? Document.Records[0].AccountName
-                                 : c.control == IDC_EDITOR_PASSWORD ? Document.Records[0].Password
-                                                                    : Document.Records[0].Comments;
+                                     ? Document.records[0].accountName
+                                 : c.control == IDC_EDITOR_PASSWORD ? Document.records[0].password
+                                                                    : Document.records[0].comments;
         EXPECT_EQ(kept, c.fits);
-        Document.StrongProtection = 0;
+        Document.strongProtection = 0;
     }
 }
 
@@ -197,8 +197,8 @@ TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
     LoadAccounts({Account("One", "1", "a", ""), Account("Two", "2", "b", ""),
                   Account("Three", "3", "c", "")},
                  2);
-    Document.SortOrder = 2;
-    AccountRecord before = Document.Records[1];
+    Document.sortOrder = 2;
+    AccountRecord before = Document.records[1];
 
     for (bool cancelWithEscape : {false, true}) {
         DialogDriver driver;
@@ -213,10 +213,10 @@ TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
         });
         Command(IDM_EDIT_ACCOUNT);
         driver.Finish();
-        EXPECT_EQ(std::memcmp(&Document.Records[1], &before, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(&Document.records[1], &before, sizeof before), 0);
         EXPECT_EQ(ListNames(), (std::vector<std::string>{"One", "Two", "Three"}));
-        EXPECT_EQ(Document.Modified, 0);
-        EXPECT_EQ(Document.SortOrder, 2);
+        EXPECT_EQ(Document.modified, 0);
+        EXPECT_EQ(Document.sortOrder, 2);
     }
 
     DialogDriver driver;
@@ -227,14 +227,14 @@ TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
     });
     Command(IDM_EDIT_ACCOUNT);
     driver.Finish();
-    EXPECT_STREQ(Document.Records[1].AccountName, "Deux");
-    EXPECT_STREQ(Document.Records[1].Password, "");
-    EXPECT_STREQ(Document.Records[1].LoginName, "2");
+    EXPECT_STREQ(Document.records[1].accountName, "Deux");
+    EXPECT_STREQ(Document.records[1].password, "");
+    EXPECT_STREQ(Document.records[1].loginName, "2");
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"One", "Deux", "Three"}));
     EXPECT_EQ(ListSelection(), 2);
     EXPECT_EQ(FieldText(IDC_USER_NAME), "2");
-    EXPECT_EQ(Document.Modified, 1);
-    EXPECT_EQ(Document.SortOrder, 0);
+    EXPECT_EQ(Document.modified, 1);
+    EXPECT_EQ(Document.sortOrder, 0);
     ExpectSavedAndReadBack();
 
     // Nothing selected: no editor.
@@ -246,7 +246,7 @@ TEST_F(AccountTest, CancelChangesNothingAndOkReplacesTheListEntry) {
 }
 
 TEST_F(AccountTest, TheRandomButtonAsksBeforeReplacingAPassword) {
-    ProgramSettings.options.RandomSize = 8;
+    ProgramSettings.options.randomSize = 8;
     LoadAccounts({Account("Bank", "me", "", "")}, 1);
     std::string first;
     DialogDriver driver;
@@ -282,8 +282,8 @@ TEST_F(AccountTest, TheRandomButtonAsksBeforeReplacingAPassword) {
     driver.Finish();
     EXPECT_EQ(first.size(), 8u);
     EXPECT_TRUE(IsAlphabetText(first)) << first;
-    EXPECT_EQ(std::strlen(Document.Records[0].Password), 8u);
-    EXPECT_TRUE(IsAlphabetText(Document.Records[0].Password));
+    EXPECT_EQ(std::strlen(Document.records[0].password), 8u);
+    EXPECT_TRUE(IsAlphabetText(Document.records[0].password));
 }
 
 TEST_F(AccountTest, HelpWithoutAHelpFileReportsTheTopicAndKeepsTheEditor) {
@@ -315,8 +315,8 @@ TEST_F(AccountTest, ARememberedPlaceBeyondTheDesktopIsPulledInside) {
         {-300, -20, -300, -20},
     };
     for (const Case& c : cases) {
-        ProgramSettings.options.EditorDialog.Left = c.left;
-        ProgramSettings.options.EditorDialog.Top = c.top;
+        ProgramSettings.options.editorDialog.left = c.left;
+        ProgramSettings.options.editorDialog.top = c.top;
         RECT place = {};
         DialogDriver driver;
         driver.Expect(kEditCaption, [&](DialogView& d) {
@@ -328,7 +328,7 @@ TEST_F(AccountTest, ARememberedPlaceBeyondTheDesktopIsPulledInside) {
         EXPECT_EQ(place.left, c.x) << c.left;
         EXPECT_EQ(place.top, c.y) << c.top;
         // Cancel remembers where the dialog was.
-        EXPECT_EQ(ProgramSettings.options.EditorDialog.Left, c.x);
+        EXPECT_EQ(ProgramSettings.options.editorDialog.left, c.x);
     }
 }
 
@@ -345,7 +345,7 @@ TEST(SystemRandom, PasswordsUseTheWholeAlphabetUniformly) {
     double expected = 1000000.0 / 62;
     double chiSquare = 0;
     for (int c = 0; c < 256; ++c) {
-        bool inAlphabet = c != 0 && std::strchr(PasswordAlphabet, c);
+        bool inAlphabet = c != 0 && std::strchr(kPasswordAlphabet, c);
         if (!inAlphabet) {
             EXPECT_EQ(counts[c], 0) << c;
             continue;

@@ -28,9 +28,9 @@ const char kHostile[] = "%s%n%p%x&&&\r\n";
 // A field as long as a classic file's field holds, as a damaged or foreign
 // file fills it: the reader cuts it at the end of its field.
 template <size_t N> std::string FillWhole(char (&field)[N], char c) {
-    const size_t length = N == sizeof(AccountRecord::AccountName) ? 47
-                          : N == sizeof(AccountRecord::WebSite)   ? 127
-                          : N == sizeof(AccountRecord::Comments)  ? 751
+    const size_t length = N == sizeof(AccountRecord::accountName) ? 47
+                          : N == sizeof(AccountRecord::webSite)   ? 127
+                          : N == sizeof(AccountRecord::comments)  ? 751
                                                                   : 47;
     memset(field, 0, N);
     memset(field, c, length);
@@ -41,13 +41,13 @@ template <size_t N> std::string FillWhole(char (&field)[N], char c) {
 
 TEST_F(AccountTest, HostileTextsAreShownAndCopiedVerbatim) {
     AccountRecord hostile = Account(kHostile, kHostile, kHostile, kHostile);
-    snprintf(hostile.Comments, sizeof hostile.Comments, "%s", kHostile);
+    snprintf(hostile.comments, sizeof hostile.comments, "%s", kHostile);
     AccountRecord full = {};
-    const std::string name = FillWhole(full.AccountName, 'N');
-    const std::string login = FillWhole(full.LoginName, 'L');
-    const std::string password = FillWhole(full.Password, 'P');
-    const std::string site = FillWhole(full.WebSite, 'W');
-    const std::string comments = FillWhole(full.Comments, 'C');
+    const std::string name = FillWhole(full.accountName, 'N');
+    const std::string login = FillWhole(full.loginName, 'L');
+    const std::string password = FillWhole(full.password, 'P');
+    const std::string site = FillWhole(full.webSite, 'W');
+    const std::string comments = FillWhole(full.comments, 'C');
     LoadAccounts({hostile, full}, 0);
     RefillAccountList(Program.form, Document);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{kHostile, name}));
@@ -84,11 +84,11 @@ TEST_F(AccountTest, HostileTextsAreShownAndCopiedVerbatim) {
 
 TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
     const std::string path = folder_.File("%s%n%p&&x.cfy");
-    ProgramSettings.options.TaskTray = 1;
+    ProgramSettings.options.taskTray = 1;
     TrayIconAdd(window_, "Cofferly");
     LoadAccounts({Account("a", "b", "c", "d")}, 0);
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
+    UpdateTitle(window_, Document, ProgramSettings.options.taskTray);
     EXPECT_EQ(WindowText(window_), "%s%n%p&&x - Cofferly");
 
     // A message that names the path: the missing file's.
@@ -100,10 +100,10 @@ TEST_F(AccountTest, APathWithFormatAndPrefixCharactersIsShownVerbatim) {
     });
     static AccountDocument other;
     memset(&other, 0, sizeof other);
-    snprintf(other.FileName, sizeof other.FileName, "%s", path.c_str());
+    snprintf(other.fileName, sizeof other.fileName, "%s", path.c_str());
     EXPECT_EQ(ReadDocument(window_, other, ProgramKey, ProgramSettings.options), 0);
     driver.Finish();
     EXPECT_EQ(text, "File: " + path + "\r\rFile not found.");
     TrayIconDelete(window_);
-    ProgramSettings.options.TaskTray = 0;
+    ProgramSettings.options.taskTray = 0;
 }

@@ -292,7 +292,7 @@ TEST_F(AccountTest, ACopiedPasswordIsKeptOutOfClipboardHistoryWhateverTheOption)
     LoadAccounts({Account("Bank", "me", "hist-pw", "")}, 1);
     for (uint32_t seconds : {0u, 30u}) {
         SCOPED_TRACE(seconds);
-        ProgramSettings.options.ClipboardClear = seconds;
+        ProgramSettings.options.clipboardClear = seconds;
         ASSERT_TRUE(CopyTextToClipboard(nullptr, "other"));
         Command(IDM_COPY_PASSWORD);
         EXPECT_EQ(ClipboardText(), "hist-pw");
@@ -309,7 +309,7 @@ TEST_F(AccountTest, TheClipboardIsClearedAfterItsTimeOnlyWhileItHoldsTheCopiedPa
     if (!HostHas("Z:\\usr\\bin\\xclip"))
         GTEST_SKIP() << "xclip is not installed (tools/ensure-packages.sh installs it)";
     // The settings' shortest time is 5 s; the command takes whatever they hold.
-    ProgramSettings.options.ClipboardClear = 1;
+    ProgramSettings.options.clipboardClear = 1;
     LoadAccounts({Account("Bank", "me", "clear-me", "")}, 1);
 
     Command(IDM_COPY_PASSWORD);
@@ -325,10 +325,10 @@ TEST_F(AccountTest, TheClipboardIsClearedAfterItsTimeOnlyWhileItHoldsTheCopiedPa
     EXPECT_EQ(XClipboard(folder_), "theirs");
 
     // Closing the document clears at once, long before the time.
-    ProgramSettings.options.ClipboardClear = 600;
+    ProgramSettings.options.clipboardClear = 600;
     Command(IDM_COPY_PASSWORD);
     EXPECT_EQ(XClipboardAfter(folder_, "clear-me", 3000), "clear-me");
-    Document.Modified = 0;
+    Document.modified = 0;
     Command(IDM_CLOSE);
     EXPECT_EQ(ClipboardText(), "");
     EXPECT_EQ(XClipboardAfter(folder_, "", 3000), "");
@@ -340,7 +340,7 @@ TEST_F(AccountTest, ACopiedPasswordStaysWithClearingOffAndGoesAtExitWithItOn) {
     Destroy();
     EXPECT_EQ(ClipboardText(), "stays");
 
-    ProgramSettings.options.ClipboardClear = 600;
+    ProgramSettings.options.clipboardClear = 600;
     Create();
     LoadAccounts({Account("Bank", "me", "goes", "")}, 1);
     Command(IDM_COPY_PASSWORD);

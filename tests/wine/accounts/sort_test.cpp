@@ -38,15 +38,15 @@ TEST_F(AccountTest, SortingRebuildsTheListShowsNothingAndMarksTheChange) {
                   Account("_x", "", "1", ""), Account("Apple", "a", "2", "")},
                  1);
     UserSelects(1);
-    DWORD hideTime = Document.HideTime;
+    DWORD hideTime = Document.hideTime;
 
     Command(IDM_SORT_ACCOUNT);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"_x", "apple", "Apple", "Zeta"}));
     EXPECT_EQ(ListSelection(), 0);
     EXPECT_EQ(FieldText(IDC_USER_NAME), "");
-    EXPECT_EQ(Document.Modified, 1);
-    EXPECT_EQ(Document.SortOrder, 1);
-    EXPECT_EQ(Document.HideTime, hideTime);
+    EXPECT_EQ(Document.modified, 1);
+    EXPECT_EQ(Document.sortOrder, 1);
+    EXPECT_EQ(Document.hideTime, hideTime);
     EXPECT_EQ(GetFocus(), Item(IDC_ACCOUNT_LIST));
     EXPECT_EQ(MenuState(IDM_SORT_ACCOUNT) & MF_CHECKED, UINT(MF_CHECKED));
     ExpectSavedAndReadBack();
@@ -56,18 +56,18 @@ TEST_F(AccountTest, SortingRebuildsTheListShowsNothingAndMarksTheChange) {
     std::vector<std::string> names = ListNames();
     EXPECT_EQ(names[0], "Apple");
     EXPECT_EQ(names[1], "apple");
-    EXPECT_STREQ(Document.Records[2].LoginName, "");
-    EXPECT_STREQ(Document.Records[3].LoginName, "");
+    EXPECT_STREQ(Document.records[2].loginName, "");
+    EXPECT_STREQ(Document.records[3].loginName, "");
     EXPECT_EQ(MenuState(IDM_SORT_USER_NAME) & MF_CHECKED, UINT(MF_CHECKED));
     EXPECT_EQ(MenuState(IDM_SORT_ACCOUNT) & MF_CHECKED, 0u);
 
     Command(IDM_SORT_PASSWORD);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"_x", "Apple", "Zeta", "apple"}));
-    EXPECT_EQ(Document.SortOrder, 3);
+    EXPECT_EQ(Document.sortOrder, 3);
 
     // An already sorted table still counts as changed.
-    Document.Modified = 0;
+    Document.modified = 0;
     Command(IDM_SORT_PASSWORD);
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_EQ(Document.modified, 1);
     ExpectSavedAndReadBack();
 }

@@ -20,9 +20,9 @@ void Tick(HWND window, DWORD tickTime) {
 
 TEST_F(AccountTest, SelectionShowsTheAccountUntilTheFirstTickAfterItsTimeOut) {
     AccountRecord bank = Account("Bank", "me", "secret", "http://bank");
-    snprintf(bank.Comments, sizeof bank.Comments, "%s", "PIN\r\n1234");
+    snprintf(bank.comments, sizeof bank.comments, "%s", "PIN\r\n1234");
     LoadAccounts({Account("Mail", "m", "p", ""), bank}, 0);
-    ProgramSettings.options.TimeOut = 5;
+    ProgramSettings.options.timeOut = 5;
 
     DWORD before = GetTickCount();
     UserSelects(2);
@@ -31,15 +31,15 @@ TEST_F(AccountTest, SelectionShowsTheAccountUntilTheFirstTickAfterItsTimeOut) {
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
     EXPECT_EQ(FieldText(IDC_WEB_SITE), "http://bank");
     EXPECT_EQ(FieldText(IDC_COMMENTS), "PIN\r\n1234");
-    EXPECT_GE(Document.HideTime, before + 5000);
-    EXPECT_LE(Document.HideTime, after + 5000);
+    EXPECT_GE(Document.hideTime, before + 5000);
+    EXPECT_LE(Document.hideTime, after + 5000);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_ENABLED);
 
     // Only a change of selection counts; other notifications leave all alone.
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT_LIST, CBN_DROPDOWN), 0);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
 
-    DWORD deadline = Document.HideTime;
+    DWORD deadline = Document.hideTime;
     Tick(window_, deadline);
     EXPECT_EQ(ListSelection(), 2);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
@@ -47,14 +47,14 @@ TEST_F(AccountTest, SelectionShowsTheAccountUntilTheFirstTickAfterItsTimeOut) {
     EXPECT_EQ(ListSelection(), 0);
     for (int id : {IDC_USER_NAME, IDC_PASSWORD, IDC_WEB_SITE, IDC_COMMENTS})
         EXPECT_EQ(FieldText(id), "") << id;
-    EXPECT_EQ(Document.HideTime, 0u);
+    EXPECT_EQ(Document.hideTime, 0u);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_INDETERMINATE);
 
     // "No Selection" empties the fields at once and still arms the timer.
     UserSelects(1);
     UserSelects(0);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "");
-    EXPECT_NE(Document.HideTime, 0u);
+    EXPECT_NE(Document.hideTime, 0u);
 }
 
 TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
@@ -75,11 +75,11 @@ TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramSettings.options.TimeOut = c.timeOut;
+        ProgramSettings.options.timeOut = c.timeOut;
         Select(1);
-        ShowAccount(Program.form, &Document.Records[0]);
+        ShowAccount(Program.form, &Document.records[0]);
         ArmHideTimeAt(Document, ProgramSettings.options, c.selectedAt);
-        ASSERT_NE(Document.HideTime, 0u);
+        ASSERT_NE(Document.hideTime, 0u);
         Tick(window_, c.stillShownAt);
         EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
         Tick(window_, c.hiddenAt);
@@ -90,23 +90,23 @@ TEST_F(AccountTest, TheShownAccountIsHiddenOnTimeAcrossTheTickCountersWrap) {
 
 TEST_F(AccountTest, NothingIsHiddenWhenAlwaysShownOrWithoutADocument) {
     LoadAccounts({Account("Bank", "me", "secret", "")}, 0);
-    ProgramSettings.options.Show = 1;
+    ProgramSettings.options.show = 1;
     UserSelects(1);
-    EXPECT_EQ(Document.HideTime, 0u);
+    EXPECT_EQ(Document.hideTime, 0u);
     // Show on: even a pending deadline is left alone.
-    Document.HideTime = 1000;
+    Document.hideTime = 1000;
     Tick(window_, 5000);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
 
     // Switched off later, a selection made while on never expires.
-    ProgramSettings.options.Show = 0;
-    Document.HideTime = 0;
+    ProgramSettings.options.show = 0;
+    Document.hideTime = 0;
     Tick(window_, 0x7FFFFFFF);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
 
-    Document.HideTime = 1000;
-    Document.Loaded = 0;
+    Document.hideTime = 1000;
+    Document.loaded = 0;
     Tick(window_, 5000);
     EXPECT_EQ(FieldText(IDC_PASSWORD), "secret");
-    EXPECT_EQ(Document.HideTime, 1000u);
+    EXPECT_EQ(Document.hideTime, 1000u);
 }

@@ -52,11 +52,11 @@ void PressKey(HWND target, UINT key, UINT modifier = 0, bool quit = true) {
 TEST_F(MainWindowTest, ShellCommandsActThroughDoCommand) {
     Create();
     SendMessageA(window_, WM_COMMAND, IDM_TOP_MOST, 0);
-    EXPECT_EQ(ProgramSettings.options.TopMost, 1);
+    EXPECT_EQ(ProgramSettings.options.topMost, 1);
     EXPECT_TRUE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, UINT(MF_CHECKED));
     SendMessageA(window_, WM_COMMAND, IDM_TOP_MOST, 0);
-    EXPECT_EQ(ProgramSettings.options.TopMost, 0);
+    EXPECT_EQ(ProgramSettings.options.topMost, 0);
     EXPECT_FALSE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, 0u);
 
@@ -70,16 +70,16 @@ TEST_F(MainWindowTest, ShellCommandsActThroughDoCommand) {
     ShowWindow(window_, SW_RESTORE);
 
     // A command without an operation does nothing but refresh the menus.
-    Document.Loaded = 1;
+    Document.loaded = 1;
     SendMessageA(window_, WM_COMMAND, 4321, 0);
     EXPECT_EQ(MenuState(IDM_CLOSE) & MF_GRAYED, 0u);
 
     // Close, on a loaded document.
     SendMessageA(window_, WM_COMMAND, IDM_CLOSE, 0);
-    EXPECT_FALSE(Document.Loaded);
+    EXPECT_FALSE(Document.loaded);
     EXPECT_EQ(MenuState(IDM_CLOSE) & MF_GRAYED, UINT(MF_GRAYED));
 
-    ProgramSettings.options.Confirm = 0;
+    ProgramSettings.options.confirm = 0;
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());
@@ -104,13 +104,13 @@ TEST_F(MainWindowTest, CloseNeverDropsChangesWithoutAsking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = folder.File("doc" + std::to_string(++number) + ".cfy");
-        Document.Loaded = 1;
-        Document.Modified = 1;
-        Document.AutoSave = c.autoSave;
-        Document.ReadOnly = c.readOnly;
-        Document.RecordCount = 1;
-        Document.Records[0] = Account("Bank", "me", "secret", "");
-        snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+        Document.loaded = 1;
+        Document.modified = 1;
+        Document.autoSave = c.autoSave;
+        Document.readOnly = c.readOnly;
+        Document.recordCount = 1;
+        Document.records[0] = Account("Bank", "me", "secret", "");
+        snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
 
         DialogDriver driver;
         if (c.answer) {
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, CloseNeverDropsChangesWithoutAsking) {
         }
         SendMessageA(window_, WM_COMMAND, IDM_CLOSE, 0);
         driver.Finish();
-        EXPECT_FALSE(Document.Loaded);
+        EXPECT_FALSE(Document.loaded);
         EXPECT_EQ(FileExists(path.c_str()), c.saved);
     }
 }
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, AcceleratorsReachOnlyUsableCommands) {
     // Ctrl+T on any window of the thread toggles Always on Top.
     PressKey(list, 'T', VK_CONTROL);
     EXPECT_TRUE(Has(log.Commands(), IDM_TOP_MOST));
-    EXPECT_EQ(ProgramSettings.options.TopMost, 1);
+    EXPECT_EQ(ProgramSettings.options.topMost, 1);
 
     // With a writable document and an account picked they arrive.
     LoadAccounts({Account("A", "a", "p", ""), Account("B", "b", "q", "")}, 1);

@@ -27,13 +27,13 @@ class DocumentHandoverTest : public FileCommandsTest {
         current_ = folder_.File("current.cfy");
         OpenWritten(other_, 3, "other");
         OpenWritten(current_, 2, "current");
-        ProgramSettings.options.OpenInRunningWindow = 1;
+        ProgramSettings.options.openInRunningWindow = 1;
     }
 
     void ExpectCurrentKept() {
-        EXPECT_EQ(std::string(Document.FileName), current_);
-        EXPECT_TRUE(Document.Loaded);
-        EXPECT_EQ(Document.RecordCount, 2u);
+        EXPECT_EQ(std::string(Document.fileName), current_);
+        EXPECT_TRUE(Document.loaded);
+        EXPECT_EQ(Document.recordCount, 2u);
         EXPECT_EQ(WindowText(window_), "current - Cofferly");
     }
 
@@ -44,20 +44,20 @@ class DocumentHandoverTest : public FileCommandsTest {
 } // namespace
 
 TEST_F(DocumentHandoverTest, AChangedDocumentIsAskedAboutFirstThenTheHandedOneOpens) {
-    Document.Modified = 1;
+    Document.modified = 1;
     ExpectBox("File Modified", IDCANCEL);
     EXPECT_EQ(Hand(window_, other_), TRUE);
     driver_.Finish();
     ExpectCurrentKept();
-    EXPECT_TRUE(Document.Modified) << "Cancel keeps the changes";
+    EXPECT_TRUE(Document.modified) << "Cancel keeps the changes";
 
     ExpectBox("File Modified", IDNO);
     ExpectEnterPassword("other");
     EXPECT_EQ(Hand(window_, other_), TRUE);
     driver_.Finish();
-    EXPECT_EQ(std::string(Document.FileName), other_);
-    EXPECT_EQ(Document.RecordCount, 3u);
-    EXPECT_FALSE(Document.ReadOnly);
+    EXPECT_EQ(std::string(Document.fileName), other_);
+    EXPECT_EQ(Document.recordCount, 3u);
+    EXPECT_FALSE(Document.readOnly);
     EXPECT_EQ(WindowText(window_), "other - Cofferly");
     EXPECT_EQ(ListEntries(), "No Selection|Account 0|Account 1|Account 2");
 }
@@ -65,11 +65,11 @@ TEST_F(DocumentHandoverTest, AChangedDocumentIsAskedAboutFirstThenTheHandedOneOp
 // Each refusal leaves the open document as it was; those the window cannot
 // take at all are answered FALSE, so that the second start beeps.
 TEST_F(DocumentHandoverTest, RefusedHandOversLeaveTheOpenDocumentAsItWas) {
-    ProgramSettings.options.OpenInRunningWindow = 0;
+    ProgramSettings.options.openInRunningWindow = 0;
     EXPECT_EQ(Hand(window_, other_), FALSE) << "off: the running window keeps its document";
     ExpectCurrentKept();
 
-    ProgramSettings.options.OpenInRunningWindow = 1;
+    ProgramSettings.options.openInRunningWindow = 1;
     EXPECT_EQ(Hand(window_, other_, 1), FALSE) << "another program's data";
     EXPECT_EQ(Hand(window_, "other.cfy"), FALSE) << "not a complete path";
     EnableWindow(window_, FALSE); // as under a modal dialog
@@ -94,5 +94,5 @@ TEST_F(DocumentHandoverTest, RefusedHandOversLeaveTheOpenDocumentAsItWas) {
     SetFileAttributesA(other_.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_NE(text.find("write protected"), std::string::npos) << text;
     ExpectCurrentKept();
-    EXPECT_FALSE(Document.ReadOnly);
+    EXPECT_FALSE(Document.readOnly);
 }

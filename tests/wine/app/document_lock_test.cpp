@@ -30,18 +30,18 @@ class SecurityOptionsTest : public FileCommandsTest {
         ProgramSettings.options = options;
         FollowLockOptions(window_, ProgramSettings.options);
         OpenWritten(path_, 3, "pw");
-        Document.AutoSave = options.AutoSave;
-        snprintf(Document.Records[0].Comments, sizeof Document.Records[0].Comments, "changed");
-        Document.Modified = 1;
+        Document.autoSave = options.autoSave;
+        snprintf(Document.records[0].comments, sizeof Document.records[0].comments, "changed");
+        Document.modified = 1;
     }
     void SessionMessage(WPARAM event) { SendMessageA(window_, WM_WTSSESSION_CHANGE, event, 0); }
     void Use() { PostMessageA(window_, WM_KEYDOWN, VK_DOWN, 0); }
     // Locked as the user sees it: the name over an empty list, no records.
     void ExpectLocked() {
         EXPECT_TRUE(DocumentLocked());
-        EXPECT_EQ(Document.Loaded, 0);
-        EXPECT_EQ(Document.RecordCount, 0u);
-        EXPECT_EQ(Document.Records[0].AccountName[0], '\0');
+        EXPECT_EQ(Document.loaded, 0);
+        EXPECT_EQ(Document.recordCount, 0u);
+        EXPECT_EQ(Document.records[0].accountName[0], '\0');
         EXPECT_EQ(WindowText(window_), "locked - Cofferly");
         EXPECT_EQ(ListEntries(), "");
         EXPECT_FALSE(ListEnabled());
@@ -49,9 +49,9 @@ class SecurityOptionsTest : public FileCommandsTest {
     // Opened again from the file, with the change the lock saved.
     void ExpectOpenAgain() {
         EXPECT_FALSE(DocumentLocked());
-        EXPECT_EQ(Document.Loaded, 1);
-        EXPECT_EQ(Document.RecordCount, 3u);
-        EXPECT_STREQ(Document.Records[0].Comments, "changed");
+        EXPECT_EQ(Document.loaded, 1);
+        EXPECT_EQ(Document.recordCount, 3u);
+        EXPECT_STREQ(Document.records[0].comments, "changed");
         EXPECT_EQ(ListEntries().substr(0, 13), "No Selection|");
     }
     AppSettings Options() const { return ProgramSettings.options; }
@@ -64,8 +64,8 @@ class SecurityOptionsTest : public FileCommandsTest {
 TEST_F(SecurityOptionsTest, AnIdleDocumentIsSavedByAutoSaveLockedAndOpenedAgainAtTheNextUse) {
     SetIdleLockMinute(600); // the timer's minute made 0.6 s
     AppSettings options = Options();
-    options.LockIdle = 1;
-    options.AutoSave = 1;
+    options.lockIdle = 1;
+    options.autoSave = 1;
     OpenChanged(options);
 
     // Use keeps it open past its time.
@@ -73,10 +73,10 @@ TEST_F(SecurityOptionsTest, AnIdleDocumentIsSavedByAutoSaveLockedAndOpenedAgainA
         Use();
         Pump(100);
     }
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.loaded, 1);
 
     DWORD start = GetTickCount();
-    while (Document.Loaded && GetTickCount() - start < 3000)
+    while (Document.loaded && GetTickCount() - start < 3000)
         Pump(50);
     ExpectLocked();
     EXPECT_EQ(ReadFacts(path_).count, 3u);
@@ -90,17 +90,17 @@ TEST_F(SecurityOptionsTest, AnIdleDocumentIsSavedByAutoSaveLockedAndOpenedAgainA
 
 TEST_F(SecurityOptionsTest, ASessionLockAsksTheSaveQuestionAndTheNextUseAsksThePassword) {
     AppSettings options = Options();
-    options.LockOnSessionLock = 1;
+    options.lockOnSessionLock = 1;
     OpenChanged(options);
 
     SessionMessage(WTS_SESSION_UNLOCK);
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.loaded, 1);
     // Cancel: open and unlocked, the change kept.
     ExpectBox("File Modified", IDCANCEL);
     SessionMessage(WTS_SESSION_LOCK);
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.loaded, 1);
     EXPECT_FALSE(DocumentLocked());
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_EQ(Document.modified, 1);
 
     ExpectBox("File Modified", IDYES);
     SessionMessage(WTS_SESSION_LOCK);
@@ -120,7 +120,7 @@ TEST_F(SecurityOptionsTest, ASessionLockAsksTheSaveQuestionAndTheNextUseAsksTheP
     ExpectCancel("Document Access Password");
     Command(IDM_OPEN);
     EXPECT_FALSE(DocumentLocked());
-    EXPECT_EQ(Document.Loaded, 0);
+    EXPECT_EQ(Document.loaded, 0);
     EXPECT_EQ(WindowText(window_), "Cofferly");
     ExpectCancel(kOpenCaption);
     Command(IDM_OPEN);
@@ -130,19 +130,19 @@ TEST_F(SecurityOptionsTest, ASessionLockAsksTheSaveQuestionAndTheNextUseAsksTheP
 TEST_F(SecurityOptionsTest, ALockWaitsForAnOpenDialogAndNothingLocksWithTheOptionsOff) {
     SetIdleLockMinute(600);
     OpenChanged(Options());
-    Document.Modified = 0;
+    Document.modified = 0;
     SessionMessage(WTS_SESSION_LOCK);
     Pump(1500);
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.loaded, 1);
 
     AppSettings options = Options();
-    options.LockOnSessionLock = 1;
+    options.lockOnSessionLock = 1;
     ProgramSettings.options = options;
     FollowLockOptions(window_, options);
     EnableWindow(window_, FALSE); // as under a modal dialog
     SessionMessage(WTS_SESSION_LOCK);
     Pump(200);
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.loaded, 1);
     EnableWindow(window_, TRUE);
     Pump(200);
     ExpectLocked();
@@ -153,8 +153,8 @@ TEST_F(SecurityOptionsTest, ALockWaitsForAnOpenDialogAndNothingLocksWithTheOptio
 TEST_F(SecurityOptionsTest, AnIdleLockCancelsTheOpenDialogsAndKeepsNothingTypedInThem) {
     SetIdleLockMinute(600);
     AppSettings options = Options();
-    options.LockIdle = 1;
-    options.AutoSave = 1;
+    options.lockIdle = 1;
+    options.autoSave = 1;
     struct Case {
         const char* name;
         unsigned command;
@@ -169,7 +169,7 @@ TEST_F(SecurityOptionsTest, AnIdleLockCancelsTheOpenDialogsAndKeepsNothingTypedI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenChanged(options);
-        const std::string name = Document.Records[0].AccountName;
+        const std::string name = Document.records[0].accountName;
         if (c.command == IDM_FILE_PASSWORD)
             Command(IDM_SAVE); // a changed document's password is not changed
         Select(1);
@@ -185,14 +185,14 @@ TEST_F(SecurityOptionsTest, AnIdleLockCancelsTheOpenDialogsAndKeepsNothingTypedI
         EXPECT_LT(GetTickCount() - start, 3000u) << "cancelled, not by the test's watchdog";
         Pump(100);
         ExpectLocked();
-        EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("pw"));
+        EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("pw"));
 
         ExpectEnterPassword("pw");
         Use();
         driver_.Pump(3000);
         driver_.Finish();
         ExpectOpenAgain();
-        EXPECT_EQ(Document.Records[0].AccountName, name);
+        EXPECT_EQ(Document.records[0].accountName, name);
     }
 }
 
@@ -201,8 +201,8 @@ TEST_F(SecurityOptionsTest, AnIdleLockCancelsTheOpenDialogsAndKeepsNothingTypedI
 TEST_F(SecurityOptionsTest, MovingTheMouseOverTheWindowIsUseButOpensNothingWhileLocked) {
     SetIdleLockMinute(600);
     AppSettings options = Options();
-    options.LockIdle = 1;
-    options.AutoSave = 1;
+    options.lockIdle = 1;
+    options.autoSave = 1;
     OpenChanged(options);
     SetForegroundWindow(window_);
     RECT area;
@@ -212,10 +212,10 @@ TEST_F(SecurityOptionsTest, MovingTheMouseOverTheWindowIsUseButOpensNothingWhile
         SetCursorPos(area.left + 5 + (i % 2) * 10, area.top + 5);
         Pump(100);
     }
-    EXPECT_EQ(Document.Loaded, 1) << "kept open by the moves";
+    EXPECT_EQ(Document.loaded, 1) << "kept open by the moves";
 
     DWORD start = GetTickCount();
-    while (Document.Loaded && GetTickCount() - start < 3000)
+    while (Document.loaded && GetTickCount() - start < 3000)
         Pump(50);
     ExpectLocked();
     for (int i = 0; i < 4; ++i) {
@@ -239,14 +239,14 @@ TEST_F(SecurityOptionsTest, MinimisingOrGoingToTheTrayHidesTheShownAccountWhenAs
     EXPECT_NE(WindowText(Item(IDC_PASSWORD)), "");
     ShowWindow(window_, SW_RESTORE);
 
-    ProgramSettings.options.HideOnMinimize = 1;
+    ProgramSettings.options.hideOnMinimize = 1;
     ShowWindow(window_, SW_MINIMIZE);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(WindowText(Item(IDC_PASSWORD)), "");
     EXPECT_EQ(WindowText(Item(IDC_USER_NAME)), "");
     ShowWindow(window_, SW_RESTORE);
 
-    ProgramSettings.options.TaskTray = 1;
+    ProgramSettings.options.taskTray = 1;
     showFirst();
     SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindowVisible(window_));

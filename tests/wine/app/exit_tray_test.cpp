@@ -17,7 +17,7 @@ const char kExitCaption[] = " Exit Cofferly for Windows 95/NT";
 // The shell knows our icon when it lets us change it.
 
 void Tray(HWND window, UINT mouse) {
-    SendMessageA(window, WM_TRAYNOTIFY, kTrayIconId, mouse);
+    SendMessageA(window, kTrayNotifyMessage, kTrayIconId, mouse);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, ExitQuestionNamesTheProductAndKeepsTheWindowOnNo) {
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     driver.Finish();
     EXPECT_TRUE(IsWindow(window_));
-    EXPECT_EQ(ProgramSettings.options.Confirm, 1);
+    EXPECT_EQ(ProgramSettings.options.confirm, 1);
     EXPECT_FALSE(TakeQuit());
 }
 
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, ClearingTheCheckBoxAndAnsweringYesSwitchesConfirmOff) {
     driver.Finish();
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());
-    EXPECT_EQ(ProgramSettings.options.Confirm, 0);
+    EXPECT_EQ(ProgramSettings.options.confirm, 0);
 
     // The next exit asks nothing.
     Create();
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, WithoutTheTrayMinimiseAndCloseBoxBehaveNormally) {
 }
 
 TEST_F(MainWindowTest, TrayIconHidesAndBringsBackTheWindow) {
-    ProgramSettings.options.TaskTray = 1;
+    ProgramSettings.options.taskTray = 1;
     Create();
     EXPECT_TRUE(TrayIconExists(window_));
 
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, TrayIconHidesAndBringsBackTheWindow) {
     EXPECT_TRUE(IsWindowVisible(window_));
 
     // Exit from the menu still ends the program and takes the icon away.
-    ProgramSettings.options.Confirm = 0;
+    ProgramSettings.options.confirm = 0;
     SendMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_FALSE(IsWindow(window_));
     EXPECT_TRUE(TakeQuit());

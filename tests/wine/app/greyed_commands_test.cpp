@@ -55,7 +55,7 @@ class GreyedCommands : public MainWindowTest {
     // everything as it was. Returns how many were sent.
     int SendEveryGreyedCommand(const char* state) {
         SCOPED_TRACE(state);
-        snprintf(Document.FileName, sizeof Document.FileName, "%s", file_.c_str());
+        snprintf(Document.fileName, sizeof Document.fileName, "%s", file_.c_str());
         UpdateMenus(window_, Document, ProgramSettings.options);
         const std::string title = WindowText(window_);
         const LRESULT selection = SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0);
@@ -101,19 +101,19 @@ TEST_F(GreyedCommands, OnAChangedReadOnlyDocument) {
     LoadAccounts({Account("Bank", "me", "pw", "bank.example"), Account("Mail", "you", "pw2", ""),
                   Account("Shop", "us", "", "shop.example")},
                  1);
-    Document.ReadOnly = 1;
-    Document.Modified = 1;
-    Document.SortOrder = kSortByAccountName;
+    Document.readOnly = 1;
+    Document.modified = 1;
+    Document.sortOrder = kSortByAccountName;
     EXPECT_EQ(SendEveryGreyedCommand("changed, read-only"), 8);
 }
 
 TEST_F(GreyedCommands, OnAChangedFullDocumentWithNothingChosen) {
     Create();
     LoadAccounts({Account("First", "me", "pw", "first.example")}, 0);
-    Document.RecordCount = MaxRecords;
-    for (uint32_t i = 1; i < MaxRecords; ++i)
-        snprintf(Document.Records[i].AccountName, sizeof Document.Records[i].AccountName,
+    Document.recordCount = kMaxRecords;
+    for (uint32_t i = 1; i < kMaxRecords; ++i)
+        snprintf(Document.records[i].accountName, sizeof Document.records[i].accountName,
                  "Account %u", i);
-    Document.Modified = 1;
+    Document.modified = 1;
     EXPECT_EQ(SendEveryGreyedCommand("changed, full, nothing chosen"), 6);
 }

@@ -42,8 +42,8 @@ COLORREF BrushColour(HBRUSH brush) {
 } // namespace
 
 TEST_F(MainWindowTest, OpensAtTheRememberedCornerWithTheFixedForm) {
-    ProgramSettings.options.MainWindow.Left = 123;
-    ProgramSettings.options.MainWindow.Top = 77;
+    ProgramSettings.options.mainWindow.left = 123;
+    ProgramSettings.options.mainWindow.top = 77;
     Create();
 
     RECT client, outer;
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, ShowStateIsKeptExceptMaximised) {
 }
 
 TEST_F(MainWindowTest, FocusGainReappliesTopMostAndFocusesTheList) {
-    ProgramSettings.options.TopMost = 1;
+    ProgramSettings.options.topMost = 1;
     Create();
     EXPECT_TRUE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(MenuState(IDM_TOP_MOST) & MF_CHECKED, UINT(MF_CHECKED));
@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, MenuAndToolbarFollowTheDocument) {
         EXPECT_EQ(ButtonState(c), TBSTATE_INDETERMINATE) << c;
 
     // A read-only, sorted document with an account picked that has no password.
-    Document.ReadOnly = 1;
-    Document.SortOrder = 1;
+    Document.readOnly = 1;
+    Document.sortOrder = 1;
     LoadAccounts({Account("Bank", "me", "", "http://bank"), Account("Mail", "me", "pw", "")}, 1);
     EXPECT_EQ(MenuState(IDM_READ_ONLY) & MF_CHECKED, UINT(MF_CHECKED));
     EXPECT_EQ(MenuState(IDM_SORT_ACCOUNT) & (MF_CHECKED | MF_GRAYED), UINT(MF_GRAYED));
@@ -266,8 +266,8 @@ TEST_F(MainWindowTest, MenuAndToolbarFollowTheDocument) {
     EXPECT_EQ(ButtonState(IDM_PRINT), TBSTATE_ENABLED);
 
     // Writable and modified: the account is editable, Save usable, sort checked.
-    Document.ReadOnly = 0;
-    Document.Modified = 1;
+    Document.readOnly = 0;
+    Document.modified = 1;
     Select(2);
     EXPECT_EQ(ButtonState(IDM_SAVE), TBSTATE_ENABLED);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_ENABLED);
@@ -288,19 +288,19 @@ TEST_F(MainWindowTest, TitleShowsTheDocumentNameWithoutItsExtension) {
         {"C:\\Data\\Accounts.CFY", "Accounts.CFY - Cofferly"},
         {"C:\\Data\\old.cfy.bak", "old - Cofferly"},
     };
-    Document.Loaded = 1;
+    Document.loaded = 1;
     for (const Case& c : cases) {
-        snprintf(Document.FileName, sizeof Document.FileName, "%s", c.fileName);
-        UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
+        snprintf(Document.fileName, sizeof Document.fileName, "%s", c.fileName);
+        UpdateTitle(window_, Document, ProgramSettings.options.taskTray);
         EXPECT_EQ(WindowText(window_), c.title);
     }
     // A name that fills the title is cut at 255 characters, never overflows.
     std::string longName = "C:\\" + std::string(248, 'n') + ".cfy";
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", longName.c_str());
-    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", longName.c_str());
+    UpdateTitle(window_, Document, ProgramSettings.options.taskTray);
     EXPECT_EQ(WindowText(window_), std::string(248, 'n') + " - Coff");
-    Document.Loaded = 0;
-    UpdateTitle(window_, Document, ProgramSettings.options.TaskTray);
+    Document.loaded = 0;
+    UpdateTitle(window_, Document, ProgramSettings.options.taskTray);
     EXPECT_EQ(WindowText(window_), "Cofferly");
 }
 
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, ToolTipsFollowTheTipsOption) {
     SendMessageA(window_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(info.lpszText, "Create");
 
-    ProgramSettings.options.Tips = 0;
+    ProgramSettings.options.tips = 0;
     info.lpszText = nullptr;
     SendMessageA(window_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     ASSERT_TRUE(info.lpszText);
@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, FieldColoursFollowTheGrayOptionAndTheSystemColours) {
                            reinterpret_cast<LPARAM>(caption)),
               0);
 
-    ProgramSettings.options.Gray = 1;
+    ProgramSettings.options.gray = 1;
     HBRUSH gray = colour(IDC_COMMENTS);
     EXPECT_EQ(BrushColour(gray), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
@@ -358,21 +358,21 @@ TEST_F(MainWindowTest, DisplayTimerHidesTheShownAccount) {
     Create();
     LoadAccounts({Account("Bank", "me", "secret", "http://bank")}, 1);
     SetDlgItemTextA(window_, IDC_PASSWORD, "secret");
-    Document.HideTime = GetTickCount() + 400;
+    Document.hideTime = GetTickCount() + 400;
     UpdateMenus(window_, Document, ProgramSettings.options);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_ENABLED);
 
     Pump(2500);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(WindowText(Item(IDC_PASSWORD)), "");
-    EXPECT_EQ(Document.HideTime, 0u);
+    EXPECT_EQ(Document.hideTime, 0u);
     EXPECT_EQ(ButtonState(IDM_COPY_PASSWORD), TBSTATE_INDETERMINATE);
 
     // Always showing: the timer leaves the account alone.
-    ProgramSettings.options.Show = 1;
+    ProgramSettings.options.show = 1;
     Select(1);
     SetDlgItemTextA(window_, IDC_PASSWORD, "secret");
-    Document.HideTime = GetTickCount();
+    Document.hideTime = GetTickCount();
     Pump(1500);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(WindowText(Item(IDC_PASSWORD)), "secret");
@@ -381,44 +381,44 @@ TEST_F(MainWindowTest, DisplayTimerHidesTheShownAccount) {
 TEST_F(MainWindowTest, RememberedFileIsKeptButOnlyOpenedWhenAsked) {
     TempFolder folder;
     std::string missing = folder.File("gone.cfy");
-    snprintf(ProgramSettings.options.FileSpec, sizeof ProgramSettings.options.FileSpec, "%s",
+    snprintf(ProgramSettings.options.fileSpec, sizeof ProgramSettings.options.fileSpec, "%s",
              missing.c_str());
-    ProgramSettings.options.AutoLoad = 1;
-    ProgramSettings.options.CommandLineFile = 1;
+    ProgramSettings.options.autoLoad = 1;
+    ProgramSettings.options.commandLineFile = 1;
     Create(); // a missing file gives no message and no document
-    EXPECT_FALSE(Document.Loaded);
-    EXPECT_EQ(std::string(Document.FileName), missing);
+    EXPECT_FALSE(Document.loaded);
+    EXPECT_EQ(std::string(Document.fileName), missing);
     Destroy();
 
     // With neither switch an existing file stays closed, and is remembered again.
     std::string present = folder.File("here.cfy");
     ASSERT_TRUE(WriteWholeFile(present, std::string(256, '\0')));
-    snprintf(ProgramSettings.options.FileSpec, sizeof ProgramSettings.options.FileSpec, "%s",
+    snprintf(ProgramSettings.options.fileSpec, sizeof ProgramSettings.options.fileSpec, "%s",
              present.c_str());
-    ProgramSettings.options.AutoLoad = 0;
-    ProgramSettings.options.CommandLineFile = 0;
+    ProgramSettings.options.autoLoad = 0;
+    ProgramSettings.options.commandLineFile = 0;
     Create();
-    EXPECT_FALSE(Document.Loaded);
-    ProgramSettings.options.FileSpec[0] = '\0';
+    EXPECT_FALSE(Document.loaded);
+    ProgramSettings.options.fileSpec[0] = '\0';
     Destroy();
-    EXPECT_EQ(std::string(ProgramSettings.options.FileSpec), present);
+    EXPECT_EQ(std::string(ProgramSettings.options.fileSpec), present);
 }
 
 TEST_F(MainWindowTest, TheStartDocumentIsClearedToItsLastByte) {
     // What an earlier document left: state, a record at the start and the
     // last byte of the last record, which ends in a partial page.
-    Document.Loaded = 1;
-    Document.Modified = 1;
-    Document.RecordCount = 2;
-    snprintf(Document.Records[0].Password, sizeof Document.Records[0].Password, "%s", "secret");
-    AccountRecord& last = Document.Records[MaxRecords - 1];
-    last.Comments[sizeof last.Comments - 1] = 'x';
+    Document.loaded = 1;
+    Document.modified = 1;
+    Document.recordCount = 2;
+    snprintf(Document.records[0].password, sizeof Document.records[0].password, "%s", "secret");
+    AccountRecord& last = Document.records[kMaxRecords - 1];
+    last.comments[sizeof last.comments - 1] = 'x';
     Create();
-    EXPECT_FALSE(Document.Loaded);
-    EXPECT_FALSE(Document.Modified);
-    EXPECT_EQ(Document.RecordCount, 0u);
-    EXPECT_EQ(Document.Records[0].Password[0], '\0');
-    EXPECT_EQ(last.Comments[sizeof last.Comments - 1], '\0');
+    EXPECT_FALSE(Document.loaded);
+    EXPECT_FALSE(Document.modified);
+    EXPECT_EQ(Document.recordCount, 0u);
+    EXPECT_EQ(Document.records[0].password[0], '\0');
+    EXPECT_EQ(last.comments[sizeof last.comments - 1], '\0');
 }
 
 TEST_F(MainWindowTest, ClosingStoresPlacementStopsTheTimerAndQuits) {
@@ -431,11 +431,11 @@ TEST_F(MainWindowTest, ClosingStoresPlacementStopsTheTimerAndQuits) {
     EXPECT_TRUE(TakeQuit());
     EXPECT_FALSE(DisplayTimerRunning());
     EXPECT_EQ(App.mainWindow, nullptr);
-    EXPECT_EQ(ProgramSettings.options.MainWindow.Left, 210);
-    EXPECT_EQ(ProgramSettings.options.MainWindow.Top, 130);
-    EXPECT_EQ(ProgramSettings.options.MainWindow.Width,
+    EXPECT_EQ(ProgramSettings.options.mainWindow.left, 210);
+    EXPECT_EQ(ProgramSettings.options.mainWindow.top, 130);
+    EXPECT_EQ(ProgramSettings.options.mainWindow.width,
               static_cast<uint32_t>(outer.right - outer.left));
-    EXPECT_EQ(ProgramSettings.options.MainWindow.Height,
+    EXPECT_EQ(ProgramSettings.options.mainWindow.height,
               static_cast<uint32_t>(outer.bottom - outer.top));
 }
 

@@ -20,21 +20,21 @@ TEST_F(MainWindowTest, SaveWithoutADocumentLeavesTheLastFileAlone) {
     const std::string path = folder.File("last.cfy");
     ASSERT_TRUE(WriteWholeFile(path, "the previous document"));
     Create();
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-    Document.Loaded = 0;
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
+    Document.loaded = 0;
     SendMessageA(window_, WM_COMMAND, IDM_SAVE, 0);
     EXPECT_EQ(ReadWholeFile(path), "the previous document");
 
-    Document.Loaded = 1;
-    Document.ReadOnly = 1;
-    Document.Modified = 1;
+    Document.loaded = 1;
+    Document.readOnly = 1;
+    Document.modified = 1;
     SendMessageA(window_, WM_COMMAND, IDM_SAVE, 0);
     EXPECT_EQ(ReadWholeFile(path), "the previous document");
-    Document.ReadOnly = 0;
+    Document.readOnly = 0;
 }
 
 TEST_F(MainWindowTest, ARestartedShellGetsTheTrayIconBack) {
-    ProgramSettings.options.TaskTray = 1;
+    ProgramSettings.options.taskTray = 1;
     Create();
     ShowWindow(window_, SW_HIDE);
     TrayIconDelete(window_); // what a shell that went away leaves behind
@@ -65,8 +65,8 @@ TEST_F(MainWindowTest, AMissingIconIsReportedOnceNotAtEveryRepaint) {
 TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheSessionEnds) {
     SetSettingsRoot("Software\\CofferlyTests\\SessionEnd");
     Create();
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", "C:\\ended\\session.cfy");
-    ProgramSettings.options.Confirm = 0;
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", "C:\\ended\\session.cfy");
+    ProgramSettings.options.confirm = 0;
     EXPECT_TRUE(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0));
     SendMessageA(window_, WM_ENDSESSION, TRUE, 0);
     TakeQuit();

@@ -176,10 +176,10 @@ void RegisterProgram(const std::string& program) {
 void WriteAccounts(const std::string& path) {
     static AccountDocument document;
     std::memset(&document, 0, sizeof document);
-    snprintf(document.FileName, sizeof document.FileName, "%s", path.c_str());
-    document.Header.PasswordDigest = PasswordDigest(kPassword);
-    document.RecordCount = 1;
-    document.Records[0] = Account("Bank", "jo", "secret", "www.example.org");
+    snprintf(document.fileName, sizeof document.fileName, "%s", path.c_str());
+    document.header.passwordDigest = PasswordDigest(kPassword);
+    document.recordCount = 1;
+    document.records[0] = Account("Bank", "jo", "secret", "www.example.org");
     DialogPositions places = {};
     ASSERT_TRUE(WriteDocument(nullptr, document, ProgramKey, places));
 }

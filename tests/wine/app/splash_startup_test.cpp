@@ -6,6 +6,7 @@
 #include "document/account_document.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_io.h"
+#include "ui/message_boxes.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
 #include "wine/support/dialog_driver.h"
@@ -45,7 +46,7 @@ bool Above(HWND a, HWND b) {
 } // namespace
 
 TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
-    ProgramSettings.options.TopMost = 1;
+    ProgramSettings.options.topMost = 1;
     Create();
     ASSERT_TRUE(ShowSplash());
     ASSERT_TRUE(ShowSplash());
@@ -71,6 +72,28 @@ TEST_F(MainWindowTest, SplashBoxOpensOnceCentredAndClosesOnLeftClickOrKey) {
     EXPECT_EQ(SplashWindow, nullptr);
 }
 
+// A box opening over the splash box closes it first: before the main window
+// exists the splash itself carries the shell's events, after it both do.
+TEST_F(MainWindowTest, ABoxClosesTheSplashBoxBeforeAndAfterTheMainWindowExists) {
+    for (bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow ? "main window" : "no main window yet");
+        if (mainWindow)
+            Create();
+        ASSERT_TRUE(ShowSplash());
+        HWND splash = SplashWindow;
+        DialogDriver driver;
+        bool splashGone = false;
+        driver.Expect("Error", [&](DialogView& box) {
+            splashGone = !IsWindow(splash);
+            box.Press(IDOK);
+        });
+        NoticeBoxText("over the splash");
+        driver.Finish();
+        EXPECT_TRUE(splashGone);
+        EXPECT_EQ(SplashWindow, nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
     ShowSplash();
     Pump(100);
@@ -87,13 +110,13 @@ TEST_F(MainWindowTest, SplashBoxPaintsTheTitlePicture) {
 
 TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
     EXPECT_EQ(ParseCommandLine("", Program), 1);
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 
     EXPECT_EQ(ParseCommandLine("\"C:\\My Files\\Home Accounts.cfy\"", Program), 1);
-    EXPECT_STREQ(ProgramSettings.options.FileSpec, "C:\\My Files\\Home Accounts.cfy");
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 1);
+    EXPECT_STREQ(ProgramSettings.options.fileSpec, "C:\\My Files\\Home Accounts.cfy");
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 1);
 
-    ProgramSettings.options.CommandLineFile = 0;
+    ProgramSettings.options.commandLineFile = 0;
     DialogDriver driver;
     driver.Expect("Error", [](DialogView& box) {
         EXPECT_EQ(box.Text(IDC_BOX_TEXT), "Cmd: Accounts.cfy\r\rPlease specify the complete "
@@ -102,7 +125,7 @@ TEST_F(MainWindowTest, CommandLineAcceptsOnlyACompletePath) {
     });
     EXPECT_EQ(ParseCommandLine("Accounts.cfy", Program), 0);
     driver.Finish();
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
@@ -118,8 +141,8 @@ TEST_F(MainWindowTest, CommandLineSetupSwitchOpensTheSheetOnItsExplorerPage) {
     EXPECT_EQ(ParseCommandLine("-SETUP", Program), 1);
     driver.Finish();
     // Cancelled: the request waits for the next sheet closed with OK.
-    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddStartMenu, 1);
-    EXPECT_EQ(ProgramSettings.options.CommandLineFile, 0);
+    EXPECT_EQ(ProgramSettings.options.shortcutRequests.addStartMenu, 1);
+    EXPECT_EQ(ProgramSettings.options.commandLineFile, 0);
 }
 
 TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
@@ -132,5 +155,5 @@ TEST_F(MainWindowTest, SecondStartBringsTheHiddenWindowBackAndEnds) {
     EXPECT_EQ(exitCode, 0u);
     Pump(50);
     EXPECT_TRUE(IsWindowVisible(window_));
-    EXPECT_FALSE(Document.Loaded) << "the second start's path is ignored";
+    EXPECT_FALSE(Document.loaded) << "the second start's path is ignored";
 }

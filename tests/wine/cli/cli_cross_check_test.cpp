@@ -62,7 +62,7 @@ TEST_F(CliCrossCheck, ADocumentSavedByTheProgramExportsItsAccounts) {
     UseFile("saved.cfy");
     Fill(3, "pass");
     ASSERT_TRUE(Write());
-    CliResult result = RunCofferlyCli({"export", Document.FileName, "--format", "csv"}, "pass\n");
+    CliResult result = RunCofferlyCli({"export", Document.fileName, "--format", "csv"}, "pass\n");
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, SampleCsv(3));
 }
@@ -78,12 +78,12 @@ TEST_F(CliCrossCheck, ADocumentWrittenByCofferlyCliOpensInTheProgram) {
     memset(&Document, 0, sizeof Document);
     UseFile("rewritten.cfy");
     ASSERT_TRUE(Read("changed"));
-    ASSERT_EQ(Document.RecordCount, 5u);
+    ASSERT_EQ(Document.recordCount, 5u);
     for (uint32_t i = 0; i < 5; ++i) {
         const AccountRecord expected = SampleRecord(i);
-        EXPECT_EQ(memcmp(&Document.Records[i], &expected, sizeof expected), 0) << i;
+        EXPECT_EQ(memcmp(&Document.records[i], &expected, sizeof expected), 0) << i;
     }
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
 }
 
 TEST_F(CliCrossCheck, ALegacyDocumentConvertedByCofferlyCliOpensAsCurrent) {
@@ -97,13 +97,13 @@ TEST_F(CliCrossCheck, ALegacyDocumentConvertedByCofferlyCliOpensAsCurrent) {
     CliResult result = RunCofferlyCli({"convert", path}, "pass\n");
     ASSERT_EQ(result.code, 0) << result.err;
     ASSERT_TRUE(Read("pass")); // no conversion question: it is current now
-    ASSERT_EQ(Document.RecordCount, 1u);
-    EXPECT_STREQ(Document.Records[0].AccountName, "Bank");
-    EXPECT_STREQ(Document.Records[0].LoginName, "me");
-    EXPECT_STREQ(Document.Records[0].Password, "s3cret");
-    EXPECT_STREQ(Document.Records[0].Comments, "line 1\r\nline 2");
-    EXPECT_EQ(Document.Modified, 0);
-    EXPECT_EQ(Document.Header.MinorVersion, 5);
+    ASSERT_EQ(Document.recordCount, 1u);
+    EXPECT_STREQ(Document.records[0].accountName, "Bank");
+    EXPECT_STREQ(Document.records[0].loginName, "me");
+    EXPECT_STREQ(Document.records[0].password, "s3cret");
+    EXPECT_STREQ(Document.records[0].comments, "line 1\r\nline 2");
+    EXPECT_EQ(Document.modified, 0);
+    EXPECT_EQ(Document.header.minorVersion, 5);
 }
 
 TEST_F(CliCrossCheck, ADocumentTheProgramHoldsOpenIsLocked) {
@@ -130,14 +130,14 @@ TEST_F(CliCrossCheck, AProtectedDocumentGoesBothWaysBetweenTheProgramAndCofferly
     memset(&Document, 0, sizeof Document);
     UseFile("both ways.cfy");
     ASSERT_TRUE(Read("pass"));
-    ASSERT_EQ(Document.RecordCount, 4u);
+    ASSERT_EQ(Document.recordCount, 4u);
     for (uint32_t i = 0; i < 4; ++i) {
         const AccountRecord expected = SampleRecord(i);
-        EXPECT_EQ(memcmp(&Document.Records[i], &expected, sizeof expected), 0) << i;
+        EXPECT_EQ(memcmp(&Document.records[i], &expected, sizeof expected), 0) << i;
     }
-    EXPECT_EQ(Document.Header.MajorVersion, kProtectedMajorVersion);
+    EXPECT_EQ(Document.header.majorVersion, kProtectedMajorVersion);
     ASSERT_TRUE(ProgramKey.Valid());
-    Document.RecordCount = 3;
+    Document.recordCount = 3;
     ASSERT_TRUE(Write());
 
     result = RunCofferlyCli({"verify", path}, "pass\n");
@@ -153,9 +153,9 @@ TEST_F(CliCrossCheck, AClassicDocumentTheProgramProtectsAtItsSaveReadsInCofferly
     const std::string path = UseFile("protected by the program.cfy");
     Fill(2, "pass");
     ASSERT_TRUE(Write());
-    settings_.StrongProtection = 1;
+    settings_.strongProtection = 1;
     ASSERT_TRUE(Read("pass")); // keyed at the opening
-    Document.Modified = 1;
+    Document.modified = 1;
     ASSERT_TRUE(Write());
     CliResult result = RunCofferlyCli({"export", path, "--format", "csv"}, "pass\n");
     ASSERT_EQ(result.code, 0) << result.err;
@@ -165,16 +165,16 @@ TEST_F(CliCrossCheck, AClassicDocumentTheProgramProtectsAtItsSaveReadsInCofferly
     // And back to classic with cofferly-cli: the program reads it without a key.
     result = RunCofferlyCli({"convert", path, "--protection", "classic"}, "pass\n");
     ASSERT_EQ(result.code, 0) << result.err;
-    settings_.StrongProtection = 0;
+    settings_.strongProtection = 0;
     // It was protected here, so the program asks before it opens it classic.
     std::string asked;
     ExpectPassword("pass");
     ExpectQuestion(true, &asked);
     ASSERT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 1);
     EXPECT_NE(asked.find("This is a classic document"), std::string::npos) << asked;
-    EXPECT_EQ(Document.Header.Signature, kDocumentSignature);
+    EXPECT_EQ(Document.header.signature, kDocumentSignature);
     EXPECT_FALSE(ProgramKey.Valid());
-    EXPECT_EQ(Document.RecordCount, 2u);
+    EXPECT_EQ(Document.recordCount, 2u);
 }
 
 TEST_F(CliCrossCheck, TheAccountCommandsChangeADocumentTheProgramReads) {
@@ -193,12 +193,12 @@ TEST_F(CliCrossCheck, TheAccountCommandsChangeADocumentTheProgramReads) {
     memset(&Document, 0, sizeof Document);
     UseFile("accounts.cfy");
     ASSERT_TRUE(Read("pass"));
-    ASSERT_EQ(Document.RecordCount, 3u);
-    EXPECT_STREQ(Document.Records[0].AccountName, "Account 1");
-    EXPECT_STREQ(Document.Records[0].Comments, "a\r\nb");
-    EXPECT_STREQ(Document.Records[2].AccountName, "Shop");
-    EXPECT_STREQ(Document.Records[2].Password, "sh0p");
-    EXPECT_STREQ(Document.Records[2].WebSite, "https://s");
+    ASSERT_EQ(Document.recordCount, 3u);
+    EXPECT_STREQ(Document.records[0].accountName, "Account 1");
+    EXPECT_STREQ(Document.records[0].comments, "a\r\nb");
+    EXPECT_STREQ(Document.records[2].accountName, "Shop");
+    EXPECT_STREQ(Document.records[2].password, "sh0p");
+    EXPECT_STREQ(Document.records[2].webSite, "https://s");
 }
 
 TEST_F(CliCrossCheck, AJsonExportImportsBackExactly) {
@@ -328,7 +328,7 @@ TEST_F(CliCrossCheck, AnOpenSessionLeftAloneClosesAfterItsIdleLimit) {
     _close(input[0]);
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out,
-              std::string(SampleRecord(0).AccountName) + "\n" + SampleRecord(1).AccountName + "\n");
+              std::string(SampleRecord(0).accountName) + "\n" + SampleRecord(1).accountName + "\n");
     EXPECT_NE(result.err.find("closed after 1 seconds without a command; its key is wiped"),
               std::string::npos)
         << result.err;

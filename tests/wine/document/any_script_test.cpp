@@ -44,21 +44,21 @@ const char kDecomposed[] = "cafe\xCC\x81-key";
 
 AccountRecord ScriptRecord(const ScriptText& text, size_t i) {
     AccountRecord r = {};
-    snprintf(r.AccountName, sizeof r.AccountName, "%s", text.text);
-    snprintf(r.LoginName, sizeof r.LoginName, "%s %zu", text.text, i);
-    snprintf(r.Password, sizeof r.Password, "%s", kPassword);
+    snprintf(r.accountName, sizeof r.accountName, "%s", text.text);
+    snprintf(r.loginName, sizeof r.loginName, "%s %zu", text.text, i);
+    snprintf(r.password, sizeof r.password, "%s", kPassword);
     // A passphrase of 100 characters and a sign-in address of 300.
-    memset(r.Comments, 'p', 100);
-    memset(r.WebSite, 'w', 300);
-    memcpy(r.WebSite, "https://", 8);
+    memset(r.comments, 'p', 100);
+    memset(r.webSite, 'w', 300);
+    memcpy(r.webSite, "https://", 8);
     return r;
 }
 
 class AnyScriptTest : public FileCommandsTest {
   protected:
     void SetStrong(bool on) {
-        ProgramSettings.options.StrongProtection = on;
-        Document.StrongProtection = on;
+        ProgramSettings.options.strongProtection = on;
+        Document.strongProtection = on;
     }
     void LoadScripts() {
         std::vector<AccountRecord> records;
@@ -67,12 +67,12 @@ class AnyScriptTest : public FileCommandsTest {
         LoadAccounts(records, 0);
     }
     void ExpectScripts() {
-        ASSERT_EQ(Document.RecordCount, sizeof kTexts / sizeof kTexts[0]);
-        for (uint32_t i = 0; i < Document.RecordCount; ++i) {
+        ASSERT_EQ(Document.recordCount, sizeof kTexts / sizeof kTexts[0]);
+        for (uint32_t i = 0; i < Document.recordCount; ++i) {
             SCOPED_TRACE(kTexts[i].name);
             const AccountRecord expected = ScriptRecord(kTexts[i], i);
             for (const FieldLayout& layout : kFieldLayouts)
-                EXPECT_EQ(FieldText(Document.Records[i], layout.field),
+                EXPECT_EQ(FieldText(Document.records[i], layout.field),
                           FieldText(expected, layout.field))
                     << layout.name;
         }
@@ -96,7 +96,7 @@ TEST_F(AnyScriptTest, AProtectedDocumentInAFolderOfAnyScriptKeepsEveryText) {
     Command(IDM_SAVE_AS);
     driver_.Finish();
     ASSERT_EQ(ReadFacts(path).signature, kProtectedSignature);
-    EXPECT_EQ(ReadFacts(path).size, ProtectedDocumentSize(Document.RecordCount));
+    EXPECT_EQ(ReadFacts(path).size, ProtectedDocumentSize(Document.recordCount));
     EXPECT_EQ(ReadFacts(path).minor, kProtectedMinorVersion);
 
     Command(IDM_CLOSE);
@@ -104,7 +104,7 @@ TEST_F(AnyScriptTest, AProtectedDocumentInAFolderOfAnyScriptKeepsEveryText) {
     ExpectEnterPassword(kPassword);
     Command(IDM_OPEN);
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
+    ASSERT_TRUE(Document.loaded);
     ExpectScripts();
     for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i)
         EXPECT_EQ(ListEntry(static_cast<int>(i) + 1), kTexts[i].text) << kTexts[i].name;
@@ -128,7 +128,7 @@ TEST_F(AnyScriptTest, APasswordTypedDecomposedOpensWhatItOpensComposed) {
     ExpectEnterPassword(kDecomposed);
     Command(IDM_OPEN);
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
+    ASSERT_TRUE(Document.loaded);
     ExpectScripts();
 }
 
@@ -136,9 +136,9 @@ TEST_F(AnyScriptTest, AClassicSaveThatCannotKeepATextOffersProtectionAndKeepsThe
     const std::string path = folder_.File("classic.cfy");
     OpenWritten(path, 2, "start");
     const std::string before = ReadWholeFile(path);
-    snprintf(Document.Records[1].AccountName, sizeof Document.Records[1].AccountName, "%s",
+    snprintf(Document.records[1].accountName, sizeof Document.records[1].accountName, "%s",
              kTexts[2].text);
-    Document.Modified = 1;
+    Document.modified = 1;
     std::string question;
     ExpectBox("Cofferly", IDNO, &question);
     Command(IDM_SAVE);
@@ -146,7 +146,7 @@ TEST_F(AnyScriptTest, AClassicSaveThatCannotKeepATextOffersProtectionAndKeepsThe
     EXPECT_NE(question.find("account name"), std::string::npos) << question;
     EXPECT_NE(question.find(kTexts[2].text), std::string::npos) << question;
     EXPECT_EQ(ReadWholeFile(path), before) << "nothing written, backup included";
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_EQ(Document.modified, 1);
 
     // Yes: the password once, and the document is protected from then on.
     ExpectBox("Cofferly", IDYES);
@@ -154,7 +154,7 @@ TEST_F(AnyScriptTest, AClassicSaveThatCannotKeepATextOffersProtectionAndKeepsThe
     Command(IDM_SAVE);
     driver_.Finish();
     EXPECT_EQ(ReadFacts(path).signature, kProtectedSignature);
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
     EXPECT_TRUE(ProgramKey.Valid());
 }
 
@@ -184,15 +184,15 @@ TEST_F(AnyScriptTest, AClassicDocumentOfCodePage1251OpensWithTheSettingAndIsWrit
     const char password[] = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C"
                             "1"; // пароль1
     AccountRecord record = {};
-    snprintf(record.AccountName, sizeof record.AccountName, "%s", kTexts[2].text);
+    snprintf(record.accountName, sizeof record.accountName, "%s", kTexts[2].text);
     DocumentHeader header = {};
     ASSERT_TRUE(DigestInCodePage(reinterpret_cast<const unsigned char*>(password), strlen(password),
-                                 cyrillic, header.PasswordDigest));
+                                 cyrillic, header.passwordDigest));
     Win32FileOperations files;
     FreshWorkMemory memory;
     WriteRequest request;
     request.path = path;
-    request.digest = header.PasswordDigest;
+    request.digest = header.passwordDigest;
     request.previous = header;
     request.records = &record;
     request.count = 1;
@@ -203,22 +203,22 @@ TEST_F(AnyScriptTest, AClassicDocumentOfCodePage1251OpensWithTheSettingAndIsWrit
     ASSERT_EQ(written.size(), 256u + 1024u);
 
     // Read as 1252 (the default here), the password cannot match.
-    ProgramSettings.options.LegacyCodePage = 1252;
+    ProgramSettings.options.legacyCodePage = 1252;
     ExpectFileDialog(kOpenCaption, path);
     ExpectEnterPassword(password);
     ExpectBox("Cofferly", IDOK);
     Command(IDM_OPEN);
     driver_.Finish();
-    EXPECT_FALSE(Document.Loaded);
+    EXPECT_FALSE(Document.loaded);
 
-    ProgramSettings.options.LegacyCodePage = 1251;
+    ProgramSettings.options.legacyCodePage = 1251;
     ExpectFileDialog(kOpenCaption, path);
     ExpectEnterPassword(password);
     Command(IDM_OPEN);
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
-    EXPECT_STREQ(Document.Records[0].AccountName, kTexts[2].text);
-    Document.Modified = 1;
+    ASSERT_TRUE(Document.loaded);
+    EXPECT_STREQ(Document.records[0].accountName, kTexts[2].text);
+    Document.modified = 1;
     Command(IDM_SAVE);
     driver_.Finish();
     EXPECT_EQ(ReadWholeFile(path), written) << "written back in code page 1251";

@@ -75,7 +75,7 @@ class ChangedOutsideTest : public FileCommandsTest {
         });
         Command(IDM_OPEN);
         driver.Finish();
-        ASSERT_EQ(std::string(Document.FileName), path);
+        ASSERT_EQ(std::string(Document.fileName), path);
     }
 
     void RunCmd(const std::string& command) {
@@ -138,12 +138,12 @@ TEST_F(ChangedOutsideTest, EachWriteOverTheFileAsksAndEachAnswerKeepsItsPromise)
         OpenThroughWindow(path);
         const bool edits = c.trigger != Trigger::FilePassword;
         if (edits) {
-            Document.Records[1].AccountName[0] = 'O';
-            Document.Modified = 1;
+            Document.records[1].accountName[0] = 'O';
+            Document.modified = 1;
         }
-        Document.AutoSave = c.trigger == Trigger::AutoSaveClose;
-        const std::vector<AccountRecord> ours(Document.Records,
-                                              Document.Records + Document.RecordCount);
+        Document.autoSave = c.trigger == Trigger::AutoSaveClose;
+        const std::vector<AccountRecord> ours(Document.records,
+                                              Document.records + Document.recordCount);
         const std::string theirs = ChangeOutside(path, c.outside);
 
         DialogDriver driver;
@@ -185,21 +185,21 @@ TEST_F(ChangedOutsideTest, EachWriteOverTheFileAsksAndEachAnswerKeepsItsPromise)
         EXPECT_EQ(question, QuestionText(path));
 
         const bool closes = c.trigger == Trigger::AutoSaveClose && c.button != IDCANCEL;
-        EXPECT_EQ(Document.Loaded == 0, closes);
+        EXPECT_EQ(Document.loaded == 0, closes);
         const uint32_t ourDigest =
             PasswordDigest(c.trigger == Trigger::FilePassword ? kChangedPassword : kPassword);
         switch (c.button) {
         case IDYES:
             EXPECT_TRUE(Holds(path, ours, ourDigest));
-            EXPECT_FALSE(Document.Modified);
+            EXPECT_FALSE(Document.modified);
             break;
         case IDNO:
             // Theirs stays where it was; ours goes to the new name only.
             EXPECT_EQ(ReadWholeFile(path), theirs);
             EXPECT_EQ(FileExists(path.c_str()), c.outside != Outside::Removed);
             EXPECT_TRUE(Holds(elsewhere, ours, PasswordDigest(kSaveAsPassword)));
-            EXPECT_EQ(std::string(Document.FileName), elsewhere);
-            EXPECT_FALSE(Document.Modified);
+            EXPECT_EQ(std::string(Document.fileName), elsewhere);
+            EXPECT_FALSE(Document.modified);
             break;
         default:
             // Both as they were: the file theirs (or still gone), the
@@ -207,15 +207,15 @@ TEST_F(ChangedOutsideTest, EachWriteOverTheFileAsksAndEachAnswerKeepsItsPromise)
             EXPECT_EQ(ReadWholeFile(path), theirs);
             EXPECT_EQ(FileExists(path.c_str()), c.outside != Outside::Removed);
             EXPECT_FALSE(FileExists(elsewhere.c_str()));
-            EXPECT_EQ(std::string(Document.FileName), path);
-            EXPECT_EQ(Document.Modified != 0, edits);
-            EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest(kPassword));
-            ASSERT_EQ(Document.RecordCount, ours.size());
-            EXPECT_EQ(memcmp(Document.Records, ours.data(), ours.size() * sizeof ours[0]), 0);
+            EXPECT_EQ(std::string(Document.fileName), path);
+            EXPECT_EQ(Document.modified != 0, edits);
+            EXPECT_EQ(Document.header.passwordDigest, PasswordDigest(kPassword));
+            ASSERT_EQ(Document.recordCount, ours.size());
+            EXPECT_EQ(memcmp(Document.records, ours.data(), ours.size() * sizeof ours[0]), 0);
             break;
         }
-        Document.Modified = 0;
-        Document.AutoSave = 0;
+        Document.modified = 0;
+        Document.autoSave = 0;
     }
 }
 
@@ -223,17 +223,17 @@ TEST_F(ChangedOutsideTest, SavesOverTheFileAsLastReadOrWrittenAskNothing) {
     const std::string path = folder_.File("mine.cfy");
     OpenThroughWindow(path);
     const auto saveEdited = [&](char mark) {
-        Document.Records[0].AccountName[0] = mark;
-        Document.Modified = 1;
+        Document.records[0].accountName[0] = mark;
+        Document.modified = 1;
         Command(IDM_SAVE);
     };
     // After the read, then after our own write: no question (a stray box
     // fails the test through the fixture's driver and leaves the document
     // changed).
     saveEdited('a');
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
     saveEdited('b');
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
 
     // After an overwrite the file is ours again, and the next save is quiet.
     ChangeOutside(path, Outside::Rewritten);
@@ -241,9 +241,9 @@ TEST_F(ChangedOutsideTest, SavesOverTheFileAsLastReadOrWrittenAskNothing) {
     driver.Expect("Cofferly", [](DialogView& box) { box.Press(IDYES); });
     saveEdited('c');
     driver.Finish();
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
     saveEdited('d');
-    EXPECT_FALSE(Document.Modified);
-    EXPECT_TRUE(Holds(path, std::vector<AccountRecord>(Document.Records, Document.Records + 2),
+    EXPECT_FALSE(Document.modified);
+    EXPECT_TRUE(Holds(path, std::vector<AccountRecord>(Document.records, Document.records + 2),
                       PasswordDigest(kPassword)));
 }

@@ -24,9 +24,9 @@ class DamagedFiles : public DocumentFileTest {
     DamagedFiles() {
         // The document open before every read: five accounts, changed.
         Fill(5, "before");
-        Document.Loaded = 1;
-        Document.Modified = 1;
-        Document.SortOrder = 2;
+        Document.loaded = 1;
+        Document.modified = 1;
+        Document.sortOrder = 2;
         before_ = std::make_unique<AccountDocument>(Document);
     }
 
@@ -37,13 +37,13 @@ class DamagedFiles : public DocumentFileTest {
     // as the pure decoder reads the same bytes.
     bool HandledCleanly(const std::string& path, const std::string& image, std::string* why) {
         Document = *before_;
-        snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+        snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
         answeredMessages.clear();
         const int read = ReadDocumentWithDigest(nullptr, Document, ProgramKey, settings_, digest_);
         if (!read) {
             static AccountDocument expected;
             expected = *before_;
-            memcpy(expected.FileName, Document.FileName, sizeof expected.FileName);
+            memcpy(expected.fileName, Document.fileName, sizeof expected.fileName);
             if (answeredMessages.size() != 1)
                 return *why = std::to_string(answeredMessages.size()) + " messages", false;
             if (memcmp(&expected, &Document, sizeof expected) != 0)
@@ -54,18 +54,18 @@ class DamagedFiles : public DocumentFileTest {
         if (image.size() < sizeof header)
             return *why = "read a file shorter than a header", false;
         memcpy(&header, image.data(), sizeof header);
-        if (header.RecordCount > MaxRecords || image.size() < ExpectedFileSize(header))
+        if (header.recordCount > kMaxRecords || image.size() < ExpectedFileSize(header))
             return *why = "read a file that cannot hold its records", false;
         std::vector<unsigned char> area(image.begin() + sizeof header,
                                         image.begin() + ExpectedFileSize(header));
-        std::vector<AccountRecord> expected(header.RecordCount + 1);
+        std::vector<AccountRecord> expected(header.recordCount + 1);
         DecodeRecordArea(header, area.data(), TextCodec{}, expected.data());
-        if (Document.RecordCount != header.RecordCount ||
-            memcmp(Document.Records, expected.data(), header.RecordCount * sizeof expected[0]))
+        if (Document.recordCount != header.recordCount ||
+            memcmp(Document.records, expected.data(), header.recordCount * sizeof expected[0]))
             return *why = "read differently from the file", false;
-        for (uint32_t i = header.RecordCount; i < before_->RecordCount; ++i) {
+        for (uint32_t i = header.recordCount; i < before_->recordCount; ++i) {
             AccountRecord empty = {};
-            if (memcmp(&Document.Records[i], &empty, sizeof empty) != 0)
+            if (memcmp(&Document.records[i], &empty, sizeof empty) != 0)
                 return *why = "records of the previous document left behind", false;
         }
         return true;

@@ -18,7 +18,7 @@ bool SameRecords(const AccountRecord* a, const AccountRecord* b, uint32_t count)
 }
 
 std::vector<AccountRecord> Snapshot() {
-    return std::vector<AccountRecord>(Document.Records, Document.Records + Document.RecordCount);
+    return std::vector<AccountRecord>(Document.records, Document.records + Document.recordCount);
 }
 
 } // namespace
@@ -45,13 +45,13 @@ TEST_F(DocumentFileTest, WritesHeaderAndEncipheredRecordsByteForByte) {
     ASSERT_EQ(area.size(), 3 * sizeof(ClassicAccountRecord));
     std::string plain;
     for (uint32_t i = 0; i < 3; ++i)
-        plain += CurrentRecord(Document.Records[i]);
+        plain += CurrentRecord(Document.records[i]);
     EXPECT_NE(area, plain) << "records stored in the clear";
     RecordCipher(&area[0], area.size(), digest, CipherDirection::Decipher);
     EXPECT_EQ(area, plain);
-    EXPECT_EQ(Document.Loaded, 1);
-    EXPECT_EQ(Document.Modified, 0);
-    EXPECT_STREQ(Document.Records[0].AccountName, "Account 0") << "table left enciphered";
+    EXPECT_EQ(Document.loaded, 1);
+    EXPECT_EQ(Document.modified, 0);
+    EXPECT_STREQ(Document.records[0].accountName, "Account 0") << "table left enciphered";
 }
 
 TEST_F(DocumentFileTest, ReadsBackWhatWasWritten) {
@@ -59,21 +59,21 @@ TEST_F(DocumentFileTest, ReadsBackWhatWasWritten) {
     Fill(5);
     ASSERT_TRUE(Write());
     auto written = Snapshot();
-    memset(Document.Records, 0, sizeof Document.Records);
-    Document.RecordCount = 0;
-    Document.Loaded = 0;
-    Document.SortOrder = 2;
-    settings_.AutoSave = 1;
+    memset(Document.records, 0, sizeof Document.records);
+    Document.recordCount = 0;
+    Document.loaded = 0;
+    Document.sortOrder = 2;
+    settings_.autoSave = 1;
 
     ASSERT_TRUE(Read("pass"));
     driver_.Finish();
-    EXPECT_EQ(Document.RecordCount, 5u);
-    EXPECT_TRUE(SameRecords(Document.Records, written.data(), 5));
-    EXPECT_EQ(Document.Loaded, 1);
-    EXPECT_EQ(Document.Modified, 0);
-    EXPECT_EQ(Document.SortOrder, 0);
-    EXPECT_EQ(Document.AutoSave, 1);
-    EXPECT_EQ(Document.ReadOnly, 0);
+    EXPECT_EQ(Document.recordCount, 5u);
+    EXPECT_TRUE(SameRecords(Document.records, written.data(), 5));
+    EXPECT_EQ(Document.loaded, 1);
+    EXPECT_EQ(Document.modified, 0);
+    EXPECT_EQ(Document.sortOrder, 0);
+    EXPECT_EQ(Document.autoSave, 1);
+    EXPECT_EQ(Document.readOnly, 0);
 }
 
 TEST_F(DocumentFileTest, AnEmptyDocumentIsTheHeaderAlone) {
@@ -81,11 +81,11 @@ TEST_F(DocumentFileTest, AnEmptyDocumentIsTheHeaderAlone) {
     Fill(0, "");
     ASSERT_TRUE(Write());
     EXPECT_EQ(ReadWholeFile(path).size(), 256u);
-    Document.Loaded = 0;
+    Document.loaded = 0;
     ASSERT_TRUE(Read("")); // an empty entry matches a digest of 0
     driver_.Finish();
-    EXPECT_EQ(Document.RecordCount, 0u);
-    EXPECT_EQ(Document.Loaded, 1);
+    EXPECT_EQ(Document.recordCount, 0u);
+    EXPECT_EQ(Document.loaded, 1);
 }
 
 TEST_F(DocumentFileTest, BackupHoldsThePreviousContentFromTheSecondSaveOn) {
@@ -97,13 +97,13 @@ TEST_F(DocumentFileTest, BackupHoldsThePreviousContentFromTheSecondSaveOn) {
         << "backup on first save";
     std::string first = ReadWholeFile(path);
 
-    Document.RecordCount = 2;
+    Document.recordCount = 2;
     ASSERT_TRUE(Write());
     std::string second = ReadWholeFile(path);
     EXPECT_EQ(second.size(), 256u + 2 * 1024) << "a shorter document must shorten the file";
     EXPECT_EQ(ReadWholeFile(backup), first);
 
-    Document.RecordCount = 1;
+    Document.recordCount = 1;
     ASSERT_TRUE(Write());
     EXPECT_EQ(ReadWholeFile(backup), second);
     driver_.Finish();
@@ -115,7 +115,7 @@ TEST_F(DocumentFileTest, AReadOnlyFileGetsNoBackupAndIsNotReplaced) {
     ASSERT_TRUE(Write());
     std::string before = ReadWholeFile(path);
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    Document.Modified = 1;
+    Document.modified = 1;
 
     std::string text;
     ExpectError(&text);
@@ -126,7 +126,7 @@ TEST_F(DocumentFileTest, AReadOnlyFileGetsNoBackupAndIsNotReplaced) {
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(GetFileAttributesA(folder_.File("Backup of locked.cfy").c_str()),
               INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_EQ(Document.modified, 1);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -138,9 +138,9 @@ TEST_F(DocumentFileTest, CurrentVersionsReadWithoutAQuestion) {
         AccountRecord r = SampleRecord(9);
         ASSERT_TRUE(WriteWholeFile(path, FileImage(major, minor, "pw", {CurrentRecord(r)})));
         ASSERT_TRUE(Read("pw"));
-        EXPECT_EQ(Document.Modified, 0);
-        EXPECT_EQ(Document.RecordCount, 1u);
-        EXPECT_TRUE(SameRecords(Document.Records, &r, 1));
+        EXPECT_EQ(Document.modified, 0);
+        EXPECT_EQ(Document.recordCount, 1u);
+        EXPECT_TRUE(SameRecords(Document.records, &r, 1));
     }
     driver_.Finish();
 }
@@ -165,15 +165,15 @@ TEST_F(DocumentFileTest, LegacyFilesConvertOnRequest) {
                                 "'\r\rThis document was created with an earlier release of\r"
                                 "Cofferly for Windows 95/NT.\rWould you like to convert it to "
                                 "version 3.5?");
-        EXPECT_EQ(Document.Modified, 1);
-        EXPECT_EQ(Document.RecordCount, 2u);
-        EXPECT_STREQ(Document.Records[0].AccountName, "Mail");
-        EXPECT_STREQ(Document.Records[0].LoginName, "me");
-        EXPECT_STREQ(Document.Records[0].Password, "m41l");
-        EXPECT_STREQ(Document.Records[0].Comments, "inbox\r\nnotes");
-        EXPECT_EQ(std::string(Document.Records[1].AccountName), full);
+        EXPECT_EQ(Document.modified, 1);
+        EXPECT_EQ(Document.recordCount, 2u);
+        EXPECT_STREQ(Document.records[0].accountName, "Mail");
+        EXPECT_STREQ(Document.records[0].loginName, "me");
+        EXPECT_STREQ(Document.records[0].password, "m41l");
+        EXPECT_STREQ(Document.records[0].comments, "inbox\r\nnotes");
+        EXPECT_EQ(std::string(Document.records[1].accountName), full);
         for (uint32_t i = 0; i < 2; ++i)
-            EXPECT_STREQ(Document.Records[i].WebSite, "");
+            EXPECT_STREQ(Document.records[i].webSite, "");
         EXPECT_EQ(ReadWholeFile(path), image) << "the file changes only when saved";
 
         ASSERT_TRUE(Write());
@@ -187,14 +187,14 @@ TEST_F(DocumentFileTest, LegacyFilesStayUnconvertedWhenReadOnlyOrDeclined) {
     std::string path = UseFile("old.cfy");
     ASSERT_TRUE(WriteWholeFile(path, FileImage(3, 0, "old", {LegacyRecord("a", "b", "c", "d")})));
     Fill(2);
-    Document.Loaded = 1;
+    Document.loaded = 1;
     auto before = Snapshot();
 
     ExpectPassword("old");
     ExpectQuestion(false);
     EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
 
-    Document.ReadOnly = 1;
+    Document.readOnly = 1;
     std::string text;
     ExpectPassword("old");
     ExpectError(&text);
@@ -203,8 +203,8 @@ TEST_F(DocumentFileTest, LegacyFilesStayUnconvertedWhenReadOnlyOrDeclined) {
     EXPECT_EQ(text, "File: '" + path +
                         "'\r\rThis document was created with an earlier release of\rCofferly for "
                         "Windows 95/NT.\rPlease unlock it before converting to version 3.5");
-    EXPECT_EQ(Document.RecordCount, 2u);
-    EXPECT_TRUE(SameRecords(Document.Records, before.data(), 2));
+    EXPECT_EQ(Document.recordCount, 2u);
+    EXPECT_TRUE(SameRecords(Document.records, before.data(), 2));
 }
 
 // Every refusal leaves the open document as it was, records included.
@@ -237,10 +237,10 @@ TEST_F(DocumentFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage) {
         memset(&Document, 0, sizeof Document);
         std::string path = UseFile("bad.cfy");
         Fill(3);
-        Document.Loaded = 1;
-        Document.Modified = 1;
-        Document.SortOrder = 1;
-        DocumentHeader header = Document.Header;
+        Document.loaded = 1;
+        Document.modified = 1;
+        Document.sortOrder = 1;
+        DocumentHeader header = Document.header;
         auto before = Snapshot();
         ASSERT_TRUE(WriteWholeFile(path, c.image));
 
@@ -249,12 +249,12 @@ TEST_F(DocumentFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage) {
         ExpectError(&text);
         EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
         EXPECT_EQ(text.rfind("File: " + path + c.message, 0), 0u) << text;
-        EXPECT_EQ(Document.RecordCount, 3u);
-        EXPECT_EQ(Document.Loaded, 1);
-        EXPECT_EQ(Document.Modified, 1);
-        EXPECT_EQ(Document.SortOrder, 1);
-        EXPECT_EQ(memcmp(&Document.Header, &header, sizeof header), 0);
-        EXPECT_TRUE(SameRecords(Document.Records, before.data(), 3));
+        EXPECT_EQ(Document.recordCount, 3u);
+        EXPECT_EQ(Document.loaded, 1);
+        EXPECT_EQ(Document.modified, 1);
+        EXPECT_EQ(Document.sortOrder, 1);
+        EXPECT_EQ(memcmp(&Document.header, &header, sizeof header), 0);
+        EXPECT_TRUE(SameRecords(Document.records, before.data(), 3));
     }
     driver_.Finish();
 }
@@ -273,8 +273,8 @@ TEST_F(DocumentFileTest, AWrongPasswordIsRefusedBeforeAnyRecordIsRead) {
     driver_.Finish();
     EXPECT_EQ(text,
               "File: " + path + "\r\rInvalid document access password.\r\rFile Access Denied!");
-    EXPECT_EQ(Document.RecordCount, 1u);
-    EXPECT_TRUE(SameRecords(Document.Records, before.data(), 1));
+    EXPECT_EQ(Document.recordCount, 1u);
+    EXPECT_TRUE(SameRecords(Document.records, before.data(), 1));
 }
 
 TEST_F(DocumentFileTest, AMissingFileIsReportedWithoutAPrompt) {
@@ -290,11 +290,11 @@ TEST_F(DocumentFileTest, ACancelledPromptEndsTheReadSilently) {
     UseFile("c.cfy");
     Fill(1);
     ASSERT_TRUE(Write());
-    Document.Loaded = 0;
+    Document.loaded = 0;
     driver_.Expect("Document Access Password", [](DialogView& d) { d.Press(IDCANCEL); });
     EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 0);
     driver_.Finish();
-    EXPECT_EQ(Document.Loaded, 0);
+    EXPECT_EQ(Document.loaded, 0);
 }
 
 TEST_F(DocumentFileTest, AFileHeldOpenElsewhereCannotBeOpened) {
@@ -325,7 +325,7 @@ TEST_F(DocumentFileTest, AWriteProtectedFileOpensReadOnlyOnRequest) {
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
 
     // Asked, and declined: nothing is read.
-    Document.Loaded = 0;
+    Document.loaded = 0;
     std::string question;
     ExpectPassword("pass");
     ExpectQuestion(false, &question);
@@ -333,20 +333,20 @@ TEST_F(DocumentFileTest, AWriteProtectedFileOpensReadOnlyOnRequest) {
     EXPECT_EQ(question, "File: " + path +
                             "\r\rThis disk file is write protected on the drive\rWould you like to "
                             "open it as Read-Only?");
-    EXPECT_EQ(Document.Loaded, 0);
+    EXPECT_EQ(Document.loaded, 0);
 
     // Asked, and accepted.
     ExpectPassword("pass");
     ExpectQuestion(true);
     EXPECT_EQ(ReadDocument(nullptr, Document, ProgramKey, settings_), 1);
-    EXPECT_EQ(Document.ReadOnly, 1);
+    EXPECT_EQ(Document.readOnly, 1);
 
     // The ReadOnly option opens it without the question.
-    Document.ReadOnly = 0;
-    settings_.ReadOnly = 1;
+    Document.readOnly = 0;
+    settings_.readOnly = 1;
     EXPECT_TRUE(Read("pass"));
     driver_.Finish();
-    EXPECT_EQ(Document.ReadOnly, 1);
+    EXPECT_EQ(Document.readOnly, 1);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -367,7 +367,7 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
         folder += '\\';
     std::string path = folder + "full.cfy";
     std::string filler = folder + "filler.bin";
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
     DeleteFileA(path.c_str());
     DeleteFileA((folder + "Backup of full.cfy").c_str());
     DeleteFileA(filler.c_str());
@@ -387,7 +387,7 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
     CloseHandle(fill);
 
     Fill(40);
-    Document.Modified = 1;
+    Document.modified = 1;
     auto plain = Snapshot();
     std::string text;
     // The box comes once the write has ended: while it is open, the timer,
@@ -397,7 +397,7 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
     bool endedBeforeBox = false;
     driver_.Expect("Cofferly", [&](DialogView& box) {
         text = box.Text(101);
-        plainInsideBox = SameRecords(Document.Records, plain.data(), 40);
+        plainInsideBox = SameRecords(Document.records, plain.data(), 40);
         WIN32_FIND_DATAA left;
         HANDLE search = FindFirstFileA((folder + "*.tmp").c_str(), &left);
         endedBeforeBox = search == INVALID_HANDLE_VALUE && ReadWholeFile(path) == before;
@@ -413,8 +413,8 @@ TEST_F(DocumentFileTest, AFullDiskLeavesTheDocumentAsItWas) {
 
     EXPECT_NE(text.find("Code 112"), std::string::npos) << text;
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_TRUE(SameRecords(Document.Records, plain.data(), 40));
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_TRUE(SameRecords(Document.records, plain.data(), 40));
+    EXPECT_EQ(Document.modified, 1);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*.tmp").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "temporary file left behind: " << found.cFileName;
@@ -429,7 +429,7 @@ TEST_F(DocumentFileTest, SavingKeepsTheFileAttributes) {
     Fill(2);
     ASSERT_TRUE(Write());
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-    Document.Modified = 1;
+    Document.modified = 1;
     ASSERT_TRUE(Write());
     DWORD attributes = GetFileAttributesA(path.c_str());
     EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << "the replace dropped the attributes";
@@ -454,9 +454,9 @@ TEST_F(DocumentFileTest, NoBufferKeepsADecipheredRecordAfterWriteReadAndClose) {
     const std::string scrambled = ScrambledMarker();
     UseFile("secret.cfy");
     Fill(3);
-    PutMarker(Document.Records[1].Comments, scrambled);
+    PutMarker(Document.records[1].comments, scrambled);
     ASSERT_TRUE(Write());
-    SecureZeroMemory(Document.Records, sizeof Document.Records);
+    SecureZeroMemory(Document.records, sizeof Document.records);
     EXPECT_EQ(CountInWritableMemory(scrambled), 0) << "the write left a plain copy";
 
     ASSERT_TRUE(Read("pass"));

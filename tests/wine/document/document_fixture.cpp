@@ -21,25 +21,25 @@ DocumentFileTest::DocumentFileTest() {
 
 std::string DocumentFileTest::UseFile(const std::string& name) {
     std::string path = folder_.File(name);
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
     return path;
 }
 
 AccountRecord SampleRecord(uint32_t i) {
     AccountRecord r = {};
-    snprintf(r.AccountName, sizeof r.AccountName, "Account %u", i);
-    snprintf(r.LoginName, sizeof r.LoginName, "user%u", i);
-    snprintf(r.Password, sizeof r.Password, "pw-%u-%%s&", i);
-    snprintf(r.WebSite, sizeof r.WebSite, "https://example.test/%u", i);
-    snprintf(r.Comments, sizeof r.Comments, "Notes for %u\r\nsecond line", i);
+    snprintf(r.accountName, sizeof r.accountName, "Account %u", i);
+    snprintf(r.loginName, sizeof r.loginName, "user%u", i);
+    snprintf(r.password, sizeof r.password, "pw-%u-%%s&", i);
+    snprintf(r.webSite, sizeof r.webSite, "https://example.test/%u", i);
+    snprintf(r.comments, sizeof r.comments, "Notes for %u\r\nsecond line", i);
     return r;
 }
 
 void DocumentFileTest::Fill(uint32_t count, const char* password) {
-    Document.RecordCount = count;
+    Document.recordCount = count;
     for (uint32_t i = 0; i < count; ++i)
-        Document.Records[i] = SampleRecord(i);
-    Document.Header.PasswordDigest = PasswordDigest(password);
+        Document.records[i] = SampleRecord(i);
+    Document.header.passwordDigest = PasswordDigest(password);
 }
 
 bool DocumentFileTest::Write() {
@@ -79,11 +79,11 @@ void DocumentFileTest::ExpectPassword(const char* password) {
 std::string FileImage(uint16_t major, uint16_t minor, const char* password,
                       const std::vector<std::string>& records) {
     DocumentHeader header = {};
-    header.Signature = kDocumentSignature;
-    header.MajorVersion = major;
-    header.MinorVersion = minor;
-    header.PasswordDigest = PasswordDigest(password);
-    header.RecordCount = static_cast<uint32_t>(records.size());
+    header.signature = kDocumentSignature;
+    header.majorVersion = major;
+    header.minorVersion = minor;
+    header.passwordDigest = PasswordDigest(password);
+    header.recordCount = static_cast<uint32_t>(records.size());
     std::string area;
     for (const std::string& r : records)
         area += r;
@@ -94,10 +94,10 @@ std::string FileImage(uint16_t major, uint16_t minor, const char* password,
 std::string LegacyRecord(const char* name, const char* password, const char* comments,
                          const char* login) {
     LegacyAccountRecord r = {};
-    snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
-    snprintf(r.Password, sizeof r.Password, "%s", password);
-    snprintf(r.Comments, sizeof r.Comments, "%s", comments);
-    snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
+    snprintf(r.accountName, sizeof r.accountName, "%s", name);
+    snprintf(r.password, sizeof r.password, "%s", password);
+    snprintf(r.comments, sizeof r.comments, "%s", comments);
+    snprintf(r.loginName, sizeof r.loginName, "%s", login);
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 

@@ -17,7 +17,7 @@ class DocumentFileTest : public testing::Test {
   protected:
     DocumentFileTest();
 
-    // The document's FileName set to name inside the folder; returns the path.
+    // The document's fileName set to name inside the folder; returns the path.
     std::string UseFile(const std::string& name);
     // Fills the document with count sample records under the password.
     void Fill(uint32_t count, const char* password = "pass");

@@ -53,28 +53,28 @@ class KindOfDocument : public DocumentFileTest {
 class CreatedWindows {
   public:
     CreatedWindows() {
-        active = this;
+        active_ = this;
         hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     }
     ~CreatedWindows() {
         UnhookWindowsHookEx(hook_);
-        active = nullptr;
+        active_ = nullptr;
     }
     std::vector<std::string> texts;
 
   private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND && active) {
+        if (code == HCBT_CREATEWND && active_) {
             const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
             if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
-                active->texts.push_back(create->lpszName);
+                active_->texts.push_back(create->lpszName);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-    static CreatedWindows* active;
+    static CreatedWindows* active_;
     HHOOK hook_;
 };
-CreatedWindows* CreatedWindows::active = nullptr;
+CreatedWindows* CreatedWindows::active_ = nullptr;
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -96,11 +96,11 @@ TEST_F(KindOfDocument, AClassicFileWhereAProtectedOneWasOpensOnlyOnYes) {
     EXPECT_FALSE(ReadAnswering(false, &text));
     EXPECT_TRUE(Contains(text, "This is a classic document, but a protected one was")) << text;
     EXPECT_TRUE(Contains(text, path.c_str())) << text;
-    EXPECT_EQ(Document.RecordCount, 2u); // the open document stays as it was
+    EXPECT_EQ(Document.recordCount, 2u); // the open document stays as it was
 
     EXPECT_TRUE(ReadAnswering(true, &text));
-    EXPECT_EQ(Document.RecordCount, 1u);
-    EXPECT_STREQ(Document.Records[0].AccountName, "Account 7");
+    EXPECT_EQ(Document.recordCount, 1u);
+    EXPECT_STREQ(Document.records[0].accountName, "Account 7");
 
     // Under another name, with no protected past, it opens unasked.
     const std::string other = UseFile("other.cfy");
@@ -115,7 +115,7 @@ TEST_F(KindOfDocument, ReadingAProtectedDocumentRemembersIt) {
     Fill(1);
     WriteProtected(kMinKdfParameters);
     const std::string copy = folder_.File("copy.cfy");
-    ASSERT_TRUE(CopyFileA(Document.FileName, copy.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(Document.fileName, copy.c_str(), FALSE));
     UseFile("copy.cfy");
     EXPECT_TRUE(Read());
     driver_.Finish();
@@ -129,16 +129,16 @@ TEST_F(KindOfDocument, ACostlyKeyIsAskedAboutAndShownWhileItIsDerived) {
     UseFile("costly.cfy");
     Fill(3);
     WriteProtected({16 * 1024, 64, 1}); // four times the default memory by 64 passes
-    Document.RecordCount = 0;
+    Document.recordCount = 0;
 
     std::string text;
     EXPECT_FALSE(ReadAnswering(false, &text));
     EXPECT_TRUE(Contains(text, "16 MiB of memory\rand 64 passes")) << text;
-    EXPECT_EQ(Document.RecordCount, 0u);
+    EXPECT_EQ(Document.recordCount, 0u);
 
     CreatedWindows created;
     EXPECT_TRUE(ReadAnswering(true, &text));
-    EXPECT_EQ(Document.RecordCount, 3u);
+    EXPECT_EQ(Document.recordCount, 3u);
     bool shown = false;
     for (const std::string& made : created.texts)
         shown = shown || made == "Deriving the key of costly.cfy (16 MiB, 64 passes)...";

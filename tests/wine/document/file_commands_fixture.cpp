@@ -47,8 +47,8 @@ void FileCommandsTest::OpenWritten(const std::string& path, uint32_t count, cons
     for (uint32_t i = 0; i < count; ++i)
         records.push_back(SampleRecord(i));
     LoadAccounts(records, 0);
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-    Document.Header.PasswordDigest = PasswordDigest(password);
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
+    Document.header.passwordDigest = PasswordDigest(password);
     ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
 }
 

@@ -28,8 +28,8 @@ std::string WithoutSlash(std::string folder) {
 }
 
 bool SameRecords(const std::vector<AccountRecord>& expected) {
-    return Document.RecordCount == expected.size() &&
-           memcmp(Document.Records, expected.data(), expected.size() * sizeof expected[0]) == 0;
+    return Document.recordCount == expected.size() &&
+           memcmp(Document.records, expected.data(), expected.size() * sizeof expected[0]) == 0;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ bool SameRecords(const std::vector<AccountRecord>& expected) {
 // test that uses New.
 TEST_F(FileCommandsTest, NewProposesNew1ThenNew2AndCancelLeavesNoDocument) {
     const std::string last = folder_.File("last.cfy");
-    snprintf(Document.FileName, sizeof Document.FileName, "%s", last.c_str());
+    snprintf(Document.fileName, sizeof Document.fileName, "%s", last.c_str());
     const std::string first = folder_.File("first");
     driver_.Expect(kSaveCaption, [&](DialogView& dialog) {
         EXPECT_EQ(FileNameText(dialog), "New1");
@@ -58,9 +58,9 @@ TEST_F(FileCommandsTest, NewProposesNew1ThenNew2AndCancelLeavesNoDocument) {
     EXPECT_EQ(facts.minor, 5);
     EXPECT_EQ(facts.digest, PasswordDigest("first pass"));
     EXPECT_EQ(facts.count, 0u);
-    EXPECT_EQ(std::string(Document.FileName), first + ".cfy");
-    EXPECT_TRUE(Document.Loaded);
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_EQ(std::string(Document.fileName), first + ".cfy");
+    EXPECT_TRUE(Document.loaded);
+    EXPECT_FALSE(Document.modified);
     EXPECT_EQ(WindowText(window_), "first - Cofferly");
     EXPECT_EQ(ListEntries(), "No Selection");
     EXPECT_TRUE(ListEnabled());
@@ -74,8 +74,8 @@ TEST_F(FileCommandsTest, NewProposesNew1ThenNew2AndCancelLeavesNoDocument) {
     });
     Command(IDM_NEW);
     again.Finish();
-    EXPECT_FALSE(Document.Loaded);
-    EXPECT_EQ(std::string(Document.FileName), first + ".cfy");
+    EXPECT_FALSE(Document.loaded);
+    EXPECT_EQ(std::string(Document.fileName), first + ".cfy");
     EXPECT_EQ(ListEntries(), "No Selection");
     EXPECT_FALSE(ListEnabled());
     EXPECT_EQ(WindowText(window_), "Cofferly");
@@ -83,7 +83,7 @@ TEST_F(FileCommandsTest, NewProposesNew1ThenNew2AndCancelLeavesNoDocument) {
 
 TEST_F(FileCommandsTest, SaveAsAlwaysAsksANewPasswordAndReplacesAnExistingFile) {
     OpenWritten(folder_.File("old.cfy"), 3, "old pass");
-    const std::vector<AccountRecord> records(Document.Records, Document.Records + 3);
+    const std::vector<AccountRecord> records(Document.records, Document.records + 3);
 
     // A cancelled password keeps the name and the digest.
     const std::string renamed = folder_.File("renamed.cfy");
@@ -91,8 +91,8 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksANewPasswordAndReplacesAnExistingFile) 
     ExpectCancel("Set Document Access Password");
     Command(IDM_SAVE_AS);
     driver_.Finish();
-    EXPECT_EQ(std::string(Document.FileName), folder_.File("old.cfy"));
-    EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("old pass"));
+    EXPECT_EQ(std::string(Document.fileName), folder_.File("old.cfy"));
+    EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("old pass"));
     EXPECT_FALSE(FileExists(renamed.c_str()));
 
     // Onto an existing, longer file: the dialog asks, and the file is
@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, SaveAsAlwaysAsksANewPasswordAndReplacesAnExistingFile) 
     EXPECT_EQ(facts.size, 256u + 3 * 1024);
     EXPECT_EQ(facts.digest, PasswordDigest("new pass"));
     EXPECT_EQ(facts.count, 3u);
-    EXPECT_EQ(std::string(Document.FileName), renamed);
+    EXPECT_EQ(std::string(Document.fileName), renamed);
     EXPECT_EQ(WindowText(window_), "renamed - Cofferly");
     const std::vector<AccountRecord> written =
         ClassicFileRecords(ReadWholeFile(renamed), PasswordDigest("new pass"));
@@ -129,7 +129,7 @@ TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {
     const std::string other = folder_.File("other.cfy");
     OpenWritten(other, 2, "other");
     OpenWritten(folder_.File("current.cfy"), 1, "current");
-    Document.Modified = 1;
+    Document.modified = 1;
 
     std::string text;
     ExpectBox("File Modified", IDCANCEL, &text);
@@ -138,13 +138,13 @@ TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {
     EXPECT_EQ(text, "File: '" + folder_.File("current.cfy") +
                         "'\r\rThis document has been modified or edited.\r"
                         "Do you want to save the changes before closing?");
-    EXPECT_TRUE(Document.Modified);
-    EXPECT_EQ(std::string(Document.FileName), folder_.File("current.cfy"));
+    EXPECT_TRUE(Document.modified);
+    EXPECT_EQ(std::string(Document.fileName), folder_.File("current.cfy"));
 
     // With AutoSave the changes are written without a question; the read
     // only box of the dialog carries over to the document.
-    Document.AutoSave = 1;
-    Document.Records[0].AccountName[0] = 'Z';
+    Document.autoSave = 1;
+    Document.records[0].accountName[0] = 'Z';
     DialogDriver driver;
     driver.Expect(kOpenCaption, [&](DialogView& dialog) {
         EXPECT_EQ(FolderShown(dialog), WithoutSlash(folder_.Path()));
@@ -158,9 +158,9 @@ TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {
     });
     Command(IDM_OPEN);
     driver.Finish();
-    EXPECT_EQ(std::string(Document.FileName), other);
-    EXPECT_EQ(Document.RecordCount, 2u);
-    EXPECT_TRUE(Document.ReadOnly);
+    EXPECT_EQ(std::string(Document.fileName), other);
+    EXPECT_EQ(Document.recordCount, 2u);
+    EXPECT_TRUE(Document.readOnly);
     EXPECT_EQ(WindowText(window_), "other - Cofferly");
     EXPECT_EQ(ListEntries(), "No Selection|Account 0|Account 1");
     const std::string saved = ReadWholeFile(folder_.File("current.cfy"));
@@ -175,9 +175,9 @@ TEST_F(FileCommandsTest, OpenAsksFileModifiedFirstAndCancelThereShowsNoDialog) {
 TEST_F(FileCommandsTest, HostileFilesOpenedOverADocumentLeaveItAsItWas) {
     const std::string current = folder_.File("current.cfy");
     OpenWritten(current, 2, "current");
-    Document.ReadOnly = 1;
-    const std::vector<AccountRecord> records(Document.Records, Document.Records + 2);
-    const uint32_t digest = Document.Header.PasswordDigest;
+    Document.readOnly = 1;
+    const std::vector<AccountRecord> records(Document.records, Document.records + 2);
+    const uint32_t digest = Document.header.passwordDigest;
 
     const std::string good =
         FileImage(3, 5, "pw", {CurrentRecord(SampleRecord(7)), CurrentRecord(SampleRecord(8))});
@@ -229,10 +229,10 @@ TEST_F(FileCommandsTest, HostileFilesOpenedOverADocumentLeaveItAsItWas) {
             CloseHandle(held);
         EXPECT_EQ(text.rfind("File: " + path + "\r\r", 0), 0u) << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
-        EXPECT_EQ(std::string(Document.FileName), current);
-        EXPECT_EQ(Document.Header.PasswordDigest, digest);
-        EXPECT_TRUE(Document.ReadOnly);
-        EXPECT_TRUE(Document.Loaded);
+        EXPECT_EQ(std::string(Document.fileName), current);
+        EXPECT_EQ(Document.header.passwordDigest, digest);
+        EXPECT_TRUE(Document.readOnly);
+        EXPECT_TRUE(Document.loaded);
         EXPECT_TRUE(SameRecords(records));
         EXPECT_EQ(ListEntries(), "No Selection|Account 0|Account 1");
         EXPECT_EQ(WindowText(window_), "current - Cofferly");
@@ -247,20 +247,20 @@ TEST_F(FileCommandsTest, HostileFilesOpenedOverADocumentLeaveItAsItWas) {
     driver.Expect(kOpenCaption, [](DialogView& dialog) { dialog.Press(IDCANCEL); });
     Command(IDM_OPEN);
     driver.Finish();
-    EXPECT_EQ(std::string(Document.FileName), current);
+    EXPECT_EQ(std::string(Document.fileName), current);
     EXPECT_TRUE(SameRecords(records));
 }
 
 TEST_F(FileCommandsTest, FilePasswordIsRefusedWhileChangedAndRewritesAtOnce) {
     const std::string path = folder_.File("secret.cfy");
     OpenWritten(path, 1, "first");
-    Document.Modified = 1;
+    Document.modified = 1;
     Select(0); // renews the menu
     EXPECT_EQ(MenuState(IDM_FILE_PASSWORD) & MF_GRAYED, UINT(MF_GRAYED));
     Command(IDM_FILE_PASSWORD); // no dialog comes
     EXPECT_EQ(ReadFacts(path).digest, PasswordDigest("first"));
 
-    Document.Modified = 0;
+    Document.modified = 0;
     driver_.Expect("Change Document Access Password", [](DialogView& dialog) {
         dialog.SetText(103, "first");
         dialog.SetText(101, "second");
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, FilePasswordIsRefusedWhileChangedAndRewritesAtOnce) {
     Command(IDM_FILE_PASSWORD);
     driver_.Finish();
     EXPECT_EQ(ReadFacts(path).digest, PasswordDigest("second"));
-    EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("second"));
+    EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("second"));
 
     // Cancel keeps the digest and the file.
     DialogDriver driver;
@@ -280,17 +280,17 @@ TEST_F(FileCommandsTest, FilePasswordIsRefusedWhileChangedAndRewritesAtOnce) {
     Command(IDM_FILE_PASSWORD);
     driver.Finish();
     EXPECT_EQ(ReadFacts(path).digest, PasswordDigest("second"));
-    EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("second"));
+    EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("second"));
 }
 
 TEST_F(FileCommandsTest, ReadOnlyTogglesOnAWritableFileAndStaysOnAProtectedOne) {
     const std::string path = folder_.File("ro.cfy");
     OpenWritten(path, 1, "pw");
     Command(IDM_READ_ONLY);
-    EXPECT_TRUE(Document.ReadOnly);
+    EXPECT_TRUE(Document.readOnly);
     EXPECT_EQ(MenuState(IDM_READ_ONLY) & MF_CHECKED, UINT(MF_CHECKED));
     Command(IDM_READ_ONLY);
-    EXPECT_FALSE(Document.ReadOnly);
+    EXPECT_FALSE(Document.readOnly);
 
     Command(IDM_READ_ONLY);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -302,14 +302,14 @@ TEST_F(FileCommandsTest, ReadOnlyTogglesOnAWritableFileAndStaysOnAProtectedOne) 
     EXPECT_EQ(text, "File: " + path +
                         "\r\rThis disk file is write-protected on the drive\r"
                         "No editing is allowed for this document.");
-    EXPECT_TRUE(Document.ReadOnly);
+    EXPECT_TRUE(Document.readOnly);
 
     // A read-only document that was changed before closes without a
     // question, its changes dropped.
-    Document.Modified = 1;
-    Document.Records[0].AccountName[0] = 'Q';
+    Document.modified = 1;
+    Document.records[0].accountName[0] = 'Q';
     Command(IDM_CLOSE);
-    EXPECT_FALSE(Document.Loaded);
+    EXPECT_FALSE(Document.loaded);
     std::string area = ReadWholeFile(path).substr(256);
     RecordCipher(&area[0], area.size(), PasswordDigest("pw"), CipherDirection::Decipher);
     EXPECT_NE(area[0], 'Q');
@@ -318,8 +318,8 @@ TEST_F(FileCommandsTest, ReadOnlyTogglesOnAWritableFileAndStaysOnAProtectedOne) 
 TEST_F(FileCommandsTest, AutoSaveCloseWhoseWriteFailsIsRefused) {
     const std::string path = folder_.File("locked.cfy");
     OpenWritten(path, 1, "pw");
-    Document.Modified = 1;
-    Document.AutoSave = 1;
+    Document.modified = 1;
+    Document.autoSave = 1;
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
     std::string text;
     ExpectBox("Cofferly", IDOK, &text);
@@ -327,8 +327,8 @@ TEST_F(FileCommandsTest, AutoSaveCloseWhoseWriteFailsIsRefused) {
     driver_.Finish();
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_NE(text.find("Error detected opening this disk file"), std::string::npos) << text;
-    EXPECT_TRUE(Document.Loaded);
-    EXPECT_TRUE(Document.Modified);
+    EXPECT_TRUE(Document.loaded);
+    EXPECT_TRUE(Document.modified);
     EXPECT_EQ(WindowText(window_), "locked - Cofferly");
 }
 
@@ -347,8 +347,8 @@ TEST_F(FileCommandsTest, SaveChangesAnswersYesNoAndCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenWritten(path, 1, "pw");
-        Document.Modified = 1;
-        Document.Records[0].AccountName[0] = 'Y';
+        Document.modified = 1;
+        Document.records[0].accountName[0] = 'Y';
         DialogDriver driver;
         driver.Expect("File Modified", [&](DialogView& box) {
             EXPECT_TRUE(box.IsDefaultButton(IDYES));
@@ -358,11 +358,11 @@ TEST_F(FileCommandsTest, SaveChangesAnswersYesNoAndCancel) {
         });
         Command(IDM_CLOSE);
         driver.Finish();
-        EXPECT_EQ(Document.Loaded == 0, c.closed);
+        EXPECT_EQ(Document.loaded == 0, c.closed);
         std::string area = ReadWholeFile(path).substr(256);
         RecordCipher(&area[0], area.size(), PasswordDigest("pw"), CipherDirection::Decipher);
         EXPECT_EQ(area[0] == 'Y', c.written);
-        Document.Modified = 0;
+        Document.modified = 0;
     }
 }
 
@@ -375,9 +375,9 @@ TEST_F(FileCommandsTest, SampleDocumentOpensWithItsPassword) {
     ExpectEnterPassword("sample");
     Command(IDM_OPEN);
     driver_.Finish();
-    EXPECT_TRUE(Document.Loaded);
-    EXPECT_EQ(Document.RecordCount, 12u);
-    EXPECT_STREQ(Document.Records[0].AccountName, "Bank - Lakeside Savings");
+    EXPECT_TRUE(Document.loaded);
+    EXPECT_EQ(Document.recordCount, 12u);
+    EXPECT_STREQ(Document.records[0].accountName, "Bank - Lakeside Savings");
     EXPECT_EQ(WindowText(window_), "sample - Cofferly");
 }
 
@@ -386,7 +386,7 @@ TEST_F(FileCommandsTest, SampleDocumentOpensWithItsPassword) {
 TEST_F(FileCommandsTest, ToolbarOpenPlacesTheDialogWhereItWasLeft) {
     const std::string path = folder_.File("placed.cfy");
     OpenWritten(path, 1, "pw");
-    ProgramSettings.dialogPositions.GetFileDialog = {5000, 5000, 0, 0, 1};
+    ProgramSettings.dialogPositions.getFileDialog = {5000, 5000, 0, 0, 1};
     RECT shownAt = {};
     driver_.Expect(kOpenCaption, [&](DialogView& dialog) {
         shownAt = dialog.WindowRect();
@@ -405,16 +405,16 @@ TEST_F(FileCommandsTest, ToolbarOpenPlacesTheDialogWhereItWasLeft) {
     driver_.Finish();
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 35);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 35);
-    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Left, shownAt.left);
-    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Top, shownAt.top);
-    EXPECT_TRUE(Document.Loaded);
+    EXPECT_EQ(ProgramSettings.dialogPositions.getFileDialog.left, shownAt.left);
+    EXPECT_EQ(ProgramSettings.dialogPositions.getFileDialog.top, shownAt.top);
+    EXPECT_TRUE(Document.loaded);
 }
 
 // The save dialog keeps a place of its own, apart from the open dialog's.
 TEST_F(FileCommandsTest, SaveAsPlacesTheDialogWhereItWasLeft) {
     OpenWritten(folder_.File("first.cfy"), 1, "pw");
-    ProgramSettings.dialogPositions.GetFileDialog = {10, 10, 0, 0, 1};
-    ProgramSettings.dialogPositions.PutFileDialog = {5000, 5000, 0, 0, 1};
+    ProgramSettings.dialogPositions.getFileDialog = {10, 10, 0, 0, 1};
+    ProgramSettings.dialogPositions.putFileDialog = {5000, 5000, 0, 0, 1};
     RECT shownAt = {};
     driver_.Expect(kSaveCaption, [&](DialogView& dialog) {
         shownAt = dialog.WindowRect();
@@ -426,7 +426,7 @@ TEST_F(FileCommandsTest, SaveAsPlacesTheDialogWhereItWasLeft) {
     driver_.Finish();
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 35);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 35);
-    EXPECT_EQ(ProgramSettings.dialogPositions.PutFileDialog.Left, shownAt.left);
-    EXPECT_EQ(ProgramSettings.dialogPositions.PutFileDialog.Top, shownAt.top);
-    EXPECT_EQ(ProgramSettings.dialogPositions.GetFileDialog.Left, 10);
+    EXPECT_EQ(ProgramSettings.dialogPositions.putFileDialog.left, shownAt.left);
+    EXPECT_EQ(ProgramSettings.dialogPositions.putFileDialog.top, shownAt.top);
+    EXPECT_EQ(ProgramSettings.dialogPositions.getFileDialog.left, 10);
 }

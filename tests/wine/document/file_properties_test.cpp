@@ -24,7 +24,7 @@ const char kCaption[] = " File Properties";
 std::map<int, std::string> ShownFields(const std::string& path) {
     std::map<int, std::string> fields;
     AccountDocument* document = new AccountDocument{};
-    snprintf(document->FileName, sizeof document->FileName, "%s", path.c_str());
+    snprintf(document->fileName, sizeof document->fileName, "%s", path.c_str());
     DialogDriver driver;
     driver.Expect(kCaption, [&](DialogView& dialog) {
         for (int id = 101; id <= 111; ++id)
@@ -98,14 +98,14 @@ TEST(FileProperties, ShowTheKindOfDocumentAndHowItsKeyIsMade) {
     TempFolder folder;
     std::string strong(ProtectedDocumentSize(0), '\0');
     ProtectedHeader header = {};
-    header.Signature = kProtectedSignature;
-    header.MajorVersion = 4;
-    header.MinorVersion = 1;
-    header.KdfId = kKdfArgon2id;
-    header.KdfMemoryKiB = 256 * 1024;
-    header.KdfIterations = 8;
-    header.KdfParallelism = 2;
-    header.CipherId = kCipherAes256Gcm;
+    header.signature = kProtectedSignature;
+    header.majorVersion = 4;
+    header.minorVersion = 1;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = 256 * 1024;
+    header.kdfIterations = 8;
+    header.kdfParallelism = 2;
+    header.cipherId = kCipherAes256Gcm;
     EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&strong[0]));
     std::string classic(256, '\0');
     classic.replace(0, 8, "\xF0\xDE\xBC\x0A\x03\x00\x05\x00", 8);
@@ -205,37 +205,37 @@ TEST(FileProperties, TypeComesFromTheRegistryOrIsDocument) {
 }
 
 TEST(FileProperties, TemplateAndRememberedPlace) {
-    const LONG kValue = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-    const LONG kLabel = WS_CHILD | WS_VISIBLE | SS_RIGHT;
-    const LONG kLine = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
+    const LONG value = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
+    const LONG label = WS_CHILD | WS_VISIBLE | SS_RIGHT;
+    const LONG line = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
     const std::vector<ExpectedControl> controls = {
         {100, "Static", nullptr, 11, 8, 18, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
-        {-1, "Static", "File:", 34, 10, 18, 8, kLabel},
-        {101, "Static", nullptr, 60, 10, 150, 8, kValue},
-        {-1, "Static", "Type:", 34, 20, 18, 8, kLabel},
-        {102, "Static", nullptr, 60, 20, 150, 8, kValue},
-        {-1, "Static", " ", 6, 35, 214, 1, kLine},
-        {-1, "Static", "Location:", 17, 40, 35, 8, kLabel},
-        {103, "Static", nullptr, 60, 40, 150, 16, kValue},
-        {-1, "Static", "Size:", 17, 60, 35, 8, kLabel},
-        {104, "Static", nullptr, 60, 60, 150, 8, kValue},
-        {-1, "Static", "Mode:", 17, 70, 35, 8, kLabel},
-        {105, "Static", nullptr, 60, 70, 150, 8, kValue},
-        {-1, "Static", " ", 5, 83, 214, 1, kLine},
-        {-1, "Static", "MS DOS:", 17, 90, 35, 8, kLabel},
-        {109, "Static", nullptr, 60, 90, 150, 8, kValue},
-        {-1, "Static", "Created:", 17, 105, 35, 8, kLabel},
-        {106, "Static", nullptr, 60, 105, 150, 8, kValue},
-        {-1, "Static", "Modified:", 17, 115, 35, 8, kLabel},
-        {107, "Static", nullptr, 60, 115, 150, 8, kValue},
-        {-1, "Static", "Accessed:", 17, 125, 35, 8, kLabel},
-        {108, "Static", nullptr, 60, 125, 150, 8, kValue},
-        {-1, "Static", " ", 5, 138, 214, 1, kLine},
-        {-1, "Static", "Kind:", 17, 145, 35, 8, kLabel},
-        {110, "Static", nullptr, 60, 145, 150, 8, kValue},
-        {-1, "Static", "Key:", 17, 155, 35, 8, kLabel},
-        {111, "Static", nullptr, 60, 155, 150, 16, kValue},
-        {-1, "Static", " ", 5, 176, 214, 1, kLine},
+        {-1, "Static", "File:", 34, 10, 18, 8, label},
+        {101, "Static", nullptr, 60, 10, 150, 8, value},
+        {-1, "Static", "Type:", 34, 20, 18, 8, label},
+        {102, "Static", nullptr, 60, 20, 150, 8, value},
+        {-1, "Static", " ", 6, 35, 214, 1, line},
+        {-1, "Static", "Location:", 17, 40, 35, 8, label},
+        {103, "Static", nullptr, 60, 40, 150, 16, value},
+        {-1, "Static", "Size:", 17, 60, 35, 8, label},
+        {104, "Static", nullptr, 60, 60, 150, 8, value},
+        {-1, "Static", "Mode:", 17, 70, 35, 8, label},
+        {105, "Static", nullptr, 60, 70, 150, 8, value},
+        {-1, "Static", " ", 5, 83, 214, 1, line},
+        {-1, "Static", "MS DOS:", 17, 90, 35, 8, label},
+        {109, "Static", nullptr, 60, 90, 150, 8, value},
+        {-1, "Static", "Created:", 17, 105, 35, 8, label},
+        {106, "Static", nullptr, 60, 105, 150, 8, value},
+        {-1, "Static", "Modified:", 17, 115, 35, 8, label},
+        {107, "Static", nullptr, 60, 115, 150, 8, value},
+        {-1, "Static", "Accessed:", 17, 125, 35, 8, label},
+        {108, "Static", nullptr, 60, 125, 150, 8, value},
+        {-1, "Static", " ", 5, 138, 214, 1, line},
+        {-1, "Static", "Kind:", 17, 145, 35, 8, label},
+        {110, "Static", nullptr, 60, 145, 150, 8, value},
+        {-1, "Static", "Key:", 17, 155, 35, 8, label},
+        {111, "Static", nullptr, 60, 155, 150, 16, value},
+        {-1, "Static", " ", 5, 176, 214, 1, line},
         {IDOK, "Button", "OK", 165, 183, 40, 14, WS_CHILD | WS_VISIBLE},
     };
     // A place beyond the screen is pulled back to 70 pixels inside it.
@@ -255,6 +255,6 @@ TEST(FileProperties, TemplateAndRememberedPlace) {
     delete document;
     EXPECT_EQ(shownAt.left, GetSystemMetrics(SM_CXSCREEN) - 70);
     EXPECT_EQ(shownAt.top, GetSystemMetrics(SM_CYSCREEN) - 70);
-    EXPECT_EQ(place.Left, shownAt.left);
-    EXPECT_EQ(place.Top, shownAt.top);
+    EXPECT_EQ(place.left, shownAt.left);
+    EXPECT_EQ(place.top, shownAt.top);
 }

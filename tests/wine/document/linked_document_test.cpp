@@ -124,14 +124,14 @@ TEST_F(FileCommandsTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
         });
         Command(IDM_OPEN);
         driver.Finish();
-        ASSERT_EQ(std::string(Document.FileName), c.opened);
+        ASSERT_EQ(std::string(Document.fileName), c.opened);
         // Twice: the second save finds the file as the first left it (a
         // question would be a stray box, and the document stay changed).
         for (char mark : {'L', 'M'}) {
-            Document.Records[1].AccountName[0] = mark;
-            Document.Modified = 1;
+            Document.records[1].accountName[0] = mark;
+            Document.modified = 1;
             Command(IDM_SAVE);
-            EXPECT_FALSE(Document.Modified);
+            EXPECT_FALSE(Document.modified);
         }
 
         // The link still reaches the target, which holds the save.
@@ -139,7 +139,7 @@ TEST_F(FileCommandsTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
         const std::vector<AccountRecord> written =
             ClassicFileRecords(ReadWholeFile(target), PasswordDigest("pw"));
         ASSERT_EQ(written.size(), 2u);
-        EXPECT_TRUE(SameTexts(written.data(), Document.Records, 2));
+        EXPECT_TRUE(SameTexts(written.data(), Document.records, 2));
         EXPECT_TRUE(NoTemporariesIn(real));
         EXPECT_TRUE(NoTemporariesIn(links));
     }

@@ -23,8 +23,8 @@ const char kPassword[] = "pw";
 
 AccountRecord Named(const char* name, const char* password = "secret") {
     AccountRecord r = {};
-    snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
-    snprintf(r.Password, sizeof r.Password, "%s", password);
+    snprintf(r.accountName, sizeof r.accountName, "%s", name);
+    snprintf(r.password, sizeof r.password, "%s", password);
     return r;
 }
 
@@ -40,7 +40,7 @@ void WriteOtherCopy(const std::string& path, const std::vector<AccountRecord>& r
 std::vector<std::string> Names(const std::vector<AccountRecord>& records) {
     std::vector<std::string> names;
     for (const AccountRecord& r : records)
-        names.push_back(r.AccountName);
+        names.push_back(r.accountName);
     return names;
 }
 
@@ -49,7 +49,7 @@ std::vector<AccountRecord> FileRecords(const std::string& path, const char* pass
 }
 
 std::vector<AccountRecord> DocumentRecords() {
-    return {Document.Records, Document.Records + Document.RecordCount};
+    return {Document.records, Document.records + Document.recordCount};
 }
 
 class MergeWindowTest : public FileCommandsTest {
@@ -57,8 +57,8 @@ class MergeWindowTest : public FileCommandsTest {
     // Open and clean, as last written by this window: the base of a merge.
     void OpenDocument(const std::string& path, const std::vector<AccountRecord>& records) {
         LoadAccounts(records, 0);
-        snprintf(Document.FileName, sizeof Document.FileName, "%s", path.c_str());
-        Document.Header.PasswordDigest = PasswordDigest(kPassword);
+        snprintf(Document.fileName, sizeof Document.fileName, "%s", path.c_str());
+        Document.header.passwordDigest = PasswordDigest(kPassword);
         ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
     }
     // Save, answered Merge; the summary's text is kept.
@@ -81,15 +81,15 @@ TEST_F(MergeWindowTest, MergeKeepsBothSidesChangesAndBothCopiesOfAnAccountChange
     const std::string path = folder_.File("shared.cfy");
     OpenDocument(path, {Named("Bank"), Named("Mail"), Named("Shop")});
     // Here: Bank changed, Laptop added, Shop changed one way.
-    strcpy(Document.Records[0].LoginName, "mine");
-    strcpy(Document.Records[2].Comments, "ours");
-    Document.Records[3] = Named("Laptop");
-    Document.RecordCount = 4;
-    Document.Modified = 1;
+    strcpy(Document.records[0].loginName, "mine");
+    strcpy(Document.records[2].comments, "ours");
+    Document.records[3] = Named("Laptop");
+    Document.recordCount = 4;
+    Document.modified = 1;
     // There: Mail changed, Shop changed another way, Desktop added.
     AccountRecord mail = Named("Mail", "theirs");
     AccountRecord shop = Named("Shop");
-    strcpy(shop.Comments, "theirs");
+    strcpy(shop.comments, "theirs");
     WriteOtherCopy(path, {Named("Bank"), mail, shop, Named("Desktop")});
 
     std::string summary;
@@ -106,19 +106,19 @@ TEST_F(MergeWindowTest, MergeKeepsBothSidesChangesAndBothCopiesOfAnAccountChange
     // The second copy beside the first, then the other side's new account.
     EXPECT_EQ(Names(saved),
               (std::vector<std::string>{"Bank", "Mail", "Shop", "Shop (2)", "Laptop", "Desktop"}));
-    EXPECT_STREQ(saved[0].LoginName, "mine");
-    EXPECT_STREQ(saved[1].Password, "theirs");
-    EXPECT_STREQ(saved[2].Comments, "ours");
-    EXPECT_STREQ(saved[3].Comments, "theirs");
+    EXPECT_STREQ(saved[0].loginName, "mine");
+    EXPECT_STREQ(saved[1].password, "theirs");
+    EXPECT_STREQ(saved[2].comments, "ours");
+    EXPECT_STREQ(saved[3].comments, "theirs");
     EXPECT_TRUE(SameTexts(DocumentRecords().data(), saved.data(), saved.size()));
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
     EXPECT_TRUE(FileExists(BackupPath(path, "\\").c_str()));
 
     // The merged document is the base now: the next save asks nothing.
-    strcpy(Document.Records[0].Comments, "again");
-    Document.Modified = 1;
+    strcpy(Document.records[0].comments, "again");
+    Document.modified = 1;
     Command(IDM_SAVE);
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
 }
 
 TEST_F(MergeWindowTest, AMergeOfMoreThanADocumentHoldsIsRefusedAndNothingIsWritten) {
@@ -139,7 +139,7 @@ TEST_F(MergeWindowTest, AMergeOfMoreThanADocumentHoldsIsRefusedAndNothingIsWritt
     }
     OpenDocument(path, common);
     LoadAccounts(ours, 0);
-    Document.Modified = 1;
+    Document.modified = 1;
     WriteOtherCopy(path, theirs);
     const std::string onDisk = ReadWholeFile(path);
     const std::vector<AccountRecord> before = DocumentRecords();
@@ -158,17 +158,17 @@ TEST_F(MergeWindowTest, AMergeOfMoreThanADocumentHoldsIsRefusedAndNothingIsWritt
                            " would give 1200 accounts,\rbut a document holds at most "
                            "1024.\r\rNothing was merged or saved.");
     EXPECT_EQ(ReadWholeFile(path), onDisk);
-    EXPECT_TRUE(Document.Modified);
-    ASSERT_EQ(Document.RecordCount, before.size());
-    EXPECT_EQ(memcmp(Document.Records, before.data(), before.size() * sizeof before[0]), 0);
+    EXPECT_TRUE(Document.modified);
+    ASSERT_EQ(Document.recordCount, before.size());
+    EXPECT_EQ(memcmp(Document.records, before.data(), before.size() * sizeof before[0]), 0);
 }
 
 TEST_F(MergeWindowTest, AnotherPasswordOnDiskIsAskedAndTheMergedDocumentKeepsIt) {
     const std::string path = folder_.File("repassworded.cfy");
     OpenDocument(path, {Named("Bank")});
-    Document.Records[1] = Named("Laptop");
-    Document.RecordCount = 2;
-    Document.Modified = 1;
+    Document.records[1] = Named("Laptop");
+    Document.recordCount = 2;
+    Document.modified = 1;
     WriteOtherCopy(path, {Named("Bank"), Named("Desktop")}, "newer");
 
     std::string summary;
@@ -183,8 +183,8 @@ TEST_F(MergeWindowTest, AnotherPasswordOnDiskIsAskedAndTheMergedDocumentKeepsIt)
     EXPECT_EQ(ReadFacts(path).digest, PasswordDigest("newer"));
     EXPECT_EQ(Names(FileRecords(path, "newer")),
               (std::vector<std::string>{"Bank", "Laptop", "Desktop"}));
-    EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("newer"));
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("newer"));
+    EXPECT_FALSE(Document.modified);
 }
 
 TEST_F(MergeWindowTest, AnUnmodifiedDocumentIsReadAgainOnActivationAModifiedOneIsNot) {
@@ -193,21 +193,21 @@ TEST_F(MergeWindowTest, AnUnmodifiedDocumentIsReadAgainOnActivationAModifiedOneI
     WriteOtherCopy(path, {Named("Bank"), Named("Desktop")});
     Activate();
     EXPECT_EQ(Names(DocumentRecords()), (std::vector<std::string>{"Bank", "Desktop"}));
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
     EXPECT_EQ(ListEntries(), "No Selection|Bank|Desktop");
     // Read again, the file is the one the next save expects.
-    Document.Records[0].Comments[0] = 'x';
-    Document.Modified = 1;
+    Document.records[0].comments[0] = 'x';
+    Document.modified = 1;
     Command(IDM_SAVE);
-    EXPECT_FALSE(Document.Modified);
+    EXPECT_FALSE(Document.modified);
 
     // Unsaved changes stay; the save asks.
-    Document.Records[0].Comments[0] = 'y';
-    Document.Modified = 1;
+    Document.records[0].comments[0] = 'y';
+    Document.modified = 1;
     WriteOtherCopy(path, {Named("Bank"), Named("Desktop"), Named("Tablet")});
     Activate();
-    EXPECT_EQ(Document.RecordCount, 2u);
-    EXPECT_TRUE(Document.Modified);
+    EXPECT_EQ(Document.recordCount, 2u);
+    EXPECT_TRUE(Document.modified);
     ExpectBox("Cofferly", IDCANCEL);
     Command(IDM_SAVE);
     driver_.Finish();
@@ -222,7 +222,7 @@ TEST_F(MergeWindowTest, APasswordChangedOnDiskIsAskedBeforeTheQuietRead) {
     Activate();
     driver_.Finish();
     EXPECT_EQ(Names(DocumentRecords()), (std::vector<std::string>{"Desktop"}));
-    EXPECT_EQ(Document.Header.PasswordDigest, PasswordDigest("newer"));
+    EXPECT_EQ(Document.header.passwordDigest, PasswordDigest("newer"));
 
     // A copy that does not read is left alone, and not tried again.
     ASSERT_TRUE(WriteWholeFile(path, "not a document at all"));
@@ -262,13 +262,13 @@ TEST_F(MergeWindowTest, ConflictCopiesAreOfferedAtTheOpenYesMergesAndRenamesNoLe
                 << summary;
             EXPECT_EQ(Names(FileRecords(path)),
                       (std::vector<std::string>{"Bank", "Bank (2)", "Mail", "Desktop"}));
-            EXPECT_FALSE(Document.Modified);
+            EXPECT_FALSE(Document.modified);
             EXPECT_FALSE(FileExists(copy.c_str()));
             EXPECT_TRUE(FileExists((copy + ".merged").c_str()));
         } else {
             EXPECT_EQ(Names(FileRecords(path)), (std::vector<std::string>{"Bank", "Mail"}));
             EXPECT_TRUE(FileExists(copy.c_str()));
-            EXPECT_EQ(Document.RecordCount, 2u);
+            EXPECT_EQ(Document.recordCount, 2u);
         }
     }
 }

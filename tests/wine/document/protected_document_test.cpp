@@ -34,8 +34,8 @@ ProtectedFacts ReadProtectedFacts(const std::string& path) {
     ProtectedFacts facts = {bytes.size(), 0, {}, {}};
     if (bytes.size() >= kProtectedHeaderSize) {
         memcpy(&facts.signature, bytes.data(), 4);
-        facts.salt = bytes.substr(offsetof(ProtectedHeader, Salt), kProtectedSaltSize);
-        facts.nonce = bytes.substr(offsetof(ProtectedHeader, Nonce), kProtectedNonceSize);
+        facts.salt = bytes.substr(offsetof(ProtectedHeader, salt), kProtectedSaltSize);
+        facts.nonce = bytes.substr(offsetof(ProtectedHeader, nonce), kProtectedNonceSize);
     }
     return facts;
 }
@@ -72,8 +72,8 @@ class ProtectedDocumentTest : public FileCommandsTest {
     // The option as the Options sheet leaves it: in the settings and
     // followed by the open document.
     void SetStrong(bool on) {
-        ProgramSettings.options.StrongProtection = on;
-        Document.StrongProtection = on;
+        ProgramSettings.options.strongProtection = on;
+        Document.strongProtection = on;
     }
     // A classic document of count accounts saved as a protected one at path.
     void SaveProtectedAs(const std::string& path, uint32_t count, const std::string& password) {
@@ -104,8 +104,8 @@ class ProtectedDocumentTest : public FileCommandsTest {
         Command(IDM_FILE_PASSWORD);
     }
     void Touch() {
-        Document.Records[0].Comments[0] = 'X';
-        Document.Modified = 1;
+        Document.records[0].comments[0] = 'X';
+        Document.modified = 1;
     }
 };
 
@@ -119,26 +119,26 @@ TEST_F(ProtectedDocumentTest, IsMadeSavedWithTheKeptKeyClosedAndOpenedAgain) {
     ASSERT_TRUE(ProgramKey.Valid());
     // Measured: Wine 8 grants VirtualLock of the key's page.
     EXPECT_TRUE(ProgramKey.Locked());
-    EXPECT_EQ(Document.Header.MajorVersion, kProtectedMajorVersion);
+    EXPECT_EQ(Document.header.majorVersion, kProtectedMajorVersion);
 
     // Save asks nothing and derives nothing: the same salt, a new nonce.
-    Document.RecordCount = 2;
-    Document.Modified = 1;
+    Document.recordCount = 2;
+    Document.modified = 1;
     Command(IDM_SAVE);
     driver_.Finish();
     const ProtectedFacts saved = ReadProtectedFacts(path);
     EXPECT_EQ(saved.size, ProtectedDocumentSize(2));
     EXPECT_EQ(saved.salt, made.salt);
     EXPECT_NE(saved.nonce, made.nonce);
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
 
     Command(IDM_CLOSE);
     EXPECT_FALSE(ProgramKey.Valid()) << "the key is wiped at close";
     OpenFile(path, "Strong-pass-1");
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
-    EXPECT_EQ(Document.RecordCount, 2u);
-    EXPECT_TRUE(SameRecords(Document.Records, 2));
+    ASSERT_TRUE(Document.loaded);
+    EXPECT_EQ(Document.recordCount, 2u);
+    EXPECT_TRUE(SameRecords(Document.records, 2));
     EXPECT_TRUE(ProgramKey.Valid());
     EXPECT_EQ(ListEntries(), "No Selection|Account 0|Account 1");
 }
@@ -158,8 +158,8 @@ TEST_F(ProtectedDocumentTest, AWrongPasswordAndAChangedByteAreRefusedAlikeKeepin
         size_t flipped; // a byte to change, or npos
     } cases[] = {
         {"a wrong password", "Strong-pass-3", std::string::npos},
-        {"a changed salt byte", "Strong-pass-2", offsetof(ProtectedHeader, Salt) + 5},
-        {"a changed reserved byte", "Strong-pass-2", offsetof(ProtectedHeader, Reserved)},
+        {"a changed salt byte", "Strong-pass-2", offsetof(ProtectedHeader, salt) + 5},
+        {"a changed reserved byte", "Strong-pass-2", offsetof(ProtectedHeader, reserved)},
         {"a changed record count", "Strong-pass-2", header},
         {"a changed record byte", "Strong-pass-2", header + 4 + 1024 + 100},
         {"a changed tag byte", "Strong-pass-2", good.size() - 1},
@@ -179,9 +179,9 @@ TEST_F(ProtectedDocumentTest, AWrongPasswordAndAChangedByteAreRefusedAlikeKeepin
                             "\r\rInvalid document access password.\r\rFile Access "
                             "Denied!")
             << c.what;
-        EXPECT_STREQ(Document.FileName, path.c_str()) << c.what;
-        EXPECT_EQ(Document.RecordCount, 2u) << c.what;
-        EXPECT_TRUE(SameRecords(Document.Records, 2)) << c.what;
+        EXPECT_STREQ(Document.fileName, path.c_str()) << c.what;
+        EXPECT_EQ(Document.recordCount, 2u) << c.what;
+        EXPECT_TRUE(SameRecords(Document.records, 2)) << c.what;
         ASSERT_TRUE(ProgramKey.Valid()) << c.what;
         EXPECT_EQ(memcmp(ProgramKey.Key()->Bytes(), key.data(), key.size()), 0) << c.what;
     }
@@ -192,7 +192,7 @@ TEST_F(ProtectedDocumentTest, AWrongPasswordAndAChangedByteAreRefusedAlikeKeepin
     Command(IDM_CLOSE);
     OpenFile(path, "Strong-pass-2");
     driver_.Finish();
-    EXPECT_EQ(Document.Records[0].Comments[0], 'X');
+    EXPECT_EQ(Document.records[0].comments[0], 'X');
 }
 
 TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveItsBackupToo) {
@@ -203,7 +203,7 @@ TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveIts
     // Opened with the option on: keyed from the typed password at once.
     OpenFile(path, "classic-pw");
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
+    ASSERT_TRUE(Document.loaded);
     EXPECT_TRUE(ProgramKey.Valid());
     EXPECT_EQ(ReadFacts(path).signature, kDocumentSignature) << "nothing written by the open";
 
@@ -219,14 +219,14 @@ TEST_F(ProtectedDocumentTest, AClassicDocumentIsWrittenProtectedAtItsNextSaveIts
     Command(IDM_CLOSE);
     OpenFile(Backup(path), "classic-pw");
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
-    EXPECT_EQ(Document.RecordCount, 2u);
-    EXPECT_NE(Document.Records[0].Comments[0], 'X');
+    ASSERT_TRUE(Document.loaded);
+    EXPECT_EQ(Document.recordCount, 2u);
+    EXPECT_NE(Document.records[0].comments[0], 'X');
 
     Command(IDM_CLOSE);
     OpenFile(path, "classic-pw");
     driver_.Finish();
-    EXPECT_EQ(Document.Records[0].Comments[0], 'X');
+    EXPECT_EQ(Document.records[0].comments[0], 'X');
 }
 
 TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSaveWrites) {
@@ -234,7 +234,7 @@ TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSa
         SCOPED_TRACE(on);
         const std::string path = folder_.File(on ? "legacy strong.cfy" : "legacy classic.cfy");
         WriteTestFile(path, FileImage(3, 4, "pass", {LegacyRecord("Bank", "s3cret", "", "me")}));
-        ProgramSettings.options.StrongProtection = on;
+        ProgramSettings.options.strongProtection = on;
         std::string question;
         ExpectOpen(path, "pass");
         ExpectBox("Cofferly", IDYES, &question);
@@ -243,8 +243,8 @@ TEST_F(ProtectedDocumentTest, AnEarlierReleasesDocumentIsOfferedTheKindItsNextSa
         EXPECT_NE(question.find(on ? "convert it to version 4.1?" : "convert it to version 3.5?"),
                   std::string::npos)
             << question;
-        ASSERT_TRUE(Document.Loaded);
-        EXPECT_EQ(Document.Modified, 1);
+        ASSERT_TRUE(Document.loaded);
+        EXPECT_EQ(Document.modified, 1);
         Command(IDM_SAVE);
         driver_.Finish();
         EXPECT_EQ(ReadProtectedFacts(path).signature,
@@ -273,7 +273,7 @@ TEST_F(ProtectedDocumentTest, TurnedOnWhileAClassicDocumentIsOpenTheNextSaveAsks
     EXPECT_EQ(text,
               "File: " + path + "\r\rInvalid document access password.\r\rFile Access Denied!");
     EXPECT_EQ(ReadFacts(path).signature, before.signature);
-    EXPECT_EQ(Document.Modified, 1);
+    EXPECT_EQ(Document.modified, 1);
     EXPECT_FALSE(ProgramKey.Valid());
 
     ExpectEnterPassword("classic-pw");
@@ -317,8 +317,8 @@ TEST_F(ProtectedDocumentTest, WithTheOptionOffAProtectedDocumentStaysProtected) 
          {std::pair{path, "Strong-pass-5"}, std::pair{renamed, "Strong-pass-6"}}) {
         OpenFile(file, password);
         driver_.Finish();
-        EXPECT_TRUE(Document.Loaded) << file;
-        EXPECT_EQ(Document.Records[0].Comments[0], 'X') << file;
+        EXPECT_TRUE(Document.loaded) << file;
+        EXPECT_EQ(Document.records[0].comments[0], 'X') << file;
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(ProtectedDocumentTest, AfterTheCloseNeitherThePasswordNorTheKeyIsInMemory
     });
     Command(IDM_OPEN);
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
+    ASSERT_TRUE(Document.loaded);
     Command(IDM_CLOSE);
 
     // The key the file was written with, derived here again and scrambled,

@@ -53,9 +53,9 @@ class SavePathFailures : public FileCommandsTest {
     std::string Try(const StepCase& step, const std::function<void(DialogDriver&)>& save,
                     const std::string& file, bool changed) {
         const std::string before = ReadWholeFile(file);
-        const std::string name = Document.FileName;
-        const uint32_t digest = Document.Header.PasswordDigest;
-        std::vector<AccountRecord> plain(Document.Records, Document.Records + Document.RecordCount);
+        const std::string name = Document.fileName;
+        const uint32_t digest = Document.header.passwordDigest;
+        std::vector<AccountRecord> plain(Document.records, Document.records + Document.recordCount);
         answeredMessages.clear();
         fault = Fault{step.step, step.atByte, 0};
         SetDocumentFiles(&failingFiles);
@@ -72,15 +72,15 @@ class SavePathFailures : public FileCommandsTest {
                                              : std::to_string(answeredMessages[0]));
         if (ReadWholeFile(file) != before)
             return "the file changed";
-        if (!Document.Loaded || Document.Modified != (changed ? 1 : 0))
+        if (!Document.loaded || Document.modified != (changed ? 1 : 0))
             return "the document was closed or its state changed";
-        if (name != Document.FileName || digest != Document.Header.PasswordDigest)
+        if (name != Document.fileName || digest != Document.header.passwordDigest)
             return "the name or the password digest changed";
-        if (memcmp(plain.data(), Document.Records, plain.size() * sizeof(AccountRecord)) != 0)
+        if (memcmp(plain.data(), Document.records, plain.size() * sizeof(AccountRecord)) != 0)
             return "the records in memory changed";
         if (TemporaryLeft())
             return "a temporary file was left behind";
-        Document.Modified = 1;
+        Document.modified = 1;
         if (!WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions))
             return "the next save failed";
         return "";
@@ -127,17 +127,17 @@ TEST_F(SavePathFailures, EverySavePathSurvivesEveryFailingStep) {
          &path},
         {"AutoSave on close", true,
          [&](DialogDriver&) {
-             Document.AutoSave = 1;
+             Document.autoSave = 1;
              Command(IDM_CLOSE);
-             Document.AutoSave = 0;
+             Document.autoSave = 0;
          },
          &path},
         {"close at log-off", true,
          [&](DialogDriver&) {
-             Document.AutoSave = 1;
+             Document.autoSave = 1;
              EXPECT_FALSE(SendMessageA(window_, WM_QUERYENDSESSION, 0, 0))
                  << "the session may not end over a failed save";
-             Document.AutoSave = 0;
+             Document.autoSave = 0;
          },
          &path},
     };
@@ -148,9 +148,9 @@ TEST_F(SavePathFailures, EverySavePathSurvivesEveryFailingStep) {
             OpenWritten(path, 5, "pw");
             ASSERT_TRUE(WriteWholeFile(target, "another program's file, not to be lost"));
             if (p.changed) {
-                snprintf(Document.Records[1].Comments, sizeof Document.Records[1].Comments,
+                snprintf(Document.records[1].comments, sizeof Document.records[1].comments,
                          "changed for %s, %s", p.what, step.what);
-                Document.Modified = 1;
+                Document.modified = 1;
             }
             ++tried;
             std::string fault = Try(step, p.save, *p.file, p.changed);

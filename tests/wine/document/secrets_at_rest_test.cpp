@@ -62,14 +62,14 @@ TEST_F(FileCommandsTest, NoPasswordOrAccountIsStoredInTheClear) {
     ExpectBox("Password Assigned", IDOK);
     Command(IDM_SAVE_AS);
     driver_.Finish();
-    ASSERT_TRUE(Document.Loaded);
-    Document.RecordCount = 1;
-    snprintf(Document.Records[0].AccountName, sizeof Document.Records[0].AccountName, "Bank");
-    snprintf(Document.Records[0].Password, sizeof Document.Records[0].Password, "%s",
+    ASSERT_TRUE(Document.loaded);
+    Document.recordCount = 1;
+    snprintf(Document.records[0].accountName, sizeof Document.records[0].accountName, "Bank");
+    snprintf(Document.records[0].password, sizeof Document.records[0].password, "%s",
              Scramble(secret).c_str());
-    Document.Modified = 1;
+    Document.modified = 1;
     Command(IDM_SAVE);
-    Document.Modified = 1;
+    Document.modified = 1;
     Command(IDM_SAVE); // a second save leaves a backup beside the document
     SaveSettings(ProgramSettings);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kWholeFile = sizeof(DocumentHeader) + MaxRecords * sizeof(AccountRecord);
+constexpr size_t kWholeFile = sizeof(DocumentHeader) + kMaxRecords * sizeof(AccountRecord);
 
 bool AllZero(const unsigned char* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) {

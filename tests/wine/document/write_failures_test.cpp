@@ -28,10 +28,10 @@ class WriteFailures : public DocumentFileTest {
 
     // Gives every record new texts, so that each save has something to say.
     void Change(uint32_t round) {
-        for (uint32_t i = 0; i < Document.RecordCount; ++i)
-            snprintf(Document.Records[i].Comments, sizeof Document.Records[i].Comments,
+        for (uint32_t i = 0; i < Document.recordCount; ++i)
+            snprintf(Document.records[i].comments, sizeof Document.records[i].comments,
                      "round %u, record %u", round, i);
-        Document.Modified = 1;
+        Document.modified = 1;
     }
 
     bool TemporaryLeft() const { return TemporaryFileLeft(folder_.File("*.tmp")); }
@@ -41,8 +41,8 @@ class WriteFailures : public DocumentFileTest {
                                uint32_t round) {
         Change(round);
         const std::string before = ReadWholeFile(path_);
-        const auto plain = std::make_unique<AccountRecord[]>(Document.RecordCount);
-        memcpy(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord));
+        const auto plain = std::make_unique<AccountRecord[]>(Document.recordCount);
+        memcpy(plain.get(), Document.records, Document.recordCount * sizeof(AccountRecord));
         fault = Fault{step, atByte, 0};
         answeredMessages.clear();
         const int saved =
@@ -56,9 +56,9 @@ class WriteFailures : public DocumentFileTest {
                                              : std::to_string(answeredMessages[0]));
         if (ReadWholeFile(path_) != before)
             return "the previous file changed";
-        if (memcmp(plain.get(), Document.Records, Document.RecordCount * sizeof(AccountRecord)))
+        if (memcmp(plain.get(), Document.records, Document.recordCount * sizeof(AccountRecord)))
             return "the records in memory changed";
-        if (!Document.Modified)
+        if (!Document.modified)
             return "the document no longer counts as changed";
         if (TemporaryLeft())
             return "a temporary file was left behind";
@@ -130,6 +130,6 @@ TEST_F(WriteFailures, ARefusedBackupCopyStillSavesWithoutAMessage) {
     EXPECT_TRUE(WriteDocument(nullptr, Document, ProgramKey, ProgramSettings.dialogPositions));
     fault = Fault{};
     EXPECT_TRUE(answeredMessages.empty());
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
     EXPECT_FALSE(TemporaryLeft());
 }

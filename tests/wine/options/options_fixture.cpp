@@ -73,12 +73,12 @@ void SetTicked(HWND page, int box, bool on) {
 
 OptionsTest::OptionsTest() {
     std::memset(&ProgramSettings.options, 0, sizeof ProgramSettings.options);
-    ProgramSettings.options.Tips = 1;
-    ProgramSettings.options.Sounds = 1;
-    ProgramSettings.options.TimeOut = 30;
-    ProgramSettings.options.Confirm = 1;
-    ProgramSettings.options.RandomSize = 8;
-    ProgramSettings.options.OptionsSheet = {100, 120, 375, 500, 1};
+    ProgramSettings.options.tips = 1;
+    ProgramSettings.options.sounds = 1;
+    ProgramSettings.options.timeOut = 30;
+    ProgramSettings.options.confirm = 1;
+    ProgramSettings.options.randomSize = 8;
+    ProgramSettings.options.optionsSheet = {100, 120, 375, 500, 1};
     std::memset(&Document, 0, sizeof Document);
     SetBeepSwitch(0);
 }

@@ -63,16 +63,16 @@ TEST_F(OptionsTest, FivePagesInOrderOpeningOnTheRequestedOne) {
 }
 
 TEST_F(OptionsTest, GeneralPageShowsTheSettingsAndOkStoresThem) {
-    ProgramSettings.options.TimeOut = 45;
-    ProgramSettings.options.RandomSize = 12;
-    ProgramSettings.options.Tips = 0;
-    ProgramSettings.options.Gray = 1;
-    ProgramSettings.options.Sounds = 0;
-    ProgramSettings.options.AutoLoad = 1;
-    ProgramSettings.options.Confirm = 1;
-    ProgramSettings.options.ReadOnly = 1;
+    ProgramSettings.options.timeOut = 45;
+    ProgramSettings.options.randomSize = 12;
+    ProgramSettings.options.tips = 0;
+    ProgramSettings.options.gray = 1;
+    ProgramSettings.options.sounds = 0;
+    ProgramSettings.options.autoLoad = 1;
+    ProgramSettings.options.confirm = 1;
+    ProgramSettings.options.readOnly = 1;
     // Far off the screen: the sheet keeps 70 pixels inside the bottom right.
-    ProgramSettings.options.OptionsSheet = {5000, 5000, 375, 500, 1};
+    ProgramSettings.options.optionsSheet = {5000, 5000, 375, 500, 1};
     DialogDriver driver;
     RECT placed = {};
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -102,10 +102,10 @@ TEST_F(OptionsTest, GeneralPageShowsTheSettingsAndOkStoresThem) {
     EXPECT_EQ(placed.left, 1024 - 70);
     EXPECT_EQ(placed.top, 768 - 70);
 
-    EXPECT_EQ(ProgramSettings.options.TimeOut, 90u);
-    EXPECT_EQ(ProgramSettings.options.RandomSize, 46u);
-    EXPECT_EQ(ProgramSettings.options.ReadOnly, 1) << "the page has no box for it";
-    EXPECT_EQ(Document.AutoSave, 1);
+    EXPECT_EQ(ProgramSettings.options.timeOut, 90u);
+    EXPECT_EQ(ProgramSettings.options.randomSize, 46u);
+    EXPECT_EQ(ProgramSettings.options.readOnly, 1) << "the page has no box for it";
+    EXPECT_EQ(Document.autoSave, 1);
     EXPECT_EQ(BeepSwitch(), 1);
     const std::pair<const char*, DWORD> stored[] = {
         {"TimeOut", 90}, {"RandomSize", 46}, {"Tips", 1},    {"Gray", 0},     {"Sounds", 1},
@@ -138,8 +138,8 @@ TEST_F(OptionsTest, CancelChangesAndStoresNothing) {
 }
 
 TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
-    const char kTimeOutText[] = "\r\rPlease enter a timeout period of\rbetween 1 and 120 seconds";
-    const char kLengthText[] =
+    const char timeOutText[] = "\r\rPlease enter a timeout period of\rbetween 1 and 120 seconds";
+    const char lengthText[] =
         "\r\rPlease enter a random password length of\rbetween 4 and 46 characters";
     const struct {
         int field;
@@ -147,10 +147,10 @@ TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
         const char* message;
         const char* previous;
     } cases[] = {
-        {IDC_TIMEOUT, "0", kTimeOutText, "30"},    {IDC_TIMEOUT, "121", kTimeOutText, "30"},
-        {IDC_TIMEOUT, "abc", kTimeOutText, "30"},  {IDC_TIMEOUT, "", kTimeOutText, "30"},
-        {IDC_TIMEOUT, "-5", kTimeOutText, "30"},   {IDC_RANDOM_SIZE, "3", kLengthText, "8"},
-        {IDC_RANDOM_SIZE, "47", kLengthText, "8"}, {IDC_RANDOM_SIZE, "", kLengthText, "8"},
+        {IDC_TIMEOUT, "0", timeOutText, "30"},    {IDC_TIMEOUT, "121", timeOutText, "30"},
+        {IDC_TIMEOUT, "abc", timeOutText, "30"},  {IDC_TIMEOUT, "", timeOutText, "30"},
+        {IDC_TIMEOUT, "-5", timeOutText, "30"},   {IDC_RANDOM_SIZE, "3", lengthText, "8"},
+        {IDC_RANDOM_SIZE, "47", lengthText, "8"}, {IDC_RANDOM_SIZE, "", lengthText, "8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -170,8 +170,8 @@ TEST_F(OptionsTest, OutOfRangeValuesAreRefusedAndThePreviousValueComesBack) {
         });
         EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 0);
         driver.Finish();
-        EXPECT_EQ(ProgramSettings.options.TimeOut, 30u);
-        EXPECT_EQ(ProgramSettings.options.RandomSize, 8u);
+        EXPECT_EQ(ProgramSettings.options.timeOut, 30u);
+        EXPECT_EQ(ProgramSettings.options.randomSize, 8u);
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(OptionsTest, TheRangeEndsAreTakenAndAlwaysShowTakesAnyTimeOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.timeOut);
-        ProgramSettings.options.Show = 0;
+        ProgramSettings.options.show = 0;
         DialogDriver driver;
         bool fieldOpen = true;
         driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -206,21 +206,21 @@ TEST_F(OptionsTest, TheRangeEndsAreTakenAndAlwaysShowTakesAnyTimeOut) {
         EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
         driver.Finish();
         EXPECT_EQ(fieldOpen, !c.alwaysShow);
-        EXPECT_EQ(ProgramSettings.options.Show, c.alwaysShow ? 1 : 0);
-        EXPECT_EQ(ProgramSettings.options.TimeOut, c.storedTimeOut);
-        EXPECT_EQ(ProgramSettings.options.RandomSize, c.storedLength);
+        EXPECT_EQ(ProgramSettings.options.show, c.alwaysShow ? 1 : 0);
+        EXPECT_EQ(ProgramSettings.options.timeOut, c.storedTimeOut);
+        EXPECT_EQ(ProgramSettings.options.randomSize, c.storedLength);
     }
 }
 
 TEST_F(OptionsTest, OkOnAnotherPageLeavesTheGeneralValuesAlone) {
-    ProgramSettings.options.TimeOut = 0; // would be refused, had the General page been stored
-    ProgramSettings.options.Gray = 1;
+    ProgramSettings.options.timeOut = 0; // would be refused, had the General page been stored
+    ProgramSettings.options.gray = 1;
     DialogDriver driver;
     driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDOK); });
     EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kPrintingPage), 1);
     driver.Finish();
-    EXPECT_EQ(ProgramSettings.options.TimeOut, 0u);
-    EXPECT_EQ(ProgramSettings.options.Gray, 1);
+    EXPECT_EQ(ProgramSettings.options.timeOut, 0u);
+    EXPECT_EQ(ProgramSettings.options.gray, 1);
     EXPECT_EQ(QueryStored("Options", "Gray").Dword(), 1u);
 }
 
@@ -243,7 +243,7 @@ TEST_F(OptionsTest, TheTrayOptionAddsAndRemovesTheIconAtOnce) {
 }
 
 TEST_F(OptionsTest, DarkBackgroundsShowAtOnceInTheFields) {
-    ProgramSettings.options.OptionsSheet = {300, 600, 375, 500, 1}; // clear of the main window
+    ProgramSettings.options.optionsSheet = {300, 600, 375, 500, 1}; // clear of the main window
     HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     ASSERT_TRUE(window);
     Pump(300);
@@ -281,8 +281,8 @@ TEST_F(OptionsTest, TheSecurityPageStoresStrongProtectionAndTheDocumentFollows) 
         driver.Finish();
         EXPECT_EQ(security.right - security.left, general.right - general.left);
         EXPECT_EQ(security.bottom - security.top, general.bottom - general.top);
-        EXPECT_EQ(ProgramSettings.options.StrongProtection, on ? 1 : 0);
-        EXPECT_EQ(Document.StrongProtection, on ? 1 : 0);
+        EXPECT_EQ(ProgramSettings.options.strongProtection, on ? 1 : 0);
+        EXPECT_EQ(Document.strongProtection, on ? 1 : 0);
         EXPECT_EQ(QueryStored("Options", "StrongProtection").Dword(), on ? 1u : 0u);
     }
 }

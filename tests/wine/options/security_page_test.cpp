@@ -33,7 +33,7 @@ bool Open(HWND page, int id) {
 
 TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     // Far off the screen: the sheet keeps 70 pixels inside the bottom right.
-    ProgramSettings.options.OptionsSheet = {5000, 5000, 375, 500, 1};
+    ProgramSettings.options.optionsSheet = {5000, 5000, 375, 500, 1};
     RECT placed = {};
     DialogDriver driver;
     driver.Expect(kSheetCaption, [&](DialogView& sheet) {
@@ -59,10 +59,10 @@ TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     driver.Finish();
     EXPECT_EQ(placed.left, 1024 - 70);
     const AppSettings& s = ProgramSettings.options;
-    EXPECT_EQ(s.ClipboardClear, 30u);
-    EXPECT_EQ(s.LockIdle, 5u);
-    EXPECT_EQ(s.LockOnSessionLock, 1);
-    EXPECT_EQ(s.HideOnMinimize, 1);
+    EXPECT_EQ(s.clipboardClear, 30u);
+    EXPECT_EQ(s.lockIdle, 5u);
+    EXPECT_EQ(s.lockOnSessionLock, 1);
+    EXPECT_EQ(s.hideOnMinimize, 1);
     EXPECT_EQ(QueryStored("Options", "ClipboardClear").Dword(), 30u);
     EXPECT_EQ(QueryStored("Options", "LockIdle").Dword(), 5u);
 
@@ -80,15 +80,15 @@ TEST_F(OptionsTest, TheSecurityPageOffersItsNumbersWhenTickedAndOkStoresThem) {
     });
     EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kSecurityPage), 1);
     again.Finish();
-    EXPECT_EQ(s.ClipboardClear, 600u);
-    EXPECT_EQ(s.LockIdle, 0u);
-    EXPECT_EQ(s.LockOnSessionLock, 1);
-    EXPECT_EQ(s.HideOnMinimize, 0);
+    EXPECT_EQ(s.clipboardClear, 600u);
+    EXPECT_EQ(s.lockIdle, 0u);
+    EXPECT_EQ(s.lockOnSessionLock, 1);
+    EXPECT_EQ(s.hideOnMinimize, 0);
 }
 
 TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOptions) {
-    const char kSecondsText[] = "\r\rPlease enter a clipboard time of\rbetween 5 and 600 seconds";
-    const char kMinutesText[] = "\r\rPlease enter a lock time of\rbetween 1 and 240 minutes";
+    const char secondsText[] = "\r\rPlease enter a clipboard time of\rbetween 5 and 600 seconds";
+    const char minutesText[] = "\r\rPlease enter a lock time of\rbetween 1 and 240 minutes";
     const struct {
         int box;
         int field;
@@ -96,11 +96,11 @@ TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOpti
         const char* message;
         const char* previous;
     } cases[] = {
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "4", kSecondsText, "30"},
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "601", kSecondsText, "30"},
-        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "", kSecondsText, "30"},
-        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "0", kMinutesText, "5"},
-        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "241", kMinutesText, "5"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "4", secondsText, "30"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "601", secondsText, "30"},
+        {IDC_CLIPBOARD_CLEAR, IDC_CLIPBOARD_SECONDS, "", secondsText, "30"},
+        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "0", minutesText, "5"},
+        {IDC_LOCK_IDLE, IDC_LOCK_MINUTES, "241", minutesText, "5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -121,8 +121,8 @@ TEST_F(OptionsTest, TheSecurityPageRefusesNumbersOutOfRangeAndCancelKeepsTheOpti
         });
         EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kSecurityPage), 0);
         driver.Finish();
-        EXPECT_EQ(ProgramSettings.options.ClipboardClear, 0u);
-        EXPECT_EQ(ProgramSettings.options.LockIdle, 0u);
+        EXPECT_EQ(ProgramSettings.options.clipboardClear, 0u);
+        EXPECT_EQ(ProgramSettings.options.lockIdle, 0u);
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(ShortcutTest, OkMakesTheTickedShortcutsAndTheNextOkRemovesThem) {
         EXPECT_EQ(link.target, App.modulePath) << p.folder;
         EXPECT_EQ(link.description, "Cofferly") << p.folder;
     }
-    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddDesktop, 0)
+    EXPECT_EQ(ProgramSettings.options.shortcutRequests.addDesktop, 0)
         << "requests end with the sheet";
 
     OnExplorerPage([](HWND page) {
@@ -88,7 +88,7 @@ TEST_F(ShortcutTest, OkMakesTheTickedShortcutsAndTheNextOkRemovesThem) {
 }
 
 TEST_F(ShortcutTest, APendingStartMenuRequestWaitsForTheNextOk) {
-    ProgramSettings.options.ShortcutRequests.AddStartMenu = 1; // as the setup start leaves it
+    ProgramSettings.options.shortcutRequests.addStartMenu = 1; // as the setup start leaves it
     DialogDriver driver;
     driver.Expect(kSheetCaption, [](DialogView& sheet) {
         EXPECT_TRUE(Ticked(CurrentPage(sheet), IDC_ADD_START_MENU));
@@ -102,7 +102,7 @@ TEST_F(ShortcutTest, APendingStartMenuRequestWaitsForTheNextOk) {
     EXPECT_EQ(ShowOptions(nullptr, Document, ProgramSettings, kGeneralPage), 1);
     driver.Finish();
     EXPECT_TRUE(ReadLink(folders_.Folder("Programs") + "Cofferly.lnk").loaded);
-    EXPECT_EQ(ProgramSettings.options.ShortcutRequests.AddStartMenu, 0);
+    EXPECT_EQ(ProgramSettings.options.shortcutRequests.addStartMenu, 0);
 }
 
 TEST_F(ShortcutTest, AShortcutDeletedMeanwhileIsReportedWithTheSystemCode) {

@@ -137,7 +137,7 @@ TEST_F(OptionsTest, TheVersionPageShowsTheProgramsOwnVersionBlock) {
         }
         char button[64] = "";
         GetDlgItemTextA(page, IDC_WEB_SITE_BUTTON, button, sizeof button);
-        EXPECT_STREQ(button, WebSiteAddress);
+        EXPECT_STREQ(button, kWebSiteAddress);
         sheet.Press(IDCANCEL);
     });
     ShowOptions(nullptr, Document, ProgramSettings, kVersionPage);
@@ -173,7 +173,7 @@ TEST_F(OptionsTest, TheWebSiteButtonOpensTheAddressInTheBrowser) {
     driver.Expect(kSheetCaption, [](DialogView& sheet) { sheet.Press(IDCANCEL); });
     ShowOptions(nullptr, Document, ProgramSettings, kVersionPage);
     driver.Finish();
-    EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
+    EXPECT_EQ(browser.Received(10000), std::string(kWebSiteAddress) + "\n");
 }
 
 TEST_F(OptionsTest, TheWebSiteCommandOpensTheSameAddress) {
@@ -181,7 +181,7 @@ TEST_F(OptionsTest, TheWebSiteCommandOpensTheSameAddress) {
     HWND window = CreateMainWindow(SW_SHOWNORMAL, Program);
     ASSERT_TRUE(window);
     SendMessageA(window, WM_COMMAND, IDM_WEB_SITE, 0);
-    EXPECT_EQ(browser.Received(10000), std::string(WebSiteAddress) + "\n");
+    EXPECT_EQ(browser.Received(10000), std::string(kWebSiteAddress) + "\n");
     DestroyWindow(window);
     TakeQuit();
 }

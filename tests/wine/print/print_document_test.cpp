@@ -24,22 +24,22 @@ namespace {
 
 void DefaultPageSetup(PageSetup& setup) {
     setup = PageSetup{};
-    setup.TopMargin = setup.BottomMargin = 750;
-    setup.LeftMargin = setup.RightMargin = 500;
-    setup.ShowHeader = setup.CenterHeader = setup.ShowFooter = setup.CenterFooter = 1;
-    std::strcpy(setup.Header, "File: $F - $D - $T");
-    std::strcpy(setup.Footer, "- Page $P -");
+    setup.topMargin = setup.bottomMargin = 750;
+    setup.leftMargin = setup.rightMargin = 500;
+    setup.showHeader = setup.centerHeader = setup.showFooter = setup.centerFooter = 1;
+    std::strcpy(setup.header, "File: $F - $D - $T");
+    std::strcpy(setup.footer, "- Page $P -");
 }
 
 void DefaultPrinterFont(PrinterFont& font) {
     font = PrinterFont{};
-    std::strcpy(font.LogFont.lfFaceName, "MS Sans Serif");
-    font.LogFont.lfHeight = -10;
-    font.LogFont.lfWeight = 400;
-    font.LogFont.lfOutPrecision = 1;
-    font.LogFont.lfClipPrecision = 2;
-    font.LogFont.lfQuality = 1;
-    font.LogFont.lfPitchAndFamily = 34;
+    std::strcpy(font.logFont.lfFaceName, "MS Sans Serif");
+    font.logFont.lfHeight = -10;
+    font.logFont.lfWeight = 400;
+    font.logFont.lfOutPrecision = 1;
+    font.logFont.lfClipPrecision = 2;
+    font.logFont.lfQuality = 1;
+    font.logFont.lfPitchAndFamily = 34;
 }
 
 // Forgets the printer an earlier test chose.
@@ -71,11 +71,11 @@ class PrintTest : public MainWindowTest {
         MainWindowTest::SetUp();
         if (!queue_.Available())
             GTEST_SKIP() << "no print queue (run through ctest, which starts it)";
-        DefaultPageSetup(ProgramSettings.options.PageSetup);
+        DefaultPageSetup(ProgramSettings.options.pageSetup);
         DefaultPrinterFont(ProgramSettings.printerFont);
         ForgetPrinter();
         Create();
-        std::strcpy(Document.FileName, "C:\\Data\\mine.cfy");
+        std::strcpy(Document.fileName, "C:\\Data\\mine.cfy");
         queue_.Clear("job");
         queue_.Clear("other");
     }
@@ -92,12 +92,12 @@ class PrintTest : public MainWindowTest {
         EXPECT_TRUE(PrintDlgA(&defaults)) << CommDlgExtendedError();
         PrintJob job;
         EXPECT_TRUE(CreatePrintLayout(window_, defaults.hDC, Document,
-                                      ProgramSettings.options.PageSetup,
+                                      ProgramSettings.options.pageSetup,
                                       ProgramSettings.printerFont, job));
         DeleteDC(defaults.hDC);
         GlobalFree(defaults.hDevMode);
         GlobalFree(defaults.hDevNames);
-        return job.Layout.LinesPerPage;
+        return job.layout.linesPerPage;
     }
 
     void LoadNumbered(uint32_t count) {
@@ -123,7 +123,7 @@ class PrintTest : public MainWindowTest {
 };
 
 TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
-    std::strcpy(ProgramSettings.options.PageSetup.Header, "R&D && $f - $F");
+    std::strcpy(ProgramSettings.options.pageSetup.header, "R&D && $f - $F");
     LoadAccounts({Account("Bank & Trust", "jsmith", "s3cret!", "www.bank.example"),
                   Account("Mail", "me@mail", "pw2", "mail.example.com"),
                   Account("An account name much too long for its own column", "x", "y",
@@ -132,22 +132,22 @@ TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
     PrintFromMenu();
 
     PrintedFile printed = queue_.Read();
-    ASSERT_EQ(printed.Pages, 1) << printed.Text;
-    EXPECT_EQ(printed.Title, "Cofferly - C:\\Data\\mine.cfy");
+    ASSERT_EQ(printed.pages, 1) << printed.text;
+    EXPECT_EQ(printed.title, "Cofferly - C:\\Data\\mine.cfy");
     // The header's prefix rule drops one "&" and makes "&&" one; the columns
     // print every character.
-    EXPECT_TRUE(HasLineWith(printed.Text, {"RD & mine.cfy - C:\\Data\\mine.cfy"})) << printed.Text;
+    EXPECT_TRUE(HasLineWith(printed.text, {"RD & mine.cfy - C:\\Data\\mine.cfy"})) << printed.text;
     EXPECT_TRUE(
-        HasLineWith(printed.Text, {"Bank & Trust", "jsmith", "s3cret!", "www.bank.example"}))
-        << printed.Text;
-    EXPECT_TRUE(HasLineWith(printed.Text, {"Mail", "me@mail", "pw2", "mail.example.com"}));
+        HasLineWith(printed.text, {"Bank & Trust", "jsmith", "s3cret!", "www.bank.example"}))
+        << printed.text;
+    EXPECT_TRUE(HasLineWith(printed.text, {"Mail", "me@mail", "pw2", "mail.example.com"}));
     EXPECT_TRUE(
-        HasLineWith(printed.Text, {"An account name", "...", "x", "y", "...", "the-end.html"}))
-        << printed.Text;
-    EXPECT_EQ(printed.Text.find("too long for its own column"), std::string::npos);
-    EXPECT_TRUE(HasLineWith(printed.Text, {"- Page 1 -"}));
+        HasLineWith(printed.text, {"An account name", "...", "x", "y", "...", "the-end.html"}))
+        << printed.text;
+    EXPECT_EQ(printed.text.find("too long for its own column"), std::string::npos);
+    EXPECT_TRUE(HasLineWith(printed.text, {"- Page 1 -"}));
 
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(Document.modified, 0);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PrintTest, PrintsTheFourColumnsWithHeaderAndFooterOnTheChosenPrinter) {
 // test prefix's printer face has no Greek or CJK: those texts come in a face
 // that has them.
 TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
-    std::strcpy(Document.FileName, "C:\\Данные\\mine.cfy");
+    std::strcpy(Document.fileName, "C:\\Данные\\mine.cfy");
     LoadAccounts({Account("Сбербанк", "иван", "пароль", "сбер.рф"),
                   Account("Ελληνικά", "χρήστης", "κωδικός", "example.gr"),
                   Account("微信", "用户", "密码", "weixin.qq.com")},
@@ -164,36 +164,36 @@ TEST_F(PrintTest, TextsInAnyScriptReachThePage) {
     PrintFromMenu();
 
     PrintedFile printed = queue_.Read();
-    ASSERT_EQ(printed.Pages, 1) << printed.Text;
-    EXPECT_TRUE(HasLineWith(printed.Text, {"File: C:\\Данные\\mine.cfy - "})) << printed.Text;
-    EXPECT_TRUE(HasLineWith(printed.Text, {"Сбербанк", "иван", "пароль", "сбер.рф"}))
-        << printed.Text;
-    EXPECT_TRUE(HasLineWith(printed.Text, {"Ελληνικά", "χρήστης", "κωδικός", "example.gr"}));
-    EXPECT_TRUE(HasLineWith(printed.Text, {"微信", "用户", "密码", "weixin.qq.com"}));
+    ASSERT_EQ(printed.pages, 1) << printed.text;
+    EXPECT_TRUE(HasLineWith(printed.text, {"File: C:\\Данные\\mine.cfy - "})) << printed.text;
+    EXPECT_TRUE(HasLineWith(printed.text, {"Сбербанк", "иван", "пароль", "сбер.рф"}))
+        << printed.text;
+    EXPECT_TRUE(HasLineWith(printed.text, {"Ελληνικά", "χρήστης", "κωδικός", "example.gr"}));
+    EXPECT_TRUE(HasLineWith(printed.text, {"微信", "用户", "密码", "weixin.qq.com"}));
 }
 
 // A protected document's longest texts are cut visibly where their column
 // ends, and a document of 1024 such accounts prints every one of them.
 TEST_F(PrintTest, AThousandAccountsOfFullWideFieldsPrintEachCutWithAnEllipsis) {
     const int32_t lines = LinesPerPage();
-    std::vector<AccountRecord> records(MaxRecords);
-    for (uint32_t i = 0; i < MaxRecords; ++i) {
+    std::vector<AccountRecord> records(kMaxRecords);
+    for (uint32_t i = 0; i < kMaxRecords; ++i) {
         AccountRecord& r = records[i];
         // "Ж" is two bytes: 63 of them and a number fill the 127 bytes.
         std::string name = std::to_string(i);
         while (name.size() + 2 <= 127)
             name += "\xD0\x96";
-        std::strcpy(r.AccountName, name.c_str());
-        std::memset(r.LoginName, 'l', 127);
-        std::memset(r.Password, 'p', 255);
-        std::memset(r.WebSite, 'w', 511);
-        std::memset(r.Comments, 'c', 1023);
+        std::strcpy(r.accountName, name.c_str());
+        std::memset(r.loginName, 'l', 127);
+        std::memset(r.password, 'p', 255);
+        std::memset(r.webSite, 'w', 511);
+        std::memset(r.comments, 'c', 1023);
     }
     LoadAccounts(records, 0);
     PrintFromMenu();
     PrintedFile printed = queue_.Read();
-    EXPECT_EQ(printed.Pages, (int(MaxRecords) + lines - 1) / lines);
-    const std::vector<std::string> pages = Pages(printed.Text);
+    EXPECT_EQ(printed.pages, (int(kMaxRecords) + lines - 1) / lines);
+    const std::vector<std::string> pages = Pages(printed.text);
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(HasLineWith(pages[0], {"0\xD0\x96\xD0\x96", "...", "lll", "...", "ppp", "..."}))
         << pages[0];
@@ -209,9 +209,9 @@ TEST_F(PrintTest, AFullPageIsOnePageAndOneMoreAccountStartsASecond) {
         queue_.Clear();
         PrintFromMenu();
         PrintedFile printed = queue_.Read();
-        std::vector<std::string> pages = Pages(printed.Text);
+        std::vector<std::string> pages = Pages(printed.text);
         uint32_t expected = count == uint32_t(lines) ? 1 : 2;
-        ASSERT_EQ(printed.Pages, int(expected));
+        ASSERT_EQ(printed.pages, int(expected));
         ASSERT_EQ(pages.size(), expected);
         EXPECT_TRUE(HasLineWith(pages[0], {Numbered("Account", lines) + " "}));
         EXPECT_TRUE(HasLineWith(pages[0], {"- Page 1 -"}));
@@ -229,8 +229,8 @@ TEST_F(PrintTest, TwoCopiesOfThreePagesAreSixPagesInOneJob) {
     LoadNumbered(2 * lines + 1);
     PrintFromMenu(2);
     PrintedFile printed = queue_.Read();
-    ASSERT_EQ(printed.Pages, 6);
-    std::vector<std::string> pages = Pages(printed.Text);
+    ASSERT_EQ(printed.pages, 6);
+    std::vector<std::string> pages = Pages(printed.text);
     ASSERT_EQ(pages.size(), 6u);
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(HasLineWith(pages[i], {"- Page " + std::to_string(i % 3 + 1) + " -"})) << i;
@@ -244,8 +244,8 @@ TEST_F(PrintTest, CancelPrintsNothingAndSaysNothing) {
     EXPECT_EQ(
         PrintDocument(window_, Document, ProgramSettings.options, ProgramSettings.printerFont), 0);
     driver.Finish();
-    EXPECT_EQ(queue_.Read("job", 2).Pages, 0);
-    EXPECT_EQ(Document.Modified, 0);
+    EXPECT_EQ(queue_.Read("job", 2).pages, 0);
+    EXPECT_EQ(Document.modified, 0);
     EXPECT_EQ(SendMessageA(Item(IDC_ACCOUNT_LIST), CB_GETCURSEL, 0, 0), 1);
 }
 
@@ -265,8 +265,8 @@ TEST_F(PrintTest, RefusalsComeBeforeAnyPageWithAClearMessage) {
     }
     // Margins taller than the page leave no line.
     LoadNumbered(3);
-    ProgramSettings.options.PageSetup.TopMargin = 6000;
-    ProgramSettings.options.PageSetup.BottomMargin = 6000;
+    ProgramSettings.options.pageSetup.topMargin = 6000;
+    ProgramSettings.options.pageSetup.bottomMargin = 6000;
     {
         DialogDriver driver;
         driver.Expect("Print", [](DialogView& dialog) { dialog.Press(IDOK); });
@@ -279,7 +279,7 @@ TEST_F(PrintTest, RefusalsComeBeforeAnyPageWithAClearMessage) {
             0);
         driver.Finish();
     }
-    EXPECT_EQ(queue_.Read("job", 2).Pages, 0);
+    EXPECT_EQ(queue_.Read("job", 2).pages, 0);
 }
 
 TEST_F(PrintTest, ThePrinterChosenInSetupIsPreselectedByPrint) {
@@ -309,7 +309,7 @@ TEST_F(PrintTest, ThePrinterChosenInSetupIsPreselectedByPrint) {
         driver.Finish();
     }
     EXPECT_EQ(shown, "Cofferly_Other");
-    EXPECT_EQ(queue_.Read("other").Pages, 1);
+    EXPECT_EQ(queue_.Read("other").pages, 1);
 }
 
 TEST_F(PrintTest, TheFontDialogStoresWholePointsAndCancelKeepsTheSize) {
@@ -322,10 +322,10 @@ TEST_F(PrintTest, TheFontDialogStoresWholePointsAndCancelKeepsTheSize) {
         dialog.Press(IDOK);
     });
     EXPECT_EQ(ChoosePrinterFont(window_, ProgramSettings.printerFont), 0);
-    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, -10);
+    EXPECT_EQ(ProgramSettings.printerFont.logFont.lfHeight, -10);
     EXPECT_EQ(ChoosePrinterFont(window_, ProgramSettings.printerFont), 1);
     driver.Finish();
-    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, 12);
+    EXPECT_EQ(ProgramSettings.printerFont.logFont.lfHeight, 12);
 }
 
 TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
@@ -350,7 +350,7 @@ TEST_F(PrintTest, ThePrinterFontCommandSavesTheChosenSize) {
     SetSettingsRoot(savedRoot);
     EXPECT_EQ(found, ERROR_SUCCESS);
     EXPECT_EQ(height, 8u);
-    EXPECT_EQ(ProgramSettings.printerFont.LogFont.lfHeight, 8);
+    EXPECT_EQ(ProgramSettings.printerFont.logFont.lfHeight, 8);
 }
 
 } // namespace

@@ -87,9 +87,9 @@ PrintedFile PrintQueue::Read(const std::string& name, int seconds) const {
         Pump(50);
     }
     std::string info = ReadAll(folder_ + "/read/" + name + ".info");
-    file.Pages = std::atoi(InfoField(info, "Pages").c_str());
-    file.Title = InfoField(info, "Title");
-    file.Text = PlainHyphens(ReadAll(folder_ + "/read/" + name + ".txt"));
+    file.pages = std::atoi(InfoField(info, "Pages").c_str());
+    file.title = InfoField(info, "Title");
+    file.text = PlainHyphens(ReadAll(folder_ + "/read/" + name + ".txt"));
     return file;
 }
 

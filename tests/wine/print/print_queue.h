@@ -5,9 +5,9 @@
 #include <string>
 
 struct PrintedFile {
-    int Pages = 0;     // 0 when no job came
-    std::string Title; // pdfinfo's Title
-    std::string Text;  // pdftotext -layout, soft hyphens read as "-"
+    int pages = 0;     // 0 when no job came
+    std::string title; // pdfinfo's Title
+    std::string text;  // pdftotext -layout, soft hyphens read as "-"
 };
 
 class PrintQueue {

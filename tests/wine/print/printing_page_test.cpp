@@ -14,12 +14,12 @@ namespace {
 
 void DefaultPageSetup(PageSetup& setup, WindowPosition* place) {
     setup = PageSetup{};
-    setup.TopMargin = setup.BottomMargin = 750;
-    setup.LeftMargin = setup.RightMargin = 500;
-    setup.ShowHeader = setup.CenterHeader = setup.ShowFooter = setup.CenterFooter = 1;
-    std::strcpy(setup.Header, "File: $F - $D - $T");
-    std::strcpy(setup.Footer, "- Page $P -");
-    setup.SheetPosition = place;
+    setup.topMargin = setup.bottomMargin = 750;
+    setup.leftMargin = setup.rightMargin = 500;
+    setup.showHeader = setup.centerHeader = setup.showFooter = setup.centerFooter = 1;
+    std::strcpy(setup.header, "File: $F - $D - $T");
+    std::strcpy(setup.footer, "- Page $P -");
+    setup.sheetPosition = place;
 }
 
 // A sheet of two Printing pages, each on its own record, so that the first
@@ -83,12 +83,12 @@ TEST(PrintingPage, ShowsAndStoresMarginsInInchesAndPlacesTheSheet) {
     // Never farther right than leaves 70 pixels on the desktop.
     EXPECT_EQ(sheetRect.left, App.desktop.right - 70);
     EXPECT_EQ(sheetRect.top, 30);
-    EXPECT_EQ(setup.LeftMargin, 1000);
-    EXPECT_EQ(setup.RightMargin, 0);
-    EXPECT_EQ(setup.TopMargin, -250);
-    EXPECT_EQ(setup.BottomMargin, 1250);
-    EXPECT_EQ(setup.CenterFooter, 0);
-    EXPECT_EQ(place.Left, sheetRect.left);
+    EXPECT_EQ(setup.leftMargin, 1000);
+    EXPECT_EQ(setup.rightMargin, 0);
+    EXPECT_EQ(setup.topMargin, -250);
+    EXPECT_EQ(setup.bottomMargin, 1250);
+    EXPECT_EQ(setup.centerFooter, 0);
+    EXPECT_EQ(place.left, sheetRect.left);
 
     DialogDriver again;
     again.Expect("Options", [](DialogView& sheet) {
@@ -104,7 +104,7 @@ TEST(PrintingPage, AnEmptyHeaderIsRefusedOnlyWhileItIsPrinted) {
     PageSetup setup, other;
     DefaultPageSetup(setup, &place);
     DefaultPageSetup(other, &place);
-    std::strcpy(setup.Header, "Mine $P");
+    std::strcpy(setup.header, "Mine $P");
     HWND first = nullptr;
     DialogDriver driver;
     // Cleared while printed: leaving the page is refused...
@@ -147,8 +147,8 @@ TEST(PrintingPage, AnEmptyHeaderIsRefusedOnlyWhileItIsPrinted) {
     RunSheet(setup, other);
     driver.Finish();
     // The switch is kept even though its text was refused.
-    EXPECT_EQ(setup.ShowHeader, 1);
-    EXPECT_STREQ(setup.Header, "");
+    EXPECT_EQ(setup.showHeader, 1);
+    EXPECT_STREQ(setup.header, "");
 }
 
 TEST(PrintingPage, AMarginBeyond32BitsIsRefusedAndTheStoredOneShownAgain) {
@@ -173,7 +173,7 @@ TEST(PrintingPage, AMarginBeyond32BitsIsRefusedAndTheStoredOneShownAgain) {
     });
     RunSheet(setup, other);
     driver.Finish();
-    EXPECT_EQ(setup.RightMargin, 500);
+    EXPECT_EQ(setup.rightMargin, 500);
 }
 
 } // namespace

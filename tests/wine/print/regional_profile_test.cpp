@@ -46,14 +46,14 @@ TEST(RegionalProfile, ReadsTheIntlSectionAndDefaultsWhatIsMissing) {
 
     RegionalSettings settings;
     ReadRegionalSettings(settings);
-    EXPECT_EQ(settings.TwentyFourHour, 1);
-    EXPECT_EQ(settings.LeadingZero, 1);
-    EXPECT_STREQ(settings.TimeSeparator, ".");
-    EXPECT_STREQ(settings.EveningSuffix, "h");
-    EXPECT_STREQ(settings.LongDate, "dddd d MMMM yyyy");
-    EXPECT_STREQ(settings.MorningSuffix, "");
-    EXPECT_STREQ(settings.ShortDate, "mm/dd/yy");
-    EXPECT_STREQ(settings.DateSeparator, "/");
+    EXPECT_EQ(settings.twentyFourHour, 1);
+    EXPECT_EQ(settings.leadingZero, 1);
+    EXPECT_STREQ(settings.timeSeparator, ".");
+    EXPECT_STREQ(settings.eveningSuffix, "h");
+    EXPECT_STREQ(settings.longDate, "dddd d MMMM yyyy");
+    EXPECT_STREQ(settings.morningSuffix, "");
+    EXPECT_STREQ(settings.shortDate, "mm/dd/yy");
+    EXPECT_STREQ(settings.dateSeparator, "/");
 }
 
 } // namespace

@@ -53,11 +53,11 @@ void ExpectStoredText(const char* key, const char* name, const char* text) {
 
 void ExpectPosition(const WindowPosition& p, int32_t top, int32_t left, uint32_t height,
                     uint32_t width, uint32_t show) {
-    EXPECT_EQ(p.Top, top);
-    EXPECT_EQ(p.Left, left);
-    EXPECT_EQ(p.Height, height);
-    EXPECT_EQ(p.Width, width);
-    EXPECT_EQ(p.Show, show);
+    EXPECT_EQ(p.top, top);
+    EXPECT_EQ(p.left, left);
+    EXPECT_EQ(p.height, height);
+    EXPECT_EQ(p.width, width);
+    EXPECT_EQ(p.show, show);
 }
 
 } // namespace
@@ -65,22 +65,22 @@ void ExpectPosition(const WindowPosition& p, int32_t top, int32_t left, uint32_t
 TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheCompleteSet) {
     AppSettings s = Loaded();
 
-    EXPECT_STREQ(s.FileSpec, "");
-    EXPECT_EQ(s.TopMost, 0);
-    EXPECT_EQ(s.Sounds, 1);
-    EXPECT_EQ(s.Tips, 1);
-    EXPECT_EQ(s.Confirm, 1);
-    EXPECT_EQ(s.TimeOut, 30u);
-    EXPECT_EQ(s.RandomSize, 8u);
-    ExpectPosition(s.MainWindow, 228, 327, 311, 369, 1);
-    ExpectPosition(s.OptionsSheet, 196, 262, 200, 350, 1);
-    ExpectPosition(s.EditorDialog, 35, 35, 200, 350, 1);
-    ExpectPosition(record_.dialogPositions.PropertyDialog, 35, 35, 200, 350, 1);
-    EXPECT_STREQ(s.PageSetup.Header, "File: $F - $D - $T");
-    EXPECT_STREQ(s.PageSetup.Footer, "- Page $P -");
-    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "MS Sans Serif");
-    EXPECT_EQ(record_.printerFont.LogFont.lfHeight, -10);
-    EXPECT_EQ(record_.printerFont.LogFont.lfPitchAndFamily, 34);
+    EXPECT_STREQ(s.fileSpec, "");
+    EXPECT_EQ(s.topMost, 0);
+    EXPECT_EQ(s.sounds, 1);
+    EXPECT_EQ(s.tips, 1);
+    EXPECT_EQ(s.confirm, 1);
+    EXPECT_EQ(s.timeOut, 30u);
+    EXPECT_EQ(s.randomSize, 8u);
+    ExpectPosition(s.mainWindow, 228, 327, 311, 369, 1);
+    ExpectPosition(s.optionsSheet, 196, 262, 200, 350, 1);
+    ExpectPosition(s.editorDialog, 35, 35, 200, 350, 1);
+    ExpectPosition(record_.dialogPositions.propertyDialog, 35, 35, 200, 350, 1);
+    EXPECT_STREQ(s.pageSetup.header, "File: $F - $D - $T");
+    EXPECT_STREQ(s.pageSetup.footer, "- Page $P -");
+    EXPECT_STREQ(record_.printerFont.logFont.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(record_.printerFont.logFont.lfHeight, -10);
+    EXPECT_EQ(record_.printerFont.logFont.lfPitchAndFamily, 34);
 
     const Expected options[] = {
         {"Options", "TimeOut", 30},
@@ -156,10 +156,10 @@ TEST_F(SettingsIo, AFirstRunTakesTheDefaultsCentresTheWindowsAndWritesTheComplet
 
 TEST_F(SettingsIo, StrongProtectionIsOffUnlessStoredAndAnyNonZeroValueReadsAsOn) {
     NotFirstRun();
-    EXPECT_EQ(Loaded().StrongProtection, 0);
+    EXPECT_EQ(Loaded().strongProtection, 0);
     for (const auto& [stored, loaded] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{7u, 1}}) {
         StoreDword("Options", "StrongProtection", stored);
-        EXPECT_EQ(Loaded().StrongProtection, loaded) << stored;
+        EXPECT_EQ(Loaded().strongProtection, loaded) << stored;
     }
 }
 
@@ -167,11 +167,11 @@ TEST_F(SettingsIo, StrongProtectionIsOffUnlessStoredAndAnyNonZeroValueReadsAsOn)
 TEST_F(SettingsIo, OpenInRunningWindowIsOffUnlessStoredAndReadsAloneAsLoadingReadsIt) {
     NotFirstRun();
     EXPECT_EQ(LoadOpenInRunningWindow(), 0);
-    EXPECT_EQ(Loaded().OpenInRunningWindow, 0);
+    EXPECT_EQ(Loaded().openInRunningWindow, 0);
     for (const auto& [stored, loaded] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{5u, 1}}) {
         StoreDword("Options", "OpenInRunningWindow", stored);
         EXPECT_EQ(LoadOpenInRunningWindow(), loaded) << stored;
-        EXPECT_EQ(Loaded().OpenInRunningWindow, loaded) << stored;
+        EXPECT_EQ(Loaded().openInRunningWindow, loaded) << stored;
     }
     EXPECT_FALSE(QueryStored("Options", "TimeOut").found) << "reading alone writes nothing";
 }
@@ -179,15 +179,15 @@ TEST_F(SettingsIo, OpenInRunningWindowIsOffUnlessStoredAndReadsAloneAsLoadingRea
 TEST_F(SettingsIo, ALaterRunOnlyReads) {
     NotFirstRun();
     AppSettings s = Loaded();
-    ExpectPosition(s.MainWindow, 35, 35, 200, 350, 1);
+    ExpectPosition(s.mainWindow, 35, 35, 200, 350, 1);
     EXPECT_FALSE(QueryStored("Options", "TimeOut").found);
     EXPECT_FALSE(QueryStored("Application", "Program").found);
 }
 
 TEST_F(SettingsIo, BadTimeOutAndPasswordLengthsAreReplacedOnLoading) {
     NotFirstRun();
-    EXPECT_EQ(Loaded().TimeOut, 30u); // missing
-    EXPECT_EQ(Loaded().RandomSize, 8u);
+    EXPECT_EQ(Loaded().timeOut, 30u); // missing
+    EXPECT_EQ(Loaded().randomSize, 8u);
     struct Case {
         const char* name;
         DWORD stored;
@@ -200,37 +200,37 @@ TEST_F(SettingsIo, BadTimeOutAndPasswordLengthsAreReplacedOnLoading) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
         StoreDword("Options", c.name, c.stored);
         AppSettings s = Loaded();
-        EXPECT_EQ(std::string(c.name) == "TimeOut" ? s.TimeOut : s.RandomSize, c.loaded);
+        EXPECT_EQ(std::string(c.name) == "TimeOut" ? s.timeOut : s.randomSize, c.loaded);
     }
 }
 
 TEST_F(SettingsIo, SecurityOptionsLoadClampedAndValuesOfTheWrongKindReadAsTheirDefaults) {
     NotFirstRun();
     AppSettings s = Loaded();
-    EXPECT_EQ(s.ClipboardClear, 0u);
-    EXPECT_EQ(s.LockIdle, 0u);
-    EXPECT_EQ(s.LockOnSessionLock, 0);
-    EXPECT_EQ(s.HideOnMinimize, 0);
+    EXPECT_EQ(s.clipboardClear, 0u);
+    EXPECT_EQ(s.lockIdle, 0u);
+    EXPECT_EQ(s.lockOnSessionLock, 0);
+    EXPECT_EQ(s.hideOnMinimize, 0);
 
     StoreDword("Options", "ClipboardClear", 2);
     StoreDword("Options", "LockIdle", 1000);
     StoreDword("Options", "LockOnSessionLock", 7);
     StoreDword("Options", "HideOnMinimize", 1);
     s = Loaded();
-    EXPECT_EQ(s.ClipboardClear, 30u);
-    EXPECT_EQ(s.LockIdle, 5u);
-    EXPECT_EQ(s.LockOnSessionLock, 1);
-    EXPECT_EQ(s.HideOnMinimize, 1);
+    EXPECT_EQ(s.clipboardClear, 30u);
+    EXPECT_EQ(s.lockIdle, 5u);
+    EXPECT_EQ(s.lockOnSessionLock, 1);
+    EXPECT_EQ(s.hideOnMinimize, 1);
 
     // Longer than a DWORD: the default, as for every number and flag.
     StoreRaw("Options", "ClipboardClear", REG_SZ, "120 seconds");
     StoreRaw("Options", "LockOnSessionLock", REG_BINARY, std::string(8, '\1'));
     s = Loaded();
-    EXPECT_EQ(s.ClipboardClear, 0u);
-    EXPECT_EQ(s.LockOnSessionLock, 0);
+    EXPECT_EQ(s.clipboardClear, 0u);
+    EXPECT_EQ(s.lockOnSessionLock, 0);
 
-    s.ClipboardClear = 45;
-    s.LockIdle = 240;
+    s.clipboardClear = 45;
+    s.lockIdle = 240;
     Save(s);
     ExpectStored({"Options", "ClipboardClear", 45});
     ExpectStored({"Options", "LockIdle", 240});
@@ -247,19 +247,19 @@ TEST_F(SettingsIo, WindowPlacesOffTheScreenArePulledBack) {
     StoreDword("DeskTop\\Property", "Left", 2000);
     StoreDword("DeskTop\\Editor", "Top", 768);
     AppSettings s = Loaded();
-    ExpectPosition(s.MainWindow, -3, 0, 9, 350, 1);
-    ExpectPosition(record_.dialogPositions.PropertyDialog, 0, 989, 200, 350, 1);
-    EXPECT_EQ(s.EditorDialog.Top, 733);
+    ExpectPosition(s.mainWindow, -3, 0, 9, 350, 1);
+    ExpectPosition(record_.dialogPositions.propertyDialog, 0, 989, 200, 350, 1);
+    EXPECT_EQ(s.editorDialog.top, 733);
 }
 
 TEST_F(SettingsIo, AFaceNameTooLongForTheFontRecordGivesTheDefaultFace) {
     NotFirstRun();
     WriteText("Font\\Printer", "FaceName", std::string(32, 'F').c_str());
     Loaded();
-    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "MS Sans Serif");
+    EXPECT_STREQ(record_.printerFont.logFont.lfFaceName, "MS Sans Serif");
     WriteText("Font\\Printer", "FaceName", "Courier New");
     Loaded();
-    EXPECT_STREQ(record_.printerFont.LogFont.lfFaceName, "Courier New");
+    EXPECT_STREQ(record_.printerFont.logFont.lfFaceName, "Courier New");
 }
 
 TEST_F(SettingsIo, FontByteFieldsAreWidenedOnSavingAndTakeTheLowByteOnLoading) {
@@ -267,43 +267,43 @@ TEST_F(SettingsIo, FontByteFieldsAreWidenedOnSavingAndTakeTheLowByteOnLoading) {
     StoreDword("Font\\Printer", "Quality", 0x1234);
     StoreDword("Font\\Printer", "CharSet", 0xFFFFFFEE);
     Loaded();
-    EXPECT_EQ(record_.printerFont.LogFont.lfQuality, 0x34);
-    EXPECT_EQ(record_.printerFont.LogFont.lfCharSet, 0xEE);
+    EXPECT_EQ(record_.printerFont.logFont.lfQuality, 0x34);
+    EXPECT_EQ(record_.printerFont.logFont.lfCharSet, 0xEE);
     SavePrinterFont(record_.printerFont);
     EXPECT_EQ(QueryStored("Font\\Printer", "CharSet").Dword(), 0xEEu);
 }
 
 TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     AppSettings s = Loaded();
-    snprintf(s.FileSpec, sizeof s.FileSpec, "c:\\data\\my accounts.cfy");
-    s.TopMost = s.ReadOnly = s.TaskTray = s.Gray = s.AutoLoad = s.AutoSave = 1;
-    s.Show = 1;
-    s.Tips = s.Sounds = s.Confirm = 0;
-    s.TimeOut = 77;
-    s.RandomSize = 21;
-    s.MainWindow = {10, 20, 30, 40, 0};
-    s.OptionsSheet = {11, 21, 31, 41, 2};
-    s.EditorDialog = {12, 22, 32, 42, 3};
-    s.PageSetup.TopMargin = -1;
-    s.PageSetup.BottomMargin = 2;
-    s.PageSetup.LeftMargin = 3;
-    s.PageSetup.RightMargin = 4;
-    s.PageSetup.ShowHeader = s.PageSetup.CenterHeader = 0;
-    s.PageSetup.ShowFooter = s.PageSetup.CenterFooter = 0;
-    s.PageSetup.Landscape = 1;
-    snprintf(s.PageSetup.Header, sizeof s.PageSetup.Header, "H $P");
-    snprintf(s.PageSetup.Footer, sizeof s.PageSetup.Footer, "%s", "");
-    s.CommandLineFile = 1;
-    s.ShortcutRequests.AddStartMenu = 1;
-    LOGFONTA& f = record_.printerFont.LogFont;
+    snprintf(s.fileSpec, sizeof s.fileSpec, "c:\\data\\my accounts.cfy");
+    s.topMost = s.readOnly = s.taskTray = s.gray = s.autoLoad = s.autoSave = 1;
+    s.show = 1;
+    s.tips = s.sounds = s.confirm = 0;
+    s.timeOut = 77;
+    s.randomSize = 21;
+    s.mainWindow = {10, 20, 30, 40, 0};
+    s.optionsSheet = {11, 21, 31, 41, 2};
+    s.editorDialog = {12, 22, 32, 42, 3};
+    s.pageSetup.topMargin = -1;
+    s.pageSetup.bottomMargin = 2;
+    s.pageSetup.leftMargin = 3;
+    s.pageSetup.rightMargin = 4;
+    s.pageSetup.showHeader = s.pageSetup.centerHeader = 0;
+    s.pageSetup.showFooter = s.pageSetup.centerFooter = 0;
+    s.pageSetup.landscape = 1;
+    snprintf(s.pageSetup.header, sizeof s.pageSetup.header, "H $P");
+    snprintf(s.pageSetup.footer, sizeof s.pageSetup.footer, "%s", "");
+    s.commandLineFile = 1;
+    s.shortcutRequests.addStartMenu = 1;
+    LOGFONTA& f = record_.printerFont.logFont;
     snprintf(f.lfFaceName, sizeof f.lfFaceName, "Courier New");
     f.lfHeight = 12;
     f.lfWeight = 700;
     f.lfItalic = 1;
     f.lfPitchAndFamily = 49;
-    record_.printerFont.Colour = RGB(1, 2, 3);
-    record_.dialogPositions.GetFileDialog = {1, 2, 3, 4, 5};
-    record_.dialogPositions.SetupDialog = {6, 7, 8, 9, 10};
+    record_.printerFont.colour = RGB(1, 2, 3);
+    record_.dialogPositions.getFileDialog = {1, 2, 3, 4, 5};
+    record_.dialogPositions.setupDialog = {6, 7, 8, 9, 10};
     Save(s);
 
     const AppSettings saved = s;
@@ -313,52 +313,52 @@ TEST_F(SettingsIo, EverythingSavedLoadsBackAndTheTwoShowValuesStayApart) {
     memset(&record_.dialogPositions, 0, sizeof record_.dialogPositions);
     AppSettings back = Loaded();
 
-    EXPECT_STREQ(back.FileSpec, saved.FileSpec);
-    EXPECT_EQ(back.CommandLineFile, 0);
-    EXPECT_EQ(back.ShortcutRequests.AddStartMenu, 0);
+    EXPECT_STREQ(back.fileSpec, saved.fileSpec);
+    EXPECT_EQ(back.commandLineFile, 0);
+    EXPECT_EQ(back.shortcutRequests.addStartMenu, 0);
     const int flags[][2] = {
-        {back.TopMost, saved.TopMost},   {back.Show, saved.Show},
-        {back.ReadOnly, saved.ReadOnly}, {back.Tips, saved.Tips},
-        {back.Sounds, saved.Sounds},     {back.AutoLoad, saved.AutoLoad},
-        {back.TaskTray, saved.TaskTray}, {back.Gray, saved.Gray},
-        {back.AutoSave, saved.AutoSave}, {back.Confirm, saved.Confirm},
+        {back.topMost, saved.topMost},   {back.show, saved.show},
+        {back.readOnly, saved.readOnly}, {back.tips, saved.tips},
+        {back.sounds, saved.sounds},     {back.autoLoad, saved.autoLoad},
+        {back.taskTray, saved.taskTray}, {back.gray, saved.gray},
+        {back.autoSave, saved.autoSave}, {back.confirm, saved.confirm},
     };
     for (const auto& flag : flags)
         EXPECT_EQ(flag[0], flag[1]);
-    EXPECT_EQ(back.TimeOut, 77u);
-    EXPECT_EQ(back.RandomSize, 21u);
-    ExpectPosition(back.MainWindow, 10, 20, 30, 40, 0); // its Show apart from Options' Show
-    ExpectPosition(back.OptionsSheet, 11, 21, 31, 41, 2);
-    ExpectPosition(back.EditorDialog, 12, 22, 32, 42, 3);
+    EXPECT_EQ(back.timeOut, 77u);
+    EXPECT_EQ(back.randomSize, 21u);
+    ExpectPosition(back.mainWindow, 10, 20, 30, 40, 0); // its Show apart from Options' Show
+    ExpectPosition(back.optionsSheet, 11, 21, 31, 41, 2);
+    ExpectPosition(back.editorDialog, 12, 22, 32, 42, 3);
 
-    const PageSetup& p = back.PageSetup;
-    EXPECT_EQ(p.TopMargin, -1);
-    EXPECT_EQ(p.BottomMargin, 2);
-    EXPECT_EQ(p.LeftMargin, 3);
-    EXPECT_EQ(p.RightMargin, 4);
-    EXPECT_EQ(p.ShowHeader + p.CenterHeader + p.ShowFooter + p.CenterFooter, 0);
-    EXPECT_EQ(p.Landscape, 1);
-    EXPECT_STREQ(p.Header, "H $P");
-    EXPECT_STREQ(p.Footer, ""); // an empty text is stored, not replaced by the default
+    const PageSetup& p = back.pageSetup;
+    EXPECT_EQ(p.topMargin, -1);
+    EXPECT_EQ(p.bottomMargin, 2);
+    EXPECT_EQ(p.leftMargin, 3);
+    EXPECT_EQ(p.rightMargin, 4);
+    EXPECT_EQ(p.showHeader + p.centerHeader + p.showFooter + p.centerFooter, 0);
+    EXPECT_EQ(p.landscape, 1);
+    EXPECT_STREQ(p.header, "H $P");
+    EXPECT_STREQ(p.footer, ""); // an empty text is stored, not replaced by the default
 
-    const LOGFONTA& g = record_.printerFont.LogFont;
-    EXPECT_STREQ(g.lfFaceName, savedFont.LogFont.lfFaceName);
-    EXPECT_EQ(memcmp(&g, &savedFont.LogFont, offsetof(LOGFONTA, lfFaceName)), 0);
-    EXPECT_EQ(record_.printerFont.Colour, RGB(1, 2, 3));
+    const LOGFONTA& g = record_.printerFont.logFont;
+    EXPECT_STREQ(g.lfFaceName, savedFont.logFont.lfFaceName);
+    EXPECT_EQ(memcmp(&g, &savedFont.logFont, offsetof(LOGFONTA, lfFaceName)), 0);
+    EXPECT_EQ(record_.printerFont.colour, RGB(1, 2, 3));
     EXPECT_EQ(memcmp(&record_.dialogPositions, &savedDialogs, sizeof savedDialogs), 0);
 }
 
 TEST_F(SettingsIo, APageSetupCanLiveUnderAnotherKey) {
     PageSetup setup = {};
     LoadPageSetup("", setup);
-    setup.LeftMargin = 1234;
+    setup.leftMargin = 1234;
     SavePageSetup("Other\\Page", setup);
     EXPECT_EQ(QueryStored("Other\\Page", "LeftMargin").Dword(), 1234u);
     EXPECT_FALSE(QueryStored("Options\\PageSetup", "LeftMargin").found);
     PageSetup back = {};
     LoadPageSetup("Other\\Page", back);
-    EXPECT_EQ(back.LeftMargin, 1234);
-    EXPECT_STREQ(back.Header, "File: $F - $D - $T");
+    EXPECT_EQ(back.leftMargin, 1234);
+    EXPECT_STREQ(back.header, "File: $F - $D - $T");
 }
 
 TEST_F(SettingsIo, LoadingHandsTheSoundsOptionToTheBoxes) {

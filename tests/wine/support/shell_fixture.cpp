@@ -40,11 +40,11 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellEnv
 
 void TestDefaults(AppSettings& s) {
     std::memset(&s, 0, sizeof s);
-    s.MainWindow = {60, 40, 0, 0, 1};
-    s.Tips = 1;
-    s.TimeOut = 30;
-    s.Confirm = 1;
-    s.RandomSize = 8;
+    s.mainWindow = {60, 40, 0, 0, 1};
+    s.tips = 1;
+    s.timeOut = 30;
+    s.confirm = 1;
+    s.randomSize = 8;
 }
 
 CommandLog* activeLog = nullptr;
@@ -139,7 +139,7 @@ void MainWindowTest::Destroy() {
     if (window_ && IsWindow(window_)) {
         // Changes a test left behind are dropped without the save question,
         // which would otherwise wait for an answer nobody gives.
-        Document.Modified = 0;
+        Document.modified = 0;
         DestroyWindow(window_);
         EXPECT_TRUE(TakeQuit());
     }
@@ -147,14 +147,14 @@ void MainWindowTest::Destroy() {
 }
 
 void MainWindowTest::LoadAccounts(const std::vector<AccountRecord>& records, int selection) {
-    Document.Loaded = 1;
-    Document.RecordCount = static_cast<uint32_t>(records.size());
+    Document.loaded = 1;
+    Document.recordCount = static_cast<uint32_t>(records.size());
     HWND list = Item(IDC_ACCOUNT_LIST);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Selection"));
     for (size_t i = 0; i < records.size(); ++i) {
-        Document.Records[i] = records[i];
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(records[i].AccountName));
+        Document.records[i] = records[i];
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(records[i].accountName));
     }
     EnableWindow(list, TRUE);
     Select(selection);
@@ -175,10 +175,10 @@ LRESULT MainWindowTest::ButtonState(unsigned command) const {
 
 AccountRecord Account(const char* name, const char* login, const char* password, const char* site) {
     AccountRecord r = {};
-    snprintf(r.AccountName, sizeof r.AccountName, "%s", name);
-    snprintf(r.LoginName, sizeof r.LoginName, "%s", login);
-    snprintf(r.Password, sizeof r.Password, "%s", password);
-    snprintf(r.WebSite, sizeof r.WebSite, "%s", site);
+    snprintf(r.accountName, sizeof r.accountName, "%s", name);
+    snprintf(r.loginName, sizeof r.loginName, "%s", login);
+    snprintf(r.password, sizeof r.password, "%s", password);
+    snprintf(r.webSite, sizeof r.webSite, "%s", site);
     return r;
 }
 

@@ -88,51 +88,52 @@ class DialogTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
         using namespace TemplateStyle;
-        const DialogHeader header = {Popup | Visible | Caption | SetFont, 0, 0, 0, 200, 60, "Text"};
+        const DialogHeader header = {
+            kPopup | kVisible | kCaption | kSetFont, 0, 0, 0, 200, 60, "Text"};
         const DialogItem items[] = {
-            {Child | Visible, 5, 5, 100, 8, 104, kStaticClass, "label"},
-            {Child | Visible | Border | TabStop, 5, 20, 150, 12, 111, kEditClass, nullptr},
-            {Child | Visible | TabStop, 5, 40, 40, 14, 1, kButtonClass, "OK"},
+            {kChild | kVisible, 5, 5, 100, 8, 104, kStaticClass, "label"},
+            {kChild | kVisible | kBorder | kTabStop, 5, 20, 150, 12, 111, kEditClass, nullptr},
+            {kChild | kVisible | kTabStop, 5, 40, 40, 14, 1, kButtonClass, "OK"},
         };
-        block = BuildDialogTemplate(header, items, 3);
-        ASSERT_TRUE(block);
-        EXPECT_EQ(GlobalSize(GlobalHandle(block.Bytes())), kTemplateBlock);
-        dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), block.Template(), nullptr,
-                                            Modeless, 0);
-        ASSERT_TRUE(dialog);
+        block_ = BuildDialogTemplate(header, items, 3);
+        ASSERT_TRUE(block_);
+        EXPECT_EQ(GlobalSize(GlobalHandle(block_.Bytes())), kTemplateBlock);
+        dialog_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), block_.Template(), nullptr,
+                                             Modeless, 0);
+        ASSERT_TRUE(dialog_);
     }
-    void TearDown() override { DestroyWindow(dialog); }
+    void TearDown() override { DestroyWindow(dialog_); }
 
-    TemplateBlock block;
-    HWND dialog = nullptr;
+    TemplateBlock block_;
+    HWND dialog_ = nullptr;
 };
 
 TEST_F(DialogTextTest, FormatsIntoControlsAndTheCaptionCutAt255) {
-    DialogView view(dialog);
-    SetDlgItemFormat(dialog, 104, "%s %d%%", "label", 50);
+    DialogView view(dialog_);
+    SetDlgItemFormat(dialog_, 104, "%s %d%%", "label", 50);
     EXPECT_EQ(view.Text(104), "label 50%");
-    SetWindowFormat(dialog, " Exit %s", "Cofferly");
+    SetWindowFormat(dialog_, " Exit %s", "Cofferly");
     EXPECT_EQ(view.Caption(), " Exit Cofferly");
 
     std::string text = Letters(300);
-    SetDlgItemFormat(dialog, 104, "%s", text.c_str());
+    SetDlgItemFormat(dialog_, 104, "%s", text.c_str());
     EXPECT_EQ(view.Text(104), text.substr(0, 255));
-    SetWindowFormat(dialog, "%s", text.c_str());
+    SetWindowFormat(dialog_, "%s", text.c_str());
     EXPECT_EQ(view.Caption(), text.substr(0, 255));
 }
 
 TEST_F(DialogTextTest, FocusDlgItemSelectsTheFieldAndFocusesIt) {
-    DialogView view(dialog);
-    FocusDlgItem(dialog, 111, "0.25");
+    DialogView view(dialog_);
+    FocusDlgItem(dialog_, 111, "0.25");
     EXPECT_EQ(view.Text(111), "0.25");
     EXPECT_EQ(view.FocusId(), 111);
     DWORD start = 9, end = 9;
-    SendDlgItemMessageA(dialog, 111, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    SendDlgItemMessageA(dialog_, 111, EM_GETSEL, WPARAM(&start), LPARAM(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 4u);
 
     SetFocus(view.Item(1));
-    FocusDlgItem(dialog, 111, nullptr);
+    FocusDlgItem(dialog_, 111, nullptr);
     EXPECT_EQ(view.Text(111), "0.25");
     EXPECT_EQ(view.FocusId(), 111);
 }

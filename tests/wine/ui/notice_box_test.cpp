@@ -109,19 +109,20 @@ TEST(NoticeBox, IsOwnedByTheMainWindowWhenThereIsOne) {
 // Stands in for the shell: closing the splash destroys the stand-in.
 class SplashStandIn final : public ShellEvents {
   public:
-    explicit SplashStandIn(HWND splash) : splash(splash), before_(SetShellEvents(this)) {}
-    ~SplashStandIn() { SetShellEvents(before_); }
+    explicit SplashStandIn(HWND splash) : splash(splash) { AttachShellEvents(splash, this); }
+    ~SplashStandIn() {
+        if (splash)
+            AttachShellEvents(splash, nullptr);
+    }
     void DocumentChanged(HWND, const AccountDocument&, DocumentChange) override {}
     void CommandStateChanged(HWND) override {}
     void TrayOptionChanged(HWND, int) override {}
     void CloseSplash() override {
+        AttachShellEvents(splash, nullptr);
         DestroyWindow(splash);
         splash = nullptr;
     }
     HWND splash;
-
-  private:
-    ShellEvents* before_;
 };
 
 TEST(NoticeBox, ClosesTheSplashBoxFirst) {

@@ -102,7 +102,7 @@ TEST(FontLinks, TheFormsFontDrawsEveryScript) {
     const wchar_t latin[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent;
     ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), latin, 52, &extent));
-    const LONG kBitmapMeasure = 323; // the 52 letters in the bitmap face at 8 points
-    EXPECT_LE(extent.cx, kBitmapMeasure);
+    const LONG bitmapMeasure = 323; // the 52 letters in the bitmap face at 8 points
+    EXPECT_LE(extent.cx, bitmapMeasure);
     EXPECT_GE((extent.cx / 26 + 1) / 2, 5) << "average width " << extent.cx;
 }
