@@ -29,12 +29,14 @@
 #include "accounts/account_list.h"
 #include "accounts/system_random.h"
 #include "app/program_records.h"
+#include "document/document_base.h"
 #include "document/document_key.h"
 #include "app/startup.h"
 #include "app/title.h"
 #include "document/account_document.h"
 #include "document/store/cipher.h"
 #include "document/store/crypto_library.h"
+#include "document/store/file_identity.h"
 #include "document/store/record_codec.h"
 #include "document/store/record_fields.h"
 #include "document/document_file.h"
@@ -177,7 +179,6 @@ enum SaveExtra {
     kExclusiveHold,  // the document held without sharing until it is replaced
     kCipherCopy,     // the records copied to the write image and enciphered
     kSeparateHeader, // header and records written by two calls
-    kEndOfFile,      // the end of file set after the flush
     kAttributes,     // the attributes read for putting them back
     kTitle,          // the title refreshed (unchanged)
     kSaveExtras
@@ -302,9 +303,6 @@ bool FloorSave(const std::string& path, const std::string& backup, const std::st
     else
         ok = WriteFile(file, data.image.data(), size, &done, nullptr) && done == size;
     ok = ok && FlushFileBuffers(file);
-    if (extras > kEndOfFile)
-        ok = ok && SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN) == size &&
-             SetEndOfFile(file);
     ok = ok && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
          ReadFile(file, data.readBack.data(), size, &done, nullptr) && done == size &&
          memcmp(data.readBack.data(), data.image.data(), size) == 0;
@@ -417,7 +415,7 @@ void TimeSaveExtras(HWND window, int runs, const std::string& path, const std::s
                     FloorData& data) {
     const char* names[kSaveExtras + 1] = {"floor",           "+backup_check", "+read_only_check",
                                           "+exclusive_hold", "+cipher_copy",  "+two_writes",
-                                          "+end_of_file",    "+attributes",   "+title"};
+                                          "+attributes",     "+title"};
     std::vector<std::vector<double>> times(kSaveExtras + 1);
     std::vector<double> program;
     const std::string backup = BackupName(path);
@@ -589,6 +587,19 @@ void TimeSteps(HWND window, HWND list, int runs, const std::string& folder, cons
              [&] { RecordCipher(bytes.data(), area, 0x12345678, CipherDirection::Decipher); });
     std::vector<unsigned char> copy(area);
     TimeStep("copy", runs, [&] { memcpy(copy.data(), bytes.data(), area); });
+    // The save's own passes over memory: the records encoded for the file,
+    // the checksum of the file read for the change check (and of the image
+    // written), and the merge base kept.
+    TimeStep("encode", runs, [&] {
+        EncodeClassicRecords(Document.records, kMaxRecords, TextCodec{},
+                             reinterpret_cast<ClassicAccountRecord*>(copy.data()));
+    });
+    TimeStep("checksum", runs, [&] {
+        Checksum sum;
+        sum.Add(floor.image.data(), floor.image.size());
+        copy[0] = static_cast<unsigned char>(sum.Value());
+    });
+    TimeStep("base_keep", runs, [&] { OpenDocumentBase().Keep(Document, ProgramKey); });
     TimeStep("file_checks", runs, [&] { FileWritable(path.c_str()); });
     TimeStep("attributes", runs, [&] { GetFileAttributesA(path.c_str()); });
     TimeStep("attributes_ex", runs, [&] {

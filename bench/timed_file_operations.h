@@ -79,8 +79,8 @@ class TimedFileOperations : public FileOperations {
     bool Remove(const std::string& path) override {
         return Timed("Remove", [&] { return real_.Remove(path); });
     }
-    std::string FinalPath(const std::string& path, Handle held) override {
-        return Timed("FinalPath", [&] { return real_.FinalPath(path, held); });
+    std::string FinalPath(const std::string& path) override {
+        return Timed("FinalPath", [&] { return real_.FinalPath(path); });
     }
     void ListTemporaries(const std::string& folder,
                          void (*each)(const std::string& path, void* context),

@@ -222,9 +222,6 @@ FaultReport DescribeFault(FileOperations& files, const StoreFault& fault, bool w
         return {FaultKind::WriteFailed, path + ": writing failed: " + error + unchanged};
     case StoreFailure::FlushFailed:
         return {FaultKind::WriteFailed, path + ": flushing failed: " + error + unchanged};
-    case StoreFailure::SeekEndFailed:
-    case StoreFailure::SetEndFailed:
-        return {FaultKind::WriteFailed, path + ": setting the end failed: " + error + unchanged};
     case StoreFailure::ReadBackFailed:
         return {FaultKind::WriteFailed, path + ": reading back failed: " + error + unchanged};
     case StoreFailure::ReadBackDiffers:

@@ -8,8 +8,10 @@
 namespace {
 
 // A keystream to mask with, not a cipher: the base only must not be found
-// in the clear by whatever reads the process's memory in passing.
-void Mask(unsigned char* bytes, size_t size, uint64_t seed) {
+// in the clear by whatever reads the process's memory in passing. Copied
+// and masked in one pass, a word at a time: every save keeps the whole
+// document here, and a pass of its own per byte cost a millisecond.
+void MaskedCopy(unsigned char* to, const unsigned char* from, size_t size, uint64_t seed) {
     uint64_t state = seed;
     for (size_t at = 0; at < size; at += 8) {
         state += 0x9E3779B97F4A7C15u;
@@ -17,8 +19,15 @@ void Mask(unsigned char* bytes, size_t size, uint64_t seed) {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
         z ^= z >> 31;
-        for (size_t i = 0; i < 8 && at + i < size; ++i)
-            bytes[at + i] ^= static_cast<unsigned char>(z >> (8 * i));
+        if (size - at >= 8) {
+            uint64_t word;
+            memcpy(&word, from + at, 8);
+            word ^= z;
+            memcpy(to + at, &word, 8);
+            continue;
+        }
+        for (size_t i = 0; at + i < size; ++i)
+            to[at + i] = from[at + i] ^ static_cast<unsigned char>(z >> (8 * i));
     }
 }
 
@@ -40,8 +49,8 @@ void DocumentBase::Keep(const AccountDocument& document, const DocumentKey& key)
     if (!key.Random() || !key.Random()(key.RandomContext(), seed, sizeof seed))
         memcpy(seed, &block_, sizeof seed < sizeof block_ ? sizeof seed : sizeof block_);
     memcpy(&seed_, seed, sizeof seed_);
-    memcpy(block_.Bytes(), document.records, size);
-    Mask(block_.Bytes(), size, seed_);
+    MaskedCopy(block_.Bytes(), reinterpret_cast<const unsigned char*>(document.records), size,
+               seed_);
     WipeMemory(block_.Bytes() + size, block_.Size() - size);
 }
 
@@ -57,8 +66,7 @@ void DocumentBase::Unmask(AccountRecord* out) const {
     const size_t size = count_ * sizeof(AccountRecord);
     if (!size)
         return;
-    memcpy(out, block_.Bytes(), size);
-    Mask(reinterpret_cast<unsigned char*>(out), size, seed_);
+    MaskedCopy(reinterpret_cast<unsigned char*>(out), block_.Bytes(), size, seed_);
 }
 
 DocumentBase& OpenDocumentBase() {

@@ -170,10 +170,6 @@ FaultBox BoxOf(const StoreFault& fault) {
     case StoreFailure::RecordWriteFailed:
         return Texts(kMsgRecordWriteFailed, path, fault.record, fault.code);
     case StoreFailure::FlushFailed: return Texts(kMsgFlushFailed, path, fault.code);
-    case StoreFailure::SeekEndFailed:
-        return Texts(kMsgFileSeekFailed, path, fault.size, fault.code);
-    case StoreFailure::SetEndFailed:
-        return Texts(kMsgEndOfFileFailed, path, fault.size, fault.code);
     case StoreFailure::ReadBackFailed: return Texts(kMsgDataReadFailed, path, fault.code);
     case StoreFailure::ReadBackDiffers: return Texts(kMsgDataWriteFailed, path, fault.code);
     // The message names the temporary file, then the document and the call
@@ -369,16 +365,14 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     // dialog has asked before another is replaced.
     if (lstrcmpiA(document.diskPath, document.fileName) == 0)
         request.expected = document.diskIdentity;
-    // Someone else's change is seen before anything is written, backup
-    // included; held without sharing from then on, the file cannot change
-    // again unseen before it is replaced.
+    // Someone else's change is seen by the write before anything is
+    // written, backup included, in the one read the backup needs; held
+    // without sharing from then on, the file cannot change again unseen
+    // before it is replaced.
     bool changed = false;
     MergedCopy merged;
     for (;;) {
         FileIdentity now = {};
-        if (!changed && request.expected.known)
-            changed =
-                CompareWithDisk(files, request.path, request.expected, now) == DiskState::Changed;
         if (changed) {
             switch (AskChangedOutside(mainWindow, document)) {
             case ChangedOutsideAnswer::Merge:
@@ -413,7 +407,7 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
             written = WriteDocumentFile(files, memory, request);
         }
         if (written.changedOutside) {
-            changed = true; // changed again since the answer: ask again
+            changed = true; // asked, and again when changed since the answer
             continue;
         }
         // A text a classic document cannot keep: saved protected instead,

@@ -30,7 +30,7 @@ class MemoryFileOperations : public FileOperations {
     void RestoreStatus(const std::string&, const FileStatus&) override {}
     bool Copy(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
-    std::string FinalPath(const std::string& path, Handle) override { return path; }
+    std::string FinalPath(const std::string& path) override { return path; }
     void ListTemporaries(const std::string&, void (*)(const std::string&, void*), void*) override {}
     bool RemoveIfWriterGone(const std::string& path) override { return Remove(path); }
     // One writer at a time: a lock file is made, and never found standing.

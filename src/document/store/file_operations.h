@@ -77,8 +77,7 @@ class FileOperations {
 
     // The path of the file itself when `path` goes through symbolic links,
     // so that a write replaces the file and leaves the link a link.
-    // `held`, when open, is the file itself, which spares opening it again.
-    virtual std::string FinalPath(const std::string& path, Handle held = kNoHandle) = 0;
+    virtual std::string FinalPath(const std::string& path) = 0;
     // The names in `folder` that look like the store's temporary files.
     virtual void ListTemporaries(const std::string& folder,
                                  void (*each)(const std::string& path, void* context),

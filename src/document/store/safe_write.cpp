@@ -19,43 +19,31 @@ std::string BackupPath(const std::string& path, const char* separators) {
 
 namespace {
 
-// The document's backup as it is: its bytes through a temporary file and
-// a rename, as the document itself is written, so that a write stopped
-// half-way leaves the previous backup whole.
 // The backup written as the document is, through a temporary file of its
-// own, taking the document's marks; a failure is the backup's.
+// own, so that a write stopped half-way leaves the previous backup whole;
+// it takes the document's marks, and a failure is the backup's.
 StoreFault WriteBackupImage(FileOperations& files, WorkMemory& memory, const std::string& path,
                             const Image& image, const FileStatus& status,
                             const std::string& backup) {
     const WritePlan plan{backup,  backup, image, nullptr,
                          false,   false,  false, TemporaryKind::Document,
                          &status, false};
-    FileStatus old;
-    if (!files.Examine(backup, old))
-        old = FileStatus{};
     OpenFile none(files, FileOperations::kNoHandle);
-    const WriteOutcome written = WriteImageFile(files, memory, plan, old, none);
+    const WriteOutcome written = WriteImageFile(files, memory, plan, FileStatus{}, none);
     return written.fault ? StoreFault::Of(StoreFailure::BackupFailed, path, written.fault.code)
                          : StoreFault{};
 }
 
-StoreFault CopyToBackup(FileOperations& files, WorkMemory& memory, const std::string& path,
-                        const FileStatus& status, const std::string& backup) {
-    OpenFile source(files, files.Open(path, OpenMode::Read));
-    if (!source)
-        return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
-    // What the file is now, not what the examination saw.
-    FileStatus now;
-    const size_t size = files.Identify(source.get(), now) ? static_cast<size_t>(now.size) : 0;
-    Area bytes(memory, WorkUse::ReadStaging, size);
-    if (size && !bytes)
-        return NoMemoryFault(StoreFailure::NoMemory, size);
-    const Transfer read = size ? ReadExactly(files, source.get(), bytes.Bytes(), size) : Transfer{};
-    if (size && !read.complete)
-        return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
-    source.Close();
-    return WriteBackupImage(files, memory, path, Image{bytes.Bytes(), size, nullptr, 0, 1}, status,
-                            backup);
+// What the bytes just read are: their entry as examined, their checksum
+// as far as a document goes.
+FileIdentity IdentityOf(const FileStatus& status, const unsigned char* bytes, size_t size) {
+    FileIdentity found = {};
+    found.known = true;
+    TakeEntry(status, found);
+    Checksum sum;
+    sum.Add(bytes, size < kWholeDocument ? size : kWholeDocument);
+    found.checksum = sum.Value();
+    return found;
 }
 
 // A classic document about to become protected: its backup, which would
@@ -103,37 +91,82 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
         status, backup);
 }
 
+// The document read once, for the check that no other writer changed it
+// and for its backup: a classic one about to become protected is read
+// again as a document, to be protected.
+StoreFault ReadToBackup(FileOperations& files, WorkMemory& memory, const WriteRequest& request,
+                        const FileStatus& status, const std::string& backup, bool& changedOutside,
+                        FileIdentity& found) {
+    const std::string& path = request.path;
+    DocumentHeader header = {};
+    {
+        OpenFile source(files, files.Open(path, OpenMode::Read));
+        if (!source)
+            return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
+        // What the file is now, not what the examination saw.
+        FileStatus now;
+        if (!files.Identify(source.get(), now))
+            return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
+        const size_t size = static_cast<size_t>(now.size);
+        Area bytes(memory, WorkUse::ReadStaging, size);
+        if (size && !bytes)
+            return NoMemoryFault(StoreFailure::NoMemory, size);
+        const Transfer read =
+            size ? ReadExactly(files, source.get(), bytes.Bytes(), size) : Transfer{};
+        if (size && !read.complete)
+            return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
+        source.Close();
+        if (request.expected.known) {
+            found = IdentityOf(status, bytes.Bytes(), size);
+            if (!SameFile(found, request.expected)) {
+                changedOutside = true;
+                return {};
+            }
+        }
+        if (request.key && request.key->Valid() && size >= sizeof header)
+            memcpy(&header, bytes.Bytes(), sizeof header);
+        const bool classic = header.signature != kProtectedSignature &&
+                             (header.signature & 0xFFFFFFF0u) == kDocumentSignature;
+        if (!classic)
+            return WriteBackupImage(files, memory, path, Image{bytes.Bytes(), size, nullptr, 0, 1},
+                                    status, backup);
+    }
+    // The staging area is free again for that read.
+    const StoreFault fault =
+        ProtectToBackup(files, memory, request, header.passwordDigest, status, backup);
+    // A classic backup is not left beside a protected document.
+    if (fault)
+        files.Remove(backup);
+    return fault;
+}
+
 } // namespace
 
 StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
-                              const WriteRequest& request) {
+                              const WriteRequest& request, bool& changedOutside,
+                              FileIdentity& found) {
+    changedOutside = false;
+    found = FileIdentity();
     const std::string& path = request.path;
-    // Not found, marked read-only, or no file of its own: nothing to keep.
+    const FileIdentity* expected = request.expected.known ? &request.expected : nullptr;
+    // One that cannot be examined is reported by the write itself.
     FileStatus status;
-    if (!files.Examine(path, status) || !status.exists || status.readOnly || status.directory ||
-        status.special)
+    if (!files.Examine(path, status))
         return {};
+    if (!status.exists) {
+        found.known = true;
+        changedOutside = expected && expected->exists;
+        return {};
+    }
+    // Marked read-only, or no file of its own: nothing to keep, but another
+    // writer's change is still told before the write is refused.
+    if (status.readOnly || status.directory || status.special) {
+        changedOutside =
+            expected && CompareWithDisk(files, path, *expected, found) == DiskState::Changed;
+        return {};
+    }
     const std::string backup = BackupPath(path, files.Separators());
-    StoreFault fault;
-    DocumentHeader header = {};
-    if (request.key && request.key->Valid()) {
-        OpenFile file(files, files.Open(path, OpenMode::Read));
-        uint32_t got = 0;
-        if (file && !files.Read(file.get(), &header, sizeof header, got))
-            got = 0;
-        if (got < sizeof header)
-            header = DocumentHeader{};
-    }
-    const bool classic = header.signature != kProtectedSignature &&
-                         (header.signature & 0xFFFFFFF0u) == kDocumentSignature;
-    if (classic) {
-        fault = ProtectToBackup(files, memory, request, header.passwordDigest, status, backup);
-        // A classic backup is not left beside a protected document.
-        if (fault)
-            files.Remove(backup);
-    } else {
-        fault = CopyToBackup(files, memory, path, status, backup);
-    }
+    StoreFault fault = ReadToBackup(files, memory, request, status, backup, changedOutside, found);
     if (fault)
         fault.backup = backup;
     return fault;
@@ -151,12 +184,6 @@ StoreFailure TextFailure(TextFault fault) {
     case TextFault::None: break;
     }
     return StoreFailure::TextTooLong;
-}
-
-StoreFault EndFault(StoreFailure kind, const std::string& path, uint64_t end, uint32_t code) {
-    StoreFault fault = StoreFault::Of(kind, path, code);
-    fault.size = end;
-    return fault;
 }
 
 // Empty (stopped right after it was made) or starting like a document.
@@ -199,10 +226,10 @@ StoreFault VerifyWritten(FileOperations& files, WorkMemory& memory, const std::s
     return {};
 }
 
+// Into a temporary file just made: empty, and at its start, so that what
+// is written is the whole file and nothing needs cutting after it.
 StoreFault WriteContent(FileOperations& files, WorkMemory& memory, const std::string& path,
                         FileOperations::Handle file, const Image& image) {
-    if (!files.Seek(file, 0))
-        return StoreFault::Of(StoreFailure::RewindFailed, path, files.LastError());
     if (image.headSize) {
         const Transfer put = WriteExactly(files, file, image.head, image.headSize);
         if (!put.complete)
@@ -218,11 +245,6 @@ StoreFault WriteContent(FileOperations& files, WorkMemory& memory, const std::st
     }
     if (!files.Flush(file))
         return StoreFault::Of(StoreFailure::FlushFailed, path, files.LastError());
-    const uint64_t end = image.headSize + image.areaSize;
-    if (!files.Seek(file, end))
-        return EndFault(StoreFailure::SeekEndFailed, path, end, files.LastError());
-    if (!files.SetEnd(file))
-        return EndFault(StoreFailure::SetEndFailed, path, end, files.LastError());
     return VerifyWritten(files, memory, path, file, image);
 }
 
@@ -361,6 +383,8 @@ WriteOutcome WriteImageFile(FileOperations& files, WorkMemory& memory, const Wri
         files.RestoreStatus(plan.target, *plan.marks);
     else if (found.exists)
         files.RestoreStatus(plan.target, found);
+    if (!plan.identifies)
+        return outcome;
     // What the file is now, for the next write's comparison.
     outcome.identity = FileIdentity();
     outcome.identity.known = true;
@@ -434,8 +458,11 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault.codePage = request.classic.codePage;
         return outcome;
     }
+    // The temporary file goes beside the real file, so that a link stays a
+    // link; the lock goes beside it too, whatever name a writer gave.
+    const std::string target = files.FinalPath(path);
     WriteLock lock(files);
-    outcome.fault = lock.Take(path, files.FinalPath(path));
+    outcome.fault = lock.Take(path, target);
     if (outcome.fault)
         return outcome;
     if (request.mustCreate) {
@@ -444,13 +471,16 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
             outcome.fault = RefusedFault(files, path);
             return outcome;
         }
-    } else if (StoreFault backup = BackupDocumentFile(files, memory, request)) {
+    } else if (StoreFault backup = BackupDocumentFile(files, memory, request,
+                                                      outcome.changedOutside, outcome.identity)) {
         if (request.requireBackup || backup.kind != StoreFailure::BackupFailed) {
             outcome.fault = backup;
             outcome.fault.path = path;
             return outcome;
         }
     }
+    if (outcome.changedOutside)
+        return outcome;
     // A file marked read-only is not replaced. A link is followed, here and
     // by the hold, to the file itself.
     FileStatus found;
@@ -465,16 +495,14 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
         outcome.fault = StoreFault::Of(StoreFailure::OpenFailed, path, files.LastError());
         return outcome;
     }
-    // The temporary file goes beside the real file, so that a link stays a
-    // link.
-    const std::string target = files.FinalPath(path, existing.get());
-    const WritePlan plan{path,
-                         target,
-                         Image{},
-                         request.expected.known ? &request.expected : nullptr,
-                         request.compareContent,
-                         request.mustCreate,
-                         false};
+    WritePlan plan{path,
+                   target,
+                   Image{},
+                   request.expected.known ? &request.expected : nullptr,
+                   request.compareContent,
+                   request.mustCreate,
+                   false};
+    plan.identifies = true;
     if (protect) {
         outcome = WriteProtected(files, memory, request, plan, found, existing);
         if (!outcome.fault && !outcome.changedOutside)

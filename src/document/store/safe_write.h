@@ -33,8 +33,10 @@ struct WriteRequest {
     uint32_t count = 0;
     // The code page a classic document's texts are written in.
     TextCodec classic = {};
-    // When known, the file must still be this one just before it is
-    // replaced; otherwise nothing is written and `changedOutside` is set.
+    // When known, the file must be this one, bytes and entry, when the
+    // write begins (under its lock, before the backup), and still this
+    // entry just before it is replaced; otherwise nothing is written and
+    // `changedOutside` is set.
     FileIdentity expected = {};
     // Compare the bytes too at that moment, not only the entry (for a writer
     // that cannot hold the file against others while it writes).
@@ -62,8 +64,12 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
 // read-only, through a temporary file and a rename; protected with the
 // request's key when a classic document is about to become protected. The
 // fault (BackupFailed, or out of memory) when one was due and not made.
+// When the request expects a file, the bytes read for the backup are
+// checked against it first: `changedOutside`, and nothing written, when
+// another writer has changed it; `found` is what it was then.
 StoreFault BackupDocumentFile(FileOperations& files, WorkMemory& memory,
-                              const WriteRequest& request);
+                              const WriteRequest& request, bool& changedOutside,
+                              FileIdentity& found);
 std::string BackupPath(const std::string& path, const char* separators);
 
 // The store's own temporary files left in `folder` by a writer that was

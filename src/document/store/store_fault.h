@@ -41,8 +41,6 @@ enum class StoreFailure {
     HeaderWriteFailed, // path, code
     RecordWriteFailed, // path, record, code
     FlushFailed,       // path, code
-    SeekEndFailed,     // path, size (the end), code
-    SetEndFailed,      // path, size (the end), code
     ReadBackFailed,    // path, code
     ReadBackDiffers,   // path, code
     ReplaceFailed,     // path, temporary, code

@@ -20,10 +20,15 @@ std::string WriterOf(FileOperations& files, FileOperations::Handle file) {
     return writer.empty() ? "another writer" : writer;
 }
 
-bool Sign(FileOperations& files, FileOperations::Handle file) {
+// A lock just made is empty: only a taken-over one is rewritten, and cut
+// after the new line, never to nothing first (ext4 writes a file cut to
+// nothing out at its close, which under load costs milliseconds).
+bool Sign(FileOperations& files, FileOperations::Handle file, bool made) {
     const std::string line = files.WriterName() + "\n";
-    return files.Seek(file, 0) && files.SetEnd(file) &&
-           WriteExactly(files, file, line.data(), line.size()).complete;
+    if (made)
+        return WriteExactly(files, file, line.data(), line.size()).complete;
+    return files.Seek(file, 0) && WriteExactly(files, file, line.data(), line.size()).complete &&
+           files.SetEnd(file);
 }
 
 } // namespace
@@ -34,7 +39,7 @@ StoreFault WriteLock::Take(const std::string& path, const std::string& target) {
     for (uint32_t waited = 0, tries = 0;; ++tries) {
         file_ = files_.CreateLockFile(lockPath_);
         if (file_ != FileOperations::kNoHandle) {
-            Sign(files_, file_);
+            Sign(files_, file_, true);
             return {};
         }
         const uint32_t code = files_.LastError();
@@ -50,7 +55,7 @@ StoreFault WriteLock::Take(const std::string& path, const std::string& target) {
         // Its writer is gone: taken over in place, as long as the name
         // still leads to it (another writer may have removed it since).
         if (files_.MarkLive(other.get())) {
-            if (files_.SameFile(other.get(), lockPath_) && Sign(files_, other.get())) {
+            if (files_.SameFile(other.get(), lockPath_) && Sign(files_, other.get(), false)) {
                 file_ = other.Release();
                 return {};
             }

@@ -35,6 +35,9 @@ struct WritePlan {
     // Stopped writers' temporaries are looked for once a write: a backup
     // goes beside its document, whose write looks.
     bool sweepTemporaries = true;
+    // The written file's identity, for the next write's check: a
+    // document's only, a backup or an export is never checked.
+    bool identifies = false;
 };
 
 class OpenFile;

@@ -101,13 +101,20 @@ TEST(DocumentStore, AWriteRemembersWhatTheNextReadFindsAndRefusesAnotherWritersC
     EXPECT_TRUE(refused.changedOutside);
     EXPECT_FALSE(refused.fault);
     EXPECT_EQ(files.files["doc"], theirs);
-    // Only the document and the backup of it: no temporary file stays.
-    EXPECT_EQ(files.files.size(), 2u);
+    // Seen before anything is written: no backup, and no temporary file.
+    EXPECT_EQ(files.files.size(), 1u);
+    // The window's write, which holds the file and so compares only the
+    // entry at the rename, sees it as it begins.
+    EXPECT_TRUE(Write(files, 3, read.identity, false).changedOutside);
+    EXPECT_EQ(files.files.size(), 1u);
 
     // Gone altogether is a change too; what was found then may be written.
     files.files.erase("doc");
     EXPECT_EQ(CompareWithDisk(files, "doc", read.identity, now), DiskState::Changed);
-    EXPECT_TRUE(Write(files, 1, read.identity).changedOutside);
+    const WriteOutcome gone = Write(files, 1, read.identity);
+    EXPECT_TRUE(gone.changedOutside);
+    EXPECT_TRUE(gone.identity.known && SameFile(gone.identity, now))
+        << "a refused write says what it found";
     EXPECT_FALSE(Write(files, 1, now).fault);
     EXPECT_EQ(files.files["doc"].size(), 256u + 1024u);
 }
@@ -471,5 +478,36 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
         AccountRecord decoded = {};
         DecodeStagedRecords(read, &decoded);
         EXPECT_STREQ(decoded.accountName, "Bank");
+    }
+}
+
+namespace {
+
+// What the lock file says while the document is being replaced.
+class LockWatchingFiles : public MemoryFileOperations {
+  public:
+    std::vector<unsigned char> lockAtReplace;
+    bool Replace(const std::string& temporary, const std::string& target) override {
+        lockAtReplace = files[target + ".cfylock"];
+        return MemoryFileOperations::Replace(temporary, target);
+    }
+};
+
+} // namespace
+
+// A gone writer's lock, longer than this writer's line, is taken over and
+// says only who holds it now; a new one is this line alone.
+TEST(DocumentStore, ALockNamesOnlyItsWriterWhetherMadeOrTakenOver) {
+    const std::string line = "process 1 on memory (tests)\n";
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "taken over" : "made");
+        LockWatchingFiles files;
+        if (stale) {
+            const std::string old = "process 424242 on a host with a much longer name (cofferly)\n";
+            files.files["doc.cfylock"].assign(old.begin(), old.end());
+        }
+        ASSERT_FALSE(Write(files, 2).fault);
+        EXPECT_EQ(std::string(files.lockAtReplace.begin(), files.lockAtReplace.end()), line);
+        EXPECT_FALSE(files.files.count("doc.cfylock"));
     }
 }

@@ -32,6 +32,7 @@ class RefusingFiles : public MemoryFileOperations {
     bool failHeldRead = false;
     bool refuseHold = false;
     uint64_t writeTime = 1;
+    uint64_t writeTimeAfterTemporary = 0; // when not 0, once a temporary is made
     std::set<std::string> readOnly, unopenable, unreadable;
 
     uint32_t LastError() const override {
@@ -41,7 +42,8 @@ class RefusingFiles : public MemoryFileOperations {
         if (temporaryMade_ && failExamineAfterTemporary)
             return Fail();
         MemoryFileOperations::Examine(path, status);
-        status.writeTime = status.exists ? writeTime : 0;
+        const bool later = temporaryMade_ && writeTimeAfterTemporary;
+        status.writeTime = !status.exists ? 0 : later ? writeTimeAfterTemporary : writeTime;
         status.readOnly = readOnly.count(path) != 0;
         return true;
     }
@@ -86,6 +88,9 @@ class RefusingFiles : public MemoryFileOperations {
         for (const std::string& name : names)
             found(name, context);
     }
+
+    // What is spoiled after a temporary is made starts with the next one.
+    void ForgetTemporaries() { temporaryMade_ = false; }
 
   private:
     bool Fail() {
@@ -140,22 +145,28 @@ TEST(StoreGaps, AFileThatCannotBeHeldIsNotReplaced) {
     EXPECT_EQ(Temporaries(files), 0u);
 }
 
-// Each early answer of the check before the rename: what cannot be
-// confirmed to be the file expected is another writer's change.
+// Each early answer of the check before the rename, and the check as the
+// write begins: what cannot be confirmed to be the file expected is
+// another writer's change. Caught as the write begins, not even the backup
+// is written.
 TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
     struct Case {
         const char* what;
         bool existing;
         void (*spoil)(RefusingFiles&);
+        bool backedUp;
     };
     const Case cases[] = {
         {"the held file cannot be identified", true,
-         [](RefusingFiles& f) { f.failIdentify = true; }},
+         [](RefusingFiles& f) { f.failIdentify = true; }, false},
         {"the file cannot be examined", false,
-         [](RefusingFiles& f) { f.failExamineAfterTemporary = true; }},
+         [](RefusingFiles& f) { f.failExamineAfterTemporary = true; }, false},
         {"the entry changed with the same length and bytes", true,
-         [](RefusingFiles& f) { f.writeTime = 2; }},
-        {"the held bytes cannot be read", true, [](RefusingFiles& f) { f.failHeldRead = true; }},
+         [](RefusingFiles& f) { f.writeTimeAfterTemporary = 2; }, true},
+        {"the held bytes cannot be read", true, [](RefusingFiles& f) { f.failHeldRead = true; },
+         true},
+        {"the entry had changed when the write began", true,
+         [](RefusingFiles& f) { f.writeTime = 2; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +182,8 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
         const std::vector<unsigned char> before = files.files["doc"];
         if (!c.existing)
             files.files.erase("doc");
+        files.files.erase("Backup of doc");
+        files.ForgetTemporaries();
         c.spoil(files);
         const WriteOutcome outcome = Write(files, expected);
         EXPECT_TRUE(outcome.changedOutside);
@@ -180,6 +193,7 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
             EXPECT_EQ(files.files["doc"], before);
         }
         EXPECT_EQ(Temporaries(files), 0u);
+        EXPECT_EQ(files.files.count("Backup of doc"), c.backedUp ? 1u : 0u);
     }
 }
 

@@ -10,21 +10,23 @@ bool FailingFileOperations::Refuse(DWORD code) {
     return false;
 }
 
-bool FailingFileOperations::Examine(const std::string& path, FileStatus& status) {
-    // The backup is examined just before its temporary file is made; the
-    // document, before its own.
-    backupNext_ = FileNameOf(path).rfind("Backup of ", 0) == 0;
-    return Win32FileOperations::Examine(path, status);
+void FailingFileOperations::ListTemporaries(const std::string& folder,
+                                            void (*each)(const std::string& path, void* context),
+                                            void* context) {
+    // The document's write looks for stopped writers' temporaries just
+    // before it makes its own; the backup's write does not.
+    documentNext_ = true;
+    Win32FileOperations::ListTemporaries(folder, each, context);
 }
 
 FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,
                                                               TemporaryKind kind,
                                                               std::string& path) {
-    if (backupNext_) {
-        backupNext_ = false;
+    if (!documentNext_) {
         temporary_ = kNoHandle;
         return Win32FileOperations::CreateTemporary(folder, kind, path);
     }
+    documentNext_ = false;
     if (fault.step == Step::CreateTemporary) {
         Refuse(ERROR_ACCESS_DENIED);
         path.clear();

@@ -23,7 +23,9 @@ struct Fault {
 class FailingFileOperations : public Win32FileOperations {
   public:
     Fault fault;
-    bool Examine(const std::string& path, FileStatus& status) override;
+    void ListTemporaries(const std::string& folder,
+                         void (*each)(const std::string& path, void* context),
+                         void* context) override;
     Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
                            std::string& path) override;
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override;
@@ -34,7 +36,7 @@ class FailingFileOperations : public Win32FileOperations {
   private:
     bool Refuse(DWORD code);
     Handle temporary_ = kNoHandle;
-    bool backupNext_ = false; // the backup is examined just before its temporary is made
+    bool documentNext_ = false; // the next temporary is the document's, not its backup's
 };
 
 // The operations the failing tests put in, and their fault.

@@ -330,7 +330,7 @@ std::string DanglingTarget(const std::string& path) {
 
 } // namespace
 
-std::string PosixFileOperations::FinalPath(const std::string& path, Handle) {
+std::string PosixFileOperations::FinalPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved)
         return DanglingTarget(path);

@@ -26,7 +26,7 @@ class PosixFileOperations : public FileOperations {
     void RestoreStatus(const std::string&, const FileStatus&) override {}
     bool Copy(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
-    std::string FinalPath(const std::string& path, Handle held) override;
+    std::string FinalPath(const std::string& path) override;
     void ListTemporaries(const std::string& folder,
                          void (*each)(const std::string& path, void* context),
                          void* context) override;

@@ -262,9 +262,8 @@ std::string ResolvedPath(const std::string& path) {
 
 } // namespace
 
-std::string Win32FileOperations::FinalPath(const std::string& path, Handle held) {
-    const std::string resolved =
-        held != kNoHandle ? ResolvedPathOf(Native(held)) : ResolvedPath(path);
+std::string Win32FileOperations::FinalPath(const std::string& path) {
+    const std::string resolved = ResolvedPath(path);
     // Only a link resolves to another name; a path that differs in case or
     // form alone stays as the user gave it.
     if (resolved.empty() || lstrcmpiA(resolved.c_str(), path.c_str()) == 0)

@@ -24,7 +24,7 @@ class Win32FileOperations : public FileOperations {
     void RestoreStatus(const std::string& target, const FileStatus& was) override;
     bool Copy(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
-    std::string FinalPath(const std::string& path, Handle held) override;
+    std::string FinalPath(const std::string& path) override;
     void ListTemporaries(const std::string& folder,
                          void (*each)(const std::string& path, void* context),
                          void* context) override;
