@@ -6,8 +6,12 @@
 #   docs/account-editor.png       the account editor
 #   docs/options-sheet.png        the Options sheet on its first page
 #   docs/options-security.png     the Options sheet's Security page
-#   docs/main-window-150.png      the main window as main-window.png, at 150%
+#   docs/main-window-150.png      the main window as main-window.png and the
+#   docs/options-sheet-150.png    Options sheet as options-sheet.png, at 150%
 #                                 (144 dots an inch)
+#   docs/main-window-200.png      the same two at 200% (192 dots an inch),
+#   docs/options-sheet-200.png    each scale in a desktop of its own, as large
+#                                 as the session's 1024 x 768 at that scale
 #   docs/main-window-scripts.png  an account named in Cyrillic, Greek and CJK
 #   docs/file-properties.png      File Properties of a protected document (the
 #                                 sample protected by the build's cofferly-cli)
@@ -15,8 +19,9 @@
 #                                 code (bench/print_bench.exe sample) on a
 #                                 private PDF queue, at 72 dots an inch
 #   tools/screenshot.sh [BUILD_DIR]
-# What the program's settings and the session prefix's scale held before is
-# put back at the end.
+# Each run of the tour starts from the program's default settings, whatever
+# a test left in the session's prefix; what the settings and the prefix's
+# scale held before is put back at the end.
 # docs/pictures.txt records the commit they were taken from and each
 # picture's checksum: a picture that comes out the same as before is still
 # shown current by it (tests/native/tools/test_pictures.py).
@@ -61,7 +66,8 @@ trap finish EXIT
 # Before the session, whose programs find the printers through it.
 tools/print-queue.sh start "$queue" >/dev/null
 export CUPS_SERVER=$queue/cups.sock
-tools/wine-session.sh start "$build" --headless
+# Room on the screen for the desktop of the largest scale below.
+COFFERLY_XVFB_SCREEN=2048x1536x24 tools/wine-session.sh start "$build" --headless
 # shellcheck disable=SC1091
 . "$build/wine-session.env"
 quiet_program_settings TopMost 0
@@ -70,25 +76,43 @@ cp docs/sample.cfy "$pictures/sample.cfy"
 mkdir "$pictures/protected"
 cp docs/sample.cfy "$pictures/protected/sample.cfy"
 win() { winepath -w "$1" 2>/dev/null; }
+# As on a first run; the tour quiets, in its own memory, what would stop it.
+default_settings() {
+    timeout -k 5 120 wine reg delete "$program_root" /f >/dev/null 2>&1 || true
+}
 printf 'sample\n' | timeout -k 5 120 wine "$cli" convert "$(win "$pictures/protected/sample.cfy")" \
     --protection strong --password-fd 0 >/dev/null
 status=0
+default_settings
 timeout -k 5 120 wine "$tour" "$(win "$pictures/sample.cfy")" \
     "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures")" 2>"$pictures/tour.log" ||
     status=$?
 saved_dpi=$(timeout -k 5 120 wine reg query "$desktop_key" /v LogPixels 2>/dev/null |
     tr -d '\r' | awk '$1 == "LogPixels" { print $3 }' || true)
 saved_dpi=$(( ${saved_dpi:-0} )) && [ "$saved_dpi" != 0 ] || saved_dpi=none
-set_dpi 144
-mkdir "$pictures/150"
-timeout -k 5 120 wine "$tour" "$(win "$pictures/sample.cfy")" \
-    "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures/150")" --main-window-only \
-    2>>"$pictures/tour.log" || status=$?
+for scale in 144:150 192:200; do
+    percent=${scale#*:}
+    dpi=${scale%%:*}
+    set_dpi "$dpi"
+    mkdir "$pictures/$percent"
+    default_settings
+    # The 1024 x 768 desktop is too small for the Options sheet at 200%,
+    # which then comes out black.
+    size=$(( (1024 * dpi + 48) / 96 ))x$(( (768 * dpi + 48) / 96 ))
+    timeout -k 5 120 wine explorer "/desktop=CofferlyShot$percent,$size" "$tour" \
+        "$(win "$pictures/sample.cfy")" \
+        "$(win "$pictures/protected/sample.cfy")" "$(win "$pictures/$percent")" --scaled \
+        2>>"$pictures/tour.log" || status=$?
+    for taken in main sheet; do
+        [ ! -s "$pictures/$percent/$taken.bmp" ] ||
+            mv "$pictures/$percent/$taken.bmp" "$pictures/$taken$percent.bmp"
+    done
+done
 set_dpi "$saved_dpi"
 saved_dpi=
-[ ! -s "$pictures/150/main.bmp" ] || mv "$pictures/150/main.bmp" "$pictures/main150.bmp"
 grep -v "^wine: \|fixme" "$pictures/tour.log" >&2 || true
-for picture in main:main-window main150:main-window-150 editor:account-editor sheet:options-sheet \
+for picture in main:main-window main150:main-window-150 main200:main-window-200 \
+    editor:account-editor sheet:options-sheet sheet150:options-sheet-150 sheet200:options-sheet-200 \
     security:options-security scripts:main-window-scripts properties:file-properties; do
     if [ ! -s "$pictures/${picture%%:*}.bmp" ]; then
         echo "screenshot: docs/${picture##*:}.png NOT renewed" >&2
@@ -111,7 +135,8 @@ fi
 {
     echo "# Written by tools/screenshot.sh: the pictures taken from this tree."
     echo "taken from $(git rev-parse HEAD 2>/dev/null || echo unknown)$(git diff --quiet HEAD 2>/dev/null || echo ' with changes')"
-    (cd docs && sha256sum main-window.png main-window-150.png account-editor.png options-sheet.png \
+    (cd docs && sha256sum main-window.png main-window-150.png main-window-200.png \
+        account-editor.png options-sheet.png options-sheet-150.png options-sheet-200.png \
         options-security.png main-window-scripts.png file-properties.png printed-page.png)
 } >docs/pictures.txt
 exit $status

@@ -5,6 +5,9 @@
 # wineserver for the whole run.
 #   wine-session.sh start BUILD_DIR [--headless]   (--headless ignores $DISPLAY)
 #   wine-session.sh stop BUILD_DIR
+# COFFERLY_XVFB_SCREEN gives the headless screen another size than
+# 1280x1024x24: a window is copied from the screen whole only where it lies
+# on it.
 # start writes BUILD_DIR/wine-session.env, which tools/wine-run.sh reads.
 set -euo pipefail
 
@@ -42,7 +45,7 @@ start)
         display=$DISPLAY
     else
         display=$(free_display)
-        Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb "$display" -screen 0 "${COFFERLY_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
         xpid=$!
         for _ in $(seq 50); do
             [ -e "/tmp/.X11-unix/X${display#:}" ] && break

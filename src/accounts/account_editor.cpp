@@ -8,10 +8,14 @@
 #include "resources/resource_ids.h"
 #include "settings/app_settings.h"
 #include "ui/help_topic.h"
+#include "ui/icon_fit.h"
+#include "ui/label_fit.h"
+#include "ui/side_picture.h"
 #include "ui/message_boxes.h"
 #include "win/app_values.h"
 #include "win/handles.h"
 #include "win/utf8_text.h"
+#include "win/window_dpi.h"
 #include "win/window_services.h"
 
 #include <algorithm>
@@ -79,6 +83,9 @@ BOOL OnInitDialog(HWND dialog, EditorData* data) {
         SetWindowTextUtf8(GetDlgItem(dialog, field.control), Field(data->copy, field));
         SendDlgItemMessageA(dialog, field.control, EM_LIMITTEXT, Limit(*data, field), 0);
     }
+    ScaleSidePictures(dialog, WindowDpi(dialog));
+    PullBackGrownIcons(dialog, WindowDpi(dialog));
+    WidenCutLabels(dialog, WindowDpi(dialog));
     PlaceEditor(dialog);
     return TRUE; // the dialog manager focuses the account name
 }

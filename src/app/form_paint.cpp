@@ -6,6 +6,7 @@
 #include "ui/message_table.h"
 #include "win/app_values.h"
 #include "win/handles.h"
+#include "win/picture_sizes.h"
 
 namespace {
 
@@ -98,12 +99,15 @@ LoadedIcon* FindLoaded(unsigned iconId, int side) {
 
 // At the system's icon size the icon is shared and owned by the system.
 // Another size is the icon's own, kept as long as the process: there are a
-// few of them, one per DPI the window has been at.
+// few of them, one per DPI the window has been at. It is the image the icon
+// carries at that side or the next one up, which the drawing makes smaller:
+// left to itself, the loader may take a smaller one and enlarge it.
 HICON LoadSizedIcon(unsigned iconId, int side) {
     if (side == GetSystemMetrics(SM_CXICON))
         return LoadIconA(App.instance, MAKEINTRESOURCEA(iconId));
+    const int carried = IconSideAtOrAbove(side);
     return static_cast<HICON>(
-        LoadImageA(App.instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, side, side, 0));
+        LoadImageA(App.instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, carried, carried, 0));
 }
 
 HICON LoadFormIcon(unsigned iconId, int side) {

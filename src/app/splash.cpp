@@ -7,6 +7,7 @@
 #include "win/app_values.h"
 #include "win/dpi_scale.h"
 #include "win/handles.h"
+#include "win/picture_sizes.h"
 
 HWND SplashWindow = nullptr;
 
@@ -47,8 +48,11 @@ namespace {
 
 const ATOM kSplashClassAtom = 500;
 const char* const kSplashClass = MAKEINTATOM(kSplashClassAtom);
-SIZE natural = {0, 0}; // the picture's own size
-SIZE picture = {0, 0}; // the box's, the picture scaled for the DPI
+// The title picture drawn for each of kPictureDpis.
+const unsigned kTitles[kPictureDpiCount] = {IDB_TITLE, IDB_TITLE_125, IDB_TITLE_150, IDB_TITLE_200};
+unsigned title = IDB_TITLE; // the one drawn for the DPI or the next one up
+SIZE natural = {0, 0};      // its own size
+SIZE picture = {0, 0};      // the box's, the 96-DPI picture's size scaled for the DPI
 RECT splashClient = {0, 0, 0, 0};
 
 int LastError() {
@@ -74,7 +78,7 @@ template <typename Use> int WithPicture(const char* name, unsigned id, HDC targe
     return use(memory.get(), description);
 }
 
-// The picture resampled to fill the box at a DPI other than 96.
+// The picture made smaller to fill the box at a DPI none was drawn for.
 int DrawScaledPicture(HDC dc, unsigned bitmapId, const RECT& box) {
     return WithPicture("DrawPicture", bitmapId, dc, [dc, &box](HDC memory, const BITMAP& bitmap) {
         const int previous = SetStretchBltMode(dc, HALFTONE);
@@ -89,9 +93,9 @@ int DrawScaledPicture(HDC dc, unsigned bitmapId, const RECT& box) {
 LRESULT OnSplashPaint(HWND window) {
     PaintScope paint(window);
     if (picture.cx == natural.cx && picture.cy == natural.cy)
-        DrawPicture(paint.get(), IDB_TITLE, POINT{splashClient.left, splashClient.top});
+        DrawPicture(paint.get(), title, POINT{splashClient.left, splashClient.top});
     else
-        DrawScaledPicture(paint.get(), IDB_TITLE, splashClient);
+        DrawScaledPicture(paint.get(), title, splashClient);
     return 0;
 }
 
@@ -122,8 +126,11 @@ int RegisterSplash(HINSTANCE instance, int dpi) {
     RECT measured;
     if (!PicSize(IDB_TITLE, &measured))
         return 0;
+    picture = SIZE{ScaleForDpi(measured.right, dpi), ScaleForDpi(measured.bottom, dpi)};
+    title = kTitles[PictureDpiIndex(dpi)];
+    if (title != IDB_TITLE && !PicSize(title, &measured))
+        return 0;
     natural = SIZE{measured.right, measured.bottom};
-    picture = SIZE{ScaleForDpi(natural.cx, dpi), ScaleForDpi(natural.cy, dpi)};
 
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;

@@ -7,13 +7,18 @@
 #include "ui/message_table.h"
 #include "ui/strings.h"
 #include "win/app_values.h"
+#include "win/dpi_scale.h"
 #include "win/handles.h"
+#include "win/picture_sizes.h"
 
 #include <commctrl.h>
 
 namespace {
 
 const int kImageSize = 16;
+// The strip drawn for each of kPictureDpis.
+const unsigned kStrips[kPictureDpiCount] = {IDB_TOOLBAR, IDB_TOOLBAR_125, IDB_TOOLBAR_150,
+                                            IDB_TOOLBAR_200};
 
 int CountImages();
 
@@ -70,7 +75,15 @@ int CountImages() {
 HBITMAP MakeToolbarImages(int side) {
     if (side == kImageSize)
         return nullptr;
-    GdiObject<HBITMAP> source(CreateMappedBitmap(App.instance, IDB_TOOLBAR, 0, nullptr, 0));
+    // The strip of the smallest images at or above the side, so that the
+    // pictures are drawn at their size or made smaller, never enlarged.
+    size_t drawn = 0;
+    while (drawn + 1 < kPictureDpiCount && ScaleForDpi(kImageSize, kPictureDpis[drawn]) < side)
+        ++drawn;
+    const int drawnSide = ScaleForDpi(kImageSize, kPictureDpis[drawn]);
+    GdiObject<HBITMAP> source(CreateMappedBitmap(App.instance, kStrips[drawn], 0, nullptr, 0));
+    if (source && drawnSide == side)
+        return source.release();
     WindowDC screen(nullptr);
     if (!source || !screen.get())
         return nullptr;
@@ -86,8 +99,8 @@ HBITMAP MakeToolbarImages(int side) {
     SetStretchBltMode(to.get(), HALFTONE);
     SetBrushOrgEx(to.get(), 0, 0, nullptr);
     for (int i = 0; i < images; ++i)
-        StretchBlt(to.get(), i * side, 0, side, side, from.get(), i * kImageSize, 0, kImageSize,
-                   kImageSize, SRCCOPY);
+        StretchBlt(to.get(), i * side, 0, side, side, from.get(), i * drawnSide, 0, drawnSide,
+                   drawnSide, SRCCOPY);
     return scaled.release();
 }
 

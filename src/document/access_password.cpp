@@ -9,6 +9,8 @@
 #include "document/store/document_store.h"
 #include "document/store/text_encoding.h"
 #include "resources/resource_ids.h"
+#include "ui/icon_fit.h"
+#include "ui/label_fit.h"
 #include "ui/message_boxes.h"
 #include "ui/shell_events.h"
 #include "ui/strings.h"
@@ -16,6 +18,7 @@
 #include "win/app_values.h"
 #include "win/handles.h"
 #include "win/utf8_text.h"
+#include "win/window_dpi.h"
 #include "win/window_services.h"
 
 #include <cstring>
@@ -293,6 +296,8 @@ BOOL InitPasswordDialog(HWND dialog, PasswordDialog* data) {
     }
     data->result = 0;
     data->failures = 0;
+    PullBackGrownIcons(dialog, WindowDpi(dialog));
+    WidenCutLabels(dialog, WindowDpi(dialog));
     SetTopMost(dialog, 1);
     return TRUE; // the dialog manager focuses the first entry
 }

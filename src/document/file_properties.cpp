@@ -4,6 +4,8 @@
 #include "document/account_document.h"
 #include "document/file_property_texts.h"
 #include "resources/resource_ids.h"
+#include "ui/icon_fit.h"
+#include "ui/label_fit.h"
 #include "ui/shell_events.h"
 #include "ui/template_block.h"
 #include "win/app_values.h"
@@ -11,6 +13,7 @@
 #include "win/handles.h"
 #include "win/text_ops.h"
 #include "win/window_position.h"
+#include "win/window_dpi.h"
 #include "win/window_services.h"
 
 #include <shellapi.h>
@@ -142,6 +145,8 @@ BOOL InitProperties(HWND dialog, PropertiesDialog* data) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(data));
     GatherFileProperties(data->path, data->properties); // a missing file shows empty fields
     FillFields(dialog, data->properties);
+    PullBackGrownIcons(dialog, WindowDpi(dialog));
+    WidenCutLabels(dialog, WindowDpi(dialog));
     MoveToRememberedPlace(dialog, *data->place, PrimaryScreen(), kPlaceMargin, nullptr,
                           SWP_NOZORDER);
     return TRUE;

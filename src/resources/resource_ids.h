@@ -81,6 +81,17 @@
 #define IDB_TITLE 1000
 #define IDB_TOOLBAR 1002
 #define IDB_SIDE 1999
+// The title picture and the toolbar strip drawn for 125%, 150% and 200%.
+#define IDB_TITLE_125 1010
+#define IDB_TITLE_150 1011
+#define IDB_TITLE_200 1012
+#define IDB_TOOLBAR_125 1020
+#define IDB_TOOLBAR_150 1021
+#define IDB_TOOLBAR_200 1022
+// The side picture of the editor and the pages, drawn for the same scales.
+#define IDB_SIDE_125 1030
+#define IDB_SIDE_150 1031
+#define IDB_SIDE_200 1032
 
 // ---- Common UI: box controls ----
 #define IDC_BOX_ICON 100

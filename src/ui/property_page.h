@@ -3,7 +3,11 @@
 // remembered place, which every page moves the sheet to and records, so that
 // the sheet reopens where it was left.
 #pragma once
+#include "ui/icon_fit.h"
+#include "ui/label_fit.h"
+#include "ui/side_picture.h"
 #include "win/handles.h"
+#include "win/window_dpi.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -50,7 +54,12 @@ INT_PTR OnPageNotify(HWND page, const NMHDR& header, const PageBehaviour& behavi
 template <const PageBehaviour& behaviour>
 INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: RememberPageData(page, lParam); return behaviour.focusFirst;
+    case WM_INITDIALOG:
+        RememberPageData(page, lParam);
+        ScaleSidePictures(page, WindowDpi(page));
+        PullBackGrownIcons(page, WindowDpi(page));
+        WidenCutLabels(page, WindowDpi(page));
+        return behaviour.focusFirst;
     case WM_COMMAND: return behaviour.command ? behaviour.command(page, wParam) : FALSE;
     case WM_NOTIFY: return OnPageNotify(page, *reinterpret_cast<const NMHDR*>(lParam), behaviour);
     default: return FALSE;

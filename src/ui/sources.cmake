@@ -16,4 +16,8 @@ cofferly_win_sources(
     ${CMAKE_CURRENT_LIST_DIR}/shell_events.cpp
     ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
     ${CMAKE_CURRENT_LIST_DIR}/property_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/label_fit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/icon_fit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialog_units.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/side_picture.cpp
 )

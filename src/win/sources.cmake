@@ -2,6 +2,7 @@
 cofferly_pure_sources(
     ${CMAKE_CURRENT_LIST_DIR}/dpi_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_paths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_sizes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/placement_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp
 )

@@ -14,6 +14,13 @@ BUTTON_FACE = (192, 192, 192)
 TITLE_SIZE = (449, 180)
 SIDE_SIZE = (154, 256)
 TOOLBAR_IMAGES = 13
+# The scales the toolbar and the title picture are drawn at, as dots an inch.
+DPIS = (96, 120, 144, 192)
+
+
+def scaled(value, dpi):
+    """A 96-DPI figure at dpi, rounded as the program's MulDiv rounds it."""
+    return (value * dpi + 48) // 96
 
 
 def to_fixed_palette(image, palette):
@@ -37,43 +44,49 @@ def to_own_palette(image, colours=256, reserved=()):
 
 # -- Toolbar -------------------------------------------------------------------------------
 
-def document_with_tag():
-    image = tango("mimetypes/text-x-generic", 16)
+def document_with_tag(size):
+    image = tango("mimetypes/text-x-generic", size)
     shapes.tag_overlay(image)
     return image
 
 
+def _tango(name):
+    return lambda size: tango(name, size)
+
+
+# Each builder draws its picture at the side asked for.
 TOOLBAR = [
-    ("new page with a sparkle", lambda: tango("actions/document-new", 16)),
-    ("open folder", lambda: tango("actions/document-open", 16)),
-    ("diskette", lambda: tango("devices/media-floppy", 16)),
-    ("printer", lambda: tango("actions/document-print", 16)),
+    ("new page with a sparkle", _tango("actions/document-new")),
+    ("open folder", _tango("actions/document-open")),
+    ("diskette", _tango("devices/media-floppy")),
+    ("printer", _tango("actions/document-print")),
     ("document with a tag", document_with_tag),
-    ("two pages", lambda: tango("actions/edit-copy", 16)),
-    ("globe", lambda: tango("apps/internet-web-browser", 16)),
+    ("two pages", _tango("actions/edit-copy")),
+    ("globe", _tango("apps/internet-web-browser")),
     ("magic wand", shapes.magic_wand),
-    ("page with a pencil", lambda: tango("apps/accessories-text-editor", 16)),
-    ("cross", lambda: shapes.red_cross(16)),
+    ("page with a pencil", _tango("apps/accessories-text-editor")),
+    ("cross", shapes.red_cross),
     ("hand pressing a button", shapes.hand_pressing_button),
     ("book with a question mark", shapes.help_book),
-    ("question mark", lambda: tango("apps/help-browser", 16)),
+    ("question mark", _tango("apps/help-browser")),
 ]
 
 
-def toolbar_strip():
-    """The 13 toolbar pictures side by side on button-face grey.
+def toolbar_strip(dpi=96):
+    """The 13 toolbar pictures side by side on button-face grey, at dpi.
 
     The toolbar maps the palette entry of exact light grey to the system's
     button face and makes it transparent, so that grey is kept for the
     background alone: picture pixels of that very colour are nudged off it.
     """
     assert len(TOOLBAR) == TOOLBAR_IMAGES
-    strip = Image.new("RGBA", (16 * TOOLBAR_IMAGES, 16), (0, 0, 0, 0))
+    side = scaled(16, dpi)
+    strip = Image.new("RGBA", (side * TOOLBAR_IMAGES, side), (0, 0, 0, 0))
     for i, (_, build) in enumerate(TOOLBAR):
-        picture = build()
-        if picture.size != (16, 16):
+        picture = build(side)
+        if picture.size != (side, side):
             raise SystemExit(f"toolbar picture {i}: {picture.size}")
-        strip.paste(picture, (16 * i, 0))
+        strip.paste(picture, (side * i, 0))
     background = Image.new("RGBA", strip.size, BUTTON_FACE + (255,))
     flat = Image.alpha_composite(background, strip).convert("RGB")
     alpha = list(strip.getchannel("A").getdata())
@@ -90,65 +103,85 @@ def toolbar_strip():
 
 # -- Title picture ----------------------------------------------------------------------------
 
-def title_picture():
-    """The splash box picture in the 16 VGA colours, text drawn without smoothing."""
-    width, height = TITLE_SIZE
-    panel = 150
-    image = Image.new("RGB", TITLE_SIZE, BUTTON_FACE)
+def title_picture(dpi=96):
+    """The splash box picture in the 16 VGA colours, text drawn without smoothing.
+
+    Laid out in 96-DPI figures and drawn at dpi.
+    """
+    size = (scaled(TITLE_SIZE[0], dpi), scaled(TITLE_SIZE[1], dpi))
+    width, height = size
+
+    def at(value):
+        return scaled(value, dpi)
+
+    def face(name, pixels):
+        return font(name, at(pixels))
+
+    panel = at(150)
+    image = Image.new("RGB", size, BUTTON_FACE)
     draw = ImageDraw.Draw(image)
     draw.fontmode = "1"
     navy, white, silver, grey, red, black = VGA[4], VGA[15], VGA[7], VGA[8], VGA[9], VGA[0]
     draw.rectangle((0, 0, panel - 1, height - 1), fill=navy)
-    draw.line((panel, 0, panel, height - 1), fill=black)
+    draw.rectangle((panel, 0, panel + at(1) - 1, height - 1), fill=black)
     # Product name on two lines, then the version and the platform.
-    draw.text((panel // 2, 40), "Cofferly", fill=white, font=font("sans-bold", 28), anchor="ms")
-    draw.text((panel // 2, 66), "for Windows", fill=white, font=font("sans-bold", 17),
+    middle = at(150 // 2)
+    draw.text((middle, at(40)), "Cofferly", fill=white, font=face("sans-bold", 28), anchor="ms")
+    draw.text((middle, at(66)), "for Windows", fill=white, font=face("sans-bold", 17),
               anchor="ms")
-    draw.text((panel // 2, 92), "Version 3.5", fill=silver, font=font("sans", 11), anchor="ms")
-    draw.text((panel // 2, 150), "95/NT", fill=white, font=font("serif-bold-italic", 40),
+    draw.text((middle, at(92)), "Version 3.5", fill=silver, font=face("sans", 11), anchor="ms")
+    draw.text((middle, at(150)), "95/NT", fill=white, font=face("serif-bold-italic", 40),
               anchor="ms")
     # Title, its red rule and the rights notice on the grey side.
-    left, right = panel + 20, width - 18
+    left, right = at(150 + 20), width - at(18)
     title = "Cofferly for Windows 95/NT"
-    size = 24
-    while draw.textlength(title, font=font("serif-bold", size)) > right - left:
-        size -= 1
-    draw.text((left, 46), title, fill=black, font=font("serif-bold", size), anchor="ls")
-    draw.rectangle((left, 56, right, 57), fill=red)
-    small = font("arial", 11)
-    draw.text((left, 76), "Copyright (C) The Cofferly developers.", fill=black, font=small,
+    pixels = at(24)
+    while draw.textlength(title, font=font("serif-bold", pixels)) > right - left:
+        pixels -= 1
+    draw.text((left, at(46)), title, fill=black, font=font("serif-bold", pixels), anchor="ls")
+    draw.rectangle((left, at(56), right, at(58) - 1), fill=red)
+    small = face("arial", 11)
+    draw.text((left, at(76)), "Copyright (C) The Cofferly developers.", fill=black, font=small,
               anchor="ls")
-    draw.text((left, 91), "Icons from the Tango Desktop Project (public domain).", fill=grey,
+    draw.text((left, at(91)), "Icons from the Tango Desktop Project (public domain).", fill=grey,
               font=small, anchor="ls")
     # The program's keys, in the corner.
-    art = shapes.keys(72)
+    art = shapes.keys(at(72))
     backdrop = Image.new("RGBA", art.size, BUTTON_FACE + (255,))
-    image.paste(Image.alpha_composite(backdrop, art).convert("RGB"), (right - 72, 98))
-    return TITLE_SIZE, VGA, to_fixed_palette(image, VGA)
+    image.paste(Image.alpha_composite(backdrop, art).convert("RGB"), (right - at(72), at(98)))
+    return size, VGA, to_fixed_palette(image, VGA)
 
 
 # -- Side picture -----------------------------------------------------------------------------
 
-def side_picture():
-    """The tall picture at the left of the editor and the Options pages."""
-    width, height = SIDE_SIZE
-    image = Image.new("RGB", SIDE_SIZE)
+def side_picture(dpi=96):
+    """The tall picture at the left of the editor and the Options pages.
+
+    Laid out in 96-DPI figures and drawn at dpi.
+    """
+    def at(value):
+        return scaled(value, dpi)
+
+    size = (at(SIDE_SIZE[0]), at(SIDE_SIZE[1]))
+    width, height = size
+    image = Image.new("RGB", size)
     top, bottom = (12, 28, 88), (52, 101, 164)
     draw = ImageDraw.Draw(image)
     for y in range(height):
         t = y / (height - 1)
         draw.line((0, y, width - 1, y), fill=tuple(round(a + (b - a) * t)
                                                    for a, b in zip(top, bottom)))
-    art = shapes.keys(120)
+    keys = at(120)
+    art = shapes.keys(keys)
     canvas = image.convert("RGBA")
     layer = Image.new("RGBA", image.size, (0, 0, 0, 0))
-    layer.paste(art, ((width - 120) // 2, 104))
+    layer.paste(art, ((width - keys) // 2, at(104)))
     canvas = Image.alpha_composite(canvas, layer)
     draw = ImageDraw.Draw(canvas)
-    draw.text((width // 2, 44), "Cofferly", fill=(255, 255, 255), font=font("sans-bold", 26),
-              anchor="ms")
-    draw.text((width // 2, 64), "Version 3.5", fill=(211, 215, 207), font=font("sans", 12),
-              anchor="ms")
-    draw.line((24, 76, width - 25, 76), fill=(239, 41, 41), width=2)
+    draw.text((width // 2, at(44)), "Cofferly", fill=(255, 255, 255),
+              font=font("sans-bold", at(26)), anchor="ms")
+    draw.text((width // 2, at(64)), "Version 3.5", fill=(211, 215, 207),
+              font=font("sans", at(12)), anchor="ms")
+    draw.line((at(24), at(76), width - at(25), at(76)), fill=(239, 41, 41), width=at(2))
     palette, indices = to_own_palette(canvas, 256)
-    return SIDE_SIZE, palette, indices
+    return size, palette, indices

@@ -65,12 +65,18 @@ def shade(colour, factor):
 
 
 class Canvas:
-    """A supersampled RGBA layer addressed in final-picture pixels."""
+    """A supersampled RGBA layer addressed in final-picture pixels.
 
-    def __init__(self, width, height=None, scale=SUPERSAMPLE):
+    With `design`, coordinates and line widths are given for a picture
+    `design` pixels wide instead, and drawn to the canvas's own width: one
+    drawing then serves every size above the one it was laid out for.
+    """
+
+    def __init__(self, width, height=None, scale=SUPERSAMPLE, design=None):
         self.width = width
         self.height = width if height is None else height
-        self.k = scale
+        self.scale = scale
+        self.k = scale * width / design if design else scale
         self.image = Image.new("RGBA", (self.width * scale, self.height * scale), (0, 0, 0, 0))
         self.draw = ImageDraw.Draw(self.image)
 
@@ -125,10 +131,10 @@ class Canvas:
 
     def paste_image(self, image, at=(0, 0)):
         """Composites a finished picture, enlarged pixel for pixel."""
-        big = image.resize((image.width * self.k, image.height * self.k),
+        big = image.resize((image.width * self.scale, image.height * self.scale),
                            Image.Resampling.NEAREST)
         full = Image.new("RGBA", self.image.size, (0, 0, 0, 0))
-        full.paste(big, (at[0] * self.k, at[1] * self.k))
+        full.paste(big, (at[0] * self.scale, at[1] * self.scale))
         self.image = Image.alpha_composite(self.image, full)
         self.draw = ImageDraw.Draw(self.image)
 

@@ -10,6 +10,7 @@ Needs Debian's python3-pil, tango-icon-theme, fonts-dejavu-core and
 fonts-liberation. Run from anywhere: tools/artwork/make_artwork.py
 """
 
+import functools
 import importlib.util
 import os
 import re
@@ -34,6 +35,19 @@ BITMAPS = {
     1002: ("toolbar", bitmaps.toolbar_strip, 8, "the 13 toolbar pictures"),
     1999: ("side", bitmaps.side_picture, 8, "the side picture of the editor and pages"),
 }
+# The title picture, the toolbar and the side picture drawn again for 125%,
+# 150% and 200%.
+for dpi, title_number, toolbar_number, side_number in ((120, 1010, 1020, 1030),
+                                                       (144, 1011, 1021, 1031),
+                                                       (192, 1012, 1022, 1032)):
+    percent = dpi * 100 // 96
+    BITMAPS[side_number] = (f"side_{percent}", functools.partial(bitmaps.side_picture, dpi), 8,
+                            f"the side picture at {percent}%")
+    BITMAPS[title_number] = (f"title_{percent}", functools.partial(bitmaps.title_picture, dpi), 4,
+                             f"the title picture at {percent}%")
+    BITMAPS[toolbar_number] = (f"toolbar_{percent}",
+                               functools.partial(bitmaps.toolbar_strip, dpi), 8,
+                               f"the toolbar pictures at {percent}%")
 
 
 def resource_names():

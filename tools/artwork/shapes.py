@@ -1,9 +1,10 @@
 """Pictures drawn from scratch where the Tango set has none that fits.
 
-Each function draws one picture at a given size (16 or 32 pixels square,
-the toolbar's pictures at 16) and returns it as RGBA. Geometry is written
-for 32 pixels and scaled, with a few adjustments that keep the 16-pixel
-forms legible.
+Each function draws one picture at a given size (the icons' 16 to 256
+pixels square, the toolbar's pictures at 16 to 32) and returns it as RGBA.
+Geometry is written for 32 pixels (the toolbar's for 16) and drawn at the
+size asked for, never enlarged from a smaller picture, with a few
+adjustments that keep the 16-pixel forms legible.
 """
 
 import math
@@ -135,12 +136,13 @@ def single_key(size):
     if size <= 16:
         return pixel_key(GOLD)
     c = Canvas(size)
-    c.paste(key(size, (9.0, 9.0), (30.0, 30.0), GOLD, bow=0.52, shaft=0.13))
+    s = size / 32
+    c.paste(key(size, (9.0 * s, 9.0 * s), (30.0 * s, 30.0 * s), GOLD, bow=0.52, shaft=0.13))
     return c.result()
 
 
 def padlock(size, colours=GOLD):
-    c = Canvas(32 if size > 16 else 16)
+    c = Canvas(size, design=32 if size > 16 else 16)
     light, mid, dark = colours
     if size <= 16:
         c.arc((4, 1, 12, 11), 180, 360, fill=ALUMINIUM[4], width=2.6)
@@ -196,7 +198,7 @@ def card_index(size):
 
 def taskbar_tray(size):
     """A window above a taskbar whose notification area holds a small key."""
-    c = Canvas(size)
+    c = Canvas(size, design=32 if size > 16 else 16)
     if size <= 16:
         c.rect((1, 0.5, 15, 10), fill=ALUMINIUM[0], outline=ALUMINIUM[4], width=0.8)
         c.rect((1.4, 0.9, 14.6, 3.2), fill=SKY[2])
@@ -214,7 +216,9 @@ def taskbar_tray(size):
         c.rect((2.5, 24.5, 9, 29.5), fill=GREEN[2], outline=shade(GREEN[2], 0.6), width=0.8,
                radius=1)
         c.rect((15, 24, 30, 30), fill=ALUMINIUM[0], outline=ALUMINIUM[3], width=1)
-        c.paste(key(32, (18.6, 27), (24.2, 27), GOLD, bow=0.55, shaft=0.16, width=0.6))
+        s = size / 32
+        c.paste(key(size, (18.6 * s, 27 * s), (24.2 * s, 27 * s), GOLD, bow=0.55, shaft=0.16,
+                    width=0.6 * s))
         c.rect((25, 26.2, 28.5, 27.6), fill=ALUMINIUM[4])
     return c.result()
 
@@ -271,10 +275,12 @@ def shortcut_overlay(c, size):
         box, w = (0, 8, 8, 16), 0.7
         arc_box, arrow = (2, 10.5, 9, 17.5), [(5.2, 9.5), (7.6, 11.2), (5.0, 12.8)]
     else:
-        box, w = (0, 17, 15, 32), 1.0
-        arc_box, arrow = (4, 21.5, 17, 34.5), [(10, 19), (14.5, 22), (10, 25)]
+        s = size / 32
+        box, w = tuple(v * s for v in (0, 17, 15, 32)), 1.0 * s
+        arc_box = tuple(v * s for v in (4, 21.5, 17, 34.5))
+        arrow = [(x * s, y * s) for x, y in ((10, 19), (14.5, 22), (10, 25))]
     c.rect(box, fill=(255, 255, 255), outline=ALUMINIUM[4], width=w)
-    c.arc(arc_box, 180, 270, fill=SKY[2], width=1.6 if size <= 16 else 2.6)
+    c.arc(arc_box, 180, 270, fill=SKY[2], width=1.6 if size <= 16 else 2.6 * size / 32)
     c.polygon(arrow, fill=SKY[2])
 
 
@@ -292,8 +298,8 @@ def red_cross(size):
     return c.result()
 
 
-def magic_wand():
-    c = Canvas(16)
+def magic_wand(size=16):
+    c = Canvas(size, design=16)
     c.line([(1.8, 14.2), (10.2, 5.8)], fill=ALUMINIUM[5], width=3.0)
     c.line([(2.2, 13.8), (8.0, 8.0)], fill=ALUMINIUM[4], width=1.2)
     c.line([(8.6, 7.4), (10.5, 5.5)], fill=(255, 255, 255), width=2.2)
@@ -309,9 +315,9 @@ def magic_wand():
     return c.result()
 
 
-def hand_pressing_button():
+def hand_pressing_button(size=16):
     """A finger pressing a red push button from above."""
-    c = Canvas(16)
+    c = Canvas(size, design=16)
     # The button: a grey base seen slightly from above and its red cap.
     c.ellipse((1, 10, 15, 16), fill=ALUMINIUM[3], outline=ALUMINIUM[5], width=0.7)
     c.ellipse((3.5, 9.6, 12.5, 13.8), fill=RED[1], outline=RED[2], width=0.7)
@@ -327,9 +333,9 @@ def hand_pressing_button():
     return c.result()
 
 
-def help_book():
+def help_book(size=16):
     """A closed blue book with a question mark on its cover."""
-    c = Canvas(16)
+    c = Canvas(size, design=16)
     c.rect((3.0, 12.5, 14.6, 15.6), fill=(255, 255, 255), outline=ALUMINIUM[4], width=0.7)
     c.line([(4.6, 14.0), (14.0, 14.0)], fill=ALUMINIUM[2], width=0.5)
     c.rect((2.0, 0.6, 14.0, 13.6), fill=SKY[1], outline=SKY[2], width=0.8, radius=0.6)
@@ -363,12 +369,29 @@ _TAG = [
 
 
 def tag_overlay(image):
-    """A yellow tag on a string, for the document's properties (16 pixels)."""
+    """A yellow tag on a string, for the document's properties.
+
+    At 16 pixels it is laid out pixel by pixel; larger pictures get it drawn.
+    """
+    if image.width > 16:
+        _drawn_tag(image)
+        return
     colours = {"O": ORANGE[2], "Y": BUTTER[1], "L": BUTTER[0], "W": (255, 255, 255)}
     put_pixels(image, (5, 8), _TAG, colours)
     put_pixels(image, (4, 1), ["..S", ".S.", ".S.", "S..", "S..", ".S.", ".S.", "..S", "..S",
                                "..S"], {"S": RED[2]})
     image.putpixel((7, 10), RED[2] + (255,))
+
+
+def _drawn_tag(image):
+    """The tag of tag_overlay drawn in the 16-pixel picture's geometry, at any size."""
+    c = Canvas(image.width, design=16)
+    c.polygon([(8.5, 8.5), (15.5, 8.5), (15.5, 15.5), (8.5, 15.5), (5.5, 12.0)], fill=BUTTER[1],
+              outline=ORANGE[2], width=0.9)
+    c.line([(8.2, 10.0), (14.4, 10.0)], fill=BUTTER[0], width=0.8)
+    c.ellipse((7.0, 11.0, 9.0, 13.0), fill=(255, 255, 255), outline=ORANGE[2], width=0.5)
+    c.line([(6.6, 1.4), (5.2, 4.2), (5.8, 7.4), (7.6, 10.4), (8.0, 12.0)], fill=RED[2], width=0.9)
+    image.alpha_composite(c.result())
 
 
 # 3 x 5 pixel letters for the 16-pixel keycaps.

@@ -6,6 +6,7 @@ Wine. Bitmaps are uncompressed palette DIBs with a file header, the form
 windres embeds as a BITMAP resource.
 """
 
+import io
 import struct
 
 from PIL import Image
@@ -93,15 +94,31 @@ def _icon_entry_8(image):
     return header + _palette_bytes(palette, 256) + xor + mask
 
 
+# Images this wide and wider are kept as PNG, as Windows keeps its own large
+# icons: as a DIB the 256-pixel image alone would take a quarter megabyte.
+PNG_FROM = 256
+
+
+def _icon_entry_png(image):
+    out = io.BytesIO()
+    image.save(out, format="PNG", optimize=True)
+    return out.getvalue()
+
+
 def write_ico(path, images):
     """Writes an icon file with an 8-bit and a 32-bit entry for each image.
 
     The 8-bit entries come first: a display of few colours then finds its
     match at once, and a true-colour display still picks the 32-bit ones.
+    The largest images have a 32-bit entry alone, in PNG.
     """
     entries = []
     for bits, encode in ((8, _icon_entry_8), (32, _icon_entry_32)):
         for image in sorted(images, key=lambda i: i.size[0]):
+            if image.size[0] >= PNG_FROM:
+                if bits == 32:
+                    entries.append((image.size, bits, _icon_entry_png(image.convert("RGBA"))))
+                continue
             entries.append((image.size, bits, encode(image.convert("RGBA"))))
     offset = 6 + 16 * len(entries)
     directory = struct.pack("<HHH", 0, 1, len(entries))

@@ -5,8 +5,9 @@
 // Cyrillic, Greek and CJK, and the File Properties of a protected document.
 // Each window is copied from the screen into a BMP file of FOLDER: main,
 // editor, sheet, security, scripts and properties.bmp. A picture that fails
-// is named on stderr and the others are still taken.
-//   screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER
+// is named on stderr and the others are still taken. With --scaled, for a
+// run at another scale, the main window and the Options sheet alone.
+//   screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER [--scaled]
 #include "app/startup.h"
 #include "app/program_records.h"
 #include "document/account_document.h"
@@ -206,11 +207,9 @@ bool OpenSample(HWND window, const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --main-window-only: the main window alone, for a run at another scale.
-    const bool mainOnly = argc == 5 && std::string(argv[4]) == "--main-window-only";
-    if (argc != 4 && !mainOnly) {
-        std::fprintf(
-            stderr, "usage: screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER [--main-window-only]\n");
+    const bool scaled = argc == 5 && std::string(argv[4]) == "--scaled";
+    if (argc != 4 && !scaled) {
+        std::fprintf(stderr, "usage: screenshot_tour SAMPLE PROTECTED_SAMPLE FOLDER [--scaled]\n");
         return 2;
     }
     const std::string folder = std::string(argv[3]) + "\\";
@@ -218,6 +217,9 @@ int main(int argc, char** argv) {
     if (!InitInstance(ProgramSettings))
         return 1;
     AppSettings& options = ProgramSettings.options;
+    // What a new user has (the script starts each run from no settings),
+    // which the sheet's pictures show.
+    const AppSettings defaults = options;
     options.topMost = 0;
     options.show = 1; // the shown account stays while it is pictured
     options.confirm = 0;
@@ -230,14 +232,18 @@ int main(int argc, char** argv) {
         return 1;
     ShowAccount(window, 3);
     bool ok = SaveMainWindow(window, folder + "main.bmp");
-    if (mainOnly) {
+    const AppSettings quiet = options;
+    if (scaled) {
+        options = defaults;
+        ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "sheet.bmp") && ok;
+        options = quiet;
         DestroyWindow(window);
         return ok ? 0 : 1;
     }
-    options.show = 0; // the sheet shows the options as a new user has them
     ok = PictureDialog(window, IDM_EDIT_ACCOUNT, " Edit Account Information",
                        folder + "editor.bmp") &&
          ok;
+    options = defaults;
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "sheet.bmp") && ok;
     // As the Linux launcher's first run sets them in the user's prefix.
     options.strongProtection = 1;
@@ -245,9 +251,7 @@ int main(int argc, char** argv) {
     ok = PictureDialog(window, IDM_OPTIONS, " Cofferly Options", folder + "security.bmp",
                        "Security") &&
          ok;
-    options.strongProtection = 0;
-    options.clipboardClear = 0;
-    options.show = 1;
+    options = quiet;
     ShowAccountsInOtherScripts(window);
     ok = SaveMainWindow(window, folder + "scripts.bmp") && ok;
     ok = OpenSample(window, argv[2]) &&

@@ -1,25 +1,35 @@
-// The main window, the account editor and the Options sheet at 120, 144 and
-// 192 DPI. Wine reads LogPixels as each process starts, so the test runs a
-// copy of this program for each DPI with the setting made in the test prefix;
-// the copy gives the old setting back as soon as it has read it, and the test
-// again in any case.
+// The main window and every dialog at 120, 144 and 192 DPI. Wine reads
+// LogPixels as each process starts, so the test runs a copy of this program
+// for each DPI with the setting made in the test prefix; the copy gives the
+// old setting back as soon as it has read it, and the test again in any case.
+// The controls that overlap at 96 DPI, found by this run, go to each copy.
 #include "wine/support/shell_fixture.h"
 
 #include "app/main_window.h"
+#include "document/access_password.h"
 #include "document/account_document.h"
+#include "document/file_properties.h"
+#include "document/store/protected_format.h"
 #include "options/options_sheet.h"
 #include "app/program_records.h"
 #include "app/splash.h"
 #include "resources/resource_ids.h"
 #include "win/dpi_scale.h"
+#include "win/text_ops.h"
 #include "win/window_dpi.h"
 #include "wine/support/dialog_driver.h"
+#include "wine/support/temp_folder.h"
 #include "wine/support/text_fit.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +38,7 @@ namespace {
 const char kDesktopKey[] = "Control Panel\\Desktop";
 const char kRestoreVariable[] = "COFFERLY_RESTORE_LOGPIXELS";
 const char kDpiVariable[] = "COFFERLY_TEST_DPI";
+const char kOverlapsVariable[] = "COFFERLY_TEST_OVERLAPS";
 const char kEditCaption[] = " Edit Account Information";
 const char kSheetCaption[] = " Cofferly Options";
 
@@ -38,29 +49,12 @@ struct DpiCase {
     RECT comments; // left, top, right, bottom in the client area
     int toolbarImage, buttonWidth, buttonHeight;
     int fontHeight; // 8 points in pixels
-    // Texts of the dialog templates known to lack a few pixels at this DPI:
-    // the scaled face there is wider than the dialog units grow. Any other
-    // text cut off fails, and so does one of these once it shows whole.
-    std::vector<std::string> knownCut;
 };
 
 const DpiCase kCases[] = {
-    {120,
-     461,
-     389,
-     {81, 276, 425, 376},
-     20,
-     29,
-     28,
-     13,
-     {"&Account Name for this database entry",
-      "Enter any &Notes you would like to save for this account.",
-      "&Reopen the Last File Used at Startup",
-      "Use the following text macros to insert file information\rin the headers and footers "
-      "printed on each page:",
-      "$D = Current Date", "&Remove this Start Menu Item"}},
-    {144, 554, 467, {98, 332, 511, 452}, 24, 35, 33, 16, {}},
-    {192, 738, 622, {130, 442, 680, 602}, 32, 46, 44, 21, {}},
+    {120, 461, 389, {81, 276, 425, 376}, 20, 29, 28, 13},
+    {144, 554, 467, {98, 332, 511, 452}, 24, 35, 33, 16},
+    {192, 738, 622, {130, 442, 680, 602}, 32, 46, 44, 21},
 };
 
 // The LogPixels value to put back: "none", or the number it held.
@@ -167,6 +161,140 @@ void ExpectInsideWorkArea(HWND window, const char* name) {
         << place.bottom << ", the work area ends at " << area.right << "," << area.bottom;
 }
 
+// Every window the test lays out, and every page of the sheet, handed to
+// visit in the same order at any DPI; each is closed once visited.
+using Visit = std::function<void(HWND window, const std::string& name)>;
+
+// A protected document's header: the properties show every row for it.
+std::string ProtectedDocumentBytes() {
+    std::string bytes(ProtectedDocumentSize(0), '\0');
+    ProtectedHeader header = {};
+    header.signature = kProtectedSignature;
+    header.majorVersion = 4;
+    header.minorVersion = 1;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = 64 * 1024;
+    header.kdfIterations = 3;
+    header.kdfParallelism = 1;
+    header.cipherId = kCipherAes256Gcm;
+    EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&bytes[0]));
+    return bytes;
+}
+
+void VisitEveryWindow(HWND mainWindow, const Visit& visit) {
+    visit(mainWindow, "main window");
+    DialogDriver driver;
+    driver.Expect(kEditCaption, [&](DialogView& editor) {
+        visit(editor.get(), "account editor");
+        editor.Press(IDCANCEL);
+    });
+    SendMessageA(mainWindow, WM_COMMAND, IDM_EDIT_ACCOUNT, 0);
+    driver.Finish();
+    driver.Expect(kSheetCaption, [&](DialogView& sheet) {
+        HWND tabs = PropSheet_GetTabControl(sheet.get());
+        const int pages = TabCtrl_GetItemCount(tabs);
+        for (int i = 0; i < pages; ++i) {
+            PropSheet_SetCurSel(sheet.get(), nullptr, i);
+            visit(PropSheet_GetCurrentPageHwnd(sheet.get()), "Options page " + std::to_string(i));
+        }
+        sheet.Press(IDCANCEL);
+    });
+    ShowOptions(mainWindow, Document, ProgramSettings, kGeneralPage);
+    driver.Finish();
+
+    TempFolder folder;
+    auto shown = std::make_unique<AccountDocument>();
+    const std::string path = folder.File("protected.cfy");
+    ASSERT_TRUE(WriteWholeFile(path, ProtectedDocumentBytes()));
+    BoundedCopy(shown->fileName, sizeof shown->fileName, path.c_str());
+    driver.Expect(" File Properties", [&](DialogView& properties) {
+        visit(properties.get(), "file properties");
+        properties.Press(IDOK);
+    });
+    WindowPosition place = {};
+    ShowFileProperties(mainWindow, *shown, place);
+    driver.Finish();
+
+    const struct {
+        const char* caption;
+        std::function<void()> open;
+    } passwords[] = {
+        {"Document Access Password", [&] { AskAccessPassword(mainWindow); }},
+        {"Set Document Access Password", [&] { SetAccessPassword(mainWindow); }},
+        {"Change Document Access Password", [&] { ChangeAccessPassword(mainWindow, 0); }},
+    };
+    for (const auto& password : passwords) {
+        driver.Expect(password.caption, [&](DialogView& dialog) {
+            visit(dialog.get(), password.caption);
+            dialog.Press(IDCANCEL);
+        });
+        password.open();
+        driver.Finish();
+    }
+}
+
+std::vector<HWND> Controls(HWND window) {
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child))
+            controls.push_back(child);
+    return controls;
+}
+
+// The pairs of controls that overlap, by their places in the window's list
+// of visible children, as "3-7".
+std::set<std::string> OverlappingPairs(HWND window) {
+    const std::vector<HWND> controls = Controls(window);
+    std::set<std::string> pairs;
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT a, b, both;
+            GetWindowRect(controls[i], &a);
+            GetWindowRect(controls[j], &b);
+            if (IntersectRect(&both, &a, &b))
+                pairs.insert(std::to_string(i) + "-" + std::to_string(j));
+        }
+    return pairs;
+}
+
+// "name=0-1,2-5;name=;...": window names hold neither '=' nor ';'.
+std::string OverlapsText(const std::map<std::string, std::set<std::string>>& overlaps) {
+    std::string text;
+    for (const auto& window : overlaps) {
+        text += window.first + "=";
+        for (const std::string& pair : window.second)
+            text += pair + ",";
+        text += ";";
+    }
+    return text;
+}
+
+std::map<std::string, std::set<std::string>> ReadOverlaps(const std::string& text) {
+    std::map<std::string, std::set<std::string>> overlaps;
+    std::istringstream windows(text);
+    std::string window;
+    while (std::getline(windows, window, ';')) {
+        const size_t equals = window.find('=');
+        std::set<std::string>& pairs = overlaps[window.substr(0, equals)];
+        std::istringstream list(window.substr(equals + 1));
+        std::string pair;
+        while (std::getline(list, pair, ','))
+            pairs.insert(pair);
+    }
+    return overlaps;
+}
+
+std::string Describe(HWND control) {
+    char className[32] = "";
+    GetClassNameA(control, className, sizeof className);
+    RECT r = PlaceInParent(control);
+    return std::string(className) + " \"" + WindowText(control) + "\" at " +
+           std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+class DpiLayoutTest : public MainWindowTest {};
+
 } // namespace
 
 TEST(DpiScale, AgreesWithMulDiv) {
@@ -179,7 +307,17 @@ TEST(DpiScale, AgreesWithMulDiv) {
     }
 }
 
-TEST(DpiScale, LaidOutAtEachDpi) {
+TEST_F(DpiLayoutTest, LaidOutAtEachDpi) {
+    ASSERT_EQ(SystemDpi(), 96) << "this run's own DPI";
+    Create();
+    LoadAccounts({Account("Bank", "me", "secret", "http://bank")}, 1);
+    std::map<std::string, std::set<std::string>> overlaps;
+    VisitEveryWindow(window_, [&](HWND window, const std::string& name) {
+        overlaps[name] = OverlappingPairs(window);
+    });
+    EXPECT_GE(overlaps.size(), 10u);
+    Destroy();
+    SetEnvironmentVariableA(kOverlapsVariable, OverlapsText(overlaps).c_str());
     for (const DpiCase& c : kCases) {
         SCOPED_TRACE(c.dpi);
         const std::string name = "CofferlyDpi" + std::to_string(c.dpi);
@@ -191,17 +329,17 @@ TEST(DpiScale, LaidOutAtEachDpi) {
             SetEnvironmentVariableA(kDpiVariable, std::to_string(c.dpi).c_str());
             ASSERT_TRUE(RunPumping("\"" + SelfPath() +
                                        "\" --gtest_also_run_disabled_tests "
-                                       "--gtest_filter=MainWindowTest.DISABLED_LaidOutAtTheSetDpi",
+                                       "--gtest_filter=DpiLayoutTest.DISABLED_LaidOutAtTheSetDpi",
                                    60000, &code, name.c_str()));
             SetEnvironmentVariableA(kDpiVariable, nullptr);
         }
         EXPECT_EQ(code, 0u) << "the run at " << c.dpi << " DPI failed (its output is above)";
-        EXPECT_EQ(SystemDpi(), 96) << "this run's own DPI";
     }
+    SetEnvironmentVariableA(kOverlapsVariable, nullptr);
 }
 
 // Run by the test above, in a process of its own.
-TEST_F(MainWindowTest, DISABLED_LaidOutAtTheSetDpi) {
+TEST_F(DpiLayoutTest, DISABLED_LaidOutAtTheSetDpi) {
     if (const char* previous = std::getenv(kRestoreVariable))
         SetLogPixels(previous);
     const char* wanted = std::getenv(kDpiVariable);
@@ -223,7 +361,6 @@ TEST_F(MainWindowTest, DISABLED_LaidOutAtTheSetDpi) {
     const RECT comments = PlaceInParent(Item(IDC_COMMENTS));
     EXPECT_TRUE(EqualRect(&comments, &c.comments)) << comments.left << "," << comments.top << " to "
                                                    << comments.right << "," << comments.bottom;
-    ExpectInsideWorkArea(window_, "the main window");
 
     const LRESULT buttons = SendMessageA(Item(IDC_TOOLBAR), TB_GETBUTTONSIZE, 0, 0);
     HIMAGELIST images =
@@ -236,62 +373,62 @@ TEST_F(MainWindowTest, DISABLED_LaidOutAtTheSetDpi) {
     EXPECT_EQ(HIWORD(buttons), c.buttonHeight);
 
     // The form's texts in the face of the stock font at the DPI's 8 points.
-    int texts = 0;
+    int labels = 0;
     for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char className[32] = "";
         GetClassNameA(child, className, sizeof className);
         if (std::string(className) != "Static" || WindowText(child).empty())
             continue;
-        ++texts;
+        ++labels;
         auto font = reinterpret_cast<HFONT>(SendMessageA(child, WM_GETFONT, 0, 0));
         LOGFONTA description = {};
         ASSERT_TRUE(GetObjectA(font, sizeof description, &description));
         EXPECT_EQ(description.lfHeight, -c.fontHeight) << WindowText(child);
         EXPECT_STREQ(description.lfFaceName, "MS Sans Serif");
     }
-    EXPECT_EQ(texts, 5);
+    EXPECT_EQ(labels, 5);
 
-    // Every text of the form, the editor and each Options page shows whole.
+    // Every window shows each text whole, lies in the work area and has no
+    // two controls over each other that are apart at 96 DPI.
+    const char* overlapsAt96 = std::getenv(kOverlapsVariable);
+    ASSERT_TRUE(overlapsAt96);
+    const auto apartAt96 = ReadOverlaps(overlapsAt96);
     std::vector<ClippedText> clipped;
-    EXPECT_EQ(MeasureTexts(window_, "main window", clipped), 5);
     LoadAccounts({Account("Bank", "me", "secret", "http://bank")}, 1);
-    int editorTexts = 0, pageTexts = 0, pages = 0;
-    DialogDriver driver;
-    driver.Expect(kEditCaption, [&](DialogView& editor) {
-        editorTexts = MeasureTexts(editor.get(), "account editor", clipped);
-        ExpectInsideWorkArea(editor.get(), "the account editor");
-        editor.Press(IDCANCEL);
-    });
-    SendMessageA(window_, WM_COMMAND, IDM_EDIT_ACCOUNT, 0);
-    driver.Finish();
-    driver.Expect(kSheetCaption, [&](DialogView& sheet) {
-        ExpectInsideWorkArea(sheet.get(), "the Options sheet");
-        HWND tabs = PropSheet_GetTabControl(sheet.get());
-        pages = TabCtrl_GetItemCount(tabs);
-        for (int i = 0; i < pages; ++i) {
-            PropSheet_SetCurSel(sheet.get(), nullptr, i);
-            pageTexts += MeasureTexts(PropSheet_GetCurrentPageHwnd(sheet.get()),
-                                      "Options page " + std::to_string(i), clipped);
+    std::map<std::string, int> texts;
+    VisitEveryWindow(window_, [&](HWND window, const std::string& name) {
+        SCOPED_TRACE(name);
+        texts[name] = MeasureTexts(window, name, clipped);
+        ExpectInsideWorkArea(GetAncestor(window, GA_ROOT), name.c_str());
+        const auto known = apartAt96.find(name);
+        ASSERT_NE(known, apartAt96.end()) << "not laid out at 96 DPI";
+        const std::vector<HWND> controls = Controls(window);
+        for (HWND control : controls) {
+            // The side picture grows with the dialog, as its 96-DPI one is 154 wide.
+            if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+                EXPECT_GT(PlaceInParent(control).right - PlaceInParent(control).left, 170);
+            }
         }
-        sheet.Press(IDCANCEL);
+        for (const std::string& pair : OverlappingPairs(window)) {
+            if (known->second.count(pair))
+                continue;
+            const size_t dash = pair.find('-');
+            ADD_FAILURE() << Describe(controls[std::stoul(pair.substr(0, dash))]) << " overlaps "
+                          << Describe(controls[std::stoul(pair.substr(dash + 1))])
+                          << ", which it does not at 96 DPI";
+        }
     });
-    ShowOptions(window_, Document, ProgramSettings, kGeneralPage);
-    driver.Finish();
-    EXPECT_GT(editorTexts, 5);
-    EXPECT_GE(pages, 5);
+    EXPECT_EQ(texts.size(), apartAt96.size());
+    EXPECT_EQ(texts["main window"], 5);
+    EXPECT_GT(texts["account editor"], 5);
+    EXPECT_GT(texts["file properties"], 10);
+    EXPECT_GE(texts["Set Document Access Password"], 2);
+    int pageTexts = 0;
+    for (const auto& window : texts)
+        if (window.first.rfind("Options page ", 0) == 0)
+            pageTexts += window.second;
     EXPECT_GT(pageTexts, 20);
-    std::vector<ClippedText> unknown;
-    std::vector<std::string> known = c.knownCut;
-    for (const ClippedText& cut : clipped) {
-        auto at = std::find(known.begin(), known.end(), cut.text);
-        if (at != known.end())
-            known.erase(at);
-        else
-            unknown.push_back(cut);
-    }
-    ReportClipped(unknown);
-    for (const std::string& text : known)
-        ADD_FAILURE() << "\"" << text << "\" now shows whole: take it off the known list";
+    ReportClipped(clipped);
 
     ASSERT_TRUE(ShowSplash());
     RECT box;

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,10 +99,28 @@ std::string ModulePath() {
 
 } // namespace
 
-TEST(Pictures, EveryIconLoadsAtBothSizes) {
+// Every side is one the icon's own directory lists, so that none has to be
+// enlarged from a smaller image (which the loader would still hand back at
+// the size asked for), and each loads at its size.
+TEST(Pictures, EveryIconLoadsAtEverySideItCarries) {
     for (unsigned id : kIcons) {
         EXPECT_NE(LoadIconA(Module(), MAKEINTRESOURCEA(id)), nullptr) << id;
-        for (int size : {16, 32}) {
+        HRSRC group = FindResourceA(Module(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));
+        ASSERT_TRUE(group) << id;
+        const BYTE* directory =
+            static_cast<const BYTE*>(LockResource(LoadResource(Module(), group)));
+        ASSERT_TRUE(directory) << id;
+        const WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+        std::vector<int> sides;
+        for (WORD i = 0; i < count; ++i) {
+            const BYTE width = directory[6 + 14 * i];
+            const int side = width ? width : 256;
+            if (std::find(sides.begin(), sides.end(), side) == sides.end())
+                sides.push_back(side);
+        }
+        std::sort(sides.begin(), sides.end());
+        EXPECT_EQ(sides, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256})) << id;
+        for (int size : sides) {
             IconHandle icon = LoadIconAt(id, size);
             ASSERT_TRUE(icon) << id << " at " << size;
             SIZE got = IconSize(icon.get());
@@ -131,9 +151,10 @@ TEST(Pictures, EveryBitmapLoadsAtItsSizeAndDepth) {
         unsigned id;
         int width, height, bits;
     } bitmaps[] = {
-        {IDB_TITLE, 449, 180, 4},
-        {IDB_TOOLBAR, 208, 16, 8},
-        {IDB_SIDE, 154, 256, 8},
+        {IDB_TITLE, 449, 180, 4},      {IDB_TITLE_125, 561, 225, 4},  {IDB_TITLE_150, 674, 270, 4},
+        {IDB_TITLE_200, 898, 360, 4},  {IDB_TOOLBAR, 208, 16, 8},     {IDB_TOOLBAR_125, 260, 20, 8},
+        {IDB_TOOLBAR_150, 312, 24, 8}, {IDB_TOOLBAR_200, 416, 32, 8}, {IDB_SIDE, 154, 256, 8},
+        {IDB_SIDE_125, 193, 320, 8},   {IDB_SIDE_150, 231, 384, 8},   {IDB_SIDE_200, 308, 512, 8},
     };
     for (const auto& b : bitmaps) {
         GdiHandle loaded(LoadBitmapA(Module(), MAKEINTRESOURCEA(b.id)), &DeleteObject);
@@ -153,14 +174,20 @@ TEST(Pictures, EveryBitmapLoadsAtItsSizeAndDepth) {
     }
 }
 
-// The toolbar turns the strip's light grey into the button face; the bottom
+// The toolbar turns each strip's light grey into the button face; the bottom
 // left corner of the first picture is background.
 TEST(Pictures, ToolbarBackgroundBecomesTheButtonFace) {
-    GdiHandle mapped(CreateMappedBitmap(Module(), IDB_TOOLBAR, 0, nullptr, 0), &DeleteObject);
-    ASSERT_TRUE(mapped);
-    DcHandle dc(CreateCompatibleDC(nullptr), &DeleteDC);
-    ASSERT_TRUE(dc);
-    HGDIOBJ old = SelectObject(dc.get(), mapped.get());
-    EXPECT_EQ(GetPixel(dc.get(), 0, 15), GetSysColor(COLOR_BTNFACE));
-    SelectObject(dc.get(), old);
+    for (const auto& strip : {std::pair<unsigned, int>{IDB_TOOLBAR, 16},
+                              {IDB_TOOLBAR_125, 20},
+                              {IDB_TOOLBAR_150, 24},
+                              {IDB_TOOLBAR_200, 32}}) {
+        GdiHandle mapped(CreateMappedBitmap(Module(), strip.first, 0, nullptr, 0), &DeleteObject);
+        ASSERT_TRUE(mapped) << strip.first;
+        DcHandle dc(CreateCompatibleDC(nullptr), &DeleteDC);
+        ASSERT_TRUE(dc);
+        HGDIOBJ old = SelectObject(dc.get(), mapped.get());
+        EXPECT_EQ(GetPixel(dc.get(), 0, strip.second - 1), GetSysColor(COLOR_BTNFACE))
+            << strip.first;
+        SelectObject(dc.get(), old);
+    }
 }
