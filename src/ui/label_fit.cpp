@@ -1,6 +1,7 @@
 #include "ui/label_fit.h"
 
 #include "win/dpi_scale.h"
+#include "win/handles.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,33 +44,31 @@ struct TextNeed {
 };
 
 TextNeed Need(HWND control, Kind kind, LONG style, int room, int height) {
-    char text[512] = "";
-    const int length = GetWindowTextA(control, text, sizeof text);
+    wchar_t text[512] = L"";
+    const int length = GetWindowTextW(control, text, sizeof text / sizeof text[0]);
     TextNeed need = {0, true};
     if (length <= 0 || room <= 0)
         return need;
-    HDC dc = GetDC(control);
-    if (!dc)
+    WindowDC dc(control);
+    if (!dc.get())
         return need;
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ before = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
+    Selection chosen(dc.get(), font ? font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc.get(), &metrics);
     UINT format = DT_CALCRECT | DT_LEFT;
     if (kind == Kind::Label && (style & SS_NOPREFIX))
         format |= DT_NOPREFIX;
     RECT lines = {0, 0, 0, 0};
-    DrawTextA(dc, text, length, &lines, format);
+    DrawTextW(dc.get(), text, length, &lines, format);
     need.width = lines.right;
     if (kind == Kind::Label && height >= 2 * metrics.tmHeight) {
         RECT wrapped = {0, 0, room, 0};
-        DrawTextA(dc, text, length, &wrapped, format | DT_WORDBREAK);
+        DrawTextW(dc.get(), text, length, &wrapped, format | DT_WORDBREAK);
         need.fits = wrapped.right <= room && wrapped.bottom <= height;
     } else {
         need.fits = need.width <= room;
     }
-    SelectObject(dc, before);
-    ReleaseDC(control, dc);
     return need;
 }
 
