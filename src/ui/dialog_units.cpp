@@ -8,11 +8,11 @@ namespace {
 // The dialog base units of a font, worked out as the dialog manager does.
 SIZE FontUnits(HDC dc, HFONT font) {
     Selection selected(dc, font);
-    TEXTMETRICA metrics = {};
+    TEXTMETRICW metrics = {};
     SIZE letters = {0, 0};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (!selected || !GetTextMetricsA(dc, &metrics) ||
-        !GetTextExtentPoint32A(dc, kLetters, 52, &letters))
+    static const wchar_t letterRow[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (!selected || !GetTextMetricsW(dc, &metrics) ||
+        !GetTextExtentPoint32W(dc, letterRow, 52, &letters))
         return SIZE{0, 0};
     return SIZE{(letters.cx / 26 + 1) / 2, metrics.tmHeight};
 }
