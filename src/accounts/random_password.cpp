@@ -1,18 +1,11 @@
 #include "accounts/random_password.h"
 
-#include <cstring>
+#include "document/store/secret_block.h"
 
 namespace {
 
 // 248 = 4 x 62: bytes from it up would favour the first eight characters.
 constexpr unsigned kUnbiasedLimit = 256 - 256 % kPasswordAlphabetSize;
-
-// The bytes that chose the characters are as secret as the password; the
-// barrier keeps the compiler from dropping the clearing as a dead store.
-void Clear(unsigned char* bytes, size_t size) {
-    memset(bytes, 0, size);
-    __asm__ __volatile__("" : : "r"(bytes) : "memory");
-}
 
 } // namespace
 
@@ -31,8 +24,8 @@ bool GenerateRandomPassword(size_t length, RandomBytes source, void* context, ch
         if (want > sizeof batch)
             want = sizeof batch;
         if (!source(context, batch, want)) {
-            memset(out, 0, length);
-            Clear(batch, sizeof batch);
+            WipeSecret(out, length);
+            WipeSecret(batch, sizeof batch);
             return false;
         }
         for (size_t i = 0; i < want && filled < length; ++i)
@@ -40,6 +33,7 @@ bool GenerateRandomPassword(size_t length, RandomBytes source, void* context, ch
                 out[filled++] = kPasswordAlphabet[batch[i] % kPasswordAlphabetSize];
     }
     out[length] = '\0';
-    Clear(batch, sizeof batch);
+    // The bytes that chose the characters are as secret as the password.
+    WipeSecret(batch, sizeof batch);
     return true;
 }

@@ -123,6 +123,10 @@ TEST(AccountOrder, EqualTextsKeepEveryRecord) {
             ASSERT_LT(n, count);
             EXPECT_FALSE(seen[n]) << n;
             seen[n] = true;
+            // Equal texts keep the order they had.
+            if (i > 0 && !std::strcmp(records[i].accountName, records[i - 1].accountName)) {
+                EXPECT_GT(n, std::strtoul(records[i - 1].loginName, nullptr, 10)) << i;
+            }
             EXPECT_STREQ(records[i].accountName, i < count - (count + 2) / 3 ? "same" : "") << i;
         }
     }

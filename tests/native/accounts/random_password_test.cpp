@@ -10,17 +10,22 @@
 
 namespace {
 
-// Hands out the bytes given, then fails; notes the size of every request.
+// Hands out the bytes given, then fails; notes the size of every request
+// and where the bytes went.
 struct FixedBytes {
     explicit FixedBytes(std::vector<unsigned char> given) : bytes(std::move(given)) {}
     std::vector<unsigned char> bytes;
     size_t next = 0;
     std::vector<size_t> asked;
+    const unsigned char* place = nullptr;
+    size_t largest = 0;
 };
 
 bool FromFixed(void* context, unsigned char* out, size_t count) {
     FixedBytes& source = *static_cast<FixedBytes*>(context);
     source.asked.push_back(count);
+    source.place = out;
+    source.largest = count > source.largest ? count : source.largest;
     for (size_t i = 0; i < count; ++i) {
         if (source.next >= source.bytes.size())
             return false;
@@ -34,6 +39,24 @@ bool FromMersenne(void* context, unsigned char* out, size_t count) {
     for (size_t i = 0; i < count; ++i)
         out[i] = static_cast<unsigned char>(engine() >> 24);
     return true;
+}
+
+constexpr size_t kLookBackMost = 256;
+
+// Generates, and then copies what is left where the source wrote its bytes
+// (the generator's own stack) before any call can reuse that stack: so no
+// call here, not even an inline one at -O0. Not instrumented, because with
+// a fake stack for use-after-return that place is marked dead, though its
+// bytes are still as the generator left them.
+__attribute__((noinline, no_sanitize_address)) bool GenerateAndLookBack(size_t length,
+                                                                        FixedBytes& source,
+                                                                        char* out, size_t outSize,
+                                                                        unsigned char* left) {
+    const bool made = GenerateRandomPassword(length, FromFixed, &source, out, outSize);
+    const volatile unsigned char* place = source.place;
+    for (size_t i = 0; i < source.largest && i < kLookBackMost; ++i)
+        left[i] = place[i];
+    return made;
 }
 
 } // namespace
@@ -118,4 +141,42 @@ TEST(RandomPassword, CharactersAreUniformOverTheAlphabet) {
     // modulo of every byte would favour the first eight characters by 25%
     // and land near 20000.
     EXPECT_LT(chiSquare, 100.9);
+}
+
+TEST(RandomPassword, NothingOfTheDrawnBytesOrAPartialPasswordIsLeft) {
+    // Every byte the source gives is nonzero, and every other one is
+    // rejected, so that a password takes several rounds.
+    auto given = [](size_t count) {
+        std::vector<unsigned char> bytes(count);
+        for (size_t k = 0; k < count; ++k)
+            bytes[k] = k % 2 ? 251 : static_cast<unsigned char>(1 + k % 200);
+        return bytes;
+    };
+    struct Case {
+        size_t length, given;
+        bool made;
+    } cases[] = {
+        {8, 100, true},
+        {120, 400, true},  // more than one request can take
+        {20, 40, false},   // fails in the third round, 18 characters in
+        {100, 120, false}, // fails in the second, a full batch in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " from " << c.given);
+        FixedBytes source{given(c.given)};
+        char out[128];
+        unsigned char left[kLookBackMost];
+        memset(left, 0xEE, sizeof left);
+        ASSERT_EQ(GenerateAndLookBack(c.length, source, out, sizeof out, left), c.made);
+        ASSERT_GT(source.asked.size(), 1u);
+        ASSERT_LE(source.largest, kLookBackMost);
+        for (size_t i = 0; i < source.largest; ++i)
+            EXPECT_EQ(left[i], 0) << "byte " << i << " of the source's";
+        if (c.made) {
+            EXPECT_EQ(strlen(out), c.length);
+        } else {
+            for (size_t i = 0; i < c.length; ++i)
+                EXPECT_EQ(out[i], '\0') << "character " << i;
+        }
+    }
 }

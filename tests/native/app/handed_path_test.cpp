@@ -34,4 +34,7 @@ TEST(HandedPath, TakesOnlyOneTerminatedCompletePathThatFitsADocumentName) {
         EXPECT_EQ(Handed(c.bytes), c.path);
     }
     EXPECT_EQ(HandedPath(nullptr, 10), "");
+    // Only the bytes received are read, not what follows them in memory.
+    const char followed[] = "C:\\a.cfy\0X";
+    EXPECT_EQ(HandedPath(followed, 9), "C:\\a.cfy");
 }

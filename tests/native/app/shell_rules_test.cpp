@@ -40,6 +40,7 @@ TEST(CommandLine, TellsEmptySetupDocumentAndRefusedApart) {
         {"/setup", CommandLineKind::Setup, ""},
         {"-SeTuP", CommandLineKind::Setup, ""},
         {"/SETUP", CommandLineKind::Setup, ""},
+        {"/setap", CommandLineKind::Refused, "/setap"},
         {"/setup now", CommandLineKind::Refused, "/setup now"},
         {"/setup C:\\a.cfy", CommandLineKind::Document, "/setup C:\\a.cfy"},
         {" /setup", CommandLineKind::Refused, " /setup"},
