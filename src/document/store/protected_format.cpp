@@ -151,10 +151,11 @@ KeyResult DeriveProtectedKey(const unsigned char* password, size_t length,
     input.iterations = parameters.iterations;
     input.parallelism = parameters.parallelism;
     ++derivations;
+    // The key was cleared above, and Argon2id writes it only when it succeeds.
     switch (Argon2id(input, key.block_.data(), kProtectedKeySize)) {
     case KdfStatus::Ok: break;
-    case KdfStatus::OutOfMemory: key.Clear(); return KeyResult::OutOfMemory;
-    case KdfStatus::Failed: key.Clear(); return KeyResult::Failed;
+    case KdfStatus::OutOfMemory: return KeyResult::OutOfMemory;
+    case KdfStatus::Failed: return KeyResult::Failed;
     }
     key.parameters = parameters;
     memcpy(key.salt, salt, kProtectedSaltSize);
@@ -178,9 +179,6 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
     if (!key.Valid() || !KdfParametersInBounds(key.parameters) || count > kMaxRecords ||
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
-    unsigned char* payload = out + kProtectedHeaderSize;
-    if (count)
-        EncodeWideRecords(records, count, payload + kProtectedCountSize);
     ProtectedHeader header = {};
     header.signature = kProtectedSignature;
     header.majorVersion = kProtectedMajorVersion;
@@ -192,9 +190,13 @@ bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32
     memcpy(header.salt, key.salt, sizeof header.salt);
     header.cipherId = kCipherAes256Gcm;
     // A nonce used twice under one key would give the records away, and
-    // the key is kept from save to save: every write draws a new one.
+    // the key is kept from save to save: every write draws a new one, before
+    // any record is written, so that a source that fails leaves none in out.
     if (!random(context, header.nonce, sizeof header.nonce))
         return false;
+    unsigned char* payload = out + kProtectedHeaderSize;
+    if (count)
+        EncodeWideRecords(records, count, payload + kProtectedCountSize);
     header.payloadLength =
         static_cast<uint32_t>(kProtectedCountSize + size_t{count} * kWideRecordSize);
     EncodeProtectedHeader(header, out);
@@ -236,9 +238,9 @@ ProtectedFault OpenProtected(const unsigned char* bytes, size_t size, const Prot
     const bool authentic = done && gcm.CheckTag(payload + header.payloadLength);
     const bool agrees = Get32(stored) == n;
     if (!authentic || !agrees) {
+        // The count is no secret: the header's payload length gives it.
         if (n)
             WipeSecret(records, area);
-        WipeSecret(stored, sizeof stored);
         if (!done)
             return ProtectedFault::Failed;
         return authentic ? ProtectedFault::RecordCountMismatch : ProtectedFault::TagMismatch;

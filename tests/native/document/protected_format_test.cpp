@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <gcrypt.h>
+
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,18 @@ class ProtectedDocument : public ::testing::Test {
 
 ProtectedKey* ProtectedDocument::key_ = nullptr;
 std::vector<unsigned char>* ProtectedDocument::document_ = nullptr;
+
+// A cleared key: not valid, and nothing left of its bytes, salt or parameters.
+void ExpectCleared(const ProtectedKey& key) {
+    EXPECT_FALSE(key.Valid());
+    EXPECT_EQ(std::vector<unsigned char>(key.Bytes(), key.Bytes() + kProtectedKeySize),
+              std::vector<unsigned char>(kProtectedKeySize, 0));
+    EXPECT_EQ(std::vector<unsigned char>(key.salt, key.salt + kProtectedSaltSize),
+              std::vector<unsigned char>(kProtectedSaltSize, 0));
+    EXPECT_EQ(key.parameters.memoryKiB, 0u);
+    EXPECT_EQ(key.parameters.iterations, 0u);
+    EXPECT_EQ(key.parameters.parallelism, 0u);
+}
 
 const unsigned char* Bytes(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
@@ -304,9 +320,46 @@ TEST(ProtectedKeys, SaltFromTheSourceAndRefusalsWithoutAKey) {
                                out.data(), out.size()));
 
     key.Clear();
-    EXPECT_FALSE(key.Valid());
-    const std::vector<unsigned char> zeros(kProtectedKeySize, 0);
-    EXPECT_EQ(std::vector<unsigned char>(key.Bytes(), key.Bytes() + kProtectedKeySize), zeros);
+    ExpectCleared(key);
+}
+
+TEST(ProtectedKeys, EveryRefusalClearsTheKeyItWasGiven) {
+    const std::string password = "pw";
+    ProtectedKey known;
+    GoldenRandom saltSource;
+    ASSERT_EQ(DeriveNewProtectedKey(Bytes(password), password.size(), kMinKdfParameters,
+                                    GoldenRandomBytes, &saltSource, known),
+              KeyResult::Ok);
+    KdfParameters tooLarge = kMaxKdfParameters;
+    tooLarge.memoryKiB += 1;
+    const ProtectedKey none;
+    const std::function<bool(ProtectedKey&)> refusals[] = {
+        [&](ProtectedKey& key) {
+            return DeriveNewProtectedKey(Bytes(password), password.size(), kMinKdfParameters,
+                                         FailingRandom, nullptr, key) == KeyResult::RandomFailed;
+        },
+        [&](ProtectedKey& key) {
+            return DeriveProtectedKey(Bytes(password), password.size(), tooLarge, known.salt,
+                                      key) == KeyResult::Failed;
+        },
+        [&](ProtectedKey& key) { return !CopyProtectedKey(none, key); },
+    };
+    for (size_t i = 0; i < std::size(refusals); ++i) {
+        SCOPED_TRACE(i);
+        ProtectedKey key;
+        ASSERT_TRUE(CopyProtectedKey(known, key));
+        ASSERT_TRUE(refusals[i](key));
+        ExpectCleared(key);
+    }
+}
+
+TEST(ProtectedSeal, ASourceThatFailsLeavesNothingOfTheRecords) {
+    ProtectedKey key;
+    const std::vector<unsigned char> document = GoldenProtectedDocument(key);
+    const AccountRecord records[2] = {GoldenMemoryRecord(1), GoldenMemoryRecord(2)};
+    std::vector<unsigned char> out(ProtectedDocumentSize(2), kSentinel);
+    EXPECT_FALSE(SealProtected(key, records, 2, FailingRandom, nullptr, out.data(), out.size()));
+    EXPECT_EQ(out, std::vector<unsigned char>(out.size(), kSentinel));
 }
 
 } // namespace
@@ -327,6 +380,27 @@ void CheckTheLibraryIsSetUpByTheFirstKeyWork() {
     if (DeriveProtectedKey(salt, 4, kMinKdfParameters, salt, key) != KeyResult::Ok)
         exit(3);
     exit(CryptoLibraryReady() ? 0 : 4);
+}
+
+// In a process of its own, where AES can be turned off: a seal that cannot
+// start its cipher leaves nothing of the records in the file's bytes.
+void SealWithAesDisabled() {
+    ProtectedKey key;
+    const std::vector<unsigned char> document = GoldenProtectedDocument(key);
+    int aes = GCRY_CIPHER_AES256;
+    if (gcry_cipher_ctl(nullptr, GCRYCTL_DISABLE_ALGO, &aes, sizeof aes))
+        exit(1);
+    const AccountRecord records[2] = {GoldenMemoryRecord(1), GoldenMemoryRecord(2)};
+    std::vector<unsigned char> out(ProtectedDocumentSize(2), kSentinel);
+    GoldenRandom random;
+    if (SealProtected(key, records, 2, GoldenRandomBytes, &random, out.data(), out.size()))
+        exit(2);
+    exit(out == std::vector<unsigned char>(out.size(), 0) ? 0 : 3);
+}
+
+TEST(ProtectedSealDeathTest, ACipherThatCannotStartLeavesNothingOfTheRecords) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SealWithAesDisabled(), testing::ExitedWithCode(0), "");
 }
 
 TEST(ProtectedLibraryDeathTest, IsSetUpByTheFirstKeyWorkAndNotBefore) {

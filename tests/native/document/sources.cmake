@@ -1,11 +1,13 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/cipher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/crypto_library_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/document_merge_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_property_texts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_cost_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/protected_vectors_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/secret_block_test.cpp
 )
 cofferly_native_tests(${CMAKE_CURRENT_LIST_DIR}/golden_test.cpp)
 target_compile_definitions(native_tests PRIVATE COFFERLY_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden")

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,7 +122,59 @@ std::vector<unsigned char> Protected40(const ClassicAccountRecord& record,
     return bytes;
 }
 
+constexpr size_t kLookBack = 32768;
+
+// Zeroes the stack below the caller's frame, so that only what a later call
+// leaves there can be found in it.
+__attribute__((noinline, no_sanitize_address)) void ZeroTheStackBelow() {
+    unsigned char area[kLookBack];
+    memset(area, 0, sizeof area);
+    __asm__ __volatile__("" : : "r"(area) : "memory");
+}
+
+// Whether the stack that `call` used, below this frame, still holds `text`
+// once it returns. Not instrumented: with a fake stack for use-after-return
+// the place is marked dead though its bytes are as the call left them.
+template <typename Call>
+__attribute__((noinline, no_sanitize_address)) bool LeftOnTheStack(Call call,
+                                                                   const std::string& text) {
+    ZeroTheStackBelow();
+    call();
+    const uintptr_t top = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const volatile unsigned char* low =
+        reinterpret_cast<const volatile unsigned char*>(top - kLookBack);
+    for (size_t at = 0; at + text.size() < kLookBack; ++at) {
+        size_t k = 0;
+        while (k < text.size() && low[at + k] == static_cast<unsigned char>(text[k]))
+            ++k;
+        if (k == text.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+TEST(StoreTexts, NoPasswordDigestLeavesThePasswordOnTheStack) {
+    // A password no other code here writes, in ASCII and in Cyrillic.
+    const std::string ascii = "Qx7!vane-Stack-Look-Back";
+    const std::string cyrillic = "\xD0\x96\xD1\x83\xD0\xBA-Qx7!vane-Stack";
+    const std::string cyrillicBytes = "\xC6\xF3\xEA-Qx7!vane-Stack";
+    CyrillicPage page;
+    const TextCodec legacy{CyrillicPage::kNumber, &page};
+    uint32_t digest = 0;
+    const std::function<void()> calls[] = {
+        [&] { digest = Utf8PasswordDigest(Bytes(ascii.c_str()), ascii.size()); },
+        [&] { DigestInCodePage(Bytes(ascii.c_str()), ascii.size(), TextCodec{}, digest); },
+        [&] { DigestInCodePage(Bytes(cyrillic.c_str()), cyrillic.size(), legacy, digest); },
+    };
+    const std::string* leftBehind[] = {&ascii, &ascii, &cyrillicBytes};
+    for (size_t i = 0; i < std::size(calls); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(LeftOnTheStack(calls[i], *leftBehind[i]));
+        EXPECT_NE(digest, 0u);
+    }
+}
 
 TEST(StoreTexts, AClassicWriteRefusesByNameWhatItCannotKeepAndTouchesNothing) {
     MemoryFileOperations files;
