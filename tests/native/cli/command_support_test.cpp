@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 #include <unistd.h>
@@ -192,4 +193,81 @@ TEST(CommandSupport, KeyingADocumentSetsItsCodePageDigestAndKey) {
               Utf8PasswordDigest(reinterpret_cast<const unsigned char*>(password.data()),
                                  password.size()));
     EXPECT_TRUE(document.key.Valid());
+}
+
+TEST(CommandSupport, AnAccountIsFoundByItsNameAsTypedThenInNormalFormThenByNumber) {
+    const std::string composed = "Caf\u00E9", decomposed = "Cafe\u0301";
+    struct Case {
+        std::vector<std::string> names;
+        std::string asked;
+        int code;
+        uint32_t index;
+        const char* said;
+    } cases[] = {
+        {{composed, decomposed}, composed, kExitOk, 0, ""},
+        {{composed, decomposed}, decomposed, kExitOk, 1, ""},
+        {{composed, "Mail"}, decomposed, kExitOk, 0, ""},
+        {{"Mail", composed}, decomposed, kExitOk, 1, ""},
+        {{"Mail", composed, composed}, decomposed, kExitUsage, 0, "2 accounts are named"},
+        {{"Mail", "Bank"}, "2", kExitOk, 1, ""},
+        {{"Mail", "Bank"}, "0", kExitNoSuchAccount, 0, "nor of that number"},
+        {{"Mail", "Bank"}, "3", kExitNoSuchAccount, 0, "nor of that number"},
+        {{"Mail", "Bank"}, "12345", kExitNoSuchAccount, 0, "nor of that number"},
+        {{"Mail", "Bank"}, "123456", kExitNoSuchAccount, 0, "\"123456\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked + " among " + std::to_string(c.names.size()));
+        LoadedDocument document;
+        for (const std::string& name : c.names)
+            ASSERT_TRUE(document.table.Append(MakeRecord({name, "", "", "", ""})));
+        Said said;
+        uint32_t index = 99;
+        ASSERT_EQ(FindAccount(said.Io(), "doc", document, c.asked, index), c.code)
+            << said.err.str();
+        if (c.code == kExitOk) {
+            EXPECT_EQ(index, c.index);
+        } else {
+            EXPECT_NE(said.err.str().find(c.said), std::string::npos) << said.err.str();
+        }
+    }
+}
+
+namespace {
+
+// Takes what is written and refuses to flush it.
+class FailingFlush : public std::streambuf {
+  protected:
+    int overflow(int c) override { return c; }
+    int sync() override { return -1; }
+};
+
+} // namespace
+
+TEST(CommandSupport, OutputThatCannotBeFlushedIsSaidWithOnlyItsOwnCause) {
+    FailingFlush refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    out << "accounts";
+    // A cause left from before the flush is not the flush's.
+    errno = ENOENT;
+    EXPECT_EQ(FinishOutput({out, err}), kExitFailure);
+    EXPECT_EQ(err.str(), "cofferly-cli: standard output: writing failed\n");
+    // The stream is usable again for what follows.
+    EXPECT_TRUE(out.good());
+}
+
+TEST(CommandSupport, AWriteBackIsKnownAsOursToTheNextOne) {
+    TempFolder folder;
+    const std::string path = folder.Path("doc");
+    WriteBytes(path, CurrentDocument("open sesame", kAccounts));
+    PasswordPipe password({"open sesame"});
+    DocumentOptions options;
+    options.path = path;
+    options.passwordFd = password.Fd();
+    LoadedDocument loaded;
+    Said said;
+    ASSERT_EQ(LoadWithPassword(said.Io(), options, loaded), kExitOk) << said.err.str();
+    ASSERT_EQ(WriteBack(said.Io(), path, loaded), kExitOk) << said.err.str();
+    ASSERT_TRUE(loaded.table.Append(MakeRecord({"Third", "", "", "", ""})));
+    EXPECT_EQ(WriteBack(said.Io(), path, loaded), kExitOk) << said.err.str();
 }
