@@ -271,3 +271,32 @@ TEST(CommandSupport, AWriteBackIsKnownAsOursToTheNextOne) {
     ASSERT_TRUE(loaded.table.Append(MakeRecord({"Third", "", "", "", ""})));
     EXPECT_EQ(WriteBack(said.Io(), path, loaded), kExitOk) << said.err.str();
 }
+
+TEST(CommandSupport, AProtectedSessionRefusesItsFileMadeClassicSince) {
+    TempFolder folder;
+    const std::string path = folder.Path("doc");
+    WriteBytes(path, CurrentDocument("open sesame", kAccounts));
+    ASSERT_EQ(RunCofferlyCli({"convert", path, "--protection", "strong"}, {"open sesame"}).code,
+              kExitOk);
+    PasswordPipe password({"open sesame"});
+    DocumentOptions options;
+    options.path = path;
+    options.passwordFd = password.Fd();
+    LoadedDocument loaded;
+    Said said;
+    ASSERT_EQ(LoadWithPassword(said.Io(), options, loaded), kExitOk) << said.err.str();
+    DocumentSession session;
+    session.path = path;
+    session.kind = DocumentKind::Protected;
+    session.digest = loaded.digest;
+    session.codePage = kCodePage1252;
+    ASSERT_TRUE(CopyProtectedKey(loaded.key, session.key));
+    LoadedDocument again;
+    ASSERT_EQ(ReadWithSessionKey(said.Io(), session, again), kExitOk) << said.err.str();
+    // Classic since, with the same password: its digest opens it, but it is
+    // not the document the session opened.
+    ASSERT_EQ(RunCofferlyCli({"convert", path, "--protection", "classic"}, {"open sesame"}).code,
+              kExitOk);
+    LoadedDocument changed;
+    EXPECT_EQ(ReadWithSessionKey(said.Io(), session, changed), kExitWrongPassword);
+}
