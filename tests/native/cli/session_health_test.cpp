@@ -211,7 +211,8 @@ TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
         {"end\\", {}, false},
         {"a\rb\tc", {"a", "b", "c"}, true},
         {"\\x", {"x"}, true},
-        {"\"a\\\"", {}, false}, // the quote escaped, none closes
+        {"\"a\\\"", {}, false},                          // the quote escaped, none closes
+        {"\"a\\\\b\" \"a\\b\"", {"a\\b", "a\\b"}, true}, // in quotes only \\ and \" are escapes
     };
     // One vector for all: each line's words replace the last line's.
     std::vector<SecretString> words{"stale"};
