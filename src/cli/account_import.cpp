@@ -82,7 +82,6 @@ bool ApplyOverride(std::string_view entry, const CsvRow& header, ColumnMapping& 
         column = -1;
         return true;
     }
-    column = -1;
     for (size_t i = 0; i < header.cells.size(); ++i) {
         if (SameTitle(header.cells[i].text, title)) {
             column = static_cast<int>(i);
@@ -283,10 +282,8 @@ ImportPlanner::ImportPlanner(const CsvRow& header, const ColumnMapping& mapping,
         const FieldProblem problem = CheckField(FieldRules{}, AccountField::Comments, title);
         if (problem && problem.fault != FieldFault::TooLong)
             labels_[c].assign(numbered);
-        else if (rules.fields.kind == DocumentKind::Classic)
-            ReplaceUnmappable(rules.fields, title, labels_[c], replaced, first);
         else
-            labels_[c].assign(title.data(), title.size());
+            ReplaceUnmappable(rules.fields, title, labels_[c], replaced, first);
     }
 }
 
@@ -576,20 +573,18 @@ void ImportPlanner::NameByGroups() {
 }
 
 ImportPlan& ImportPlanner::Finish() {
-    if (!finished_) {
-        finished_ = true;
-        NameByGroups();
-        for (size_t i = 0; i < taken_.size(); ++i) {
-            std::vector<std::string> problems;
-            Place(takenFrom_[i].line, taken_[i], problems);
-            if (problems.empty())
-                continue;
-            ++plan_.refusedRows;
-            for (std::string& problem : problems)
-                plan_.refused.Add(std::move(problem));
-        }
-        decltype(taken_)().swap(taken_);
+    // The rows were placed at the first call: a second has none left.
+    NameByGroups();
+    for (size_t i = 0; i < taken_.size(); ++i) {
+        std::vector<std::string> problems;
+        Place(takenFrom_[i].line, taken_[i], problems);
+        if (problems.empty())
+            continue;
+        ++plan_.refusedRows;
+        for (std::string& problem : problems)
+            plan_.refused.Add(std::move(problem));
     }
+    decltype(taken_)().swap(taken_);
     plan_.columns.clear();
     for (size_t c = 0; c < header_.cells.size(); ++c) {
         ColumnReport report{TerminalSafe(Trimmed(header_.cells[c].text)), ColumnUse::Empty,

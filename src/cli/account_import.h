@@ -139,7 +139,6 @@ class ImportPlanner {
     };
     std::vector<AccountRecord, WipingAllocator<AccountRecord>> taken_;
     std::vector<Taken> takenFrom_;
-    bool finished_ = false;
     ImportPlan plan_;
 };
 

@@ -320,3 +320,12 @@ TEST_F(ReadCommands, AClosedPipeIsSaidAndEndsWithExit1) {
                                  "cofferly-cli: standard output: writing failed: Broken pipe\n");
     }
 }
+
+TEST(CliParser, AnErrorOverAnArgumentWithLineBreaksStaysOnOneLine) {
+    for (const char* name : {"two\nlines", "two\rlines"}) {
+        CliResult result = RunCofferlyCli({"list", "a.cfy", name});
+        EXPECT_EQ(result.code, kExitUsage);
+        EXPECT_NE(result.err.find("two lines"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+}

@@ -1,5 +1,7 @@
 #include "cli/account_import.h"
 #include "cli/csv_reader.h"
+#include "cli/text_export.h"
+#include "support/stack_leftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -179,8 +181,35 @@ TEST(ColumnMapping, ColumnsOptionOverridesAndExplainsItsMistakes) {
     EXPECT_EQ(mapping.column[2], 2);
     EXPECT_FALSE(MapColumns(rows[0], "AccountName=Nowhere", mapping, error));
     EXPECT_NE(error.find("no column \"Nowhere\""), std::string::npos);
+    // Nor a longer title, nor one of its length that starts alike.
+    for (const char* title : {"AccountName=Sites", "AccountName=Sour"})
+        EXPECT_FALSE(MapColumns(rows[0], title, mapping, error)) << title;
     EXPECT_FALSE(MapColumns(rows[0], "Colour=Site", mapping, error));
     EXPECT_NE(error.find("not FIELD=HEADER"), std::string::npos);
+}
+
+TEST(ColumnMapping, FindsTheGroupTheNoiseAndOurOwnGuardedExport) {
+    const std::string mark = std::string(",") + kGuardedCsvMark + "\n";
+    struct Case {
+        std::string header;
+        int group;
+        std::vector<int> noise;
+        bool guarded;
+    } cases[] = {
+        {"folder,name,grouping\n", 0, {}, false}, // the first group column wins
+        {"name,url,grouping\n", 2, {}, false},
+        {"guid,url,username,password,httpRealm,formActionOrigin\n", -1, {0}, false},
+        {"AccountName,LoginName,Password,WebSite,Comments" + mark, -1, {}, true},
+        {"Name,LoginName,Password,WebSite,Comments" + mark, -1, {}, false},
+        {"AccountName,LoginName,Password,WebSite,Notes" + mark, -1, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        ColumnMapping mapping = Map(c.header);
+        EXPECT_EQ(mapping.group, c.group);
+        EXPECT_EQ(mapping.noise, c.noise);
+        EXPECT_EQ(mapping.formulaGuard, c.guarded);
+    }
 }
 
 TEST(ImportPlan, ChecksTheTextsAndFillsTheFields) {
@@ -391,6 +420,10 @@ TEST(ImportPlan, FirefoxNamesTheAccountByTheSitesHost) {
         EXPECT_EQ(plan.accounts.size(), length == 47 ? 1u : 0u);
         if (length == 47) {
             EXPECT_EQ(std::string(plan.accounts[0].accountName), host);
+        } else {
+            ASSERT_FALSE(plan.refused.lines.empty());
+            EXPECT_EQ(plan.refused.lines[0], "line 2, AccountName: the web site's host has 48 "
+                                             "characters, the field holds 47 (never cut)");
         }
     }
     EXPECT_EQ(SiteHost("example.org"), "example.org");
@@ -535,4 +568,110 @@ TEST(ImportPlan, ProgressIsHeardEveryStepRows) {
                   10u);
         EXPECT_EQ(calls, c.calls);
     }
+}
+
+TEST(ImportPlan, ColumnsInTheNotesAreLabelledAsTheDocumentCanHoldTheirTitles) {
+    const std::string header = "name,\xFF,\u4E2D\n";
+    std::vector<CsvRow> rows = Rows(header + "A,x,y\n");
+    ImportRules wide;
+    for (const ImportRules& rules : {Classic(), wide}) {
+        ImportPlan plan = PlanImport(rows, Map(header), rules, nullptr, 0);
+        ASSERT_EQ(plan.accounts.size(), 1u);
+        EXPECT_STREQ(plan.accounts[0].comments, rules.fields.kind == DocumentKind::Classic
+                                                    ? "column 2: x\r\n?: y"
+                                                    : "column 2: x\r\n\u4E2D: y");
+    }
+}
+
+TEST(ImportPlan, AWebSiteTooLongKeepsItsOriginAndTheWholeAddressGoesToTheNotes) {
+    const std::string header = "name,url,notes\n";
+    std::string path;
+    for (int i = 0; i < 130; ++i)
+        path += "\u00E9";
+    const std::string site = "https://example.com/" + path; // 150 characters, 280 bytes
+    ImportPlan plan =
+        PlanImport(Rows(header + "A," + site + ",\n"), Map(header), Classic(), nullptr, 0);
+    ASSERT_EQ(plan.accounts.size(), 1u);
+    EXPECT_STREQ(plan.accounts[0].webSite, "https://example.com");
+    EXPECT_EQ(std::string(plan.accounts[0].comments), "url: " + site);
+    EXPECT_EQ(plan.changed.lines,
+              std::vector<std::string>{"line 2, WebSite: 150 characters, the field holds 127: "
+                                       "\"https://example.com\" kept in it, the whole address in "
+                                       "the notes"});
+    // The notes that cannot hold it name it among what they keep.
+    plan = PlanImport(Rows(header + "A," + site + "," + std::string(740, 'n') + "\n"), Map(header),
+                      Classic(), nullptr, 0);
+    EXPECT_EQ(plan.accounts.size(), 0u);
+    ASSERT_EQ(plan.refused.lines.size(), 1u);
+    EXPECT_NE(plan.refused.lines[0].find("with url kept in them"), std::string::npos)
+        << plan.refused.lines[0];
+    // An origin that the field cannot hold either is refused.
+    plan = PlanImport(Rows(header + "A,https://" + std::string(130, 'h') + "/,\n"), Map(header),
+                      Classic(), nullptr, 0);
+    EXPECT_EQ(plan.accounts.size(), 0u);
+    EXPECT_EQ(plan.refused.lines, std::vector<std::string>{"line 2, WebSite: 139 characters, the "
+                                                           "field holds 127 (never cut)"});
+}
+
+TEST(ImportPlan, AnEmptyNameIsTheSitesHostWhereThereIsOne) {
+    const std::string header = "url,name,username,password\n";
+    struct Case {
+        std::string row, name; // empty name: refused
+    } cases[] = {
+        {"https://x.org/,A,u,p", "A"},
+        {"https://x.org/,,u,p", "x.org"},
+        {"x,,u,p", "x"},
+        {",,u,p", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ImportPlan plan =
+            PlanImport(Rows(header + c.row + "\n"), Map(header), Classic(), nullptr, 0);
+        ASSERT_EQ(plan.accounts.size(), c.name.empty() ? 0u : 1u);
+        if (!c.name.empty()) {
+            EXPECT_EQ(std::string(plan.accounts[0].accountName), c.name);
+        }
+    }
+}
+
+TEST(ImportPlan, TwoAccountsOfOneNameTakeTheirGroupsNames) {
+    const std::string header = "group,name,username\n";
+    struct Case {
+        std::string rows;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Root/A,Mail,u1\n,Other,u2\nB,Mail,u3\n", {"A: Mail", "Other", "B: Mail"}},
+        {",Other,u2\nA,Mail,u1\nB,Mail,u3\n", {"Other", "A: Mail", "B: Mail"}},
+        {"A,Mail,u1\nA,Mail,u2\n", {"Mail", "Mail"}}, // one group: nothing tells them apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::vector<CsvRow> rows = Rows(header + c.rows);
+        ColumnMapping mapping = Map(header);
+        ImportPlanner planner(rows[0], mapping, Classic(), nullptr, 0);
+        for (size_t r = 1; r < rows.size(); ++r)
+            ASSERT_TRUE(planner.Add(rows[r]));
+        planner.Finish();
+        // A second call finds the plan complete.
+        const ImportPlan& plan = planner.Finish();
+        ASSERT_EQ(plan.accounts.size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(std::string(plan.accounts[i].accountName), c.names[i]);
+        EXPECT_EQ(plan.columns.size(), 3u);
+    }
+}
+
+TEST(ImportPlan, ARowsPasswordIsNotLeftWhereTheRowWasRead) {
+    const std::string header = "name,password\n";
+    const std::string secret = "Left-nowhere-7f3a9c21d8e4b";
+    std::vector<CsvRow> rows = Rows(header + "A," + secret + "\n");
+    ColumnMapping mapping = Map(header);
+    const ImportRules rules = Classic();
+    ImportPlanner planner(rows[0], mapping, rules, nullptr, 0);
+    bool added = false, started = false;
+    EXPECT_FALSE(LeavesOnItsStack([&] { added = planner.Add(rows[1]); }, secret, started));
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(added);
+    ASSERT_EQ(planner.Finish().accounts.size(), 1u);
+    EXPECT_EQ(std::string(planner.Finish().accounts[0].password), secret);
 }

@@ -46,6 +46,8 @@ TEST(KeePassXcHabits, EachInvocationWorksOrSaysWhatDiffers) {
         {{"add", "-g", "12", "FILE", "D"}, kExitOk, "added", ""},
         {{"add", "-q", "-u", "me", "--url", "https://x", "-g", "FILE", "E"}, kExitOk, "added", ""},
         {{"add", "FILE", "F", "-g", "-L", "99"}, kExitUsage, "", "--length"},
+        {{"add", "FILE", "F9", "-g", "9"}, kExitOk, "added", ""}, // 9 is a length
+        {{"add", "FILE", "Last", "-g"}, kExitOk, "added", ""},
         {{"add", "FILE", "G", "-g", "-x",
           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
          kExitFailure,

@@ -209,16 +209,27 @@ TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
         {"a\\ b '' \"\"", {"a b", "", ""}, true},
         {"it's", {}, false},
         {"end\\", {}, false},
+        {"a\rb\tc", {"a", "b", "c"}, true},
+        {"\\x", {"x"}, true},
+        {"\"a\\\"", {}, false},                          // the quote escaped, none closes
+        {"\"a\\\\b\" \"a\\b\"", {"a\\b", "a\\b"}, true}, // in quotes only \\ and \" are escapes
     };
+    // One vector for all: each line's words replace the last line's.
+    std::vector<SecretString> words{"stale"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::vector<SecretString> words;
         std::string error;
         EXPECT_EQ(SplitCommandWords(c.line, words, error), c.ok);
         if (c.ok) {
             EXPECT_EQ(std::vector<std::string>(words.begin(), words.end()), c.words);
         }
     }
+    // A backslash that ends the line inside quotes is kept, whatever
+    // follows the line in memory.
+    const std::string longer = "\"ab\\\"";
+    std::string error;
+    EXPECT_FALSE(SplitCommandWords(std::string_view(longer).substr(0, 4), words, error));
+    EXPECT_EQ(error, "the double quote is not closed");
 }
 
 TEST(Health, AnalyzeNamesReusedAndWeakPasswordsAndPrintsNone) {

@@ -1,6 +1,7 @@
 cofferly_native_tests(
     ${CMAKE_CURRENT_LIST_DIR}/account_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/account_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_support_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/import_results_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/csv_import_test.cpp
