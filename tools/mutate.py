@@ -18,6 +18,7 @@ lines, or no mutant that survives.
 
   tools/mutate.py [--files NAME...] [--since REV] [--operators OP...] [--most N]
                   [--jobs N] [--reasoned] [--asan] [--report FILE] [--list]
+                  [--check-reasons]
 """
 import argparse
 import collections
@@ -38,7 +39,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import mutation_sites  # noqa: E402
 
 SOURCE_ROOT = pathlib.Path(__file__).resolve().parent.parent
-WORK = SOURCE_ROOT / "build" / "mutation"
+# A check of the reasons alone (make test) works beside a running pass.
+WORK = pathlib.Path(os.environ.get("COFFERLY_MUTATION_WORK") or SOURCE_ROOT / "build" / "mutation")
 REASONS = SOURCE_ROOT / "tools" / "mutation-survivors.txt"
 TREE_PARTS = ["CMakeLists.txt", "CMakePresets.json", "cmake", "src", "tests", "bench", "tools"]
 PURE_TARGETS = {"cofferly_pure", "cofferly_cli_core", "cofferly_platform_files", "cofferly_random"}
@@ -372,6 +374,9 @@ def main():
                         help="trees built and tested side by side (all cores by default)")
     parser.add_argument("--report", default=None)
     parser.add_argument("--list", action="store_true", help="list the files and their mutants")
+    parser.add_argument("--check-reasons", action="store_true",
+                        help="only check, without building, that each reason names one line "
+                             "and a mutant of it")
     parser.add_argument("--reasoned", action="store_true",
                         help="only the mutants a reason names, to check the reasons again")
     parser.add_argument("--asan", action="store_true",
@@ -387,9 +392,9 @@ def main():
         sys.exit("mutate: another run is using build/mutation")
 
     workers = [Worker(i, max(2, (os.cpu_count() or 4) // args.jobs), args.asan)
-               for i in (["list"] if args.list else range(args.jobs))]
+               for i in (["list"] if args.list or args.check_reasons else range(args.jobs))]
     with ThreadPoolExecutor(len(workers)) as pool:
-        list(pool.map(lambda w: w.prepare(not args.list), workers))
+        list(pool.map(lambda w: w.prepare(not (args.list or args.check_reasons)), workers))
     prepared = time.monotonic()
     sources = workers[0].sources()
     texts = {name: (workers[0].tree / name).read_text() for name in sources}
@@ -459,6 +464,10 @@ def main():
                 if (name, n, candidate) in by_key:
                     problems.append((entry, f"a second reason for {candidate}"))
                 by_key[(name, n, candidate)] = entry
+    if args.check_reasons:
+        for entry, why in sorted(problems, key=lambda p: p[0]["line"]):
+            print(f"{REASONS.name}:{entry['line']}: {entry['file']}: {entry['before']}: {why}")
+        return 1 if problems else 0
     if args.asan:
         chosen = [m for m in chosen if (m[0], m[1].line, m[2]) in by_key and
                   kind_of(by_key[(m[0], m[1].line, m[2])]["reason"]) == "asan"]
