@@ -2,6 +2,7 @@
 // window, through the real common dialogs and real files.
 #include "app/program_records.h"
 #include "document/account_document.h"
+#include "document/document_file.h"
 #include "document/store/cipher.h"
 #include "document/file_commands.h"
 #include "resources/resource_ids.h"
