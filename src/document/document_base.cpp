@@ -39,9 +39,19 @@ void MaskWord(unsigned char* bytes, size_t size, Pad& pad) {
 class Masking {
   public:
     Masking(unsigned char* bytes, uint64_t seed) : bytes_(bytes), pad_(seed) {}
+    // Whole words only, in a loop of its own: it runs over every byte of
+    // the base at each save.
     void Through(size_t end) {
-        for (; end - done_ >= 8; done_ += 8)
-            MaskWord(bytes_ + done_, 8, pad_);
+        Pad pad = pad_;
+        size_t done = done_;
+        for (; end - done >= 8; done += 8) {
+            uint64_t word;
+            memcpy(&word, bytes_ + done, sizeof word);
+            word ^= pad.Next();
+            memcpy(bytes_ + done, &word, sizeof word);
+        }
+        pad_ = pad;
+        done_ = done;
     }
     void Finish(size_t end) {
         Through(end);
