@@ -37,6 +37,7 @@ class RefusingFiles : public MemoryFileOperations {
     // it; the open file's own size has them unless it keeps growing.
     uint64_t grownBy = 0;
     bool keepsGrowing = false;
+    unsigned identified = 0; // calls of Identify
     std::set<std::string> readOnly, unopenable, unreadable;
 
     uint32_t LastError() const override {
@@ -53,6 +54,7 @@ class RefusingFiles : public MemoryFileOperations {
         return true;
     }
     bool Identify(Handle file, FileStatus& status) override {
+        ++identified;
         if (failIdentify)
             return Fail();
         if (!MemoryFileOperations::Identify(file, status) || !Examine(Path(file), status))
@@ -208,19 +210,32 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
     }
 }
 
-// The backup reads past the size the file was examined with: one that grew
-// since is backed up whole; one still growing at every read is given up,
-// which stops a write that requires its backup.
+// The backup reads past the size the file was examined with, to meet its
+// end without asking the open file its size: one that grew since is asked
+// and backed up whole; one still growing at every read is given up, which
+// stops a write that requires its backup.
 TEST(StoreGaps, AFileGrowingAsItIsBackedUpIsReadToItsEndOrGivenUp) {
-    for (const bool keepsGrowing : {false, true}) {
-        SCOPED_TRACE(keepsGrowing ? "keeps growing" : "grew once");
+    struct Case {
+        const char* what;
+        uint64_t grownBy;
+        bool keepsGrowing;
+        unsigned identified;
+    };
+    const Case cases[] = {
+        {"as examined", 0, false, 0},
+        {"grew once", 3000, false, 1},
+        {"keeps growing", 3000, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         RefusingFiles files;
         const std::vector<unsigned char> before(5000, 7);
         files.files["doc"] = before;
-        files.grownBy = 3000;
-        files.keepsGrowing = keepsGrowing;
+        files.grownBy = c.grownBy;
+        files.keepsGrowing = c.keepsGrowing;
         const WriteOutcome outcome = Write(files, {}, true);
-        if (keepsGrowing) {
+        EXPECT_EQ(files.identified, c.identified);
+        if (c.keepsGrowing) {
             EXPECT_EQ(outcome.fault.kind, StoreFailure::BackupFailed);
             EXPECT_EQ(outcome.fault.code, files.Code(StandardError::Busy));
             EXPECT_EQ(files.files["doc"], before);
