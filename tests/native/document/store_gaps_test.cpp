@@ -223,8 +223,10 @@ TEST(StoreGaps, AFileGrowingAsItIsBackedUpIsReadToItsEndOrGivenUp) {
     };
     const Case cases[] = {
         {"as examined", 0, false, 0},
+        {"grew by a byte", 1, false, 1},
         {"grew once", 3000, false, 1},
         {"keeps growing", 3000, true, 3},
+        {"keeps growing by a byte", 1, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +248,51 @@ TEST(StoreGaps, AFileGrowingAsItIsBackedUpIsReadToItsEndOrGivenUp) {
         }
         EXPECT_EQ(Temporaries(files), 0u);
     }
+}
+
+namespace {
+
+// Work memory that has no room for what a read stages.
+class NoStagingMemory : public FreshWorkMemory {
+  public:
+    unsigned char* Take(WorkUse use, size_t size) override {
+        return use == WorkUse::ReadStaging ? nullptr : FreshWorkMemory::Take(use, size);
+    }
+};
+
+} // namespace
+
+// No memory for the backup's read stops the write, whatever its rule for a
+// backup that fails, and says how much was asked.
+TEST(StoreGaps, NoMemoryForTheBackupsReadStopsTheWrite) {
+    RefusingFiles files;
+    const std::vector<unsigned char> before(5000, 7);
+    files.files["doc"] = before;
+    AccountRecord records[1] = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.records = records;
+    request.count = 1;
+    NoStagingMemory memory;
+    const WriteOutcome outcome = WriteDocumentFile(files, memory, request);
+    EXPECT_EQ(outcome.fault.kind, StoreFailure::NoMemory);
+    EXPECT_EQ(outcome.fault.size, 5001u) << "the file and the byte that finds its end";
+    EXPECT_EQ(files.files["doc"], before);
+    EXPECT_EQ(files.files.count("Backup of doc"), 0u);
+}
+
+// A document that cannot be read for its backup has none, and a write that
+// requires one stops with the read's own code.
+TEST(StoreGaps, AnUnreadableDocumentStopsAWriteThatRequiresItsBackup) {
+    RefusingFiles files;
+    const std::vector<unsigned char> before(5000, 7);
+    files.files["doc"] = before;
+    files.unreadable.insert("doc");
+    const WriteOutcome outcome = Write(files, {}, true);
+    EXPECT_EQ(outcome.fault.kind, StoreFailure::BackupFailed);
+    EXPECT_EQ(outcome.fault.code, files.Code(StandardError::AccessDenied));
+    EXPECT_EQ(files.files["doc"], before);
+    EXPECT_EQ(files.files.count("Backup of doc"), 0u);
 }
 
 // A writer that has cleared the folder once asks a write not to look again.
