@@ -81,6 +81,10 @@ struct AccountDocument {
     // writer's change before a save overwrites it.
     FileIdentity diskIdentity;
     char diskPath[kFileNameSize];
+    // The folder of diskPath has been cleared of stopped writers'
+    // temporaries since the file was read or a write of it failed, so a
+    // save does not look again.
+    int32_t temporariesCleared;
     // The Security page's option, followed like AutoSave: new passwords make
     // protected documents, and a classic one is written protected when saved.
     int32_t strongProtection;

@@ -6,6 +6,7 @@
 #pragma once
 #include "win/handles.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct AccountDocument;
@@ -14,8 +15,8 @@ class DocumentKey;
 
 class DocumentBase {
   public:
-    // The records as they now are, masked by a pad from the key's random
-    // source; an empty base when there is no memory.
+    // The records' texts as they now are, masked by a pad from the key's
+    // random source; an empty base when there is no memory.
     void Keep(const AccountDocument& document, const DocumentKey& key);
     void Wipe();
     bool Known() const { return known_; }
@@ -25,6 +26,7 @@ class DocumentBase {
 
   private:
     GlobalBlock block_;
+    size_t used_ = 0; // bytes of the block the base takes
     uint32_t count_ = 0;
     uint64_t seed_ = 0;
     bool known_ = false;

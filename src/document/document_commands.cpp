@@ -31,6 +31,7 @@ void ClearRecords(AccountDocument& document) {
     document.readOnly = 0;
     document.sortOrder = kSortNone;
     document.diskIdentity = FileIdentity{};
+    document.temporariesCleared = 0;
 }
 
 } // namespace

@@ -336,6 +336,7 @@ int ReadDocumentWithDigest(HWND mainWindow, AccountDocument& document, DocumentK
     else
         key.Clear();
     RememberDisk(document, read.identity);
+    document.temporariesCleared = 0;
     OpenDocumentBase().Keep(document, key);
     NotifyDocumentChanged(mainWindow, document, DocumentChange::Opened);
     OfferConflictCopies(mainWindow, document, key);
@@ -363,8 +364,10 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
     request.randomContext = key.RandomContext();
     // What was remembered of one file says nothing of another; the save
     // dialog has asked before another is replaced.
-    if (lstrcmpiA(document.diskPath, document.fileName) == 0)
+    const bool sameFile = lstrcmpiA(document.diskPath, document.fileName) == 0;
+    if (sameFile)
         request.expected = document.diskIdentity;
+    request.sweepTemporaries = !sameFile || !document.temporariesCleared;
     // Someone else's change is seen by the write before anything is
     // written, backup included, in the one read the backup needs; held
     // without sharing from then on, the file cannot change again unseen
@@ -422,9 +425,12 @@ int WriteDocument(HWND mainWindow, AccountDocument& document, DocumentKey& key,
             request.key = newKey;
             continue;
         }
-        if (written.fault)
+        if (written.fault) {
+            document.temporariesCleared = 0;
             return ShowStoreFault(mainWindow, written.fault);
+        }
         RememberDisk(document, written.identity);
+        document.temporariesCleared = 1;
         document.header = written.header;
         if (request.key)
             RememberProtected(document.fileName, written.identity);

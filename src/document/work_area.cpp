@@ -9,9 +9,12 @@ namespace {
 constexpr size_t kWholeFile = ProtectedDocumentSize(kMaxRecords);
 static_assert(kWholeFile >= sizeof(DocumentHeader) + kMaxRecords * sizeof(ClassicAccountRecord));
 
+// A read meets a file's end by asking one byte more than it holds.
+constexpr size_t kKeptSize = kWholeFile + 1;
+
 // Zero until first used, so untouched areas cost no memory.
 struct KeptArea {
-    unsigned char bytes[kWholeFile];
+    unsigned char bytes[kKeptSize];
     bool busy;
 };
 KeptArea kept[3];
@@ -22,7 +25,7 @@ WorkArea::WorkArea(WorkAreaKind kind, size_t size) {
     if (size == 0)
         return;
     KeptArea& area = kept[static_cast<int>(kind)];
-    if (size <= kWholeFile && !area.busy) {
+    if (size <= kKeptSize && !area.busy) {
         area.busy = true;
         busy_ = &area.busy;
         bytes_ = area.bytes;

@@ -91,6 +91,10 @@ StoreFault ProtectToBackup(FileOperations& files, WorkMemory& memory, const Writ
         status, backup);
 }
 
+// A file still growing while it is read for its backup is another program's
+// that does not take the lock: the backup gives up after this many reads.
+constexpr size_t kGrowingReads = 3;
+
 // The document read once, for the check that no other writer changed it
 // and for its backup: a classic one about to become protected is read
 // again as a document, to be protected.
@@ -99,22 +103,29 @@ StoreFault ReadToBackup(FileOperations& files, WorkMemory& memory, const WriteRe
                         FileIdentity& found) {
     const std::string& path = request.path;
     DocumentHeader header = {};
-    {
+    // One byte past the size examined is asked, so that the read meets the
+    // file's end without asking the open file its size; one that grew since
+    // is asked, and read again.
+    for (size_t room = static_cast<size_t>(status.size) + 1, tries = 0;; ++tries) {
         OpenFile source(files, files.Open(path, OpenMode::Read));
         if (!source)
             return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
-        // What the file is now, not what the examination saw.
-        FileStatus now;
-        if (!files.Identify(source.get(), now))
-            return StoreFault::Of(StoreFailure::BackupFailed, path, files.LastError());
-        const size_t size = static_cast<size_t>(now.size);
-        Area bytes(memory, WorkUse::ReadStaging, size);
-        if (size && !bytes)
-            return NoMemoryFault(StoreFailure::NoMemory, size);
-        const Transfer read =
-            size ? ReadExactly(files, source.get(), bytes.Bytes(), size) : Transfer{};
-        if (size && !read.complete)
+        Area bytes(memory, WorkUse::ReadStaging, room);
+        if (!bytes)
+            return NoMemoryFault(StoreFailure::NoMemory, room);
+        const Transfer read = ReadExactly(files, source.get(), bytes.Bytes(), room);
+        if (read.complete) {
+            FileStatus now;
+            if (tries >= kGrowingReads || !files.Identify(source.get(), now))
+                return StoreFault::Of(StoreFailure::BackupFailed, path,
+                                      tries >= kGrowingReads ? files.Code(StandardError::Busy)
+                                                             : files.LastError());
+            room = static_cast<size_t>(now.size) + 1;
+            continue;
+        }
+        if (read.code != files.Code(StandardError::EndOfFile))
             return StoreFault::Of(StoreFailure::BackupFailed, path, read.code);
+        const size_t size = read.done;
         source.Close();
         if (request.expected.known) {
             found = IdentityOf(status, bytes.Bytes(), size);
@@ -130,6 +141,7 @@ StoreFault ReadToBackup(FileOperations& files, WorkMemory& memory, const WriteRe
         if (!classic)
             return WriteBackupImage(files, memory, path, Image{bytes.Bytes(), size, nullptr, 0, 1},
                                     status, backup);
+        break;
     }
     // The staging area is free again for that read.
     const StoreFault fault =
@@ -503,6 +515,7 @@ WriteOutcome WriteDocumentFile(FileOperations& files, WorkMemory& memory,
                    request.mustCreate,
                    false};
     plan.identifies = true;
+    plan.sweepTemporaries = request.sweepTemporaries;
     if (protect) {
         outcome = WriteProtected(files, memory, request, plan, found, existing);
         if (!outcome.fault && !outcome.changedOutside)

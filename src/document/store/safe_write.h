@@ -46,6 +46,10 @@ struct WriteRequest {
     // A backup that was due and failed stops the write (the companion's
     // rule; the window goes on without one).
     bool requireBackup = false;
+    // Stopped writers' temporaries are looked for beside the file first: a
+    // writer that writes one file again and again looks once, then only
+    // after a write that failed.
+    bool sweepTemporaries = true;
 };
 
 struct WriteOutcome {

@@ -32,8 +32,9 @@ struct WritePlan {
     // The marks the new file takes when not the held file's (a backup takes
     // its document's).
     const FileStatus* marks = nullptr;
-    // Stopped writers' temporaries are looked for once a write: a backup
-    // goes beside its document, whose write looks.
+    // Stopped writers' temporaries are looked for before the temporary is
+    // made, when the writer asks: a backup goes beside its document, whose
+    // write looks.
     bool sweepTemporaries = true;
     // The written file's identity, for the next write's check: a
     // document's only, a backup or an export is never checked.

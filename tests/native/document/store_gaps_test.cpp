@@ -33,6 +33,11 @@ class RefusingFiles : public MemoryFileOperations {
     bool refuseHold = false;
     uint64_t writeTime = 1;
     uint64_t writeTimeAfterTemporary = 0; // when not 0, once a temporary is made
+    // Bytes the examination does not see, as if the file grew right after
+    // it; the open file's own size has them unless it keeps growing.
+    uint64_t grownBy = 0;
+    bool keepsGrowing = false;
+    unsigned identified = 0; // calls of Identify
     std::set<std::string> readOnly, unopenable, unreadable;
 
     uint32_t LastError() const override {
@@ -45,12 +50,17 @@ class RefusingFiles : public MemoryFileOperations {
         const bool later = temporaryMade_ && writeTimeAfterTemporary;
         status.writeTime = !status.exists ? 0 : later ? writeTimeAfterTemporary : writeTime;
         status.readOnly = readOnly.count(path) != 0;
+        status.size -= status.exists && path == "doc" ? grownBy : 0;
         return true;
     }
     bool Identify(Handle file, FileStatus& status) override {
+        ++identified;
         if (failIdentify)
             return Fail();
-        return MemoryFileOperations::Identify(file, status) && Examine(Path(file), status);
+        if (!MemoryFileOperations::Identify(file, status) || !Examine(Path(file), status))
+            return false;
+        status.size += keepsGrowing ? 0 : grownBy;
+        return true;
     }
     Handle Open(const std::string& path, OpenMode mode) override {
         // Access denied: what a sharing violation comes to on either platform.
@@ -107,7 +117,8 @@ class RefusingFiles : public MemoryFileOperations {
     std::map<Handle, std::string> paths_;
 };
 
-WriteOutcome Write(FileOperations& files, const FileIdentity& expected = {}) {
+WriteOutcome Write(FileOperations& files, const FileIdentity& expected = {},
+                   bool requireBackup = false, bool sweepTemporaries = true) {
     static AccountRecord records[2];
     snprintf(records[0].accountName, sizeof records[0].accountName, "one");
     snprintf(records[1].accountName, sizeof records[1].accountName, "two");
@@ -121,6 +132,8 @@ WriteOutcome Write(FileOperations& files, const FileIdentity& expected = {}) {
     request.count = 2;
     request.expected = expected;
     request.compareContent = true;
+    request.requireBackup = requireBackup;
+    request.sweepTemporaries = sweepTemporaries;
     FreshWorkMemory memory;
     return WriteDocumentFile(files, memory, request);
 }
@@ -158,7 +171,7 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
     };
     const Case cases[] = {
         {"the held file cannot be identified", true,
-         [](RefusingFiles& f) { f.failIdentify = true; }, false},
+         [](RefusingFiles& f) { f.failIdentify = true; }, true},
         {"the file cannot be examined", false,
          [](RefusingFiles& f) { f.failExamineAfterTemporary = true; }, false},
         {"the entry changed with the same length and bytes", true,
@@ -194,6 +207,102 @@ TEST(StoreGaps, TheCheckBeforeTheRenameRefusesWhatItCannotConfirm) {
         }
         EXPECT_EQ(Temporaries(files), 0u);
         EXPECT_EQ(files.files.count("Backup of doc"), c.backedUp ? 1u : 0u);
+    }
+}
+
+// The backup reads past the size the file was examined with, to meet its
+// end without asking the open file its size: one that grew since is asked
+// and backed up whole; one still growing at every read is given up, which
+// stops a write that requires its backup.
+TEST(StoreGaps, AFileGrowingAsItIsBackedUpIsReadToItsEndOrGivenUp) {
+    struct Case {
+        const char* what;
+        uint64_t grownBy;
+        bool keepsGrowing;
+        unsigned identified;
+    };
+    const Case cases[] = {
+        {"as examined", 0, false, 0},
+        {"grew by a byte", 1, false, 1},
+        {"grew once", 3000, false, 1},
+        {"keeps growing", 3000, true, 3},
+        {"keeps growing by a byte", 1, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefusingFiles files;
+        const std::vector<unsigned char> before(5000, 7);
+        files.files["doc"] = before;
+        files.grownBy = c.grownBy;
+        files.keepsGrowing = c.keepsGrowing;
+        const WriteOutcome outcome = Write(files, {}, true);
+        EXPECT_EQ(files.identified, c.identified);
+        if (c.keepsGrowing) {
+            EXPECT_EQ(outcome.fault.kind, StoreFailure::BackupFailed);
+            EXPECT_EQ(outcome.fault.code, files.Code(StandardError::Busy));
+            EXPECT_EQ(files.files["doc"], before);
+            EXPECT_EQ(files.files.count("Backup of doc"), 0u);
+        } else {
+            EXPECT_FALSE(outcome.fault);
+            EXPECT_EQ(files.files["Backup of doc"], before);
+        }
+        EXPECT_EQ(Temporaries(files), 0u);
+    }
+}
+
+namespace {
+
+// Work memory that has no room for what a read stages.
+class NoStagingMemory : public FreshWorkMemory {
+  public:
+    unsigned char* Take(WorkUse use, size_t size) override {
+        return use == WorkUse::ReadStaging ? nullptr : FreshWorkMemory::Take(use, size);
+    }
+};
+
+} // namespace
+
+// No memory for the backup's read stops the write, whatever its rule for a
+// backup that fails, and says how much was asked.
+TEST(StoreGaps, NoMemoryForTheBackupsReadStopsTheWrite) {
+    RefusingFiles files;
+    const std::vector<unsigned char> before(5000, 7);
+    files.files["doc"] = before;
+    AccountRecord records[1] = {};
+    WriteRequest request;
+    request.path = "doc";
+    request.records = records;
+    request.count = 1;
+    NoStagingMemory memory;
+    const WriteOutcome outcome = WriteDocumentFile(files, memory, request);
+    EXPECT_EQ(outcome.fault.kind, StoreFailure::NoMemory);
+    EXPECT_EQ(outcome.fault.size, 5001u) << "the file and the byte that finds its end";
+    EXPECT_EQ(files.files["doc"], before);
+    EXPECT_EQ(files.files.count("Backup of doc"), 0u);
+}
+
+// A document that cannot be read for its backup has none, and a write that
+// requires one stops with the read's own code.
+TEST(StoreGaps, AnUnreadableDocumentStopsAWriteThatRequiresItsBackup) {
+    RefusingFiles files;
+    const std::vector<unsigned char> before(5000, 7);
+    files.files["doc"] = before;
+    files.unreadable.insert("doc");
+    const WriteOutcome outcome = Write(files, {}, true);
+    EXPECT_EQ(outcome.fault.kind, StoreFailure::BackupFailed);
+    EXPECT_EQ(outcome.fault.code, files.Code(StandardError::AccessDenied));
+    EXPECT_EQ(files.files["doc"], before);
+    EXPECT_EQ(files.files.count("Backup of doc"), 0u);
+}
+
+// A writer that has cleared the folder once asks a write not to look again.
+TEST(StoreGaps, StaleTemporariesAreLookedForOnlyWhenTheWriterAsks) {
+    for (const bool sweep : {true, false}) {
+        SCOPED_TRACE(sweep ? "asked" : "not asked");
+        RefusingFiles files;
+        files.files["~cfy0000beef.tmp"] = {};
+        ASSERT_FALSE(Write(files, {}, false, sweep).fault);
+        EXPECT_EQ(Temporaries(files), sweep ? 0u : 1u);
     }
 }
 

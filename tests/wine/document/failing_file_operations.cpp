@@ -1,5 +1,6 @@
 #include "wine/document/failing_file_operations.h"
 
+#include "document/store/write_lock.h"
 #include "wine/support/box_answers.h"
 
 FailingFileOperations failingFiles;
@@ -10,13 +11,19 @@ bool FailingFileOperations::Refuse(DWORD code) {
     return false;
 }
 
-void FailingFileOperations::ListTemporaries(const std::string& folder,
-                                            void (*each)(const std::string& path, void* context),
-                                            void* context) {
-    // The document's write looks for stopped writers' temporaries just
-    // before it makes its own; the backup's write does not.
-    documentNext_ = true;
-    Win32FileOperations::ListTemporaries(folder, each, context);
+// A document's write holds the document, when there is one, just before it
+// makes its temporary; its backup's temporary comes before that hold. With
+// no document there, the write makes no backup.
+FileOperations::Handle FailingFileOperations::CreateLockFile(const std::string& path) {
+    const std::string document = path.substr(0, path.size() - LockPath("").size());
+    documentNext_ = GetFileAttributesA(document.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return Win32FileOperations::CreateLockFile(path);
+}
+
+FileOperations::Handle FailingFileOperations::Open(const std::string& path, OpenMode mode) {
+    if (mode == OpenMode::HoldExisting)
+        documentNext_ = true;
+    return Win32FileOperations::Open(path, mode);
 }
 
 FileOperations::Handle FailingFileOperations::CreateTemporary(const std::string& folder,

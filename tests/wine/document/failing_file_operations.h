@@ -23,9 +23,8 @@ struct Fault {
 class FailingFileOperations : public Win32FileOperations {
   public:
     Fault fault;
-    void ListTemporaries(const std::string& folder,
-                         void (*each)(const std::string& path, void* context),
-                         void* context) override;
+    Handle CreateLockFile(const std::string& path) override;
+    Handle Open(const std::string& path, OpenMode mode) override;
     Handle CreateTemporary(const std::string& folder, TemporaryKind kind,
                            std::string& path) override;
     bool Write(Handle file, const void* from, uint32_t size, uint32_t& put) override;

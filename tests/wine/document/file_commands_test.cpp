@@ -2,6 +2,7 @@
 // window, through the real common dialogs and real files.
 #include "app/program_records.h"
 #include "document/account_document.h"
+#include "document/document_file.h"
 #include "document/store/cipher.h"
 #include "document/file_commands.h"
 #include "resources/resource_ids.h"
@@ -429,4 +430,33 @@ TEST_F(FileCommandsTest, SaveAsPlacesTheDialogWhereItWasLeft) {
     EXPECT_EQ(ProgramSettings.dialogPositions.putFileDialog.left, shownAt.left);
     EXPECT_EQ(ProgramSettings.dialogPositions.putFileDialog.top, shownAt.top);
     EXPECT_EQ(ProgramSettings.dialogPositions.getFileDialog.left, 10);
+}
+
+// Stopped writers' temporaries are looked for at the first save of a file
+// opened and after a save that failed, not at every save.
+TEST_F(FileCommandsTest, StaleTemporariesAreClearedOnceAFileIsOpenedAndAfterAFailedSave) {
+    const std::string path = folder_.File("mine.cfy");
+    const std::string stale = folder_.File("~cfy00c0ffee.tmp");
+    const auto planted = [&] {
+        return GetFileAttributesA(stale.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    OpenWritten(path, 1, "pw");
+    ASSERT_TRUE(WriteWholeFile(stale, ""));
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
+    EXPECT_TRUE(planted()) << "looked for again at a later save";
+
+    ASSERT_TRUE(ReadDocumentWithDigest(window_, Document, ProgramKey, ProgramSettings.options,
+                                       PasswordDigest("pw")));
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
+    EXPECT_FALSE(planted()) << "not looked for after the file was opened";
+
+    ASSERT_TRUE(WriteWholeFile(stale, ""));
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    ExpectBox("Cofferly", IDOK);
+    EXPECT_FALSE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
+    driver_.Finish();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(planted());
+    ASSERT_TRUE(WriteDocument(window_, Document, ProgramKey, ProgramSettings.dialogPositions));
+    EXPECT_FALSE(planted()) << "not looked for after a failed save";
 }

@@ -14,6 +14,7 @@ cofferly_wine_test(document
     ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/write_failures_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/work_area_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/document_base_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/kill_matrix_test.cpp
 )
 target_link_libraries(wine_document_tests PRIVATE wine_document_support)

@@ -1,4 +1,5 @@
 #include "document/account_document.h"
+#include "document/store/protected_format.h"
 #include "document/work_area.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr size_t kWholeFile = sizeof(DocumentHeader) + kMaxRecords * sizeof(AccountRecord);
 
 bool AllZero(const unsigned char* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) {
@@ -20,16 +19,19 @@ bool AllZero(const unsigned char* bytes, size_t size) {
 } // namespace
 
 TEST(WorkAreaTest, AKeptAreaIsWipedWhenItsWorkEnds) {
+    // The largest read: a whole protected document and the byte past its
+    // end that tells the read it met the end.
+    const size_t largest = ProtectedDocumentSize(kMaxRecords) + 1;
     unsigned char* kept;
     {
-        WorkArea area(WorkAreaKind::ReadStaging, kWholeFile);
+        WorkArea area(WorkAreaKind::ReadStaging, largest);
         ASSERT_TRUE(area);
         kept = area.Bytes();
-        memset(kept, 0xA5, kWholeFile);
+        memset(kept, 0xA5, largest);
     }
-    WorkArea again(WorkAreaKind::ReadStaging, kWholeFile);
+    WorkArea again(WorkAreaKind::ReadStaging, largest);
     EXPECT_EQ(again.Bytes(), kept) << "the same area serves the next read";
-    EXPECT_TRUE(AllZero(again.Bytes(), kWholeFile));
+    EXPECT_TRUE(AllZero(again.Bytes(), largest));
 }
 
 TEST(WorkAreaTest, ANestedUseGetsMemoryOfItsOwn) {
@@ -51,7 +53,8 @@ TEST(WorkAreaTest, ANestedUseGetsMemoryOfItsOwn) {
 
 TEST(WorkAreaTest, SizesOutsideAKeptAreaGetAFreshBlockOrNothing) {
     EXPECT_FALSE(WorkArea(WorkAreaKind::ReadStaging, 0));
-    WorkArea large(WorkAreaKind::ReadStaging, kWholeFile + 1);
+    const size_t past = ProtectedDocumentSize(kMaxRecords) + 2;
+    WorkArea large(WorkAreaKind::ReadStaging, past);
     ASSERT_TRUE(large);
-    EXPECT_TRUE(AllZero(large.Bytes(), kWholeFile + 1));
+    EXPECT_TRUE(AllZero(large.Bytes(), past));
 }
