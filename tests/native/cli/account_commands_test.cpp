@@ -2,6 +2,7 @@
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
 #include "native/cli/fixture_documents.h"
+#include "support/stack_leftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,21 @@ TEST_F(AccountCommands, AddEditAndRemoveWriteThroughTheStoreWithItsBackup) {
     EXPECT_EQ(removed.out, path + ": account \"Caf\u00E9\" removed, 3 in all\n");
     expected.erase(expected.begin() + 1);
     EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+}
+
+TEST_F(AccountCommands, AddLeavesNoCopyOfTheNewPasswordOnItsStack) {
+    const std::string secret = "Qz7-stack-secret-8Wx";
+    CliResult added;
+    bool started = false;
+    EXPECT_FALSE(LeavesOnItsStack(
+        [&] {
+            added = Run({"add", "Shop"}, {"pass", secret});
+        },
+        secret, started));
+    ASSERT_TRUE(started);
+    ASSERT_EQ(added.code, kExitOk) << added.err;
+    EXPECT_EQ(Run({"show", "Shop", "-a", "Password"}).out, secret + "\n");
+    EXPECT_EQ(Run({"add", "Other"}, {"wrong", "x"}).code, kExitWrongPassword);
 }
 
 TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
