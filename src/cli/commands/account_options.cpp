@@ -48,6 +48,12 @@ int RefuseField(CommandIo io, const FieldRules& rules, AccountField field,
     return Fail(io, kExitUsage, message);
 }
 
+// "has 48 characters" reads as a sentence; "has U+4E2D is not..." does not.
+std::string PasswordProblem(const FieldRules& rules, const FieldProblem& refused) {
+    return (refused.fault == FieldFault::TooLong ? "the password has " : "the password: ") +
+           DescribeFieldProblem(rules, AccountField::Password, refused);
+}
+
 } // namespace
 
 void AddFieldOptions(CLI::App* command, AccountEdit& edit, bool naming) {
@@ -121,9 +127,7 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
         const FieldProblem refused = CheckField(rules, AccountField::Password, password);
         if (refused || password.size() >= sizeof record.password)
             return Fail(io, kExitUsage,
-                        "--generate: the password has " +
-                            DescribeFieldProblem(rules, AccountField::Password, refused) +
-                            "; nothing changed");
+                        "--generate: " + PasswordProblem(rules, refused) + "; nothing changed");
         memcpy(record.password, password.data(), password.size());
         return kExitOk;
     }
@@ -135,12 +139,8 @@ int TakePassword(CommandIo io, const DocumentOptions& options, const FieldRules&
                           PasswordForm::AsTyped))
             return Fail(io, kExitUsage, error);
         const FieldProblem refused = CheckField(rules, AccountField::Password, password);
-        if (refused.fault == FieldFault::TooLong)
-            problem =
-                "the password has " + DescribeFieldProblem(rules, AccountField::Password, refused);
-        else if (refused)
-            problem =
-                "the password: " + DescribeFieldProblem(rules, AccountField::Password, refused);
+        if (refused)
+            problem = PasswordProblem(rules, refused);
         else if (options.passwordFd == kTerminal) {
             if (!ReadPassword(kTerminal, "Account password again: ", again, error,
                               PasswordForm::AsTyped))

@@ -4,6 +4,7 @@
 #include "cli/command_support.h"
 #include "cli/exit_codes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,18 +18,19 @@ int AddCommand(CommandIo io, const DocumentOptions& options, const AccountEdit& 
     LoadedDocument document;
     if (int code = LoadWithPassword(io, options, document))
         return code;
-    AccountRecord record;
-    memset(&record, 0, sizeof record);
+    AccountRecord record{};
     for (const FieldLayout& layout : kFieldLayouts)
         if (layout.field != AccountField::Password)
             if (int code =
                     TakeField(io, document.Rules(), layout.field, edit.text[layout.field], record))
                 return code;
-    for (uint32_t i = 0; i < document.Count(); ++i)
-        if (!strcmp(document.Records()[i].accountName, record.accountName))
-            return Fail(io, kExitExists,
-                        options.path + ": has an account named \"" + Shown(record.accountName) +
-                            "\" already; edit changes it");
+    if (std::any_of(document.Records(), document.Records() + document.Count(),
+                    [&record](const AccountRecord& each) {
+                        return !strcmp(each.accountName, record.accountName);
+                    }))
+        return Fail(io, kExitExists,
+                    options.path + ": has an account named \"" + Shown(record.accountName) +
+                        "\" already; edit changes it");
     if (document.Count() >= kMaxRecords)
         return Fail(io, kExitUsage,
                     options.path + ": full (" + std::to_string(kMaxRecords) + " accounts)");

@@ -2,6 +2,7 @@
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
 #include "native/cli/fixture_documents.h"
+#include "support/stack_leftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,26 @@ TEST_F(AccountCommands, AddEditAndRemoveWriteThroughTheStoreWithItsBackup) {
     EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
 }
 
+TEST_F(AccountCommands, AddLeavesNoCopyOfTheNewPasswordOnItsStack) {
+    const std::string secret = "Qz7-stack-secret-8Wx";
+    CliResult added;
+    bool started = false;
+    EXPECT_FALSE(LeavesOnItsStack(
+        [&] {
+            added = Run({"add", "Shop"}, {"pass", secret});
+        },
+        secret, started));
+    ASSERT_TRUE(started);
+    ASSERT_EQ(added.code, kExitOk) << added.err;
+    EXPECT_EQ(Run({"show", "Shop", "-a", "Password"}).out, secret + "\n");
+    EXPECT_EQ(Run({"add", "Other"}, {"wrong", "x"}).code, kExitWrongPassword);
+    // A malformed option is refused before the password is asked.
+    EXPECT_EQ(Run({"add", "Other", "--url", "\xFF"}, {"wrong"}).code, kExitUsage);
+    EXPECT_EQ(Run({"add", "Other"}, {"pass"}).code, kExitUsage); // no line for it
+    ASSERT_EQ(Run({"add", "Long", "-g", "30"}).code, kExitOk);
+    EXPECT_EQ(Run({"show", "Long", "-a", "Password"}).out.size(), 31u);
+}
+
 TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
     const std::string name47(47, 'n'), notes751(751, 'x'), password47(47, 'p');
     // A classic field counts characters of its code page, not bytes of UTF-8.
@@ -135,7 +156,7 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
         {{"add", "N", "--notes", "a\nb\r\nc\n"}, "pw", {"N", "", "pw", "", "a\r\nb\r\nc\r\n"}, ""},
         {{"add", "N", "--notes", "\nx"}, "pw", {"N", "", "pw", "", "\r\nx"}, ""},
         {{"add", "N", "--notes", "\r\nx"}, "pw", {"N", "", "pw", "", "\r\nx"}, ""},
-        {{"add", name47 + "n"}, "pw", {}, "NAME: 48 characters, the field holds 47"},
+        {{"add", name47 + "n"}, "pw", {}, "NAME: 48 characters, the field holds 47\n"},
         {{"add", "N", "--notes", notes751 + "\n"},
          "pw",
          {},
@@ -145,7 +166,20 @@ TEST_F(AccountCommands, FieldsTakeTheirWidthAndNotesTheEditorsLineBreaks) {
          {},
          "the password has 48 characters, the field holds 47; nothing changed"},
         {{"add", ""}, "pw", {}, "NAME: an account needs a name"},
-        {{"add", "\u4E2D"}, "pw", {}, "NAME: U+4E2D is not a character of code page 1252"},
+        {{"add", "\u4E2D"},
+         "pw",
+         {},
+         "NAME: U+4E2D is not a character of code page 1252, the only characters a classic "
+         "document keeps; a protected one keeps any (convert --protection strong)\n"},
+        {{"add", "N", "-g", "1"},
+         "",
+         {},
+         "--generate: (Value 1 not in range 0 to 0) OR (Value 1 not in range 4 to 46)"},
+        // Latin-1 is not in code page 1251.
+        {{"add", "N", "-g", "20", "-e", "--code-page", "1251"},
+         "",
+         {},
+         "--generate: the password: U+00"},
         {{"add", "N"},
          "\u043F\u0430\u0440\u043E\u043B\u044C",
          {},
@@ -311,6 +345,20 @@ TEST_F(AccountCommands, AtATerminalThePasswordIsTypedTwiceInThreeTriesAndRmAsks)
     std::vector<Account> expected = kAccounts;
     expected.push_back({"New", "", "three", "", ""});
     EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+
+    // The input ends (Ctrl+D) at the second typing: nothing is written.
+    for (const std::string command : {"add", "passwd"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, path};
+        if (command == "add")
+            args.push_back("Late");
+        TerminalResult ended = RunAtTerminal(
+            args, {document,
+                   {command == "add" ? "Account password: " : "New password: ", "first"},
+                   {"again: ", "\x04"}});
+        EXPECT_EQ(ended.code, kExitUsage) << ended.err;
+        EXPECT_EQ(ReadBytes(path), CurrentDocument("pass", expected));
+    }
 
     const std::string question = "Remove account 2 \"Caf\u00E9\"? [y/N] ";
     TerminalResult kept = RunAtTerminal({"rm", path, "Caf\u00E9"}, {document, {question, "n"}});

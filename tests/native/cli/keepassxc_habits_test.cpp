@@ -48,6 +48,8 @@ TEST(KeePassXcHabits, EachInvocationWorksOrSaysWhatDiffers) {
         {{"add", "FILE", "F", "-g", "-L", "99"}, kExitUsage, "", "--length"},
         {{"add", "FILE", "F9", "-g", "9"}, kExitOk, "added", ""}, // 9 is a length
         {{"add", "FILE", "Last", "-g"}, kExitOk, "added", ""},
+        // An empty word is no length: -g is the flag and the word is left over.
+        {{"add", "FILE", "G", "-g", ""}, kExitUsage, "", "not expected:  ("},
         {{"add", "FILE", "G", "-g", "-x",
           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
          kExitFailure,

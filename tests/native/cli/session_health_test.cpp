@@ -3,11 +3,14 @@
 #include "cli/cli_app.h"
 #include "cli/command_words.h"
 #include "cli/exit_codes.h"
+#include "cli/password_strength.h"
+#include "cli/pwned_list.h"
 #include "document/store/protected_format.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <sstream>
@@ -232,45 +235,81 @@ TEST(OpenSession, SplitsItsLinesAsAShellDoes) {
     EXPECT_EQ(error, "the double quote is not closed");
 }
 
+namespace {
+
+std::string WeakLine(const std::string& name, const std::string& password) {
+    const double bits = EstimateStrength(password).bits;
+    char text[16];
+    snprintf(text, sizeof text, "%.1f", bits);
+    return "  \"" + name + "\": " + text + " bits, found in " + CrackTime(bits, 1e10) +
+           " offline\n";
+}
+
+} // namespace
+
 TEST(Health, AnalyzeNamesReusedAndWeakPasswordsAndPrintsNone) {
     TempFolder folder;
     const std::string path = folder.Path("h.cfy");
-    const std::string strong = "vT9#qL2!mZ8@wR5$kP3&";
+    // Sorts before password1: the groups still come in the document's order.
+    const std::string strong = "Av9#qL2!mZ8@wR5$kP3&";
     WriteBytes(path, CurrentDocument("pass", {{"Bank", "", "password1", "", ""},
                                               {"Mail", "", strong, "", ""},
                                               {"Shop", "", "password1", "", ""},
                                               {"Forum", "", "qwertyuiop", "", ""},
                                               {"Work", "", strong, "", ""},
-                                              {"Empty", "", "", "", ""}}));
+                                              {"Empty", "", "", "", ""},
+                                              {"Blank", "", "", "", ""}}));
+    const std::string report =
+        "Reused passwords: 2 passwords\n  2 accounts: \"Bank\", \"Shop\"\n"
+        "  2 accounts: \"Mail\", \"Work\"\nWeak passwords (under 40 bits): 3\n" +
+        WeakLine("Bank", "password1") + WeakLine("Shop", "password1") +
+        WeakLine("Forum", "qwertyuiop") + "Without a password: 2 accounts\n";
+    const std::string note = StrengthKnowsPatterns()
+                                 ? ""
+                                 : "cofferly-cli: this build has no zxcvbn: weak means short or of "
+                                   "few character classes, and a dictionary word of many letters "
+                                   "passes\n";
     const CliResult result = RunCofferlyCli({"analyze", path}, {"pass"});
     ASSERT_EQ(result.code, kExitOk) << result.err;
-    EXPECT_NE(result.out.find("Reused passwords: 2 passwords\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  2 accounts: \"Bank\", \"Shop\"\n"), std::string::npos);
-    EXPECT_NE(result.out.find("  2 accounts: \"Mail\", \"Work\"\n"), std::string::npos);
-    EXPECT_NE(result.out.find("Weak passwords (under 40 bits): 3\n"), std::string::npos);
-    for (const char* weak : {"  \"Bank\": ", "  \"Shop\": ", "  \"Forum\": "})
-        EXPECT_NE(result.out.find(weak), std::string::npos) << weak;
-    EXPECT_EQ(result.out.find("  \"Mail\": "), std::string::npos);
-    EXPECT_NE(result.out.find("Without a password: 1 account\n"), std::string::npos);
-    for (const std::string& secret : {std::string("password1"), strong, std::string("qwerty")})
-        EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(result.out, report);
+    EXPECT_EQ(result.err, note);
+    EXPECT_EQ(RunCofferlyCli({"analyze", path}, {"wrong"}).code, kExitWrongPassword);
 
-    // The offline list holds password1 and qwertyuiop, not the strong one.
-    const CliResult listed = RunCofferlyCli(
-        {"analyze", path, "--hibp", std::string(COFFERLY_SAMPLES) + "/pwned-sample.txt"}, {"pass"});
+    // The empty password is in the list too, and is never looked up.
+    std::vector<std::string> lines = {Sha1Hex("password1") + ":2", Sha1Hex("qwertyuiop") + ":1",
+                                      Sha1Hex("") + ":5"};
+    std::sort(lines.begin(), lines.end());
+    const std::string list = folder.Path("pwned.txt");
+    WriteText(list, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+    const CliResult listed = RunCofferlyCli({"analyze", path, "--hibp", list}, {"pass"});
     ASSERT_EQ(listed.code, kExitOk) << listed.err;
-    EXPECT_NE(listed.out.find("In the list of breached passwords: 3\n  \"Bank\": seen 2413945 "
-                              "times\n  \"Shop\": seen 2413945 times\n  \"Forum\": seen 1078184 "
-                              "times\n"),
-              std::string::npos)
-        << listed.out;
+    EXPECT_EQ(listed.out, report +
+                              "In the list of breached passwords: 3\n  \"Bank\": seen 2 times\n"
+                              "  \"Shop\": seen 2 times\n  \"Forum\": seen 1 time\n");
+    // The same list from the download: other counts, the same accounts.
+    EXPECT_NE(RunCofferlyCli(
+                  {"analyze", path, "--hibp", std::string(COFFERLY_SAMPLES) + "/pwned-sample.txt"},
+                  {"pass"})
+                  .out.find("In the list of breached passwords: 3\n  \"Bank\": seen 2413945 "
+                            "times\n"),
+              std::string::npos);
     EXPECT_EQ(RunCofferlyCli({"analyze", path, "--hibp", folder.Path("none.txt")}, {"pass"}).code,
               kExitNotFound);
+    const std::string bad = folder.Path("bad.txt");
+    WriteText(bad, "not a hash\n");
+    const CliResult unread = RunCofferlyCli({"analyze", path, "--hibp", bad}, {"pass"});
+    EXPECT_EQ(unread.code, kExitFailure);
+    EXPECT_NE(unread.err.find(bad + ": the line at byte 0 is not SHA1:COUNT"), std::string::npos)
+        << unread.err;
 
     const std::string clean = folder.Path("clean.cfy");
-    WriteBytes(clean, CurrentDocument("pass", {{"Mail", "", strong, "", ""}}));
-    const CliResult none = RunCofferlyCli({"analyze", clean}, {"pass"});
-    EXPECT_EQ(none.out, "Reused passwords: none\nWeak passwords (under 40 bits): none\n");
+    WriteBytes(clean, CurrentDocument(
+                          "pass", {{"Mail", "", strong, "", ""}, {"Work", "", strong, "", ""}}));
+    const CliResult one = RunCofferlyCli({"analyze", clean}, {"pass"});
+    EXPECT_EQ(one.out, "Reused passwords: 1 password\n  2 accounts: \"Mail\", \"Work\"\n"
+                       "Weak passwords (under 40 bits): none\n");
+    EXPECT_NE(RunCofferlyCli({"analyze", "--help"}, {}).out.find("\nWeak: under 40 bits by "),
+              std::string::npos);
 }
 
 TEST(Health, EstimateReadsThePasswordLikeAPassword) {
