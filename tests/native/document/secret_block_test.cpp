@@ -107,6 +107,13 @@ TEST(WipeSecret, ZeroesExactlyTheBytesGiven) {
     WipeSecret(nullptr, 8);
 }
 
+// AddressSanitizer's mlock answers success and locks nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMlockIsReal = false;
+#else
+constexpr bool kMlockIsReal = true;
+#endif
+
 TEST(SecretBlock, TakesWholeZeroedPagesKeptOutOfDumpsAndLockedWhenItSaysSo) {
     const size_t page = Page();
     struct Case {
@@ -125,7 +132,8 @@ TEST(SecretBlock, TakesWholeZeroedPagesKeptOutOfDumpsAndLockedWhenItSaysSo) {
         const std::string flags = FlagsOf(block.data());
         ASSERT_FALSE(flags.empty());
         EXPECT_NE(flags.find(" dd "), std::string::npos) << flags;
-        EXPECT_EQ(flags.find(" lo ") != std::string::npos, block.locked()) << flags;
+        if (kMlockIsReal)
+            EXPECT_EQ(flags.find(" lo ") != std::string::npos, block.locked()) << flags;
         Fill(block, 0x5A);
         ExpectWipedAndUnmapped(block, [&] { held.reset(); });
     }
