@@ -502,8 +502,9 @@ def main():
                     return
                 batch = queue.pop(0)
             for name, mutant, after in batch:
-                outcome = worker.try_mutant(name, texts[name], mutant,
-                                            (name, mutant.line, after) in by_key)
+                outcome = worker.try_mutant(
+                    name, texts[name], mutant,
+                    not args.asan and (name, mutant.line, after) in by_key)
                 with guard:
                     results.append((name, mutant, after, outcome))
                     if len(results) % 50 == 0:
