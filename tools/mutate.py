@@ -4,7 +4,8 @@
 Each mutant changes one span of one file (tools/mutation_sites.py lists the
 operators) in a copy of the tree (build/mutation/tree-N, so the working tree
 is never touched), rebuilds the native tests there and runs them; a mutant
-that makes a test fail (or hang) is killed. One that does not compile, or
+that makes a test fail (or hang) is killed; one that a reason says survives
+must die a second time to count. One that does not compile, or
 compiles to the same object (code another platform's branch holds), is left
 out of the count.
 
@@ -283,7 +284,9 @@ class Worker:
                       if not re.search(r"#\s*include\s*<windows\.h>",
                                        (self.tree / name).read_text()))
 
-    def try_mutant(self, relative, text, mutant):
+    def try_mutant(self, relative, text, mutant, confirm=False):
+        """0 when the mutant survives; with `confirm` (a reason says it
+        survives), a death is tried again before it counts."""
         path = self.tree / relative
         self.marker.write_text(relative)
         path.write_text(mutation_sites.apply(text, mutant))
@@ -293,22 +296,37 @@ class Worker:
             if relative in self.baseline and digest(self.objects[relative]) == \
                     self.baseline[relative]:
                 return "same"
-            for extra, seconds in self.phases_for(relative):
-                outcome, killer = run_tests(
-                    [str(self.tests), "--gtest_brief=1", "--gtest_fail_fast"] + extra,
-                    self.tree, seconds)
-                if outcome != 0:
-                    if killer:
-                        known = self.killers[relative]
-                        if killer in known:
-                            known.remove(killer)
-                        known.insert(0, killer)
-                        del known[4:]
-                    return outcome
-            return 0
+            outcome, killer = self.test_phases(self.phases_for(relative))
+            if outcome != 0 and confirm:
+                # A suite that fails under load, or a short limit passed on a
+                # busy machine, would otherwise void a reason: a death that
+                # does not repeat with twice the time is not the mutant's.
+                again, _ = self.test_phases([(extra, 2 * seconds)
+                                             for extra, seconds in self.phases])
+                if again == 0:
+                    print(f"NOT REPEATED {relative}:{mutant.line + 1}: "
+                          f"{killer or 'a suite'} gave {outcome} once", flush=True)
+                    return 0
+            if outcome != 0 and killer:
+                known = self.killers[relative]
+                if killer in known:
+                    known.remove(killer)
+                known.insert(0, killer)
+                del known[4:]
+            return outcome
         finally:
             path.write_text(text)
             self.marker.unlink()
+
+    def test_phases(self, phases):
+        """The first failing outcome of the phases and its suite, or 0."""
+        for extra, seconds in phases:
+            outcome, killer = run_tests(
+                [str(self.tests), "--gtest_brief=1", "--gtest_fail_fast"] + extra,
+                self.tree, seconds)
+            if outcome != 0:
+                return outcome, killer
+        return 0, None
 
 
 def changed_lines(rev, sources):
@@ -493,7 +511,9 @@ def main():
                     return
                 batch = queue.pop(0)
             for name, mutant, after in batch:
-                outcome = worker.try_mutant(name, texts[name], mutant)
+                outcome = worker.try_mutant(
+                    name, texts[name], mutant,
+                    not args.asan and (name, mutant.line, after) in by_key)
                 with guard:
                     results.append((name, mutant, after, outcome))
                     if len(results) % 50 == 0:

@@ -73,24 +73,29 @@ TEST(AccountFields, LengthsAreCountedAsTheKindCountsThem) {
 }
 
 TEST(AccountFields, UnmappableCharactersAreReplacedAndCountedFromNone) {
+    IconvCodePages codePages;
+    const FieldRules japanese{DocumentKind::Classic, {932, &codePages}};
     struct Case {
+        const FieldRules& rules;
         std::string_view text;
         std::string out;
         size_t replaced;
         char32_t first;
     } cases[] = {
-        {"a\u0416b\u042F\u00E9", "a?b?\u00E9", 2, 0x416},
+        {kClassic, "a\u0416b\u042F\u00E9", "a?b?\u00E9", 2, 0x416},
         // A stray byte is kept for the check to name; what follows is still
         // judged character by character.
-        {"\xFF\u0416", "\xFF?", 1, 0x416},
-        {"plain", "plain", 0, 0},
+        {kClassic, "\xFF\u0416", "\xFF?", 1, 0x416},
+        {kClassic, "plain", "plain", 0, 0},
+        // Two bytes for the kana, none for the accented letter.
+        {japanese, "a\u00E9\u3042", "a?\u3042", 1, 0xE9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
         SecretString out("left over");
         size_t replaced = 7;
         char32_t first = 0;
-        ReplaceUnmappable(kClassic, c.text, out, replaced, first);
+        ReplaceUnmappable(c.rules, c.text, out, replaced, first);
         EXPECT_EQ(std::string(out.data(), out.size()), c.out);
         EXPECT_EQ(replaced, c.replaced);
         EXPECT_EQ(first, c.first);
@@ -98,10 +103,14 @@ TEST(AccountFields, UnmappableCharactersAreReplacedAndCountedFromNone) {
 }
 
 TEST(AccountFields, TheFittingStartEndsBetweenCharactersWithinTheField) {
+    IconvCodePages codePages;
+    const FieldRules chinese{DocumentKind::Classic, {54936, &codePages}};
     const size_t wide = FieldLimit(kProtected, AccountField::Comments);
     const size_t classic = FieldLimit(kClassic, AccountField::Comments);
     // Two bytes of UTF-8 each: one character of code page 1252, or none.
     const std::string accented = Repeated("\u00E9", classic + 1);
+    // Two bytes of UTF-8 each, four of GB18030: the code page's bytes count.
+    const std::string graves = Repeated("\u00C0", classic);
     const std::string cyrillic = Repeated("\u0416", wide);
     struct Case {
         const FieldRules& rules;
@@ -110,6 +119,7 @@ TEST(AccountFields, TheFittingStartEndsBetweenCharactersWithinTheField) {
     } cases[] = {
         {kClassic, "abc", 3},
         {kClassic, accented, 2 * classic},
+        {chinese, graves, 2 * (classic / 4)},
         {kProtected, "abc", 3},
         {kProtected, cyrillic, wide - wide % 2},
     };
