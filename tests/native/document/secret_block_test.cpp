@@ -132,8 +132,9 @@ TEST(SecretBlock, TakesWholeZeroedPagesKeptOutOfDumpsAndLockedWhenItSaysSo) {
         const std::string flags = FlagsOf(block.data());
         ASSERT_FALSE(flags.empty());
         EXPECT_NE(flags.find(" dd "), std::string::npos) << flags;
-        if (kMlockIsReal)
+        if (kMlockIsReal) {
             EXPECT_EQ(flags.find(" lo ") != std::string::npos, block.locked()) << flags;
+        }
         Fill(block, 0x5A);
         ExpectWipedAndUnmapped(block, [&] { held.reset(); });
     }
