@@ -477,6 +477,7 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
             continue;
         ASSERT_EQ(read.header.recordCount, 1u);
         EXPECT_EQ(read.header.passwordDigest, 1234u);
+        EXPECT_TRUE(read.identity.known) << "the next write checks for another writer's change";
         AccountRecord decoded = {};
         DecodeStagedRecords(read, &decoded);
         EXPECT_STREQ(decoded.accountName, "Bank");
@@ -502,7 +503,11 @@ class FailingFiles : public MemoryFileOperations {
   public:
     int readsLeft = 1000;
     bool failClose = false;
+    bool failSeek = false;
     uint32_t LastError() const override { return 42; }
+    bool Seek(Handle file, uint64_t offset) override {
+        return !failSeek && MemoryFileOperations::Seek(file, offset);
+    }
     bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override {
         if (readsLeft-- <= 0)
             return false;
@@ -609,6 +614,59 @@ TEST(DocumentStore, EachRefusalOfAProtectedReadIsNamedAndKeepsNoKeyItFound) {
         }
         if (c.keyGone) {
             EXPECT_FALSE(found.Valid());
+        }
+    }
+}
+
+TEST(DocumentStore, EachRefusalOfAClassicReadIsNamed) {
+    MemoryFileOperations written;
+    ASSERT_FALSE(Write(written, 2).fault);
+    const std::vector<unsigned char> classic = written.files["doc"];
+    // A document of a version before the classic record, which is converted
+    // when it is opened for writing.
+    DocumentHeader header;
+    memcpy(&header, classic.data(), sizeof header);
+    header.majorVersion = 3;
+    header.minorVersion = 4;
+    header.recordCount = 0;
+    std::vector<unsigned char> legacy(sizeof header);
+    memcpy(legacy.data(), &header, sizeof header);
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* file;
+        void (*spoil)(FailingFiles&);
+        WorkUse noRoomFor;
+        bool readOnly;
+        StoreFailure expected;
+    };
+    const Case cases[] = {
+        {"no rewind", &classic, [](FailingFiles& f) { f.failSeek = true; }, WorkUse::Count, false,
+         StoreFailure::RewindFailed},
+        {"no header read", &classic, [](FailingFiles& f) { f.readsLeft = 0; }, WorkUse::Count,
+         false, StoreFailure::HeaderReadFailed},
+        {"no room for the records", &classic, [](FailingFiles&) {}, WorkUse::ReadStaging, false,
+         StoreFailure::NoMemory},
+        {"no close", &classic, [](FailingFiles& f) { f.failClose = true; }, WorkUse::Count, false,
+         StoreFailure::CloseFailed},
+        {"a legacy version read only", &legacy, [](FailingFiles&) {}, WorkUse::Count, true,
+         StoreFailure::LegacyReadOnly},
+        {"a legacy version to convert", &legacy, [](FailingFiles&) {}, WorkUse::Count, false,
+         StoreFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingFiles files;
+        files.files["doc"] = *c.file;
+        c.spoil(files);
+        ReadRequest request{"doc", PasswordDigest("pw"), c.readOnly};
+        RefusingMemory memory(c.noRoomFor);
+        const ReadOutcome read = ReadDocumentFile(files, memory, request);
+        EXPECT_EQ(read.fault.kind, c.expected);
+        EXPECT_EQ(read.legacy, c.file == &legacy && !c.readOnly);
+        if (c.expected == StoreFailure::NoMemory) {
+            EXPECT_EQ(read.fault.size, 2 * sizeof(ClassicAccountRecord));
+        } else if (c.expected != StoreFailure::None && c.expected != StoreFailure::LegacyReadOnly) {
+            EXPECT_EQ(read.fault.code, 42u);
         }
     }
 }

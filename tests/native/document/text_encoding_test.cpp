@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -175,6 +176,27 @@ TEST(RecordCodec, WideRecordsKeepTheirWidthsInBytesAndRefuseOneMore) {
     // Classic limits stay those of the classic record, in characters.
     EXPECT_EQ(ClassicFieldLimit(AccountField::AccountName), 47u);
     EXPECT_EQ(ClassicFieldLimit(AccountField::Comments), 751u);
+}
+
+// A record decoded over one that held a longer text, as a revert does,
+// keeps nothing of the old text past the new one.
+TEST(RecordCodec, AFieldDecodedOverALongerTextKeepsNothingOfIt) {
+    AccountRecord wanted = {};
+    strcpy(wanted.password, "new");
+    ClassicAccountRecord classic = {};
+    ASSERT_FALSE(EncodeClassicRecords(&wanted, 1, TextCodec{}, &classic));
+    unsigned char wide[kWideRecordSize];
+    EncodeWideRecords(&wanted, 1, wide);
+    const std::function<void(AccountRecord&)> decoders[] = {
+        [&](AccountRecord& r) { ASSERT_FALSE(DecodeClassicRecords(&classic, 1, TextCodec{}, &r)); },
+        [&](AccountRecord& r) { DecodeWideRecords(wide, 1, &r); },
+    };
+    for (const auto& decode : decoders) {
+        AccountRecord record = {};
+        strcpy(record.password, "an old and much longer password");
+        decode(record);
+        EXPECT_EQ(memcmp(&record, &wanted, sizeof record), 0);
+    }
 }
 
 TEST(RecordCodec, AWideRecordReadsMalformedBytesAsReplacementsAndAFullFieldEndsAtItsWidth) {
