@@ -38,6 +38,18 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
     return WriteDocumentFile(files, memory, request);
 }
 
+// Work memory that has no room for one use.
+class RefusingMemory : public FreshWorkMemory {
+  public:
+    explicit RefusingMemory(WorkUse refused) : refused_(refused) {}
+    unsigned char* Take(WorkUse use, size_t size) override {
+        return use == refused_ ? nullptr : FreshWorkMemory::Take(use, size);
+    }
+
+  private:
+    WorkUse refused_;
+};
+
 } // namespace
 
 TEST(DocumentStore, TheChecksumDoesNotDependOnHowTheBytesAreSplit) {
@@ -425,7 +437,8 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     request.password = salt;
     request.passwordLength = 4;
     request.key = &found;
-    FreshWorkMemory memory;
+    // Nor is it read into memory first.
+    RefusingMemory memory(WorkUse::WriteImage);
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
     EXPECT_EQ(read.fault.kind, StoreFailure::ProtectedDamaged);
     EXPECT_EQ(read.fault.detail, ProtectedFault::WrongFileLength);
@@ -485,18 +498,6 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
 }
 
 namespace {
-
-// Work memory that has no room for one use.
-class RefusingMemory : public FreshWorkMemory {
-  public:
-    explicit RefusingMemory(WorkUse refused) : refused_(refused) {}
-    unsigned char* Take(WorkUse use, size_t size) override {
-        return use == refused_ ? nullptr : FreshWorkMemory::Take(use, size);
-    }
-
-  private:
-    WorkUse refused_;
-};
 
 // Files whose reads fail after the first few, or that cannot be closed.
 class FailingFiles : public MemoryFileOperations {
