@@ -505,7 +505,11 @@ class FailingFiles : public MemoryFileOperations {
     int readsLeft = 1000;
     bool failClose = false;
     bool failSeek = false;
+    bool failIdentify = false;
     uint32_t LastError() const override { return 42; }
+    bool Identify(Handle file, FileStatus& status) override {
+        return !failIdentify && MemoryFileOperations::Identify(file, status);
+    }
     bool Seek(Handle file, uint64_t offset) override {
         return !failSeek && MemoryFileOperations::Seek(file, offset);
     }
@@ -577,6 +581,8 @@ TEST(DocumentStore, EachRefusalOfAProtectedReadIsNamedAndKeepsNoKeyItFound) {
          StoreFailure::NoMemory, room, false},
         {"the rest cannot be read", WorkUse::Count, 1, "pass", nullptr, &bytes, false,
          StoreFailure::ProtectedReadFailed, 0, false},
+        {"no status", WorkUse::Count, -1, "pass", nullptr, &bytes, false,
+         StoreFailure::StatusFailed, 0, false},
         {"a wrong password", WorkUse::Count, 1000, "Pass", nullptr, &bytes, false,
          StoreFailure::WrongPassword, 0, true},
         {"a kept key of another salt", WorkUse::Count, 1000, nullptr, &otherSalt, &bytes, false,
@@ -590,7 +596,8 @@ TEST(DocumentStore, EachRefusalOfAProtectedReadIsNamedAndKeepsNoKeyItFound) {
         SCOPED_TRACE(c.what);
         FailingFiles files;
         files.files["doc"] = *c.file;
-        files.readsLeft = c.reads;
+        files.readsLeft = c.reads < 0 ? 1000 : c.reads;
+        files.failIdentify = c.reads < 0;
         files.failClose = c.failClose;
         ProtectedKey found;
         ASSERT_TRUE(CopyProtectedKey(key, found)); // what an earlier read left there
@@ -607,7 +614,7 @@ TEST(DocumentStore, EachRefusalOfAProtectedReadIsNamedAndKeepsNoKeyItFound) {
             EXPECT_EQ(read.fault.size, c.size);
         }
         if (c.expected == StoreFailure::ProtectedReadFailed ||
-            c.expected == StoreFailure::CloseFailed) {
+            c.expected == StoreFailure::CloseFailed || c.expected == StoreFailure::StatusFailed) {
             EXPECT_EQ(read.fault.code, 42u);
         }
         if (c.expected == StoreFailure::ProtectedDamaged) {
@@ -653,6 +660,9 @@ TEST(DocumentStore, EachRefusalOfAClassicReadIsNamed) {
          StoreFailure::LegacyReadOnly},
         {"a legacy version to convert", &legacy, [](FailingFiles&) {}, WorkUse::Count, false,
          StoreFailure::None},
+        // Its size unknown, the document is read all the same, and is there.
+        {"no status", &classic, [](FailingFiles& f) { f.failIdentify = true; }, WorkUse::Count,
+         false, StoreFailure::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -664,6 +674,9 @@ TEST(DocumentStore, EachRefusalOfAClassicReadIsNamed) {
         const ReadOutcome read = ReadDocumentFile(files, memory, request);
         EXPECT_EQ(read.fault.kind, c.expected);
         EXPECT_EQ(read.legacy, c.file == &legacy && !c.readOnly);
+        if (c.expected == StoreFailure::None) {
+            EXPECT_TRUE(read.identity.known && read.identity.exists);
+        }
         if (c.expected == StoreFailure::NoMemory) {
             EXPECT_EQ(read.fault.size, 2 * sizeof(ClassicAccountRecord));
         } else if (c.expected != StoreFailure::None && c.expected != StoreFailure::LegacyReadOnly) {
