@@ -118,41 +118,7 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
         return;
     }
     ProtectedKey local;
-    ProtectedKey opening;
     ProtectedKey& kept = request.key ? *request.key : local;
-    bool sameBytes = true;
-    if (request.knownKey) {
-        // Another salt or other parameters: the password was changed since.
-        if (!KeyDerivedFor(*request.knownKey, header) ||
-            !CopyProtectedKey(*request.knownKey, kept)) {
-            kept.Clear();
-            outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
-            return;
-        }
-    } else {
-        char converted[kMaxPasswordLength * 4 + 1];
-        size_t convertedLength = request.passwordLength;
-        const unsigned char* keyed = request.password;
-        if (classicTexts) {
-            if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
-                WipeSecret(converted, sizeof converted);
-                outcome.passwordNotInCodePage = true;
-                outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
-                return;
-            }
-            keyed = reinterpret_cast<const unsigned char*>(converted);
-        }
-        sameBytes = convertedLength == request.passwordLength &&
-                    (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
-        const KeyResult derived =
-            DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.salt,
-                               sameBytes ? kept : opening);
-        WipeSecret(converted, sizeof converted);
-        outcome.fault = KeyFault(derived, path, header);
-        if (outcome.fault)
-            return;
-    }
-    ProtectedKey& key = sameBytes ? kept : opening;
     const size_t room = header.payloadLength - kProtectedCountSize;
     Area staging(memory, WorkUse::ReadStaging, room);
     if (room && !staging) {
@@ -163,24 +129,62 @@ void ReadProtected(FileOperations& files, WorkMemory& memory, const ReadRequest&
     unsigned char none = 0;
     unsigned char* records = room ? staging.Bytes() : &none;
     ProtectedHeader opened;
-    switch (OpenProtected(raw.Bytes(), size, key, records, room, count, opened)) {
-    case ProtectedFault::None: break;
-    // A wrong password and a changed byte alike: nothing is shown of it.
-    case ProtectedFault::TagMismatch:
-        key.Clear();
-        outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
-        return;
-    case ProtectedFault::Failed:
-        key.Clear();
-        outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, path);
-        return;
-    default:
-        key.Clear();
-        outcome.fault = DamagedFault(path, ProtectedFault::RecordCountMismatch);
-        return;
+    bool sameBytes = true;
+    {
+        // The key of a 4.0 password whose code page bytes are not its UTF-8:
+        // gone before the key kept for the next write is derived.
+        ProtectedKey opening;
+        if (request.knownKey) {
+            // Another salt or other parameters: the password was changed since.
+            if (!KeyDerivedFor(*request.knownKey, header) ||
+                !CopyProtectedKey(*request.knownKey, kept)) {
+                kept.Clear();
+                outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+                return;
+            }
+        } else {
+            char converted[kMaxPasswordLength * 4 + 1];
+            size_t convertedLength = request.passwordLength;
+            const unsigned char* keyed = request.password;
+            if (classicTexts) {
+                if (!PasswordInCodePage(request, converted, sizeof converted, convertedLength)) {
+                    WipeSecret(converted, sizeof converted);
+                    outcome.passwordNotInCodePage = true;
+                    outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+                    return;
+                }
+                keyed = reinterpret_cast<const unsigned char*>(converted);
+            }
+            sameBytes =
+                convertedLength == request.passwordLength &&
+                (convertedLength == 0 || memcmp(keyed, request.password, convertedLength) == 0);
+            const KeyResult derived =
+                DeriveProtectedKey(keyed, convertedLength, HeaderKdfParameters(header), header.salt,
+                                   sameBytes ? kept : opening);
+            WipeSecret(converted, sizeof converted);
+            outcome.fault = KeyFault(derived, path, header);
+            if (outcome.fault)
+                return;
+        }
+        ProtectedKey& key = sameBytes ? kept : opening;
+        switch (OpenProtected(raw.Bytes(), size, key, records, room, count, opened)) {
+        case ProtectedFault::None: break;
+        // A wrong password and a changed byte alike: nothing is shown of it.
+        case ProtectedFault::TagMismatch:
+            key.Clear();
+            outcome.fault = StoreFault::Of(StoreFailure::WrongPassword, path);
+            return;
+        case ProtectedFault::Failed:
+            key.Clear();
+            outcome.fault = StoreFault::Of(StoreFailure::CipherFailed, path);
+            return;
+        default:
+            key.Clear();
+            outcome.fault = DamagedFault(path, ProtectedFault::RecordCountMismatch);
+            return;
+        }
     }
     if (!sameBytes) {
-        opening.Clear();
         outcome.fault = KeyFault(DeriveProtectedKey(request.password, request.passwordLength,
                                                     HeaderKdfParameters(header), header.salt, kept),
                                  path, header);

@@ -210,6 +210,11 @@ TEST(DocumentMerge, ASecondCopyIsNamedWithinTheNameRoomAndApartFromEveryOtherNam
 
     merged = Merge(nullptr, {"A/a/1", "A (2)/z/1"}, {"A/a/2"});
     EXPECT_EQ(merged.accounts, (std::vector<std::string>{"A/a/1", "A (3)/a/2", "A (2)/z/1"}));
+
+    // Two accounts of one name, each kept twice: the second copy is (3).
+    merged = Merge(nullptr, {"A/a/1", "A/b/1"}, {"A/a/2", "A/b/2"});
+    EXPECT_EQ(merged.accounts,
+              (std::vector<std::string>{"A/a/1", "A (2)/a/2", "A/b/1", "A (3)/b/2"}));
 }
 
 TEST(DocumentMerge, AResultOverTheLimitIsRefusedAndLeavesTheTargetAlone) {

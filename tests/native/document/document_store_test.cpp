@@ -2,11 +2,13 @@
 // however they are read, a write's identity is the one the next read finds,
 // and a write refuses to replace a file that is no longer the one expected.
 #include "document/store/cipher.h"
+#include "document/store/crypto_library.h"
 #include "document/store/document_store.h"
 #include "document/store/protected_format.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
 
+#include <gcrypt.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +37,18 @@ WriteOutcome Write(MemoryFileOperations& files, uint32_t count, const FileIdenti
     FreshWorkMemory memory;
     return WriteDocumentFile(files, memory, request);
 }
+
+// Work memory that has no room for one use.
+class RefusingMemory : public FreshWorkMemory {
+  public:
+    explicit RefusingMemory(WorkUse refused) : refused_(refused) {}
+    unsigned char* Take(WorkUse use, size_t size) override {
+        return use == refused_ ? nullptr : FreshWorkMemory::Take(use, size);
+    }
+
+  private:
+    WorkUse refused_;
+};
 
 } // namespace
 
@@ -423,7 +437,8 @@ TEST(DocumentStore, AProtectedFileLongerThanAnyIsRefusedBeforeAnyKeyWork) {
     request.password = salt;
     request.passwordLength = 4;
     request.key = &found;
-    FreshWorkMemory memory;
+    // Nor is it read into memory first.
+    RefusingMemory memory(WorkUse::WriteImage);
     const ReadOutcome read = ReadDocumentFile(files, memory, request);
     EXPECT_EQ(read.fault.kind, StoreFailure::ProtectedDamaged);
     EXPECT_EQ(read.fault.detail, ProtectedFault::WrongFileLength);
@@ -475,10 +490,229 @@ TEST(DocumentStore, AKeptKeyOpensAnotherCopyOnlyWhenDerivedForItsSalt) {
             continue;
         ASSERT_EQ(read.header.recordCount, 1u);
         EXPECT_EQ(read.header.passwordDigest, 1234u);
+        EXPECT_TRUE(read.identity.known) << "the next write checks for another writer's change";
         AccountRecord decoded = {};
         DecodeStagedRecords(read, &decoded);
         EXPECT_STREQ(decoded.accountName, "Bank");
     }
+}
+
+namespace {
+
+// Files whose reads fail after the first few, or that cannot be closed.
+class FailingFiles : public MemoryFileOperations {
+  public:
+    int readsLeft = 1000;
+    bool failClose = false;
+    bool failSeek = false;
+    bool failIdentify = false;
+    uint32_t LastError() const override { return 42; }
+    bool Identify(Handle file, FileStatus& status) override {
+        return !failIdentify && MemoryFileOperations::Identify(file, status);
+    }
+    bool Seek(Handle file, uint64_t offset) override {
+        return !failSeek && MemoryFileOperations::Seek(file, offset);
+    }
+    bool Read(Handle file, void* into, uint32_t size, uint32_t& got) override {
+        if (readsLeft-- <= 0)
+            return false;
+        return MemoryFileOperations::Read(file, into, size, got);
+    }
+    bool Close(Handle file) override { return MemoryFileOperations::Close(file) && !failClose; }
+};
+
+const unsigned char kPass[] = "pass";
+
+// A protected document of one record under the key of "pass" and salt 0.
+std::vector<unsigned char> OneRecordProtected(ProtectedKey& key) {
+    const unsigned char salt[kProtectedSaltSize] = {};
+    EXPECT_EQ(DeriveProtectedKey(kPass, 4, kMinKdfParameters, salt, key), KeyResult::Ok);
+    AccountRecord record = {};
+    snprintf(record.accountName, sizeof record.accountName, "Bank");
+    std::vector<unsigned char> bytes(ProtectedDocumentSize(1));
+    EXPECT_TRUE(SealProtected(key, &record, 1, CountingBytes, nullptr, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+// The same document sealed again by hand with a count of two: authentic,
+// and wrong.
+std::vector<unsigned char> CountOfTwo(std::vector<unsigned char> bytes, const ProtectedKey& key) {
+    const ProtectedHeader header = DecodeProtectedHeader(bytes.data());
+    unsigned char* payload = bytes.data() + kProtectedHeaderSize;
+    const unsigned char count[4] = {2, 0, 0, 0};
+    unsigned char record[kWideRecordSize] = {'A'};
+    AesGcm gcm;
+    EXPECT_TRUE(gcm.Start(key.Bytes(), header.nonce, bytes.data(), kProtectedHeaderSize));
+    EXPECT_TRUE(gcm.Encrypt(count, payload, 4, false));
+    EXPECT_TRUE(gcm.Encrypt(record, payload + 4, sizeof record, true));
+    EXPECT_TRUE(gcm.Tag(payload + header.payloadLength));
+    return bytes;
+}
+
+} // namespace
+
+// Each refusal of a protected read says what it was, and one found after
+// the key was made leaves no key to keep.
+TEST(DocumentStore, EachRefusalOfAProtectedReadIsNamedAndKeepsNoKeyItFound) {
+    ProtectedKey key;
+    const std::vector<unsigned char> bytes = OneRecordProtected(key);
+    ProtectedKey otherSalt;
+    const unsigned char salt1[kProtectedSaltSize] = {1};
+    ASSERT_EQ(DeriveProtectedKey(kPass, 4, kMinKdfParameters, salt1, otherSalt), KeyResult::Ok);
+    const std::vector<unsigned char> countOfTwo = CountOfTwo(bytes, key);
+    const size_t room =
+        ProtectedDocumentSize(1) - kProtectedHeaderSize - kProtectedCountSize - kProtectedTagSize;
+    struct Case {
+        const char* what;
+        WorkUse noRoomFor;
+        int reads;
+        const char* password;
+        const ProtectedKey* knownKey;
+        const std::vector<unsigned char>* file;
+        bool failClose;
+        StoreFailure expected;
+        uint64_t size;
+        bool keyGone;
+    };
+    const Case cases[] = {
+        {"no room for the file", WorkUse::WriteImage, 1000, "pass", nullptr, &bytes, false,
+         StoreFailure::NoMemory, bytes.size(), false},
+        {"no room for the records", WorkUse::ReadStaging, 1000, "pass", nullptr, &bytes, false,
+         StoreFailure::NoMemory, room, false},
+        {"the rest cannot be read", WorkUse::Count, 1, "pass", nullptr, &bytes, false,
+         StoreFailure::ProtectedReadFailed, 0, false},
+        {"no status", WorkUse::Count, -1, "pass", nullptr, &bytes, false,
+         StoreFailure::StatusFailed, 0, false},
+        {"a wrong password", WorkUse::Count, 1000, "Pass", nullptr, &bytes, false,
+         StoreFailure::WrongPassword, 0, true},
+        {"a kept key of another salt", WorkUse::Count, 1000, nullptr, &otherSalt, &bytes, false,
+         StoreFailure::WrongPassword, 0, true},
+        {"an authentic count that disagrees", WorkUse::Count, 1000, "pass", nullptr, &countOfTwo,
+         false, StoreFailure::ProtectedDamaged, 0, true},
+        {"a file that cannot be closed", WorkUse::Count, 1000, "pass", nullptr, &bytes, true,
+         StoreFailure::CloseFailed, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingFiles files;
+        files.files["doc"] = *c.file;
+        files.readsLeft = c.reads < 0 ? 1000 : c.reads;
+        files.failIdentify = c.reads < 0;
+        files.failClose = c.failClose;
+        ProtectedKey found;
+        ASSERT_TRUE(CopyProtectedKey(key, found)); // what an earlier read left there
+        ReadRequest request{"doc", 0, false};
+        request.password =
+            c.password ? reinterpret_cast<const unsigned char*>(c.password) : nullptr;
+        request.passwordLength = c.password ? strlen(c.password) : 0;
+        request.knownKey = c.knownKey;
+        request.key = &found;
+        RefusingMemory memory(c.noRoomFor);
+        const ReadOutcome read = ReadDocumentFile(files, memory, request);
+        EXPECT_EQ(read.fault.kind, c.expected);
+        if (c.expected == StoreFailure::NoMemory) {
+            EXPECT_EQ(read.fault.size, c.size);
+        }
+        if (c.expected == StoreFailure::ProtectedReadFailed ||
+            c.expected == StoreFailure::CloseFailed || c.expected == StoreFailure::StatusFailed) {
+            EXPECT_EQ(read.fault.code, 42u);
+        }
+        if (c.expected == StoreFailure::ProtectedDamaged) {
+            EXPECT_EQ(read.fault.detail, ProtectedFault::RecordCountMismatch);
+        }
+        if (c.keyGone) {
+            EXPECT_FALSE(found.Valid());
+        }
+    }
+}
+
+TEST(DocumentStore, EachRefusalOfAClassicReadIsNamed) {
+    MemoryFileOperations written;
+    ASSERT_FALSE(Write(written, 2).fault);
+    const std::vector<unsigned char> classic = written.files["doc"];
+    // A document of a version before the classic record, which is converted
+    // when it is opened for writing.
+    DocumentHeader header;
+    memcpy(&header, classic.data(), sizeof header);
+    header.majorVersion = 3;
+    header.minorVersion = 4;
+    header.recordCount = 0;
+    std::vector<unsigned char> legacy(sizeof header);
+    memcpy(legacy.data(), &header, sizeof header);
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* file;
+        void (*spoil)(FailingFiles&);
+        WorkUse noRoomFor;
+        bool readOnly;
+        StoreFailure expected;
+    };
+    const Case cases[] = {
+        {"no rewind", &classic, [](FailingFiles& f) { f.failSeek = true; }, WorkUse::Count, false,
+         StoreFailure::RewindFailed},
+        {"no header read", &classic, [](FailingFiles& f) { f.readsLeft = 0; }, WorkUse::Count,
+         false, StoreFailure::HeaderReadFailed},
+        {"no room for the records", &classic, [](FailingFiles&) {}, WorkUse::ReadStaging, false,
+         StoreFailure::NoMemory},
+        {"no close", &classic, [](FailingFiles& f) { f.failClose = true; }, WorkUse::Count, false,
+         StoreFailure::CloseFailed},
+        {"a legacy version read only", &legacy, [](FailingFiles&) {}, WorkUse::Count, true,
+         StoreFailure::LegacyReadOnly},
+        {"a legacy version to convert", &legacy, [](FailingFiles&) {}, WorkUse::Count, false,
+         StoreFailure::None},
+        // Its size unknown, the document is read all the same, and is there.
+        {"no status", &classic, [](FailingFiles& f) { f.failIdentify = true; }, WorkUse::Count,
+         false, StoreFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingFiles files;
+        files.files["doc"] = *c.file;
+        c.spoil(files);
+        ReadRequest request{"doc", PasswordDigest("pw"), c.readOnly};
+        RefusingMemory memory(c.noRoomFor);
+        const ReadOutcome read = ReadDocumentFile(files, memory, request);
+        EXPECT_EQ(read.fault.kind, c.expected);
+        EXPECT_EQ(read.legacy, c.file == &legacy && !c.readOnly);
+        if (c.expected == StoreFailure::None) {
+            EXPECT_TRUE(read.identity.known && read.identity.exists);
+        }
+        if (c.expected == StoreFailure::NoMemory) {
+            EXPECT_EQ(read.fault.size, 2 * sizeof(ClassicAccountRecord));
+        } else if (c.expected != StoreFailure::None && c.expected != StoreFailure::LegacyReadOnly) {
+            EXPECT_EQ(read.fault.code, 42u);
+        }
+    }
+}
+
+namespace {
+
+// In a process of its own, where AES can be turned off: the key is made,
+// the cipher cannot start, and the key made is not kept.
+void ReadWithAesDisabled() {
+    ProtectedKey key;
+    MemoryFileOperations files;
+    files.files["doc"] = OneRecordProtected(key);
+    int aes = GCRY_CIPHER_AES256;
+    if (gcry_cipher_ctl(nullptr, GCRYCTL_DISABLE_ALGO, &aes, sizeof aes))
+        exit(1);
+    ProtectedKey found;
+    ReadRequest request{"doc", 0, false};
+    request.password = kPass;
+    request.passwordLength = 4;
+    request.key = &found;
+    FreshWorkMemory memory;
+    const ReadOutcome read = ReadDocumentFile(files, memory, request);
+    if (read.fault.kind != StoreFailure::CipherFailed)
+        exit(2);
+    exit(found.Valid() ? 3 : 0);
+}
+
+} // namespace
+
+TEST(DocumentStoreDeathTest, ACipherThatCannotStartKeepsNoKey) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWithAesDisabled(), testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "document/store/record_fields.h"
 #include "support/fresh_work_memory.h"
 #include "support/memory_file_operations.h"
+#include "support/stack_leftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -122,36 +123,38 @@ std::vector<unsigned char> Protected40(const ClassicAccountRecord& record,
     return bytes;
 }
 
-constexpr size_t kLookBack = 32768;
-
-// Zeroes the stack below the caller's frame, so that only what a later call
-// leaves there can be found in it.
-__attribute__((noinline, no_sanitize_address)) void ZeroTheStackBelow() {
-    unsigned char area[kLookBack];
-    memset(area, 0, sizeof area);
-    __asm__ __volatile__("" : : "r"(area) : "memory");
-}
-
-// Whether the stack that `call` used, below this frame, still holds `text`
-// once it returns. Not instrumented: with a fake stack for use-after-return
-// the place is marked dead though its bytes are as the call left them.
-template <typename Call>
-__attribute__((noinline, no_sanitize_address)) bool LeftOnTheStack(Call call,
-                                                                   const std::string& text) {
-    ZeroTheStackBelow();
-    call();
-    const uintptr_t top = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    const volatile unsigned char* low =
-        reinterpret_cast<const volatile unsigned char*>(top - kLookBack);
-    for (size_t at = 0; at + text.size() < kLookBack; ++at) {
-        size_t k = 0;
-        while (k < text.size() && low[at + k] == static_cast<unsigned char>(text[k]))
-            ++k;
-        if (k == text.size())
-            return true;
+// Code page 1251 that keeps where it last put a password's bytes, and files
+// that look there when the document is closed: inside the read for one that
+// opens, just after it for one that does not. By then the bytes must be gone.
+class WatchedPage : public CyrillicPage {
+  public:
+    const volatile unsigned char* handed = nullptr;
+    size_t written = 0;
+    TextProblem FromUtf8(uint32_t codePage, const char* utf8, size_t size, char* out, size_t room,
+                         size_t& count) override {
+        const TextProblem problem = CyrillicPage::FromUtf8(codePage, utf8, size, out, room, count);
+        handed = reinterpret_cast<unsigned char*>(out);
+        written = count;
+        return problem;
     }
-    return false;
-}
+};
+
+class WatchingFiles : public MemoryFileOperations {
+  public:
+    WatchingFiles(const WatchedPage& page, std::string_view secret)
+        : page_(page), secret_(secret) {}
+    bool heldAtClose = false;
+    bool Close(Handle file) override {
+        // The first byte is the zero a refused conversion leaves.
+        if (page_.handed && page_.written > 1)
+            heldAtClose = stack_leftovers::Holds(page_.handed + 1, page_.written - 1, secret_);
+        return MemoryFileOperations::Close(file);
+    }
+
+  private:
+    const WatchedPage& page_;
+    std::string_view secret_;
+};
 
 } // namespace
 
@@ -171,7 +174,9 @@ TEST(StoreTexts, NoPasswordDigestLeavesThePasswordOnTheStack) {
     const std::string* leftBehind[] = {&ascii, &ascii, &cyrillicBytes};
     for (size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(LeftOnTheStack(calls[i], *leftBehind[i]));
+        bool started = false;
+        EXPECT_FALSE(LeavesOnItsStack(calls[i], *leftBehind[i], started));
+        EXPECT_TRUE(started);
         EXPECT_NE(digest, 0u);
     }
 }
@@ -311,6 +316,42 @@ TEST(StoreTexts, AProtected40DocumentOpensInItsCodePageAndHandsBackThe41Key) {
     const Opened western = Read(files, kPassword, TextCodec{});
     EXPECT_EQ(western.fault.kind, StoreFailure::WrongPassword);
     EXPECT_TRUE(western.passwordNotInCodePage);
+    // A code page the system does not know is refused before any key work.
+    const Opened unknown = Read(files, kPassword, TextCodec{99, &cyrillic});
+    EXPECT_EQ(unknown.fault.kind, StoreFailure::UnknownCodePage);
+    EXPECT_EQ(unknown.fault.codePage, 99u);
+}
+
+TEST(StoreTexts, A40PasswordInItsCodePageIsWipedWhetherItFitsOrNot) {
+    WatchedPage page;
+    const TextCodec legacy{CyrillicPage::kNumber, &page};
+    // 200 times "ж", 0xE6 in the code page; the second ends in "é", which
+    // the code page lacks, so its conversion stops there.
+    std::string fits;
+    for (int i = 0; i < 200; ++i)
+        fits += "\xD0\xB6";
+    const std::string stops = fits + "\xC3\xA9";
+    const std::string inPage(16, '\xE6');
+    const std::string bytes1251(200, '\xE6');
+    ProtectedKey old;
+    ASSERT_EQ(DeriveProtectedKey(Bytes(bytes1251.c_str()), bytes1251.size(), kMinKdfParameters,
+                                 kSalt, old),
+              KeyResult::Ok);
+    ClassicAccountRecord classic = {};
+    strcpy(classic.accountName, "Bank");
+    const std::string* passwords[] = {&fits, &stops};
+    for (const std::string* password : passwords) {
+        SCOPED_TRACE(password == &fits ? "fits" : "stops");
+        WatchingFiles files(page, inPage);
+        files.files["doc"] = Protected40(classic, old);
+        page.handed = nullptr;
+        const Opened read = Read(files, password->c_str(), legacy);
+        EXPECT_EQ(read.fault.kind,
+                  password == &fits ? StoreFailure::None : StoreFailure::WrongPassword);
+        ASSERT_NE(page.handed, nullptr);
+        ASSERT_GT(page.written, inPage.size());
+        EXPECT_FALSE(files.heldAtClose);
+    }
 }
 
 TEST(StoreTexts, AThousandAccountsOfFullWideFieldsAreWrittenAndReadBackWhole) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -108,6 +109,30 @@ TEST(TextEncoding, TextsAreCutBetweenCharactersAndRepairedToReplacementCharacter
                       "b");
 }
 
+// A code page's converter counts a character's UTF-8 bytes by encoding it,
+// and some code pages hold U+0080.
+TEST(TextEncoding, EachUtf8LengthBeginsAtItsBoundary) {
+    const struct {
+        char32_t c;
+        const char* bytes;
+    } cases[] = {{0x7F, "\x7F"},
+                 {0x80, "\xC2\x80"},
+                 {0x7FF, "\xDF\xBF"},
+                 {0x800, "\xE0\xA0\x80"},
+                 {0xFFFF, "\xEF\xBF\xBF"},
+                 {0x10000, "\xF0\x90\x80\x80"},
+                 {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.c));
+        char out[4];
+        const size_t length = EncodeUtf8(c.c, out);
+        EXPECT_EQ(std::string(out, length), c.bytes);
+        char32_t back = 0;
+        EXPECT_EQ(DecodeUtf8(out, length, 0, back), length);
+        EXPECT_EQ(back, c.c);
+    }
+}
+
 TEST(TextEncoding, ABoundedLengthStopsAtTheFirstZeroOrTheBound) {
     char text[40];
     for (size_t zero = 0; zero < 20; ++zero)
@@ -175,6 +200,27 @@ TEST(RecordCodec, WideRecordsKeepTheirWidthsInBytesAndRefuseOneMore) {
     // Classic limits stay those of the classic record, in characters.
     EXPECT_EQ(ClassicFieldLimit(AccountField::AccountName), 47u);
     EXPECT_EQ(ClassicFieldLimit(AccountField::Comments), 751u);
+}
+
+// A record decoded over one that held a longer text, as a revert does,
+// keeps nothing of the old text past the new one.
+TEST(RecordCodec, AFieldDecodedOverALongerTextKeepsNothingOfIt) {
+    AccountRecord wanted = {};
+    strcpy(wanted.password, "new");
+    ClassicAccountRecord classic = {};
+    ASSERT_FALSE(EncodeClassicRecords(&wanted, 1, TextCodec{}, &classic));
+    unsigned char wide[kWideRecordSize];
+    EncodeWideRecords(&wanted, 1, wide);
+    const std::function<void(AccountRecord&)> decoders[] = {
+        [&](AccountRecord& r) { ASSERT_FALSE(DecodeClassicRecords(&classic, 1, TextCodec{}, &r)); },
+        [&](AccountRecord& r) { DecodeWideRecords(wide, 1, &r); },
+    };
+    for (const auto& decode : decoders) {
+        AccountRecord record = {};
+        strcpy(record.password, "an old and much longer password");
+        decode(record);
+        EXPECT_EQ(memcmp(&record, &wanted, sizeof record), 0);
+    }
 }
 
 TEST(RecordCodec, AWideRecordReadsMalformedBytesAsReplacementsAndAFullFieldEndsAtItsWidth) {
