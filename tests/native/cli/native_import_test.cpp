@@ -10,8 +10,10 @@
 #include "cli/importers/pwsafe_text.h"
 #include "native/cli/fixture_documents.h"
 
+#include <gcrypt.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,54 @@ const Case kCases[] = {
     {"kdbx31.kdbx", "moving in", nullptr, kThree},
 };
 
+constexpr size_t kStackLookBack = 32 * 1024;
+
+// Zeroes the stack below the caller, so that a look back finds only what
+// the next call leaves.
+__attribute__((noinline, no_sanitize_address)) void ScrubStack() {
+    volatile unsigned char area[kStackLookBack + 1024];
+    for (size_t i = 0; i < sizeof area; ++i)
+        area[i] = 0;
+}
+
+// Runs `call`, then copies the stack below this frame, where the call's
+// frames were, before any other call can reuse it (so none comes between,
+// not even an inline one at -O0). Not instrumented: ASan's redzones are in
+// that stack too.
+template <typename Call>
+__attribute__((noinline, no_sanitize_address)) void CallAndLookBack(const Call& call,
+                                                                    unsigned char* left) {
+    ScrubStack();
+    call();
+    const volatile unsigned char* frame =
+        static_cast<const unsigned char*>(__builtin_frame_address(0));
+    for (size_t i = 1; i <= kStackLookBack; ++i)
+        left[kStackLookBack - i] = frame[-static_cast<ptrdiff_t>(i)];
+}
+
+std::string Digest(int algorithm, std::initializer_list<std::string_view> parts) {
+    gcry_md_hd_t md = nullptr;
+    EXPECT_FALSE(gcry_md_open(&md, algorithm, 0));
+    for (std::string_view part : parts)
+        gcry_md_write(md, part.data(), part.size());
+    std::string digest(reinterpret_cast<const char*>(gcry_md_read(md, algorithm)),
+                       gcry_md_get_algo_dlen(algorithm));
+    gcry_md_close(md);
+    return digest;
+}
+
+std::string_view View(const unsigned char* bytes, size_t size) {
+    return {reinterpret_cast<const char*>(bytes), size};
+}
+
+// Whether the secret is anywhere in what a call left.
+bool Holds(const std::vector<unsigned char>& left, std::string_view secret) {
+    return std::search(left.begin(), left.end(), secret.begin(), secret.end(),
+                       [](unsigned char a, char b) {
+                           return a == static_cast<unsigned char>(b);
+                       }) != left.end();
+}
+
 } // namespace
 
 TEST(NativeImport, EachKeePassDatabaseGivesItsAccounts) {
@@ -183,6 +233,86 @@ TEST(NativeImport, AWrongKeyIsRefusedAsSuch) {
               KdbxFault::TooCostly);
     EXPECT_EQ(ReadKdbx("not a database", KdbxKey{&password, nullptr}, KdbxLimits{}, payload, error),
               KdbxFault::NotKdbx);
+}
+
+// Every key the reader makes on its way (the password's hash, the composite
+// and derived keys, the cipher's, each block's HMAC key and the inner
+// stream's) is wiped from the stack, on success and on a fault.
+TEST(NativeImport, NoKeyTheReaderMadeIsLeftOnTheStack) {
+    std::vector<unsigned char> left(kStackLookBack);
+    SecretString password("moving in");
+    const std::string passwordHash = Digest(GCRY_MD_SHA256, {password});
+    std::string error;
+    unsigned char composite[32];
+    const std::string badCheck =
+        "<KeyFile><Meta><Version>2.0</Version></Meta><Key><Data Hash=\"00000000\">" +
+        std::string(64, 'A') + "</Data></Key></KeyFile>";
+    const SecretBytes badKeyFile(badCheck.begin(), badCheck.end());
+    for (const SecretBytes* keyFile : {static_cast<const SecretBytes*>(nullptr), &badKeyFile}) {
+        CallAndLookBack(
+            [&] {
+                KdbxCompositeKey(KdbxKey{&password, keyFile}, composite, error);
+            },
+            left.data());
+        EXPECT_FALSE(Holds(left, passwordHash))
+            << (keyFile ? "a key file refused" : "the password");
+    }
+
+    // No rounds: the block the rounds work on is the composite key itself.
+    KdbxHeader aes;
+    aes.aesKdf = true;
+    memset(aes.seed, 7, sizeof aes.seed);
+    unsigned char transformed[32];
+    CallAndLookBack([&] { KdbxTransformKey(aes, composite, transformed, error); }, left.data());
+    EXPECT_FALSE(Holds(left, View(composite, 32))) << "the AES rounds' block";
+
+    // A byte after the last block is refused right after its HMAC, with
+    // nothing else called that would overwrite that HMAC's key.
+    for (const char* name : {"small.kdbx", "small31.kdbx"})
+        for (const char* tail : {"", "x"}) {
+            SCOPED_TRACE(testing::Message() << name << (*tail ? " and a byte more" : ""));
+            const std::string file = Sample(std::string("kdbx/") + name) + tail;
+            KdbxPayload payload;
+            KdbxFault fault = KdbxFault::None;
+            CallAndLookBack(
+                [&] {
+                    fault =
+                        ReadKdbx(file, KdbxKey{&password, nullptr}, KdbxLimits{}, payload, error);
+                },
+                left.data());
+            ASSERT_EQ(fault == KdbxFault::None, !*tail) << error;
+            KdbxHeader header;
+            ASSERT_EQ(ReadKdbxHeader(file, KdbxLimits{}, header, error), KdbxFault::None);
+            ASSERT_EQ(KdbxCompositeKey(KdbxKey{&password, nullptr}, composite, error),
+                      KdbxFault::None);
+            ASSERT_EQ(KdbxTransformKey(header, composite, transformed, error), KdbxFault::None);
+            const std::string_view seed = View(header.masterSeed, 32),
+                                   derived = View(transformed, 32);
+            EXPECT_FALSE(Holds(left, View(composite, 32))) << "the composite key";
+            EXPECT_FALSE(Holds(left, derived)) << "the derived key";
+            EXPECT_FALSE(Holds(left, Digest(GCRY_MD_SHA256, {seed, derived})))
+                << "the cipher's key";
+            const std::string hmacBase = Digest(GCRY_MD_SHA512, {seed, derived, "\x01"});
+            EXPECT_FALSE(Holds(left, hmacBase)) << "the HMAC base key";
+            for (uint64_t index : {~0ull, 0ull, 1ull, 2ull, 3ull}) {
+                unsigned char bytes[8];
+                for (int i = 0; i < 8; ++i)
+                    bytes[i] = static_cast<unsigned char>(index >> (8 * i));
+                EXPECT_FALSE(Holds(left, Digest(GCRY_MD_SHA512, {View(bytes, 8), hmacBase})))
+                    << "block " << index << "'s HMAC key";
+            }
+
+            if (*tail)
+                continue;
+            SourceTable table;
+            CallAndLookBack([&] { MapKdbxXml(payload, KdbxXmlLimits{}, table, error); },
+                            left.data());
+            const std::string_view innerKey =
+                View(payload.innerKey.data(), payload.innerKey.size());
+            const std::string streamKey =
+                Digest(payload.innerStream == 2 ? GCRY_MD_SHA256 : GCRY_MD_SHA512, {innerKey});
+            EXPECT_FALSE(Holds(left, streamKey.substr(0, 32))) << "the inner stream's key";
+        }
 }
 
 TEST(NativeImport, ABitwardenExportGivesEveryItem) {
