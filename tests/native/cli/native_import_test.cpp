@@ -334,6 +334,79 @@ TEST(NativeImport, ABitwardenExportGivesEveryItem) {
     EXPECT_NE(error.find("encrypted Bitwarden export"), std::string::npos);
 }
 
+// What the sample does not show: values that are not text, members that
+// are missing or of another kind, attachments, counts of one and of more,
+// and each refusal.
+TEST(NativeImport, BitwardenItemsOfEveryShapeAndEachRefusal) {
+    struct Case {
+        const char* json;
+        bool read;
+        const char* expected; // the table, or the error
+    } cases[] = {
+        {R"({"items": [{"name": 42, "notes": null, "type": 1,
+            "login": {"uris": [{"match": 0}, {"uri": "a.example"}, {"uri": "b.example"}],
+                      "password": true},
+            "fields": [{"value": "v"}, {"name": "no value"}],
+            "folderId": "f2", "attachments": [{"fileName": "k\u001b.pem"}, {}]}],
+            "folders": [{"id": "f1", "name": "One"}, {"id": "f2"}, {"id": "f2", "name": "Two"}]})",
+         true,
+         "name=42\nlogin.password=true\nlogin.uri=a.example\nfolder=Two\n"
+         "other URIs=b.example\nfield =v\n\n"
+         "# item 1: attachment \"k?.pem\" not imported (the export does not hold it)\n"
+         "# item 1: attachment \"\" not imported (the export does not hold it)\n"},
+        // A login's members count only for a login; a kind not given is one.
+        {R"({"encrypted": false, "items": [
+            {"type": 2, "name": "n", "login": {"username": "u"}},
+            {"type": 3, "name": "c1", "card": {"brand": "X"}, "login": {"username": "u"}},
+            {"type": 3, "name": "c2", "card": {"code": 1}},
+            {"type": 4, "name": "i", "identity": "not an object"},
+            {"type": "4", "name": "l", "login": {"username": "u"}}]})",
+         true,
+         "name=n\n\nname=c1\ncard.brand=X\n\nname=c2\ncard.code=1\n\nname=i\n\n"
+         "name=l\nlogin.username=u\n\n"
+         "# 2 cards, 1 identity and 1 secure note imported as accounts of their name, all they "
+         "hold in the notes\n"},
+        {R"({"items": [{"type": 4, "name": "i", "identity": {"x": "y"}},
+                       {"type": 4, "identity": {}}]})",
+         true,
+         "name=i\nidentity.x=y\n\n\n"
+         "# 0 cards, 2 identities and 0 secure notes imported as accounts of their name, all they "
+         "hold in the notes\n"},
+        {R"([{"items": []}])", false, "not a Bitwarden JSON export"},
+        {R"({"items": [}})", false, "not a Bitwarden JSON export"},
+        {R"({"encrypted": true, "items": []})", false,
+         "an encrypted Bitwarden export (account restricted); export it again from Bitwarden as "
+         "\"JSON\", not \"JSON (Encrypted)\""},
+        {R"({"encrypted": "yes", "items": {}})", false,
+         "not a Bitwarden JSON export: no \"items\""},
+        {R"({"folders": []})", false, "not a Bitwarden JSON export: no \"items\""},
+        {R"({"items": [{}, []]})", false, "item 2 is not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        SourceTable table;
+        std::string error;
+        ASSERT_EQ(ReadBitwardenJson(c.json, table, error), c.read) << error;
+        EXPECT_EQ(c.read ? Render(table) : error, c.expected);
+    }
+    std::string many = R"({"items": [{})";
+    for (int i = 0; i < 100000; ++i)
+        many += ",{}";
+    SourceTable table;
+    std::string error;
+    EXPECT_FALSE(ReadBitwardenJson(many + "]}", table, error));
+    EXPECT_EQ(error, "more than 100000 items");
+    const std::pair<const char*, bool> looks[] = {
+        {"{\"items\": []}", true},
+        {"\xEF\xBB\xBF \r\n\t{\"items\"", true},
+        {"{}", false},
+        {"[\"items\"]", false},
+        {" ", false},
+    };
+    for (const auto& [text, bitwarden] : looks)
+        EXPECT_EQ(LooksLikeBitwarden(text), bitwarden) << text;
+}
+
 TEST(NativeImport, APasswordSafeExportGivesItsGroupsTitlesAndNotes) {
     SourceTable table;
     std::string error;
@@ -350,6 +423,57 @@ TEST(NativeImport, APasswordSafeExportGivesItsGroupsTitlesAndNotes) {
     EXPECT_FALSE(ReadPwsafeText(cut, table, error));
     EXPECT_EQ(error, "line 2: 2 fields, the title row has 4");
     EXPECT_FALSE(ReadPwsafeText("Title,Username\n", table, error));
+}
+
+// The group path and the title's own periods, the notes' quotes, tabs and
+// line breaks, the history's counts, a short title row, and each refusal.
+TEST(NativeImport, PasswordSafeCellsOfEveryShapeAndEachRefusal) {
+    struct Case {
+        const char* text;
+        bool read;
+        const char* expected; // the table, or the error
+    } cases[] = {
+        {"\xEF\xBB\xBFGroup/Title\tPassword\tHistory\tNotes\r\n"
+         "\r\n"
+         "A.B.C\xC2\xBB"
+         "d\tp\t1 0 3 0a x\t\"x\xC2\xBBy\"\n"
+         "T\t\t1\t\"\n"
+         "U\t\t10300\t\"\"\n"
+         "V\t\t10201 2023/05/06 10:00:00 0003 old\tone\ttwo\n"
+         "W\t\t\t\"a\"b\"\n",
+         true,
+         "Title=C.d\nPassword=p\nNotes=x\r\ny\nGroup=A/B\n\n"
+         "Title=T\nNotes=\"\n\nTitle=U\n\nTitle=V\nNotes=one\ttwo\n\nTitle=W\nNotes=a\"b\n\n"
+         "# 12 older passwords of entries (their history) skipped\n"},
+        // The notes' tabs are theirs even when they are the only other column.
+        {"Group/Title\tNotes\nX\ta\tb\nY\tz\n", true,
+         "Title=X\nNotes=a\tb\n\nTitle=Y\nNotes=z\n\n"},
+        {"Group/Title\tHistory\nX\t10201\n", true,
+         "Title=X\n\n# 1 older password of entries (their history) skipped\n"},
+        {"Group/Title\tNotes\tUsername\nX\ta\tb\tc\n", false,
+         "line 2: 4 fields, the title row has 3"},
+        {"Group/Title\tUsername\n\nX\n", false, "line 3: 1 fields, the title row has 2"},
+        {"Group/Title,Username\n", false,
+         "not a Password Safe text export: its first line is not the title row (\"Group/Title\", "
+         "a tab, ...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SourceTable table;
+        std::string error;
+        ASSERT_EQ(ReadPwsafeText(c.text, table, error), c.read) << error;
+        EXPECT_EQ(c.read ? Render(table) : error, c.expected);
+    }
+    std::string many = "Group/Title\tNotes\n";
+    for (int i = 0; i <= 100000; ++i)
+        many += "t\tn\n";
+    SourceTable table;
+    std::string error;
+    EXPECT_FALSE(ReadPwsafeText(many, table, error));
+    EXPECT_EQ(error, "more than 100000 entries");
+    EXPECT_TRUE(ReadPwsafeText(many.substr(0, many.size() - 4), table, error)) << error;
+    EXPECT_TRUE(LooksLikePwsafeText("\xEF\xBB\xBFGroup/Title\t"));
+    EXPECT_FALSE(LooksLikePwsafeText("Group/Title\n"));
 }
 
 namespace {
