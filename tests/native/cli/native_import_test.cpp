@@ -8,6 +8,7 @@
 #include "cli/importers/kdbx_reader.h"
 #include "cli/importers/kdbx_xml.h"
 #include "cli/importers/pwsafe_text.h"
+#include "cli/importers/xml_reader.h"
 #include "native/cli/fixture_documents.h"
 
 #include <gcrypt.h>
@@ -474,6 +475,108 @@ TEST(NativeImport, PasswordSafeCellsOfEveryShapeAndEachRefusal) {
     EXPECT_TRUE(ReadPwsafeText(many.substr(0, many.size() - 4), table, error)) << error;
     EXPECT_TRUE(LooksLikePwsafeText("\xEF\xBB\xBFGroup/Title\t"));
     EXPECT_FALSE(LooksLikePwsafeText("Group/Title\n"));
+}
+
+// The table the readers fill: a field set twice keeps both on lines of
+// their own, a row without a value has none, and titles past the most
+// columns fold into one column, each under its title.
+TEST(NativeImport, TheSourceTableFoldsWhatItCannotHoldAndPadsEachRow) {
+    constexpr const char* kTitles[5] = {"t", "u", "p", "w", "n"};
+    SourceTable table;
+    table.leftOut.push_back("from before");
+    SourceTableBuilder builder(table, kTitles);
+    builder.Set("t", "before any row");
+    builder.BeginRow(7);
+    builder.Set("t", "a");
+    builder.Set("t", "b");
+    builder.Set("p", "");
+    builder.BeginRow(9);
+    for (size_t i = 0; i < kMostSourceColumns; ++i)
+        builder.Set("x" + std::to_string(i), std::to_string(i));
+    builder.Set("Other fields", "own");
+    builder.Set("x3", "again");
+    builder.Finish();
+    ASSERT_EQ(table.header.cells.size(), kMostSourceColumns);
+    EXPECT_EQ(table.header.cells.back().text, "Other fields");
+    EXPECT_EQ(table.header.cells[kMostSourceColumns - 2].text, "x57");
+    EXPECT_TRUE(table.leftOut.empty());
+    ASSERT_EQ(table.rows.size(), 2u);
+    for (const CsvRow& row : table.rows) {
+        ASSERT_EQ(row.cells.size(), kMostSourceColumns);
+        EXPECT_EQ(row.cells.back().line, row.line);
+    }
+    EXPECT_EQ(table.rows[0].line, 7u);
+    EXPECT_EQ(table.rows[0].cells[0].text, "a\r\nb");
+    EXPECT_EQ(table.rows[0].cells[2].text, "");
+    EXPECT_EQ(table.rows[1].cells[8].text, "3\r\nagain");
+    EXPECT_EQ(table.rows[1].cells.back().text, "x58: 58\r\nx59: 59\r\nx60: 60\r\nx61: 61\r\nx62: "
+                                               "62\r\nx63: 63\r\nown");
+}
+
+TEST(NativeImport, Base64IsDecodedAsKeyFilesWriteIt) {
+    const std::pair<const char*, const char*> good[] = {
+        {"", ""},      {"QUJD", "ABC"},          {"QU Jk\r\nZW\tY=", "ABdef"},
+        {"QQ==", "A"}, {"+/+/", "\xFB\xFF\xBF"}, {"MDEyMzQ1Njc4OXp5", "0123456789zy"},
+    };
+    for (const auto& [text, decoded] : good) {
+        SecretString out;
+        EXPECT_TRUE(DecodeBase64(text, out)) << text;
+        EXPECT_EQ(out, decoded) << text;
+    }
+    for (const char* bad : {"QQ=A", "QQ===", "QU-J", "QU.J"}) {
+        SecretString out;
+        EXPECT_FALSE(DecodeBase64(bad, out)) << bad;
+    }
+}
+
+namespace {
+
+// Notes every event as a line, and stops at the one numbered `stopAt`.
+struct XmlLog : XmlEvents {
+    explicit XmlLog(int stop) : stopAt(stop) {}
+    bool Note(std::string line) {
+        text += line + "\n";
+        return ++events != stopAt;
+    }
+    bool Start(std::string_view name, const std::vector<XmlAttribute>& attributes) override {
+        std::string line = "<" + std::string(name);
+        for (const XmlAttribute& a : attributes)
+            line += " " + a.name + "=" + std::string(a.value);
+        return Note(line);
+    }
+    bool End() override { return Note(">"); }
+    bool Text(std::string_view piece) override { return Note("'" + std::string(piece)); }
+    int stopAt, events = 0;
+    std::string text;
+};
+
+} // namespace
+
+// The platform's parser as the readers see it: each event in order, the
+// stop at any of them with nothing after it, and a document type or
+// malformed text refused.
+TEST(NativeImport, TheXmlReaderGivesEachEventAndStopsWhereToldTo) {
+    const char* xml = "<a x=\"1\" y=\"&lt;\"><b>t&amp;u</b><c/></a>";
+    struct Case {
+        const char* text;
+        int stopAt;
+        XmlEnd end;
+        const char* events; // or the damage
+    } cases[] = {
+        {xml, 0, XmlEnd::Done, "<a x=1 y=<\n<b\n't\n'&\n'u\n>\n<c\n>\n>\n"},
+        {xml, 1, XmlEnd::Stopped, "<a x=1 y=<\n"},
+        {xml, 3, XmlEnd::Stopped, "<a x=1 y=<\n<b\n't\n"},
+        {xml, 6, XmlEnd::Stopped, "<a x=1 y=<\n<b\n't\n'&\n'u\n>\n"},
+        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", 0, XmlEnd::DocumentType, ""},
+        {"<a>\n<b></a>", 0, XmlEnd::Damaged, "mismatched tag, line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " stopped at " << c.stopAt);
+        XmlLog log(c.stopAt);
+        std::string damage;
+        EXPECT_EQ(ReadXml(c.text, log, damage), c.end);
+        EXPECT_EQ(c.end == XmlEnd::Damaged ? damage : log.text, c.events);
+    }
 }
 
 namespace {
