@@ -397,6 +397,7 @@ TEST(NativeImport, BitwardenItemsOfEveryShapeAndEachRefusal) {
     std::string error;
     EXPECT_FALSE(ReadBitwardenJson(many + "]}", table, error));
     EXPECT_EQ(error, "more than 100000 items");
+    EXPECT_TRUE(ReadBitwardenJson(many.substr(0, many.size() - 3) + "]}", table, error)) << error;
     const std::pair<const char*, bool> looks[] = {
         {"{\"items\": []}", true},
         {"\xEF\xBB\xBF \r\n\t{\"items\"", true},
