@@ -355,9 +355,11 @@ TEST(NativeImport, BitwardenItemsOfEveryShapeAndEachRefusal) {
          "other URIs=b.example\nfield =v\n\n"
          "# item 1: attachment \"k?.pem\" not imported (the export does not hold it)\n"
          "# item 1: attachment \"\" not imported (the export does not hold it)\n"},
-        // A login's members count only for a login; a kind not given is one.
+        // A login's, a card's and an identity's members count only for their kind;
+        // a kind not given is a login.
         {R"({"encrypted": false, "items": [
-            {"type": 2, "name": "n", "login": {"username": "u"}},
+            {"type": 2, "name": "n", "login": {"username": "u"}, "card": {"brand": "Y"},
+             "identity": {"x": "z"}},
             {"type": 3, "name": "c1", "card": {"brand": "X"}, "login": {"username": "u"}},
             {"type": 3, "name": "c2", "card": {"code": 1}},
             {"type": 4, "name": "i", "identity": "not an object"},
