@@ -561,27 +561,23 @@ struct XmlLog : XmlEvents {
 // stop at any of them with nothing after it, and a document type or
 // malformed text refused.
 TEST(NativeImport, TheXmlReaderGivesEachEventAndStopsWhereToldTo) {
-    const char* xml = "<a x=\"1\" y=\"&lt;\"><b>t&amp;u</b><c/></a>";
-    struct Case {
-        const char* text;
-        int stopAt;
-        XmlEnd end;
-        const char* events; // or the damage
-    } cases[] = {
-        {xml, 0, XmlEnd::Done, "<a x=1 y=<\n<b\n't\n'&\n'u\n>\n<c\n>\n>\n"},
-        {xml, 1, XmlEnd::Stopped, "<a x=1 y=<\n"},
-        {xml, 3, XmlEnd::Stopped, "<a x=1 y=<\n<b\n't\n"},
-        {xml, 6, XmlEnd::Stopped, "<a x=1 y=<\n<b\n't\n'&\n'u\n>\n"},
-        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", 0, XmlEnd::DocumentType, ""},
-        {"<a>\n<b></a>", 0, XmlEnd::Damaged, "mismatched tag, line 2"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " stopped at " << c.stopAt);
-        XmlLog log(c.stopAt);
-        std::string damage;
-        EXPECT_EQ(ReadXml(c.text, log, damage), c.end);
-        EXPECT_EQ(c.end == XmlEnd::Damaged ? damage : log.text, c.events);
+    const char* xml = "<a x=\"1\" y=\"&lt;\"><b>t&amp;u</b><c/><d/>v</a>";
+    std::string damage;
+    XmlLog whole(0);
+    ASSERT_EQ(ReadXml(xml, whole, damage), XmlEnd::Done);
+    EXPECT_EQ(whole.text, "<a x=1 y=<\n<b\n't\n'&\n'u\n>\n<c\n>\n<d\n>\n'v\n>\n");
+    for (int stop = 1; stop <= whole.events; ++stop) {
+        XmlLog log(stop);
+        EXPECT_EQ(ReadXml(xml, log, damage), XmlEnd::Stopped) << stop;
+        EXPECT_EQ(log.events, stop);
     }
+    XmlLog declared(0);
+    EXPECT_EQ(ReadXml("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", declared, damage),
+              XmlEnd::DocumentType);
+    EXPECT_EQ(declared.events, 0);
+    XmlLog mismatched(0);
+    EXPECT_EQ(ReadXml("<a>\n<b></a>", mismatched, damage), XmlEnd::Damaged);
+    EXPECT_EQ(damage, "mismatched tag, line 2");
 }
 
 namespace {
