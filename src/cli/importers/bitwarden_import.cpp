@@ -74,7 +74,7 @@ bool ReadBitwardenJson(std::string_view text, SourceTable& table, std::string& e
                 folders.emplace_back(Text(*id), Text(*name));
 
     SourceTableBuilder builder(table, kFieldTitles);
-    size_t number = 0, cards = 0, identities = 0, notes = 0, attachments = 0;
+    size_t number = 0, cards = 0, identities = 0, notes = 0;
     for (const SecretJson& item : *items) {
         ++number;
         if (!item.is_object())
@@ -126,7 +126,6 @@ bool ReadBitwardenJson(std::string_view text, SourceTable& table, std::string& e
             }
         if (const SecretJson* files = Member(item, "attachments"); files && files->is_array())
             for (const SecretJson& file : *files) {
-                ++attachments;
                 const SecretJson* name = Member(file, "fileName");
                 table.leftOut.push_back("item " + std::to_string(number) + ": attachment \"" +
                                         TerminalSafe(name ? Text(*name) : SecretString()) +

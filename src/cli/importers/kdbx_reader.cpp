@@ -45,10 +45,6 @@ const unsigned char* Bytes(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-void Sha256(const void* data, size_t length, unsigned char out[32]) {
-    gcry_md_hash_buffer(GCRY_MD_SHA256, out, data, length);
-}
-
 KdbxFault Fail(KdbxFault fault, std::string& error, std::string message) {
     error = std::move(message);
     return fault;
@@ -69,6 +65,18 @@ struct MdHandle {
             gcry_md_close(handle);
     }
 };
+
+// Through a handle, which the library wipes as it closes: its one-shot hash
+// leaves the digest, a key here, in its own stack frame.
+void Sha256(const void* data, size_t length, unsigned char out[32]) {
+    MdHandle sha;
+    if (gcry_md_open(&sha.handle, GCRY_MD_SHA256, 0)) {
+        gcry_md_hash_buffer(GCRY_MD_SHA256, out, data, length);
+        return;
+    }
+    gcry_md_write(sha.handle, data, length);
+    memcpy(out, gcry_md_read(sha.handle, GCRY_MD_SHA256), 32);
+}
 
 // KDBX 4's variant dictionary, for the derivation's parameters.
 KdbxFault ReadKdfParameters(const unsigned char* p, size_t size, const KdbxLimits& limits,
@@ -514,7 +522,8 @@ namespace {
 // its text, the header's does not.
 bool BlockHmac(const unsigned char hmacBase[64], uint64_t index, bool block, const unsigned char* a,
                size_t aLength, const unsigned char* b, size_t bLength, unsigned char out[32]) {
-    unsigned char key[64];
+    // A secret buffer, wiped as it is freed, on every way out.
+    SecretBytes key(gcry_md_get_algo_dlen(GCRY_MD_SHA512));
     unsigned char indexBytes[8];
     for (int i = 0; i < 8; ++i)
         indexBytes[i] = static_cast<unsigned char>(index >> (8 * i));
@@ -523,11 +532,10 @@ bool BlockHmac(const unsigned char hmacBase[64], uint64_t index, bool block, con
         return false;
     gcry_md_write(sha.handle, indexBytes, 8);
     gcry_md_write(sha.handle, hmacBase, 64);
-    memcpy(key, gcry_md_read(sha.handle, GCRY_MD_SHA512), 64);
+    memcpy(key.data(), gcry_md_read(sha.handle, GCRY_MD_SHA512), key.size());
     MdHandle mac;
     const bool ok = !gcry_md_open(&mac.handle, GCRY_MD_SHA256, GCRY_MD_FLAG_HMAC) &&
-                    !gcry_md_setkey(mac.handle, key, 64);
-    WipeMemory(key, sizeof key);
+                    !gcry_md_setkey(mac.handle, key.data(), key.size());
     if (!ok)
         return false;
     if (block)

@@ -16,23 +16,21 @@ constexpr const char* kFieldTitles[5] = {"Title", "UserName", "Password", "URL",
 class InnerStream {
   public:
     bool Start(const KdbxPayload& payload) {
-        unsigned char hash[64];
-        bool ok;
+        // A secret buffer, wiped as it is freed.
+        SecretBytes hash(gcry_md_get_algo_dlen(GCRY_MD_SHA512));
         if (payload.innerStream == 2) {
             static const unsigned char nonce[8] = {0xE8, 0x30, 0x09, 0x4B, 0x97, 0x20, 0x5D, 0x2A};
-            gcry_md_hash_buffer(GCRY_MD_SHA256, hash, payload.innerKey.data(),
+            gcry_md_hash_buffer(GCRY_MD_SHA256, hash.data(), payload.innerKey.data(),
                                 payload.innerKey.size());
-            ok = !gcry_cipher_open(&handle_, GCRY_CIPHER_SALSA20, GCRY_CIPHER_MODE_STREAM, 0) &&
-                 !gcry_cipher_setkey(handle_, hash, 32) && !gcry_cipher_setiv(handle_, nonce, 8);
-        } else {
-            gcry_md_hash_buffer(GCRY_MD_SHA512, hash, payload.innerKey.data(),
-                                payload.innerKey.size());
-            ok = !gcry_cipher_open(&handle_, GCRY_CIPHER_CHACHA20, GCRY_CIPHER_MODE_STREAM, 0) &&
-                 !gcry_cipher_setkey(handle_, hash, 32) &&
-                 !gcry_cipher_setiv(handle_, hash + 32, 12);
+            return !gcry_cipher_open(&handle_, GCRY_CIPHER_SALSA20, GCRY_CIPHER_MODE_STREAM, 0) &&
+                   !gcry_cipher_setkey(handle_, hash.data(), 32) &&
+                   !gcry_cipher_setiv(handle_, nonce, 8);
         }
-        WipeMemory(hash, sizeof hash);
-        return ok;
+        gcry_md_hash_buffer(GCRY_MD_SHA512, hash.data(), payload.innerKey.data(),
+                            payload.innerKey.size());
+        return !gcry_cipher_open(&handle_, GCRY_CIPHER_CHACHA20, GCRY_CIPHER_MODE_STREAM, 0) &&
+               !gcry_cipher_setkey(handle_, hash.data(), 32) &&
+               !gcry_cipher_setiv(handle_, hash.data() + 32, 12);
     }
     bool Reveal(SecretString& text) {
         return text.empty() || !gcry_cipher_decrypt(handle_, &text[0], text.size(), nullptr, 0);
