@@ -443,14 +443,15 @@ TEST(NativeImport, PasswordSafeCellsOfEveryShapeAndEachRefusal) {
          "d\tp\t1 0 3 0a x\t\"x\xC2\xBBy\"\n"
          "T\t\t1\t\"\n"
          "U\t\t10300\t\"\"\n"
-         "V\t\t10201 2023/05/06 10:00:00 0003 old\tone\ttwo\n"
+         "V\t\t10312 2023/05/06 10:00:00 0003 old\tone\ttwo\n"
          "W\t\t\t\"a\"b\"\n"
-         "Z\t\t1030g\t\n",
+         "Z\t\t1030g\t\n"
+         "Y\t\t103g0\t\n",
          true,
          "Title=C.d\nPassword=p\nNotes=x\r\ny\nGroup=A/B\n\n"
-         "Title=T\nNotes=\"\n\nTitle=U\n\nTitle=V\nNotes=one\ttwo\n\nTitle=W\nNotes=a\"b\n\nTitle="
-         "Z\n\n"
-         "# 13 older passwords of entries (their history) skipped\n"},
+         "Title=T\nNotes=\"\n\nTitle=U\n\nTitle=V\nNotes=one\ttwo\n\nTitle=W\nNotes=a\"b\n\n"
+         "Title=Z\n\nTitle=Y\n\n"
+         "# 31 older passwords of entries (their history) skipped\n"},
         // The notes' tabs are theirs even when they are the only other column.
         {"Group/Title\tNotes\nX\ta\tb\nY\tz\n", true,
          "Title=X\nNotes=a\tb\n\nTitle=Y\nNotes=z\n\n"},
