@@ -21,7 +21,8 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "native" / "cli"))
-from sync_conflict_merge import PASSWORD, TimedOut, check_local_only, cli, poll  # noqa: E402
+from sync_conflict_merge import (  # noqa: E402
+    PASSWORD, TimedOut, check_local_only, cli, poll, print_logs)
 
 DEADLINE_S = 100
 WINE_RUN = pathlib.Path(__file__).resolve().parents[2] / "tools" / "wine-run.sh"
@@ -147,11 +148,7 @@ def main(argv):
             if outcome.get("output"):
                 print("--- the window's half", file=sys.stderr)
                 print(outcome["output"], file=sys.stderr)
-            for side in ("a", "b"):
-                log = root / side / "syncthing.log"
-                if log.exists():
-                    print(f"--- {side}'s log, last lines", file=sys.stderr)
-                    print("\n".join(log.read_text().splitlines()[-15:]), file=sys.stderr)
+            print_logs(root)
             return 1
         finally:
             signal.alarm(0)

@@ -174,21 +174,26 @@ KeyResult DeriveNewProtectedKey(const unsigned char* password, size_t length,
     return DeriveProtectedKey(password, length, parameters, salt, key);
 }
 
+ProtectedHeader NewProtectedHeader(const KdfParameters& parameters, uint16_t minorVersion) {
+    ProtectedHeader header = {};
+    header.signature = kProtectedSignature;
+    header.majorVersion = kProtectedMajorVersion;
+    header.minorVersion = minorVersion;
+    header.kdfId = kKdfArgon2id;
+    header.kdfMemoryKiB = parameters.memoryKiB;
+    header.kdfIterations = parameters.iterations;
+    header.kdfParallelism = parameters.parallelism;
+    header.cipherId = kCipherAes256Gcm;
+    return header;
+}
+
 bool SealProtected(const ProtectedKey& key, const AccountRecord* records, uint32_t count,
                    ProtectedRandomBytes random, void* context, unsigned char* out, size_t outSize) {
     if (!key.Valid() || !KdfParametersInBounds(key.parameters) || count > kMaxRecords ||
         outSize != ProtectedDocumentSize(count) || (count && !records) || !random)
         return false;
-    ProtectedHeader header = {};
-    header.signature = kProtectedSignature;
-    header.majorVersion = kProtectedMajorVersion;
-    header.minorVersion = kProtectedMinorVersion;
-    header.kdfId = kKdfArgon2id;
-    header.kdfMemoryKiB = key.parameters.memoryKiB;
-    header.kdfIterations = key.parameters.iterations;
-    header.kdfParallelism = key.parameters.parallelism;
+    ProtectedHeader header = NewProtectedHeader(key.parameters);
     memcpy(header.salt, key.salt, sizeof header.salt);
-    header.cipherId = kCipherAes256Gcm;
     // A nonce used twice under one key would give the records away, and
     // the key is kept from save to save: every write draws a new one, before
     // any record is written, so that a source that fails leaves none in out.

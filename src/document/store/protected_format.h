@@ -74,6 +74,10 @@ static_assert(offsetof(ProtectedHeader, nonce) == 60);
 static_assert(offsetof(ProtectedHeader, payloadLength) == 72);
 static_assert(offsetof(ProtectedHeader, reserved) == 76);
 
+// A header as this program writes it (Argon2id, AES-256-GCM), with the salt,
+// the nonce and the payload's length left for the writer.
+ProtectedHeader NewProtectedHeader(const KdfParameters& parameters,
+                                   uint16_t minorVersion = kProtectedMinorVersion);
 void EncodeProtectedHeader(const ProtectedHeader& header, unsigned char* out);
 ProtectedHeader DecodeProtectedHeader(const unsigned char* bytes);
 

@@ -134,6 +134,15 @@ def run(program, pair, root):
     assert sorted(cli(program, "list", str(doc_b)).splitlines()) == sorted(names)
 
 
+def print_logs(root):
+    """The last lines of each instance's log, for a failure's report."""
+    for side in ("a", "b"):
+        log = root / side / "syncthing.log"
+        if log.exists():
+            print(f"--- {side}'s log, last lines", file=sys.stderr)
+            print("\n".join(log.read_text().splitlines()[-15:]), file=sys.stderr)
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -152,11 +161,7 @@ def main(argv):
             run(program, pair, root)
         except (AssertionError, TimedOut, subprocess.SubprocessError) as failure:
             print(f"FAIL: {failure}", file=sys.stderr)
-            for side in ("a", "b"):
-                log = root / side / "syncthing.log"
-                if log.exists():
-                    print(f"--- {side}'s log, last lines", file=sys.stderr)
-                    print("\n".join(log.read_text().splitlines()[-15:]), file=sys.stderr)
+            print_logs(root)
             return 1
         finally:
             signal.alarm(0)

@@ -101,16 +101,8 @@ std::string NameOf(const Opened& read) {
 std::vector<unsigned char> Protected40(const ClassicAccountRecord& record,
                                        const ProtectedKey& key) {
     std::vector<unsigned char> bytes(ProtectedDocumentSize(1, kProtectedClassicMinorVersion));
-    ProtectedHeader header = {};
-    header.signature = kProtectedSignature;
-    header.majorVersion = kProtectedMajorVersion;
-    header.minorVersion = kProtectedClassicMinorVersion;
-    header.kdfId = kKdfArgon2id;
-    header.kdfMemoryKiB = key.parameters.memoryKiB;
-    header.kdfIterations = key.parameters.iterations;
-    header.kdfParallelism = key.parameters.parallelism;
+    ProtectedHeader header = NewProtectedHeader(key.parameters, kProtectedClassicMinorVersion);
     memcpy(header.salt, key.salt, sizeof header.salt);
-    header.cipherId = kCipherAes256Gcm;
     header.payloadLength = kProtectedCountSize + sizeof record;
     EncodeProtectedHeader(header, bytes.data());
     unsigned char* payload = bytes.data() + kProtectedHeaderSize;

@@ -168,15 +168,7 @@ using Visit = std::function<void(HWND window, const std::string& name)>;
 // A protected document's header: the properties show every row for it.
 std::string ProtectedDocumentBytes() {
     std::string bytes(ProtectedDocumentSize(0), '\0');
-    ProtectedHeader header = {};
-    header.signature = kProtectedSignature;
-    header.majorVersion = 4;
-    header.minorVersion = 1;
-    header.kdfId = kKdfArgon2id;
-    header.kdfMemoryKiB = 64 * 1024;
-    header.kdfIterations = 3;
-    header.kdfParallelism = 1;
-    header.cipherId = kCipherAes256Gcm;
+    const ProtectedHeader header = NewProtectedHeader({64 * 1024, 3, 1});
     EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&bytes[0]));
     return bytes;
 }

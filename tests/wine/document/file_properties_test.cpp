@@ -97,15 +97,7 @@ TEST(FileProperties, ShowsSizeNameFolderModeAndShortName) {
 TEST(FileProperties, ShowTheKindOfDocumentAndHowItsKeyIsMade) {
     TempFolder folder;
     std::string strong(ProtectedDocumentSize(0), '\0');
-    ProtectedHeader header = {};
-    header.signature = kProtectedSignature;
-    header.majorVersion = 4;
-    header.minorVersion = 1;
-    header.kdfId = kKdfArgon2id;
-    header.kdfMemoryKiB = 256 * 1024;
-    header.kdfIterations = 8;
-    header.kdfParallelism = 2;
-    header.cipherId = kCipherAes256Gcm;
+    const ProtectedHeader header = NewProtectedHeader({256 * 1024, 8, 2});
     EncodeProtectedHeader(header, reinterpret_cast<unsigned char*>(&strong[0]));
     std::string classic(256, '\0');
     classic.replace(0, 8, "\xF0\xDE\xBC\x0A\x03\x00\x05\x00", 8);
