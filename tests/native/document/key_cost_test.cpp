@@ -13,15 +13,8 @@ namespace {
 
 std::vector<unsigned char> HeaderBytes(const KdfParameters& parameters,
                                        uint32_t kdf = kKdfArgon2id) {
-    ProtectedHeader header = {};
-    header.signature = kProtectedSignature;
-    header.majorVersion = kProtectedMajorVersion;
-    header.minorVersion = kProtectedMinorVersion;
+    ProtectedHeader header = NewProtectedHeader(parameters);
     header.kdfId = kdf;
-    header.kdfMemoryKiB = parameters.memoryKiB;
-    header.kdfIterations = parameters.iterations;
-    header.kdfParallelism = parameters.parallelism;
-    header.cipherId = kCipherAes256Gcm;
     std::vector<unsigned char> bytes(ProtectedDocumentSize(0));
     EncodeProtectedHeader(header, bytes.data());
     return bytes;
